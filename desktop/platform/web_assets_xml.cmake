@@ -1,0 +1,10 @@
+# Writes the GResource manifest for every file of the built front end.
+file(GLOB_RECURSE files RELATIVE "${DIST}" "${DIST}/*")
+list(SORT files)
+set(xml "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gresources>\n  <gresource prefix=\"/com/quarnel/tavo/web\">\n")
+foreach(f IN LISTS files)
+  string(APPEND xml "    <file compressed=\"true\">${f}</file>\n")
+endforeach()
+string(APPEND xml "  </gresource>\n</gresources>\n")
+file(WRITE "${OUT}.tmp" "${xml}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,35 @@
+#pragma once
+// What a command handler may ask of the running application, beside its JSON
+// arguments. Implemented by the platform layer; faked in tests.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/result.hpp"
+#include "config/app_config.hpp"
+#include "shell/window_port.hpp"
+
+namespace tavo {
+
+class AppPort {
+ public:
+  virtual ~AppPort() = default;
+
+  virtual const AppConfig& config() const = 0;
+  std::string identifier() const { return config().identifier; }
+  std::string package_name() const { return config().package.name; }
+  // The per-user data directory joined with the identifier.
+  virtual Result<std::filesystem::path> app_data_dir() const = 0;
+  // nullptr when no window has that label.
+  virtual WindowPort* window(std::string_view label) = 0;
+  // Creates a window and its webview from a configuration entry.
+  virtual Result<WindowPort*> create_window(const WindowConfig& config) = 0;
+  // Shows or clears the launcher-entry badge of the named desktop entry.
+  virtual Status set_badge(WindowPort& window, std::optional<int64_t> count,
+                           const std::string& desktop_entry) = 0;
+  // Has the window-state store save every tracked window with all its flags.
+  virtual Status save_window_state() = 0;
+};
+
+}  // namespace tavo

@@ -1,0 +1,7 @@
+#include "shell/app_state.hpp"
+
+namespace tavo {
+
+std::atomic<bool> LOCAL_CANDIDATE_ISOLATION{false};
+
+}  // namespace tavo

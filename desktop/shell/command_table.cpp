@@ -1,0 +1,184 @@
+#include "shell/command_table.hpp"
+
+#include <array>
+#include <atomic>
+#include <string>
+
+#include "common/versions.hpp"
+#include "shell/app_state.hpp"
+#include "shell/command_args.hpp"
+#include "shell/window_geometry.hpp"
+
+namespace tavo {
+namespace {
+
+std::atomic<bool> renderer_ready_seen{false};
+
+using Decode = Status (*)(const CommandArgs&);
+
+// Decoding has no side effects, so reading every argument and keeping the
+// first failure in argument order answers as reading them one by one would.
+template <class... Results>
+Status first_failure(const Results&... results) {
+  Status status;
+  ((status = status.ok() && !results.ok() ? Status(fail(results.error())) : status), ...);
+  return status;
+}
+
+Status no_args(const CommandArgs&) { return {}; }
+
+Status id_arg(const CommandArgs& a) { return first_failure(a.required<std::string>("id")); }
+
+Status start_panel_args(const CommandArgs& a) {
+  return first_failure(a.required<std::string>("command"), a.required<std::vector<std::string>>("args"),
+                       a.optional<std::string>("cwd"), a.optional<uint16_t>("portHint"));
+}
+
+Status write_temp_image_args(const CommandArgs& a) { return first_failure(a.required<std::string>("dataBase64")); }
+
+Status submit_crash_report_args(const CommandArgs& a) {
+  return first_failure(a.required_record("report", "DesktopCrashSubmission"));
+}
+
+Status workspace_connection_args(const CommandArgs& a) {
+  return first_failure(a.optional<std::string>("clientLocale"));
+}
+
+Status terminate_legacy_serve_args(const CommandArgs& a) {
+  return first_failure(a.required<uint32_t>("expectedPid"));
+}
+
+Status read_presentation_image_args(const CommandArgs& a) { return first_failure(a.required<std::string>("path")); }
+
+Status record_renderer_failure_args(const CommandArgs& a) {
+  return first_failure(a.required<std::string>("errorName"), a.required<std::vector<std::string>>("componentNames"));
+}
+
+Status classify_attachment_paths_args(const CommandArgs& a) {
+  return first_failure(a.required<std::vector<std::string>>("paths"));
+}
+
+Status workspace_export_conversation_args(const CommandArgs& a) {
+  return first_failure(a.required<std::string>("text"));
+}
+
+// A command whose handler is not in this build yet: it still checks its
+// arguments, so the front end sees the same argument errors as later.
+CommandSpec pending(std::string_view name, RunsOn runs_on, Decode decode) {
+  return {name, runs_on, [name, decode](const CommandContext&, const Json& args) -> CommandOutcome {
+            if (auto decoded = decode(CommandArgs(name, args)); !decoded) return std::move(decoded).take_error();
+            return fail("Command " + std::string(name) + " is not available yet in this build");
+          }};
+}
+
+// A handler that takes no JSON arguments.
+CommandSpec simple(std::string_view name, RunsOn runs_on, CommandOutcome (*run)(const CommandContext&)) {
+  return {name, runs_on, [run](const CommandContext& ctx, const Json&) { return run(ctx); }};
+}
+
+CommandOutcome renderer_ready(const CommandContext&) {
+  renderer_ready_seen.store(true);
+  return Json(nullptr);
+}
+
+CommandOutcome set_badge(const CommandContext& ctx, const Json& args) {
+  auto count = CommandArgs("set_badge", args).optional<int64_t>("count");
+  if (!count) return std::move(count).take_error();
+  if (ctx.app == nullptr) return Json(nullptr);
+  if (WindowPort* main = ctx.app->window("main")) {
+    // A badge is a hint; a desktop that cannot show one is not an error.
+    (void)ctx.app->set_badge(*main, *count, ctx.app->package_name() + ".desktop");
+  }
+  return Json(nullptr);
+}
+
+CommandOutcome ensure_extension_width(const CommandContext& ctx) {
+  if (ctx.window == nullptr) return fail("Command ensure_extension_window_width needs a calling window");
+  auto changed = ensure_extension_window_width(*ctx.window);
+  if (!changed) return std::move(changed).take_error();
+  return Json(*changed);
+}
+
+CommandOutcome desktop_update_info(const CommandContext&) {
+  Json info = Json::object();
+  info["arch"] = "x86_64";
+  info["channel"] = LOCAL_CANDIDATE_ISOLATION.load() ? "local-candidate" : "stable";
+  info["desktop"] = std::string(desktop_version);
+  info["engine"] = std::string(engine_version());
+  info["isolatedCandidate"] = LOCAL_CANDIDATE_ISOLATION.load();
+  return info;
+}
+
+CommandOutcome null_answer(const CommandContext&) { return Json(nullptr); }
+
+// This desktop keeps no update files of its own, so there is never anything
+// to report or remove.
+CommandOutcome update_storage_status(const CommandContext&) {
+  Json status = Json::object();
+  status["supported"] = false;
+  status["directory"] = "";
+  status["managedEntries"] = uint64_t{0};
+  status["managedBytes"] = uint64_t{0};
+  status["protectedEntries"] = uint64_t{0};
+  status["removedEntries"] = uint64_t{0};
+  status["reclaimedBytes"] = uint64_t{0};
+  status["failedEntries"] = uint64_t{0};
+  status["scanComplete"] = true;
+  return status;
+}
+
+CommandOutcome workspace_dev_connection(const CommandContext&) {
+  return fail("Workspace Dev is unavailable in release builds");
+}
+
+std::array<CommandSpec, 35> build_table() {
+  using enum RunsOn;
+  return {{
+      pending("get_home", Main, no_args),
+      {"set_badge", Main, set_badge},
+      pending("start_serve", Main, no_args),
+      pending("start_panel", Main, start_panel_args),
+      pending("read_discovery", Main, no_args),
+      pending("read_serve_log", Main, no_args),
+      simple("renderer_ready", Main, renderer_ready),
+      pending("write_temp_image", Main, write_temp_image_args),
+      pending("workspace_file_open", Task, id_arg),
+      simple("desktop_update_info", Main, desktop_update_info),
+      pending("submit_crash_report", Task, submit_crash_report_args),
+      pending("workspace_entry_mode", Main, no_args),
+      pending("workspace_connection", Task, workspace_connection_args),
+      pending("restart_after_update", Main, no_args),
+      pending("desktop_check_update", Task, no_args),
+      pending("pending_crash_report", Main, no_args),
+      pending("inspect_terminal_tavo", Task, no_args),
+      pending("workspace_media_reveal", Task, id_arg),
+      pending("terminate_legacy_serve", Main, terminate_legacy_serve_args),
+      simple("desktop_updater_target", Main, null_answer),
+      pending("read_presentation_image", Main, read_presentation_image_args),
+      pending("record_renderer_failure", Main, record_renderer_failure_args),
+      simple("workspace_dev_connection", Main, workspace_dev_connection),
+      pending("workspace_media_download", Task, id_arg),
+      pending("inspect_command_line_tavo", Main, no_args),
+      pending("install_command_line_tavo", Main, no_args),
+      pending("classify_attachment_paths", Main, classify_attachment_paths_args),
+      pending("take_update_restart_marker", Main, no_args),
+      pending("desktop_restart_for_update", Main, no_args),
+      simple("clean_desktop_update_storage", Main, update_storage_status),
+      pending("discard_pending_crash_report", Main, no_args),
+      pending("workspace_export_conversation", Task, workspace_export_conversation_args),
+      pending("synchronize_command_line_tavo", Main, no_args),
+      simple("ensure_extension_window_width", Main, ensure_extension_width),
+      simple("inspect_desktop_update_storage", Main, update_storage_status),
+  }};
+}
+
+}  // namespace
+
+std::span<const CommandSpec> command_table() {
+  static const std::array<CommandSpec, 35> table = build_table();
+  return table;
+}
+
+bool renderer_started() { return renderer_ready_seen.load(); }
+
+}  // namespace tavo

@@ -1,0 +1,63 @@
+#include "shell/dispatcher.hpp"
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "shell/command_table.hpp"
+
+namespace tavo {
+namespace {
+
+const CommandSpec* find_command(std::string_view name) {
+  for (const auto& spec : command_table()) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+// A throwing handler must not take the event loop or a worker down with it.
+CommandOutcome run_handler(const CommandSpec& spec, const CommandContext& context, const Json& args) {
+  try {
+    return spec.handler(context, args);
+  } catch (const std::exception& e) {
+    return fail("Command " + std::string(spec.name) + " failed: " + e.what());
+  } catch (...) {
+    return fail("Command " + std::string(spec.name) + " failed");
+  }
+}
+
+}  // namespace
+
+std::string unknown_command_message(std::string_view name) {
+  return "Command " + std::string(name) + " not found";
+}
+
+bool dispatch_command(CommandCall call) {
+  const CommandSpec* spec = find_command(call.name);
+  if (spec == nullptr) return false;
+
+  if (spec->runs_on == RunsOn::Main) {
+    call.reply(run_handler(*spec, call.context, call.args));
+    return true;
+  }
+
+  // The calling window belongs to the main thread; a task never sees it.
+  CommandContext task_context = call.context;
+  task_context.window = nullptr;
+  auto reply = std::make_shared<Reply>(std::move(call.reply));
+  if (call.context.runtime == nullptr) {
+    (*reply)(fail("Command " + std::string(spec->name) + " could not be started"));
+    return true;
+  }
+  try {
+    call.context.runtime->spawn([spec, task_context, args = std::move(call.args), reply] {
+      (*reply)(run_handler(*spec, task_context, args));
+    });
+  } catch (...) {
+    (*reply)(fail("Command " + std::string(spec->name) + " could not be started"));
+  }
+  return true;
+}
+
+}  // namespace tavo

@@ -1,0 +1,10 @@
+#pragma once
+#include "common/result.hpp"
+#include "shell/app_port.hpp"
+
+namespace tavo {
+
+// The window "main", created from its configuration entry on first use.
+Result<WindowPort*> get_or_create_main_window(AppPort& app);
+
+}  // namespace tavo

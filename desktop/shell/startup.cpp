@@ -1,0 +1,77 @@
+#include "shell/startup.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "panels/owned_panels.hpp"
+#include "platform/application.hpp"
+#include "shell/app_state.hpp"
+#include "shell/dispatcher.hpp"
+#include "shell/main_window.hpp"
+#include "shell/startup_gates.hpp"
+#include "shell/window_geometry.hpp"
+
+namespace tavo {
+namespace {
+
+bool should_track_window_state(std::string_view label) { return label == "main"; }
+
+void setup_app(platform::Application& app) {
+  const std::string& id = app.config().identifier;
+  const bool candidate = id == redesign_candidate_identifier || id == workspace_v1_candidate_identifier;
+  LOCAL_CANDIDATE_ISOLATION.store(candidate && std::getenv("TAVO_DESKTOP_WORKSPACE_ROOT") != nullptr);
+}
+
+void on_ready(platform::Application& app) {
+  auto window = get_or_create_main_window(app);
+  if (!window) {
+    std::fprintf(stderr, "main window startup creation failed: %s\n", window.error().c_str());
+    return;
+  }
+  if (auto shown = window.value()->show(); !shown) {
+    std::fprintf(stderr, "main window startup visibility failed: %s\n", shown.error().c_str());
+    return;
+  }
+  auto recovered = recover_main_window_if_offscreen(*window.value(), [&app] { return app.save_window_state(); });
+  if (!recovered) std::fprintf(stderr, "main window visibility recovery failed: %s\n", recovered.error().c_str());
+}
+
+void on_exit(OwnedPanels& panels) { kill_owned_panels(panels.snapshot()); }
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  auto context = build_context_on_large_stack();
+  if (!context) {
+    std::fprintf(stderr, "%s\n", context.error().c_str());
+    return 101;
+  }
+  AppConfig config = std::move(context).value();
+  const std::vector<std::string> args(argv, argv + argc);
+  if (auto outcome = apply_startup_gates(config, args)) {
+    std::fputs(outcome->out.c_str(), stdout);
+    std::fputs(outcome->err.c_str(), stderr);
+    std::fflush(stdout);
+    return outcome->status;
+  }
+
+  auto panels = std::make_shared<OwnedPanels>();
+  platform::ApplicationSpec spec;
+  spec.config = std::move(config);
+  spec.setup = setup_app;
+  spec.invoke = [](CommandCall call) { return dispatch_command(std::move(call)); };
+  spec.window_state.filter = should_track_window_state;
+  auto app = platform::build_application(argc, argv, std::move(spec));
+  if (!app) {
+    std::fprintf(stderr, "the Tavo application could not be built: %s\n", app.error().c_str());
+    return 101;
+  }
+  app.value()->run([panels](platform::Application& running, platform::RunEvent event) {
+    if (event == platform::RunEvent::Ready) on_ready(running);
+    if (event == platform::RunEvent::Exit) on_exit(*panels);
+  });
+  return 0;
+}
+
+}  // namespace tavo

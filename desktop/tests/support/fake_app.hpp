@@ -1,0 +1,63 @@
+#pragma once
+// A scripted application: a plain configuration, named windows, and logs of
+// badge requests and created windows. Set `badge_failure` to make set_badge
+// fail.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/app_port.hpp"
+
+namespace tavo {
+
+struct FakeApp : AppPort {
+  struct BadgeRequest {
+    std::string window_label;
+    std::optional<int64_t> count;
+    std::string desktop_entry;
+  };
+
+  FakeApp() {
+    app_config.identifier = "com.quarnel.tavo";
+    app_config.package.name = "tavo";
+  }
+
+  AppConfig app_config;
+  std::filesystem::path data_dir = "/tmp/tavo-fake-app-data";
+  std::map<std::string, WindowPort*, std::less<>> windows;
+  std::vector<std::string> created_windows;
+  std::optional<std::string> badge_failure;
+  std::vector<BadgeRequest> badge_requests;
+  int state_saves = 0;
+
+  const AppConfig& config() const override { return app_config; }
+  Result<std::filesystem::path> app_data_dir() const override { return data_dir; }
+
+  WindowPort* window(std::string_view label) override {
+    const auto found = windows.find(label);
+    return found == windows.end() ? nullptr : found->second;
+  }
+
+  // Records the request; a test that needs the window registers it itself.
+  Result<WindowPort*> create_window(const WindowConfig& config) override {
+    created_windows.push_back(config.label);
+    WindowPort* existing = window(config.label);
+    if (existing == nullptr) return fail("no fake window for " + config.label);
+    return existing;
+  }
+
+  Status set_badge(WindowPort& target, std::optional<int64_t> count, const std::string& desktop_entry) override {
+    badge_requests.push_back({target.label(), count, desktop_entry});
+    if (badge_failure) return fail(*badge_failure);
+    return {};
+  }
+
+  Status save_window_state() override {
+    ++state_saves;
+    return {};
+  }
+};
+
+}  // namespace tavo

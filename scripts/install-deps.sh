@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages and npm modules that building and testing need.
+# Safe to run again: it only installs what is missing.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(
+  build-essential cmake pkg-config ninja-build
+  libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libglib2.0-dev libglib2.0-dev-bin
+  nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev
+  libgtest-dev googletest
+  xvfb xauth dbus dbus-x11 webkit2gtk-driver chromium
+  nodejs npm
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+# node and npm may come from outside Debian on a developer machine; keep theirs.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  filtered=()
+  for p in "${missing[@]}"; do [[ $p == nodejs || $p == npm ]] || filtered+=("$p"); done
+  missing=("${filtered[@]}")
+fi
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+stamp="$here/web/node_modules/.installed-lock"
+if [[ ! -f $stamp || "$here/web/package-lock.json" -nt $stamp ]]; then
+  (cd "$here/web" && npm ci --no-audit --no-fund)
+  touch "$stamp"
+fi

@@ -1,0 +1,138 @@
+// A small WebDriver client for driving the real application through
+// WebKitWebDriver, with the process set-up every end-to-end test needs.
+import { spawn } from "node:child_process";
+import { mkdtempSync, mkdirSync, rmSync } from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+
+export const exe = process.env.TAVO_DESKTOP_EXE;
+if (!exe) throw new Error("TAVO_DESKTOP_EXE must name the desktop executable under test");
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on("error", reject);
+  });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A private home for one application run, with the data directories under it.
+export function makeHome() {
+  const home = mkdtempSync(path.join(os.tmpdir(), "tavo-e2e-"));
+  const data = path.join(home, ".local", "share");
+  mkdirSync(data, { recursive: true, mode: 0o700 });
+  return {
+    home,
+    dataDir: path.join(data, "com.quarnel.tavo"),
+    env: { HOME: home, XDG_DATA_HOME: data, XDG_CACHE_HOME: path.join(home, ".cache"), XDG_CONFIG_HOME: path.join(home, ".config") },
+    remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 }),
+  };
+}
+
+export class Driver {
+  static async start(env) {
+    const port = await freePort();
+    const child = spawn("WebKitWebDriver", [`--port=${port}`], {
+      env: { ...process.env, ...env },
+      stdio: ["ignore", "ignore", "pipe"],
+    });
+    let stderr = "";
+    child.stderr.on("data", (d) => (stderr += d));
+    const driver = new Driver(`http://127.0.0.1:${port}`, child, () => stderr);
+    for (let i = 0; i < 100; i++) {
+      try {
+        await driver.request("GET", "/status");
+        return driver;
+      } catch {
+        await sleep(50);
+      }
+    }
+    child.kill();
+    throw new Error(`WebKitWebDriver did not start: ${stderr}`);
+  }
+
+  constructor(base, child, stderr) {
+    this.base = base;
+    this.child = child;
+    this.stderr = stderr;
+    this.session = null;
+  }
+
+  async request(method, route, body) {
+    const response = await fetch(this.base + route, {
+      method,
+      headers: body ? { "content-type": "application/json" } : undefined,
+      body: body ? JSON.stringify(body) : undefined,
+      signal: AbortSignal.timeout(30000),
+    });
+    const json = await response.json();
+    if (!response.ok) throw new Error(`${method} ${route}: ${JSON.stringify(json.value)}`);
+    return json.value;
+  }
+
+  async newSession(args = []) {
+    const value = await this.request("POST", "/session", {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: exe, args } } },
+    });
+    this.session = value.sessionId;
+    return value;
+  }
+
+  s(route) {
+    return `/session/${this.session}${route}`;
+  }
+
+  title() { return this.request("GET", this.s("/title")); }
+  url() { return this.request("GET", this.s("/url")); }
+  windowRect() { return this.request("GET", this.s("/window/rect")); }
+  windowHandles() { return this.request("GET", this.s("/window/handles")); }
+  newWindow() { return this.request("POST", this.s("/window/new"), { type: "window" }); }
+  switchTo(handle) { return this.request("POST", this.s("/window"), { handle }); }
+  navigate(url) { return this.request("POST", this.s("/url"), { url }); }
+  screenshot() { return this.request("GET", this.s("/screenshot")); }
+  execute(script, args = []) { return this.request("POST", this.s("/execute/sync"), { script, args }); }
+  executeAsync(script, args = []) { return this.request("POST", this.s("/execute/async"), { script, args }); }
+
+  // Calls a command through the page's bridge: {ok, value} or {ok: false, error}.
+  invoke(command, args) {
+    return this.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const bridge = window.__TAVO_DESKTOP__;
+       if (!bridge) { done({ ok: false, error: "no bridge" }); return; }
+       bridge.invoke(arguments[0], arguments[1]).then(
+         (value) => done({ ok: true, value: value === undefined ? "<undefined>" : value }),
+         (error) => done({ ok: false, error, type: typeof error }));`,
+      [command, args === undefined ? null : args],
+    );
+  }
+
+  async waitFor(check, what, timeoutMs = 15000) {
+    const end = Date.now() + timeoutMs;
+    let last;
+    while (Date.now() < end) {
+      try {
+        last = await check();
+        if (last) return last;
+      } catch (error) {
+        last = error;
+      }
+      await sleep(100);
+    }
+    throw new Error(`timed out waiting for ${what}: ${last}`);
+  }
+
+  async stop() {
+    if (this.session) {
+      await this.request("DELETE", this.s("")).catch(() => {});
+      this.session = null;
+    }
+    this.child.kill("SIGTERM");
+    await new Promise((r) => (this.child.exitCode !== null ? r() : this.child.once("exit", r)));
+  }
+}
