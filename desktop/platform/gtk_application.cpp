@@ -83,6 +83,8 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     return save_window_states(dir.value(), saved_states_);
   }
 
+  void request_exit() override { g_idle_add(on_exit_requested, this); }
+
   // Application
   Runtime& runtime() override { return *runtime_; }
 
@@ -213,6 +215,11 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     auto* app = static_cast<GtkApp*>(self);
     if (app->spec_.setup) app->spec_.setup(*app);
     if (app->on_event_) app->on_event_(*app, RunEvent::Ready);
+    return G_SOURCE_REMOVE;
+  }
+
+  static gboolean on_exit_requested(gpointer self) {
+    static_cast<GtkApp*>(self)->exit_application();
     return G_SOURCE_REMOVE;
   }
 

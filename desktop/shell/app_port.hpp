@@ -30,6 +30,9 @@ class AppPort {
                            const std::string& desktop_entry) = 0;
   // Has the window-state store save every tracked window with all its flags.
   virtual Status save_window_state() = 0;
+  // Ends the application through its normal exit path once the main loop has
+  // finished the work in hand, so a reply being sent still reaches the page.
+  virtual void request_exit() = 0;
 };
 
 }  // namespace tavo

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <string>
 
 #include "common/versions.hpp"
@@ -76,8 +77,12 @@ CommandSpec simple(std::string_view name, RunsOn runs_on, CommandOutcome (*run)(
   return {name, runs_on, [run](const CommandContext& ctx, const Json&) { return run(ctx); }};
 }
 
-CommandOutcome renderer_ready(const CommandContext&) {
+CommandOutcome renderer_ready([[maybe_unused]] const CommandContext& ctx) {
   renderer_ready_seen.store(true);
+#ifdef TAVO_TEST_BUILD
+  // Start-up benchmarks end the run here; the exit waits for this answer.
+  if (ctx.app != nullptr && std::getenv("TAVO_TEST_EXIT_AFTER_RENDERER_READY") != nullptr) ctx.app->request_exit();
+#endif
   return Json(nullptr);
 }
 

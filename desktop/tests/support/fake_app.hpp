@@ -31,6 +31,7 @@ struct FakeApp : AppPort {
   std::optional<std::string> badge_failure;
   std::vector<BadgeRequest> badge_requests;
   int state_saves = 0;
+  int exit_requests = 0;
 
   const AppConfig& config() const override { return app_config; }
   Result<std::filesystem::path> app_data_dir() const override { return data_dir; }
@@ -58,6 +59,8 @@ struct FakeApp : AppPort {
     ++state_saves;
     return {};
   }
+
+  void request_exit() override { ++exit_requests; }
 };
 
 }  // namespace tavo

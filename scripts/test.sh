@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: native (GoogleTest), end-to-end
+# (the real window under Xvfb, through CTest) and front end (Vitest).
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/build.sh" test || { echo "0 passed, 1 failed"; exit 1; }
+
+logs="$here/build/test/logs"
+mkdir -p "$logs"
+status=0
+
+(cd "$here/build/test" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300) 2>&1 | tee "$logs/ctest.log"
+[[ ${PIPESTATUS[0]} -eq 0 ]] || status=1
+
+(cd "$here/web" && npx vitest run --reporter=default) 2>&1 | tee "$logs/vitest.log"
+[[ ${PIPESTATUS[0]} -eq 0 ]] || status=1
+
+exec python3 "$here/scripts/summarize_tests.py" "$status" "$logs/ctest.log" "$logs/vitest.log"

@@ -1,0 +1,137 @@
+// The real executable under Xvfb, driven through WebKitWebDriver.
+import assert from "node:assert/strict";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { Driver, makeHome } from "./webdriver.mjs";
+
+async function openApp(home) {
+  const driver = await Driver.start(home.env);
+  await driver.newSession();
+  await driver.waitFor(
+    async () => (await driver.execute("return document.querySelector('#root')?.childElementCount ?? 0")) > 0,
+    "the boot page to render",
+  );
+  return driver;
+}
+
+describe("main window", () => {
+  let home;
+  let driver;
+  before(async () => {
+    home = makeHome();
+    driver = await openApp(home);
+  });
+  after(async () => {
+    await driver?.stop();
+    home?.remove();
+  });
+
+  test("opens at 1100 x 760 with the boot page from the embedded assets", async () => {
+    const rect = await driver.windowRect();
+    assert.equal(rect.width, 1100);
+    assert.equal(rect.height, 760);
+    assert.equal(await driver.url(), "tavo-app://localhost/index.html");
+    assert.equal(await driver.title(), "Tavo");
+    const scripts = await driver.execute("return [...document.scripts].map((s) => s.getAttribute('src'))");
+    assert.match(scripts[0], /^\/assets\/index-[\w-]+\.js$/);
+  });
+
+  test("serves exact asset paths with their types and 404 for anything else", async () => {
+    const answers = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const paths = [document.scripts[0].getAttribute("src"), "/tavo-mark.svg", "/", "/missing.js", "/assets/", "/index.html?x=1"];
+       Promise.all(paths.map((p) => fetch(p).then((r) => [p, r.status, r.headers.get("content-type")])))
+         .then(done, (e) => done(String(e)));`,
+    );
+    assert.deepEqual(answers.map(([, status, type]) => [status, status === 200 ? type : null]), [
+      [200, "text/javascript"],
+      [200, "image/svg+xml"],
+      [404, null],
+      [404, null],
+      [404, null],
+      [200, "text/html"],
+    ]);
+  });
+
+  test("marks the page as running inside the desktop application", async () => {
+    const marker = await driver.execute(
+      "const d = window.__TAVO_DESKTOP__; return [typeof d, Object.isFrozen(d), typeof d.invoke, Object.keys(window).includes('__TAVO_DESKTOP__')]",
+    );
+    assert.deepEqual(marker, ["object", true, "function", false]);
+  });
+
+  test("answers commands with JSON values and rejects with bare messages", async () => {
+    assert.deepEqual(await driver.invoke("renderer_ready"), { ok: true, value: null });
+    const info = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       window.__TAVO_DESKTOP__.invoke("desktop_update_info").then((v) => done(JSON.stringify(v)), done);`,
+    );
+    assert.equal(info, '{"arch":"x86_64","channel":"stable","desktop":"1.2.1","engine":"1.2.0","isolatedCandidate":false}');
+    assert.deepEqual(await driver.invoke("no_such_command", {}), { ok: false, error: "Command no_such_command not found", type: "string" });
+    assert.deepEqual(await driver.invoke("terminate_legacy_serve", { expectedPid: "5" }), {
+      ok: false,
+      error: 'invalid args `expectedPid` for command `terminate_legacy_serve`: invalid type: string "5", expected u32',
+      type: "string",
+    });
+  });
+
+  test("keeps the bridge out of subframes", async () => {
+    const seen = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const probe = "<script>parent.postMessage({ marker: typeof window.__TAVO_DESKTOP__, handler: typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tavo) }, '*')<\\/script>";
+       const results = [];
+       addEventListener("message", (e) => { results.push(e.data); if (results.length === 2) done(results); });
+       for (const sandbox of ["allow-scripts", "allow-scripts allow-same-origin"]) {
+         const frame = document.createElement("iframe");
+         frame.setAttribute("sandbox", sandbox);
+         frame.srcdoc = probe;
+         document.body.appendChild(frame);
+       }`,
+    );
+    assert.deepEqual(seen, [
+      { marker: "undefined", handler: "undefined" },
+      { marker: "undefined", handler: "undefined" },
+    ]);
+  });
+
+  test("refuses commands from any window but main", async () => {
+    const mainHandle = (await driver.windowHandles())[0];
+    const { handle } = await driver.newWindow();
+    await driver.switchTo(handle);
+    await driver.navigate("tavo-app://localhost/index.html");
+    const answer = await driver.invoke("renderer_ready");
+    assert.equal(answer.ok, false);
+    assert.match(answer.error, /^Command renderer_ready is not allowed from window automation-\d+$/);
+    await driver.request("DELETE", driver.s("/window"));
+    await driver.switchTo(mainHandle);
+    assert.deepEqual(await driver.invoke("renderer_ready"), { ok: true, value: null });
+  });
+});
+
+describe("saved window state", () => {
+  test("an off-screen position is brought back, centred on the display", async () => {
+    const home = makeHome();
+    mkdirSync(home.dataDir, { recursive: true, mode: 0o700 });
+    const stateFile = path.join(home.dataDir, ".window-state.json");
+    writeFileSync(
+      stateFile,
+      JSON.stringify({ main: { x: 5000, y: 4000, width: 1000, height: 700, maximized: false, visible: true, decorated: true, fullscreen: false } }),
+      { mode: 0o600 },
+    );
+    const driver = await openApp(home);
+    try {
+      const rect = await driver.waitFor(async () => {
+        const r = await driver.windowRect();
+        return r.x === 460 ? r : null;
+      }, "the window to move on screen");
+      assert.deepEqual(rect, { x: 460, y: 190, width: 1000, height: 700 });
+      const saved = JSON.parse(readFileSync(stateFile, "utf8")).main;
+      assert.deepEqual([saved.x, saved.y, saved.width, saved.height], [460, 190, 1000, 700]);
+    } finally {
+      await driver.stop();
+      home.remove();
+    }
+  });
+});
