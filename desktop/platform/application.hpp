@@ -27,7 +27,7 @@ struct WindowStateOptions {
   std::function<bool(std::string_view label)> filter;
 };
 
-struct ApplicationSpec {
+struct AppDefinition {
   AppConfig config;
   std::function<void(Application&)> setup;
   InvokeHandler invoke;
@@ -42,6 +42,6 @@ class Application : public AppPort {
 };
 
 // Initialises GTK and builds the application; fails without a display.
-Result<std::unique_ptr<Application>> build_application(int& argc, char**& argv, ApplicationSpec spec);
+Result<std::unique_ptr<Application>> build_application(int& argc, char**& argv, AppDefinition definition);
 
 }  // namespace tavo::platform

@@ -17,6 +17,7 @@
 #include "platform/reply_channel.hpp"
 #include "platform/webview_window.hpp"
 #include "platform/window_state_store.hpp"
+#include "shell/dispatcher.hpp"
 
 namespace tavo::platform {
 namespace {
@@ -36,7 +37,7 @@ std::optional<std::string> refusal_for(const WebviewWindow& window, const std::s
 
 class GtkApp final : public Application, public WindowHost, public AutomationHost {
  public:
-  explicit GtkApp(ApplicationSpec spec) : spec_(std::move(spec)), runtime_(make_thread_pool_runtime()) {}
+  explicit GtkApp(AppDefinition definition) : definition_(std::move(definition)), runtime_(make_thread_pool_runtime()) {}
 
   ~GtkApp() override {
     windows_.clear();
@@ -46,7 +47,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   Status init() {
     auto dir = app_data_dir();
     if (!dir) return std::move(dir).take_error();
-    const auto cache = std::filesystem::path(g_get_user_cache_dir()) / spec_.config.identifier;
+    const auto cache = std::filesystem::path(g_get_user_cache_dir()) / definition_.config.identifier;
     if (auto made = create_private_directories(dir.value()); !made) return made;
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
         "base-data-directory", (dir.value() / "webview").c_str(), "base-cache-directory", (cache / "webview").c_str(), nullptr);
@@ -59,9 +60,9 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   }
 
   // AppPort
-  const AppConfig& config() const override { return spec_.config; }
+  const AppConfig& config() const override { return definition_.config; }
 
-  Result<std::filesystem::path> app_data_dir() const override { return data_dir_for(spec_.config.identifier); }
+  Result<std::filesystem::path> app_data_dir() const override { return data_dir_for(definition_.config.identifier); }
 
   WindowPort* window(std::string_view label) override {
     auto it = windows_.find(std::string(label));
@@ -129,7 +130,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
       return;
     }
     CommandCall call{command, std::move(args), CommandContext{this, &window, runtime_.get()}, channel.reply()};
-    if (!spec_.invoke || !spec_.invoke(std::move(call))) channel.answer(fail("Command " + command + " not found"));
+    if (!definition_.invoke || !definition_.invoke(std::move(call))) channel.answer(fail(unknown_command_message(command)));
   }
 
   void window_closing(WebviewWindow& window) override {
@@ -166,7 +167,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 
   // AutomationHost
   WebKitWebView* automation_web_view() override {
-    const WindowConfig* main = find_window_config(spec_.config, "main");
+    const WindowConfig* main = find_window_config(definition_.config, "main");
     if (!main) return nullptr;
     auto it = windows_.find("main");
     if (!main_given_to_automation_) {
@@ -187,7 +188,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   }
 
  private:
-  bool tracked(std::string_view label) const { return spec_.window_state.filter && spec_.window_state.filter(label); }
+  bool tracked(std::string_view label) const { return definition_.window_state.filter && definition_.window_state.filter(label); }
 
   void remember_state(WebviewWindow& window) {
     if (!tracked(window.label()) || !window.alive()) return;
@@ -213,7 +214,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 
   static gboolean on_ready(gpointer self) {
     auto* app = static_cast<GtkApp*>(self);
-    if (app->spec_.setup) app->spec_.setup(*app);
+    if (app->definition_.setup) app->definition_.setup(*app);
     if (app->on_event_) app->on_event_(*app, RunEvent::Ready);
     return G_SOURCE_REMOVE;
   }
@@ -228,7 +229,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     return G_SOURCE_REMOVE;
   }
 
-  ApplicationSpec spec_;
+  AppDefinition definition_;
   std::unique_ptr<Runtime> runtime_;
   WebKitWebContext* context_ = nullptr;
   bool automation_ = false;
@@ -242,9 +243,9 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 
 }  // namespace
 
-Result<std::unique_ptr<Application>> build_application(int& argc, char**& argv, ApplicationSpec spec) {
+Result<std::unique_ptr<Application>> build_application(int& argc, char**& argv, AppDefinition definition) {
   if (!gtk_init_check(&argc, &argv)) return fail("GTK could not open a display");
-  auto app = std::make_unique<GtkApp>(std::move(spec));
+  auto app = std::make_unique<GtkApp>(std::move(definition));
   if (auto ready = app->init(); !ready) return std::move(ready).take_error();
   return std::unique_ptr<Application>(std::move(app));
 }

@@ -10,20 +10,20 @@ namespace tavo {
 namespace {
 
 const CommandSpec* find_command(std::string_view name) {
-  for (const auto& spec : command_table()) {
-    if (spec.name == name) return &spec;
+  for (const auto& command : command_table()) {
+    if (command.name == name) return &command;
   }
   return nullptr;
 }
 
 // A throwing handler must not take the event loop or a worker down with it.
-CommandOutcome run_handler(const CommandSpec& spec, const CommandContext& context, const Json& args) {
+CommandOutcome run_handler(const CommandSpec& command, const CommandContext& context, const Json& args) {
   try {
-    return spec.handler(context, args);
+    return command.handler(context, args);
   } catch (const std::exception& e) {
-    return fail("Command " + std::string(spec.name) + " failed: " + e.what());
+    return fail("Command " + std::string(command.name) + " failed: " + e.what());
   } catch (...) {
-    return fail("Command " + std::string(spec.name) + " failed");
+    return fail("Command " + std::string(command.name) + " failed");
   }
 }
 
@@ -34,11 +34,11 @@ std::string unknown_command_message(std::string_view name) {
 }
 
 bool dispatch_command(CommandCall call) {
-  const CommandSpec* spec = find_command(call.name);
-  if (spec == nullptr) return false;
+  const CommandSpec* command = find_command(call.name);
+  if (command == nullptr) return false;
 
-  if (spec->runs_on == RunsOn::Main) {
-    call.reply(run_handler(*spec, call.context, call.args));
+  if (command->runs_on == RunsOn::Main) {
+    call.reply(run_handler(*command, call.context, call.args));
     return true;
   }
 
@@ -47,15 +47,15 @@ bool dispatch_command(CommandCall call) {
   task_context.window = nullptr;
   auto reply = std::make_shared<Reply>(std::move(call.reply));
   if (call.context.runtime == nullptr) {
-    (*reply)(fail("Command " + std::string(spec->name) + " could not be started"));
+    (*reply)(fail("Command " + std::string(command->name) + " could not be started"));
     return true;
   }
   try {
-    call.context.runtime->spawn([spec, task_context, args = std::move(call.args), reply] {
-      (*reply)(run_handler(*spec, task_context, args));
+    call.context.runtime->spawn([command, task_context, args = std::move(call.args), reply] {
+      (*reply)(run_handler(*command, task_context, args));
     });
   } catch (...) {
-    (*reply)(fail("Command " + std::string(spec->name) + " could not be started"));
+    (*reply)(fail("Command " + std::string(command->name) + " could not be started"));
   }
   return true;
 }

@@ -57,12 +57,12 @@ int run(int argc, char** argv) {
   }
 
   auto panels = std::make_shared<OwnedPanels>();
-  platform::ApplicationSpec spec;
-  spec.config = std::move(config);
-  spec.setup = setup_app;
-  spec.invoke = [](CommandCall call) { return dispatch_command(std::move(call)); };
-  spec.window_state.filter = should_track_window_state;
-  auto app = platform::build_application(argc, argv, std::move(spec));
+  platform::AppDefinition definition;
+  definition.config = std::move(config);
+  definition.setup = setup_app;
+  definition.invoke = [](CommandCall call) { return dispatch_command(std::move(call)); };
+  definition.window_state.filter = should_track_window_state;
+  auto app = platform::build_application(argc, argv, std::move(definition));
   if (!app) {
     std::fprintf(stderr, "the Tavo application could not be built: %s\n", app.error().c_str());
     return 101;

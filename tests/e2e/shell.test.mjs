@@ -1,5 +1,6 @@
 // The real executable under Xvfb, driven through WebKitWebDriver.
 import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -94,6 +95,37 @@ describe("main window", () => {
       { marker: "undefined", handler: "undefined" },
       { marker: "undefined", handler: "undefined" },
     ]);
+  });
+
+  test("widens the window for an extension pane once", async () => {
+    const before = await driver.windowRect();
+    assert.deepEqual(await driver.invoke("ensure_extension_window_width"), { ok: true, value: true });
+    const widened = await driver.waitFor(async () => {
+      const r = await driver.windowRect();
+      return r.width === 1480 ? r : null;
+    }, "the window to widen");
+    assert.equal(widened.height, before.height);
+    assert.ok(widened.x + widened.width <= 1920);
+    assert.deepEqual(await driver.invoke("ensure_extension_window_width"), { ok: true, value: false });
+  });
+
+  test("shows and clears the badge through the launcher entry on the session bus", async () => {
+    const monitor = spawn("dbus-monitor", ["--session", "interface='com.canonical.Unity.LauncherEntry'"]);
+    let seen = "";
+    monitor.stdout.on("data", (d) => (seen += d));
+    try {
+      await new Promise((r) => setTimeout(r, 300));
+      assert.deepEqual(await driver.invoke("set_badge", { count: 5 }), { ok: true, value: null });
+      assert.deepEqual(await driver.invoke("set_badge", { count: null }), { ok: true, value: null });
+      await driver.waitFor(async () => (seen.match(/member=Update/g) || []).length >= 2, "both badge signals");
+    } finally {
+      monitor.kill();
+    }
+    const [shown, cleared] = seen.split(/member=Update/).slice(1);
+    assert.match(shown, /string "application:\/\/Tavo\.desktop"/);
+    assert.match(shown, /"count"\s+variant\s+int64 5/);
+    assert.match(shown, /"count-visible"\s+variant\s+boolean true/);
+    assert.match(cleared, /"count-visible"\s+variant\s+boolean false/);
   });
 
   test("refuses commands from any window but main", async () => {
