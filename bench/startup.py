@@ -56,6 +56,7 @@ class ProcessTree:
     whose parent died are re-parented to it and still counted."""
 
     def __init__(self, root, existing):
+        self.root = root
         self.live = {root}
         self.seen = {root}
         self.ignored = set(existing)
@@ -86,6 +87,8 @@ class ProcessTree:
         return total, largest
 
     def reap(self, pid):
+        if pid == self.root:
+            return  # waited for by its Popen, which needs its exit status
         try:
             done, _ = os.waitpid(pid, os.WNOHANG)
         except ChildProcessError:

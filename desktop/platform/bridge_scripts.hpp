@@ -35,7 +35,7 @@ inline constexpr const char* bridge_relay_script = R"JS((() => {
 })();)JS";
 
 // Runs in the page's world, top frame only: the marker the front end looks
-// for, with the one function it calls.
+// for, with `invoke` and the callback table that native events arrive through.
 inline constexpr const char* bridge_marker_script = R"JS((() => {
   if (location.protocol !== "tavo-app:" || location.host !== "localhost") return;
   let next = 1;
@@ -56,8 +56,41 @@ inline constexpr const char* bridge_marker_script = R"JS((() => {
     pending.set(next++, { resolve, reject });
     document.dispatchEvent(new CustomEvent("tavo-ipc-request", { detail }));
   });
+  let nextCallback = 1;
+  const callbacks = new Map();
+  const transformCallback = (fn, once = false) => {
+    const id = nextCallback++;
+    callbacks.set(id, { fn, once });
+    return id;
+  };
+  const unregisterCallback = (id) => { callbacks.delete(id); };
+  const deliver = (id, payload) => {
+    const entry = callbacks.get(id);
+    if (!entry) return;
+    if (entry.once) callbacks.delete(id);
+    entry.fn(payload);
+  };
   Object.defineProperty(window, "__TAVO_DESKTOP__", {
-    value: Object.freeze({ invoke }), enumerable: false, configurable: false, writable: false,
+    value: Object.freeze({ invoke, transformCallback, unregisterCallback, deliver }),
+    enumerable: false, configurable: false, writable: false,
+  });
+})();)JS";
+
+// Runs in the page's world of window "main": web links that ask for a new
+// window (target "_blank", or Ctrl or Shift held) open in the desktop's
+// browser or mail program instead.
+inline constexpr const char* link_opener_script = R"JS((() => {
+  if (location.protocol !== "tavo-app:" || location.host !== "localhost") return;
+  const schemes = new Set(["http:", "https:", "mailto:", "tel:"]);
+  document.addEventListener("click", (event) => {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    const link = event.target instanceof Element ? event.target.closest("a[href]") : null;
+    if (!link) return;
+    const url = new URL(link.href, location.href);
+    const outward = link.target === "_blank" || event.ctrlKey || event.shiftKey;
+    if (!outward || !schemes.has(url.protocol)) return;
+    event.preventDefault();
+    window.__TAVO_DESKTOP__.invoke("plugin:opener|open_url", { url: url.href }).catch(() => {});
   });
 })();)JS";
 

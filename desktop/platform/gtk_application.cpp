@@ -13,7 +13,10 @@
 #include "platform/application.hpp"
 #include "platform/asset_scheme.hpp"
 #include "platform/automation.hpp"
+#include "platform/file_dialogs.hpp"
 #include "platform/launcher_badge.hpp"
+#include "platform/permission_set.hpp"
+#include "platform/plugin_router.hpp"
 #include "platform/reply_channel.hpp"
 #include "platform/webview_window.hpp"
 #include "platform/window_state_store.hpp"
@@ -26,16 +29,39 @@ std::filesystem::path data_dir_for(const std::string& identifier) {
   return std::filesystem::path(g_get_user_data_dir()) / identifier;
 }
 
-// Own commands answer only our page in the top frame of window "main".
+// Own commands answer only our page in the top frame of window "main"
+// (the bridge itself reaches no subframe).
 std::optional<std::string> refusal_for(const WebviewWindow& window, const std::string& command) {
   if (window.label() != "main") return "Command " + command + " is not allowed from window " + window.label();
-  const std::string uri = window.current_uri();
-  const std::string origin = std::string(app_origin) + "/";
-  if (uri.compare(0, origin.size(), origin) != 0) return "Command " + command + " is not allowed from this page";
+  if (!window.shows_app_page()) return "Command " + command + " is not allowed from this page";
   return std::nullopt;
 }
 
-class GtkApp final : public Application, public WindowHost, public AutomationHost {
+std::optional<std::string> string_property(JSCValue* object, const char* name) {
+  if (!jsc_value_is_object(object)) return std::nullopt;
+  JSCValue* value = jsc_value_object_get_property(object, name);
+  std::optional<std::string> text;
+  if (jsc_value_is_string(value)) {
+    gchar* raw = jsc_value_to_string(value);
+    text = raw;
+    g_free(raw);
+  }
+  g_object_unref(value);
+  return text;
+}
+
+// Paths reach the page as text; bytes that are not UTF-8 become U+FFFD.
+std::string text_of_path(const std::filesystem::path& path) {
+  gchar* valid = g_utf8_make_valid(path.c_str(), -1);
+  std::string text = valid;
+  g_free(valid);
+  return text;
+}
+
+// ASCII-only JSON is also a valid script literal (no raw U+2028 or U+2029).
+std::string json_for_script(const Json& value) { return value.dump(-1, ' ', true); }
+
+class GtkApp final : public Application, public WindowHost, public AutomationHost, public PluginHost {
  public:
   explicit GtkApp(AppDefinition definition) : definition_(std::move(definition)), runtime_(make_thread_pool_runtime()) {}
 
@@ -73,6 +99,11 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     return create_webview_window(config, true);
   }
 
+  void show_file_dialog(FileDialogRequest request, FileDialogDone done) override {
+    // Callers on worker threads hop onto the main loop; GTK lives there.
+    g_main_context_invoke(nullptr, run_dialog_job, new DialogJob{this, std::move(request), std::move(done)});
+  }
+
   Status set_badge(WindowPort&, std::optional<int64_t> count, const std::string& desktop_entry) override {
     return emit_launcher_badge(desktop_entry, count);
   }
@@ -103,34 +134,56 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 
   void bridge_message(WebviewWindow& window, JSCValue* message, WebKitScriptMessageReply* reply) override {
     ReplyChannel channel(reply);
-    std::string command = "<unnamed>";
-    if (jsc_value_is_object(message)) {
-      JSCValue* cmd = jsc_value_object_get_property(message, "cmd");
-      if (jsc_value_is_string(cmd)) {
-        gchar* text = jsc_value_to_string(cmd);
-        command = text;
-        g_free(text);
-      }
-      g_object_unref(cmd);
+    const std::string command = string_property(message, "cmd").value_or("<unnamed>");
+    std::string module, plugin_command;
+    const bool plugin = parse_plugin_command(command, module, plugin_command);
+    if (plugin) {
+      auto allowed = authorize_plugin_call(module, plugin_command, {window.label(), window.shows_app_page()});
+      if (!allowed) return channel.answer(std::move(allowed).take_error());
+    } else if (auto refused = refusal_for(window, command)) {
+      return channel.answer(fail(*refused));
     }
-    if (auto refused = refusal_for(window, command)) {
-      channel.answer(fail(*refused));
-      return;
+    Json args = Json::parse(string_property(message, "args").value_or("{}"), nullptr, false);
+    if (args.is_discarded()) return channel.answer(fail("invalid arguments for command " + command));
+    if (plugin) {
+      return handle_plugin_call(*this, window, window.resources(), module, plugin_command, args, channel.reply());
     }
-    Json args = Json::object();
-    JSCValue* raw_args = jsc_value_is_object(message) ? jsc_value_object_get_property(message, "args") : nullptr;
-    if (raw_args && jsc_value_is_string(raw_args)) {
-      gchar* text = jsc_value_to_string(raw_args);
-      args = Json::parse(text, nullptr, false);
-      g_free(text);
-    }
-    if (raw_args) g_object_unref(raw_args);
-    if (args.is_discarded()) {
-      channel.answer(fail("invalid arguments for command " + command));
-      return;
-    }
-    CommandCall call{command, std::move(args), CommandContext{this, &window, runtime_.get()}, channel.reply()};
+    CommandCall call{command, std::move(args), CommandContext{this, &window, runtime_.get(), window.resources()},
+                     channel.reply()};
     if (!definition_.invoke || !definition_.invoke(std::move(call))) channel.answer(fail(unknown_command_message(command)));
+  }
+
+  // PluginHost
+  std::vector<std::string> window_labels() const override {
+    std::vector<std::string> labels;
+    for (const auto& [label, window] : windows_) labels.push_back(label);
+    return labels;
+  }
+
+  Result<WindowPort*> create_panel_window(const WindowConfig& config) override {
+    return create_webview_window(config, false);
+  }
+
+  EventHub& events() override { return events_; }
+
+  void emit_event(const std::string& event, const Json& payload, const std::optional<std::string>& target) override {
+    for (const auto& listener : events_.listeners_for(event, target)) {
+      auto it = windows_.find(listener.window_label);
+      if (it == windows_.end() || !it->second->shows_app_page()) continue;
+      const Json message = {{"event", event}, {"id", listener.event_id}, {"payload", payload}};
+      it->second->run_script("window.__TAVO_DESKTOP__ && window.__TAVO_DESKTOP__.deliver(" +
+                             std::to_string(listener.handler) + ", " + json_for_script(message) + ")");
+    }
+  }
+
+  Status restore_window_state(const std::string& label) override {
+    auto it = windows_.find(label);
+    auto saved = saved_states_.find(label);
+    if (it == windows_.end() || saved == saved_states_.end() || !tracked(label)) return {};
+    const auto& state = saved->second;
+    auto sized = it->second->set_size({state.width, state.height});
+    if (!sized) return sized;
+    return it->second->set_position({state.x, state.y});
   }
 
   void window_closing(WebviewWindow& window) override {
@@ -142,6 +195,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 
   void window_destroyed(WebviewWindow& window) override {
     const std::string label = window.label();
+    events_.forget_window(label);
     auto it = windows_.find(label);
     if (it == windows_.end()) return;
     // The object is inside its own signal handler; delete it once that returns.
@@ -155,14 +209,18 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     if (windows_.count(config.label)) return fail("a window labelled " + config.label + " already exists");
     WebviewOptions options;
     options.command_bridge = with_bridge;
+    options.app_shell = config.label == "main";
     if (tracked(config.label)) {
       if (auto it = saved_states_.find(config.label); it != saved_states_.end()) options.restore = it->second;
     }
     auto created = WebviewWindow::create(*this, config, options);
     if (!created) return std::move(created).take_error();
-    WindowPort* port = created.value().get();
+    WebviewWindow* window = created.value().get();
     windows_.emplace(config.label, std::move(created).value());
-    return port;
+    if (config.label == "main" && config.drag_drop_enabled) {
+      window->on_file_drops([this](const DropEvent& drop) { emit_drop(drop); });
+    }
+    return static_cast<WindowPort*>(window);
   }
 
   // AutomationHost
@@ -195,6 +253,16 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     if (auto state = window.current_state()) saved_states_[window.label()] = state.value();
   }
 
+  void emit_drop(const DropEvent& drop) {
+    Json payload = {{"position", {{"x", drop.x}, {"y", drop.y}}}};
+    if (drop.kind == DropEvent::Kind::Enter || drop.kind == DropEvent::Kind::Drop) {
+      Json paths = Json::array();
+      for (const auto& p : drop.paths) paths.push_back(text_of_path(p));
+      payload["paths"] = std::move(paths);
+    }
+    emit_event(drop_event_name(drop.kind), payload, std::string("main"));
+  }
+
   void persist_states() {
     auto dir = app_data_dir();
     if (!dir) return;
@@ -210,6 +278,20 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     persist_states();
     if (on_event_) on_event_(*this, RunEvent::Exit);
     gtk_main_quit();
+  }
+
+  struct DialogJob {
+    GtkApp* app;
+    FileDialogRequest request;
+    FileDialogDone done;
+  };
+
+  static gboolean run_dialog_job(gpointer data) {
+    std::unique_ptr<DialogJob> job(static_cast<DialogJob*>(data));
+    auto main = job->app->windows_.find("main");
+    GtkWindow* parent = main == job->app->windows_.end() ? nullptr : main->second->gtk_window();
+    run_file_dialog(parent, job->request, std::move(job->done));
+    return G_SOURCE_REMOVE;
   }
 
   static gboolean on_ready(gpointer self) {
@@ -237,6 +319,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   int automation_windows_ = 0;
   bool exiting_ = false;
   std::map<std::string, std::unique_ptr<WebviewWindow>> windows_;
+  EventHub events_;
   SavedWindowStates saved_states_;
   RunEventHandler on_event_;
 };

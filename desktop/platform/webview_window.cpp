@@ -45,6 +45,10 @@ void install_command_bridge(WebKitUserContentManager* ucm) {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(ucm, marker);
   webkit_user_script_unref(marker);
+  WebKitUserScript* links = webkit_user_script_new(link_opener_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(ucm, links);
+  webkit_user_script_unref(links);
   webkit_user_content_manager_register_script_message_handler_with_reply(ucm, bridge_handler, bridge_world);
 }
 
@@ -90,6 +94,9 @@ Result<std::unique_ptr<WebviewWindow>> WebviewWindow::create(WindowHost& host, c
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), self.get());
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), self.get());
   g_signal_connect(self->webview_, "create", G_CALLBACK(on_create_popup), self.get());
+  if (options.app_shell) {
+    g_signal_connect(self->webview_, "permission-request", G_CALLBACK(on_permission_request), self.get());
+  }
 
   if (const auto& saved = options.restore) {
     const int scale = self->scale();
@@ -129,6 +136,21 @@ void WebviewWindow::close() {
 std::string WebviewWindow::current_uri() const {
   const char* uri = webview_ ? webkit_web_view_get_uri(webview_) : nullptr;
   return uri ? uri : "";
+}
+
+bool WebviewWindow::shows_app_page() const {
+  const std::string origin = std::string(app_origin) + "/";
+  return current_uri().compare(0, origin.size(), origin) == 0;
+}
+
+void WebviewWindow::run_script(const std::string& script) {
+  if (webview_) webkit_web_view_evaluate_javascript(webview_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void WebviewWindow::on_file_drops(DropHandler handler) {
+  if (!webview_ || drop_handler_) return;
+  drop_handler_ = std::make_unique<DropHandler>(std::move(handler));
+  watch_file_drops(webview_, drop_handler_.get());
 }
 
 int WebviewWindow::scale() const { return window_ ? std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(window_))) : 1; }
@@ -274,6 +296,16 @@ gboolean WebviewWindow::on_bridge_message(WebKitUserContentManager*, JSCValue* m
                                           gpointer self) {
   auto* window = static_cast<WebviewWindow*>(self);
   window->host_.bridge_message(*window, message, reply);
+  return TRUE;
+}
+
+gboolean WebviewWindow::on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer self) {
+  auto* window = static_cast<WebviewWindow*>(self);
+  if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request) && window->shows_app_page()) {
+    webkit_permission_request_allow(request);
+  } else {
+    webkit_permission_request_deny(request);
+  }
   return TRUE;
 }
 

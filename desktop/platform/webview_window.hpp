@@ -3,8 +3,12 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "common/resource_table.hpp"
+#include "platform/drop_events.hpp"
 
 #include "config/app_config.hpp"
 #include "platform/window_state_store.hpp"
@@ -27,6 +31,8 @@ class WindowHost {
 
 struct WebviewOptions {
   bool command_bridge = true;
+  // Lets our page show notifications (window "main").
+  bool app_shell = false;
   std::optional<SavedWindowState> restore;
 };
 
@@ -61,6 +67,14 @@ class WebviewWindow final : public WindowPort {
 
   // The URI of the page the top frame shows now.
   std::string current_uri() const;
+  // True when the top frame shows the application's own page.
+  bool shows_app_page() const;
+
+  const std::shared_ptr<ResourceTable>& resources() const { return resources_; }
+  // Runs script in the page's own world, without waiting for it.
+  void run_script(const std::string& script);
+  // Drop events of this window go to `handler`.
+  void on_file_drops(DropHandler handler);
 
  private:
   WebviewWindow(WindowHost& host, std::string label) : host_(host), label_(std::move(label)) {}
@@ -71,11 +85,14 @@ class WebviewWindow final : public WindowPort {
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_bridge_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer self);
   static GtkWidget* on_create_popup(WebKitWebView*, WebKitNavigationAction*, gpointer self);
+  static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer self);
 
   WindowHost& host_;
   std::string label_;
   GtkWindow* window_ = nullptr;
   WebKitWebView* webview_ = nullptr;
+  std::shared_ptr<ResourceTable> resources_ = std::make_shared<ResourceTable>();
+  std::unique_ptr<DropHandler> drop_handler_;
 };
 
 // The application's own origin, where its pages are served from.

@@ -8,6 +8,7 @@
 
 #include "common/result.hpp"
 #include "config/app_config.hpp"
+#include "shell/file_dialog.hpp"
 #include "shell/window_port.hpp"
 
 namespace tavo {
@@ -28,6 +29,9 @@ class AppPort {
   // Shows or clears the launcher-entry badge of the named desktop entry.
   virtual Status set_badge(WindowPort& window, std::optional<int64_t> count,
                            const std::string& desktop_entry) = 0;
+  // Shows the native file chooser over window "main"; may be called from any
+  // thread, and `done` runs on the main thread once the user has answered.
+  virtual void show_file_dialog(FileDialogRequest request, FileDialogDone done) = 0;
   // Has the window-state store save every tracked window with all its flags.
   virtual Status save_window_state() = 0;
   // Ends the application through its normal exit path once the main loop has

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/resource_table.hpp"
 #include "common/result.hpp"
 #include "common/runtime.hpp"
 #include "shell/app_port.hpp"
@@ -26,6 +27,8 @@ struct CommandContext {
   AppPort* app = nullptr;
   WindowPort* window = nullptr;
   Runtime* runtime = nullptr;
+  // The calling webview's resource table; shared so a task may keep it.
+  std::shared_ptr<ResourceTable> resources;
 };
 
 enum class RunsOn { Main, Task };

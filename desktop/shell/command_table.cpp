@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/versions.hpp"
+#include "engine/workspace_commands.hpp"
 #include "shell/app_state.hpp"
 #include "shell/command_args.hpp"
 #include "shell/window_geometry.hpp"
@@ -39,10 +40,6 @@ Status write_temp_image_args(const CommandArgs& a) { return first_failure(a.requ
 
 Status submit_crash_report_args(const CommandArgs& a) {
   return first_failure(a.required_record("report", "DesktopCrashSubmission"));
-}
-
-Status workspace_connection_args(const CommandArgs& a) {
-  return first_failure(a.optional<std::string>("clientLocale"));
 }
 
 Status terminate_legacy_serve_args(const CommandArgs& a) {
@@ -150,8 +147,9 @@ std::array<CommandSpec, 35> build_table() {
       pending("workspace_file_open", Task, id_arg),
       simple("desktop_update_info", Main, desktop_update_info),
       pending("submit_crash_report", Task, submit_crash_report_args),
-      pending("workspace_entry_mode", Main, no_args),
-      pending("workspace_connection", Task, workspace_connection_args),
+      {"workspace_entry_mode", Main, workspace_entry_mode_command},
+      {"workspace_connection", Task,
+       [](const CommandContext& ctx, const Json& args) { return workspace_connection_command(ctx, args); }},
       pending("restart_after_update", Main, no_args),
       pending("desktop_check_update", Task, no_args),
       pending("pending_crash_report", Main, no_args),

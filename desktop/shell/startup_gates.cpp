@@ -4,7 +4,12 @@
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 
+#include "common/home.hpp"
+#include "engine/legacy_source.hpp"
+#include "engine/path_components.hpp"
+#include "engine/private_document.hpp"
 #include "update/update_channel.hpp"
 
 namespace tavo {
@@ -78,10 +83,28 @@ std::optional<GateOutcome> apply_startup_gates(AppConfig& config, const std::vec
 }
 
 Status redesign_candidate_gate() {
-  if (!std::getenv("TAVO_DESKTOP_WORKSPACE_ROOT")) return fail("Redesign candidate requires its explicit private Workspace root");
-  // The private-root checks arrive with engine supervision; until then a
-  // candidate never starts against unchecked directories.
-  return fail("Redesign candidate checks are not available in this build");
+  const char* root_value = std::getenv("TAVO_DESKTOP_WORKSPACE_ROOT");
+  if (root_value == nullptr) return fail("Redesign candidate requires its explicit private Workspace root");
+  const std::filesystem::path root(root_value);
+  if (auto checked = checked_workspace_dev_directory(root); !checked) return checked;
+  auto temp = canonical_path(process_temp_directory());
+  if (!temp) return fail("Cannot verify candidate temporary root");
+  auto home = user_home();
+  if (!home) return std::move(home).take_error();
+  if (auto checked = checked_workspace_dev_directory(*home); !checked) return checked;
+  // Root and home sit side by side in one temporary directory of their own.
+  if (!lies_under(root, *temp) || !lies_under(*home, *temp) || same_components(root, *home) ||
+      parent_components(root) != parent_components(*home)) {
+    return fail("Redesign candidate must use its own temporary Workspace Home");
+  }
+  auto account = os_account_identity();
+  if (!account) return std::move(account).take_error();
+  std::optional<std::filesystem::path> explicit_source;
+  if (const char* source = std::getenv("TAVO_DESKTOP_LEGACY_SOURCE_HOME")) explicit_source = std::filesystem::path(source);
+  if (auto legacy = legacy_source_home(account->home, true, explicit_source); !legacy) {
+    return std::move(legacy).take_error();
+  }
+  return {};
 }
 
 }  // namespace tavo

@@ -26,7 +26,7 @@ describe("main window", () => {
   });
   after(async () => {
     await driver?.stop();
-    home?.remove();
+    await home?.remove();
   });
 
   test("opens at 1100 x 760 with the boot page from the embedded assets", async () => {
@@ -163,7 +163,7 @@ describe("saved window state", () => {
       assert.deepEqual([saved.x, saved.y, saved.width, saved.height], [460, 190, 1000, 700]);
     } finally {
       await driver.stop();
-      home.remove();
+      await home.remove();
     }
   });
 });

@@ -31,7 +31,19 @@ export function makeHome() {
     home,
     dataDir: path.join(data, "com.quarnel.tavo"),
     env: { HOME: home, XDG_DATA_HOME: data, XDG_CACHE_HOME: path.join(home, ".cache"), XDG_CONFIG_HOME: path.join(home, ".config") },
-    remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 }),
+    // The web process may still be writing its caches for a moment after
+    // the application has been told to quit.
+    remove: async () => {
+      for (let attempt = 0; ; attempt++) {
+        try {
+          rmSync(home, { recursive: true, force: true });
+          return;
+        } catch (error) {
+          if (attempt >= 40) throw error;
+          await sleep(250);
+        }
+      }
+    },
   };
 }
 

@@ -61,6 +61,14 @@ struct FakeApp : AppPort {
   }
 
   void request_exit() override { ++exit_requests; }
+
+  // Answers every dialog with `dialog_answer` at once and keeps the request.
+  std::vector<FileDialogRequest> dialog_requests;
+  std::vector<std::filesystem::path> dialog_answer;
+  void show_file_dialog(FileDialogRequest request, FileDialogDone done) override {
+    dialog_requests.push_back(std::move(request));
+    done(dialog_answer);
+  }
 };
 
 }  // namespace tavo

@@ -1,0 +1,17 @@
+#pragma once
+// Whether a process id recorded by an engine still belongs to a running
+// engine.
+#include <cstdint>
+
+namespace tavo {
+
+// kill(pid, 0) succeeds or fails with EPERM. Ids outside 1..INT32_MAX are
+// never alive: as a signed pid they would name a process group.
+bool process_is_alive(uint32_t pid);
+
+// A live process whose executable, read from /proc/<pid>/exe, is named
+// `tavo`. After a reboot a recorded pid can belong to any other program,
+// which must not be taken for the engine nor be sent its token.
+bool recorded_engine_is_running(uint32_t pid);
+
+}  // namespace tavo

@@ -1,0 +1,129 @@
+#include "engine/workspace_launch.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "common/home.hpp"
+#include "engine/legacy_source.hpp"
+#include "engine/sidecar_path.hpp"
+#include "shell/app_state.hpp"
+
+namespace tavo {
+namespace {
+
+std::optional<std::string> raw_env(const char* name) {
+  if (const char* value = std::getenv(name)) return std::string(value);
+  return std::nullopt;
+}
+
+Result<std::filesystem::path> engine_executable(const std::optional<std::filesystem::path>& sidecar) {
+  std::optional<std::filesystem::path> path = sidecar;
+  if (!path) {
+    auto executable = desktop_executable_path();
+    if (!executable) return fail("Cannot resolve Desktop executable");
+    path = bundled_sidecar_path(*executable);
+  }
+  struct stat st {};
+  if (!path || ::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return fail("The exact Tavo Core sidecar is unavailable");
+  }
+  return *path;
+}
+
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+};
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> workspace_core_environment(const std::filesystem::path& root, const std::string& tag) {
+  const auto path = raw_env("PATH");
+  const auto system_root = raw_env("SystemRoot");
+  const std::string engine_home = (root / "home").native();
+
+  std::vector<std::string> env;
+  env.push_back("HOME=" + engine_home);
+  env.push_back("USERPROFILE=" + engine_home);
+  env.push_back("TAVO_UPDATE_CHECK=0");
+  env.push_back("NO_COLOR=1");
+  env.push_back("TAVO_CLIENT_LOCALE=" + tag);
+  auto host_home = user_home();
+  if (!host_home) return std::move(host_home).take_error();
+  env.push_back("TAVO_WORKSPACE_HOST_HOME=" + host_home->native());
+
+  auto account = os_account_identity();
+  if (!account) return std::move(account).take_error();
+  const bool isolated = LOCAL_CANDIDATE_ISOLATION.load();
+  std::optional<std::filesystem::path> explicit_source;
+  if (auto value = raw_env("TAVO_DESKTOP_LEGACY_SOURCE_HOME")) explicit_source = std::filesystem::path(*value);
+  auto legacy = legacy_source_home(account->home, isolated, explicit_source);
+  if (!legacy) return std::move(legacy).take_error();
+  const auto& discovery_home = isolated ? *legacy : account->home;
+
+  env.push_back("TAVO_WORKSPACE_DISCOVERY_HOME=" + discovery_home.native());
+  env.push_back("TAVO_WORKSPACE_LEGACY_SOURCE_HOME=" + legacy->native());
+  if (account->shell) env.push_back("TAVO_WORKSPACE_HOST_SHELL=" + *account->shell);
+  if (path) env.push_back("PATH=" + *path);
+  if (system_root) env.push_back("SystemRoot=" + *system_root);
+  return env;
+}
+
+Result<pid_t> launch_workspace_core(const std::filesystem::path& root, const std::string& tag,
+                                    const std::optional<std::filesystem::path>& sidecar) {
+  auto executable = engine_executable(sidecar);
+  if (!executable) return std::move(executable).take_error();
+  auto env = workspace_core_environment(root, tag);
+  if (!env) return std::move(env).take_error();
+
+  std::vector<std::string> args = {executable->native(), "workspace", "serve", "--root", root.native(), "--port", "0"};
+  auto argv = pointers_to(args);
+  auto envp = pointers_to(env.value());
+
+  SpawnSetup setup;
+  for (int fd = 0; fd <= 2; ++fd) {
+    posix_spawn_file_actions_addopen(&setup.actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  }
+  // The engine outlives this process in a group of its own, and must not
+  // inherit a blocked signal mask or an ignored SIGPIPE from a pool thread.
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setpgroup(&setup.attributes, 0);
+  posix_spawnattr_setsigmask(&setup.attributes, &none);
+  posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
+  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = -1;
+  if (posix_spawn(&pid, executable->c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data()) != 0) {
+    return fail("Cannot start Workspace Core");
+  }
+  return pid;
+}
+
+}  // namespace tavo

@@ -1,0 +1,33 @@
+#pragma once
+// A libsoup server on the loopback interface serving a table of routes.
+// WebSocket endpoints attach to the same server through soup().
+#include <libsoup/soup.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "http_routes.hpp"
+
+namespace tavo::fake_engine {
+
+class LoopbackHttpServer {
+ public:
+  explicit LoopbackHttpServer(std::vector<Route> routes);
+  ~LoopbackHttpServer();
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  // Listens on 127.0.0.1 at `port` (0: the system picks one) and answers the
+  // bound port. Throws std::runtime_error.
+  std::uint16_t listen(std::uint16_t port);
+
+  SoupServer* soup() const { return server_; }
+
+ private:
+  SoupServer* server_;
+  // Owned one by one so the addresses handed to libsoup stay valid.
+  std::vector<std::unique_ptr<Route>> routes_;
+};
+
+}  // namespace tavo::fake_engine

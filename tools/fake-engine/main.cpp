@@ -1,0 +1,40 @@
+// A scriptable stand-in for the `tavo` engine, for tests and development runs.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "executable_dir.hpp"
+#include "run_log.hpp"
+#include "scenario.hpp"
+#include "workspace_serve.hpp"
+
+using namespace tavo::fake_engine;
+
+int main(int argc, char** argv) {
+  Scenario scenario;
+  try {
+    const auto dir = executable_dir();
+    append_run_log(dir / "fake-engine-log.jsonl", argc, argv);
+    scenario = load_scenario(dir / kScenarioFileName);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fake engine: %s\n", e.what());
+    return 2;
+  }
+  if (scenario.exit_immediately) return *scenario.exit_immediately;
+
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args == std::vector<std::string>{"--version"}) {
+    std::fputs("1.2.0\n", stdout);
+    return 0;
+  }
+  if (args.size() >= 2 && args[0] == "workspace" && args[1] == "serve") {
+    return run_workspace_serve({args.begin() + 2, args.end()}, scenario);
+  }
+  if (!args.empty() && args[0] == "serve") {
+    std::fputs("fake engine: `tavo serve` is not implemented yet\n", stderr);
+    return 2;
+  }
+  std::fputs("usage: tavo --version | tavo workspace serve --root <dir> --port <port>\n", stderr);
+  return 2;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The script a test leaves in "fake-engine-scenario.json" beside the
+// executable. A missing file means the defaults below.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace tavo::fake_engine {
+
+struct Scenario {
+  int record_delay_ms = 0;
+  bool write_record = true;
+  std::optional<int> exit_immediately;
+  std::optional<int> exit_after_ms;
+  std::optional<nlohmann::json> record_pid;
+  std::optional<std::string> record_token;
+  std::optional<nlohmann::json> record_port;
+  nlohmann::json record_extra = nlohmann::json::object();
+  bool ignore_sigterm = false;
+  int record_mode = 0600;
+};
+
+inline constexpr const char* kScenarioFileName = "fake-engine-scenario.json";
+
+// Throws std::runtime_error for a file that is not JSON or a key of the
+// wrong type, so a mistyped scenario fails loudly instead of being ignored.
+Scenario load_scenario(const std::filesystem::path& file);
+
+}  // namespace tavo::fake_engine
