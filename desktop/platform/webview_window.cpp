@@ -94,6 +94,8 @@ Result<std::unique_ptr<WebviewWindow>> WebviewWindow::create(WindowHost& host, c
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), self.get());
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), self.get());
   g_signal_connect(self->webview_, "create", G_CALLBACK(on_create_popup), self.get());
+  // The page (window.close()) or an automation session asked to close it.
+  g_signal_connect_swapped(self->webview_, "close", G_CALLBACK(gtk_window_close), self->window_);
   if (options.app_shell) {
     g_signal_connect(self->webview_, "permission-request", G_CALLBACK(on_permission_request), self.get());
   }
