@@ -1,0 +1,8 @@
+// Simplified Chinese texts of the shared words. A key missing here shows its English text.
+
+import type { CommonKey } from "./common.en";
+
+const common: Partial<Record<CommonKey, string>> = {
+};
+
+export default common;

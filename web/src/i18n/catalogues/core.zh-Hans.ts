@@ -1,0 +1,15 @@
+// Simplified Chinese messages of the Workspace Core. A key missing here shows its English message.
+
+import type { CoreMessage } from "../core-message-parts";
+import type { CoreMessageKey } from "./core.en";
+
+const core: Partial<Record<CoreMessageKey, CoreMessage>> = {
+  "core.question.lookup_missing": [["text", "两次查找仍未确认目标。你指的是哪位同事或哪项内容？请补充名字、原名或位置。"]],
+  "core.question.lookup_ambiguous": [["text", "找到了多个可能的对象。你指的是哪一个？"]],
+  "core.question.tool_problem": [["text", "当前步骤连续遇到问题，进度已保留。你希望先处理哪个卡点，或补充什么信息？"]],
+  "core.question.budget_warning": [["text", "本次任务快到预算上限，已保留当前位置。是否在原剩余额度内继续？回答不会重置预算。"]],
+  "core.question.runaway_guard": [["text", "连续执行已达到防死循环熔断点，进度已保留。请检查是否仍在推进，再选择继续或停止。"]],
+  "core.question.explicit": [["text", "请补充继续当前步骤所需的信息。"]],
+};
+
+export default core;

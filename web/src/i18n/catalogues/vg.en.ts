@@ -1,0 +1,45 @@
+// English texts of the overview, inspector and appearance vocabulary, in catalogue order.
+
+const vg = {
+  "vg.workspace": "Workspace",
+  "vg.chat": "Conversations",
+  "vg.tasks": "Tasks",
+  "vg.inspector": "Inspector",
+  "vg.running": "Running",
+  "vg.idle": "Idle",
+  "vg.approval": "Needs approval",
+  "vg.tools": "Recent tools",
+  "vg.usage": "Conversation tokens",
+  "vg.model": "Model",
+  "vg.none": "Not configured",
+  "vg.connected": "Connected",
+  "vg.disconnected": "Disconnected",
+  "vg.overview": "Workspace overview",
+  "vg.colleagues": "Colleagues",
+  "vg.pending": "Needs your attention",
+  "vg.completed": "Completed tasks",
+  "vg.active": "Colleague activity",
+  "vg.partial": "Some colleague activity is unavailable. Counts cover loaded records.",
+  "vg.view": "Open conversation",
+  "vg.noColleagues": "Your colleagues will appear here after you add them with Tavo.",
+  "vg.appearance": "Appearance & themes",
+  "vg.transparency": "Transparency",
+  "vg.motion": "Motion",
+  "vg.off": "Off",
+  "vg.standard": "Standard",
+  "vg.enhanced": "Enhanced",
+  "vg.reduced": "Reduced",
+  "vg.brand": "Brand color · fixed across themes",
+  "vg.closeSettings": "Close settings",
+  "vg.context.empty": "Select a conversation to inspect its context.",
+  "vg.inspector.open": "Show Inspector",
+  "vg.inspector.close": "Close Inspector",
+  "vg.theme.violet": "Brand default · violet glass",
+  "vg.theme.obsidian": "Minimal · focused work",
+  "vg.theme.daylight": "Light · daytime work",
+  "vg.tools.empty": "No tool calls in this conversation yet.",
+};
+
+export type VgKey = keyof typeof vg;
+
+export default vg;

@@ -1,0 +1,35 @@
+// Texts collected by scripts/extract-quoted-texts.mjs must equal the English
+// catalogues word for word.
+
+import { describe, expect, it } from "vitest";
+import quotedTexts from "../../test-fixtures/quoted-english-texts.json";
+import { coreCatalogues, coreMessageSource, legacyDictionary, workspaceCatalogues } from "./catalogue-checks";
+import { keyNamespace } from "./catalogues";
+
+function englishText(key: string): string | undefined {
+  if (key.startsWith("core.")) {
+    const message = coreCatalogues.en[key];
+    return message ? coreMessageSource(message) : undefined;
+  }
+  const namespace = keyNamespace(key);
+  return namespace ? workspaceCatalogues[namespace].en[key] : legacyDictionary.en[key];
+}
+
+const entries = Object.entries(quotedTexts as Record<string, string>);
+
+describe("quoted English texts", () => {
+  it("cover every kind of catalogue", () => {
+    expect(entries.length).toBeGreaterThan(2000);
+    for (const prefix of ["ws.", "vg.", "common.", "core.error.", "core.name."]) {
+      expect(entries.some(([key]) => key.startsWith(prefix))).toBe(true);
+    }
+    expect(entries.some(([key]) => !key.includes("."))).toBe(true);
+  });
+
+  it("match the English catalogues word for word", () => {
+    const mismatches = entries
+      .filter(([key, text]) => englishText(key) !== text)
+      .map(([key, text]) => ({ key, quoted: text, catalogue: englishText(key) }));
+    expect(mismatches).toEqual([]);
+  });
+});
