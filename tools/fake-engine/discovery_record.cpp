@@ -8,16 +8,16 @@
 #include <stdexcept>
 
 #include "private_file.hpp"
-#include "random_ids.hpp"
 
 namespace tavo::fake_engine {
 
-nlohmann::ordered_json discovery_record(std::uint16_t port, const std::string& instance_id, const Scenario& scenario) {
+nlohmann::ordered_json discovery_record(std::uint16_t port, const std::string& instance_id, const std::string& token,
+                                        const Scenario& scenario) {
   nlohmann::ordered_json record;
   record["schemaVersion"] = 2;
   record["capability"] = "workspace.v1";
   record["executionMode"] = "workspace";
-  record["token"] = scenario.record_token.value_or(random_token());
+  record["token"] = token;
   record["port"] = scenario.record_port.value_or(nlohmann::json(port));
   record["instanceId"] = instance_id;
   record["pid"] = scenario.record_pid.value_or(nlohmann::json(getpid()));

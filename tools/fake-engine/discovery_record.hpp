@@ -10,7 +10,9 @@
 namespace tavo::fake_engine {
 
 // The seven keys, with the scenario's replacements and extra keys applied.
-nlohmann::ordered_json discovery_record(std::uint16_t port, const std::string& instance_id, const Scenario& scenario);
+// `token` is the one `initialize` must present.
+nlohmann::ordered_json discovery_record(std::uint16_t port, const std::string& instance_id, const std::string& token,
+                                        const Scenario& scenario);
 
 // Writes the record through a staging file in the same directory and a
 // rename, so a reader never sees a partial record. Throws std::runtime_error.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "rpc_scenario.hpp"
+
 namespace tavo::fake_engine {
 
 struct Scenario {
@@ -19,6 +21,7 @@ struct Scenario {
   nlohmann::json record_extra = nlohmann::json::object();
   bool ignore_sigterm = false;
   int record_mode = 0600;
+  RpcScenario rpc;
 };
 
 inline constexpr const char* kScenarioFileName = "fake-engine-scenario.json";

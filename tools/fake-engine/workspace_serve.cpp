@@ -12,8 +12,13 @@
 #include <string>
 
 #include "discovery_record.hpp"
+#include "executable_dir.hpp"
+#include "fake_workspace.hpp"
+#include "frame_log.hpp"
 #include "http_server.hpp"
 #include "main_loop_timer.hpp"
+#include "random_ids.hpp"
+#include "rpc_endpoint.hpp"
 #include "workspace_root.hpp"
 
 namespace tavo::fake_engine {
@@ -78,6 +83,9 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
     const WorkspacePaths paths{options->root};
     const std::string instance_id = prepare_workspace_root(paths);
     LoopbackHttpServer server(http_routes());
+    // The scenario may publish a malformed token; the endpoint then expects that one.
+    const std::string token = scenario.record_token.value_or(random_token());
+    RpcEndpoint rpc(server.soup(), {token, scenario.rpc, make_fake_workspace()}, executable_dir() / kFrameLogFileName);
     const std::uint16_t port = server.listen(options->port);
 
     if (scenario.ignore_sigterm) {
@@ -90,7 +98,7 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
     run_after(scenario.record_delay_ms, [&] {
       if (scenario.write_record) {
         try {
-          publish_discovery_record(paths.discovery_record(), discovery_record(port, instance_id, scenario),
+          publish_discovery_record(paths.discovery_record(), discovery_record(port, instance_id, token, scenario),
                                    scenario.record_mode);
         } catch (const std::exception& e) {
           std::fprintf(stderr, "fake engine: %s\n", e.what());

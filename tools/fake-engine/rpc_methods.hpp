@@ -1,0 +1,39 @@
+#pragma once
+// The JSON-RPC methods the engine serves, one table entry each. Adding a
+// method is one handler and one line in the table.
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "fake_workspace.hpp"
+#include "rpc_scenario.hpp"
+
+namespace tavo::fake_engine {
+
+// What every socket of one engine run shares.
+struct RpcContext {
+  std::string token;
+  const RpcScenario& scenario;
+  FakeWorkspace workspace;
+
+  bool announces(const std::string& capability) const;
+};
+
+struct MethodCall {
+  const nlohmann::json& params;  // always an object
+  const RpcContext& engine;
+};
+
+// Answers the `result`, or throws RpcFailure to answer an error.
+using MethodHandler = std::function<nlohmann::json(const MethodCall&)>;
+
+struct MethodEntry {
+  // The method is unknown unless `initialize` announced this ("" for none).
+  std::string capability;
+  MethodHandler handler;
+};
+
+const std::map<std::string, MethodEntry>& rpc_methods();
+
+}  // namespace tavo::fake_engine

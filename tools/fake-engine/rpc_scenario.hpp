@@ -1,0 +1,50 @@
+#pragma once
+// The JSON-RPC part of the scenario: what `initialize` announces, and how each
+// method's answer is delivered or withheld.
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavo::fake_engine {
+
+struct ScriptedNotification {
+  std::string method;
+  // A JSON merge patch over the method's default parameters.
+  nlohmann::json params_patch;
+  int delay_ms = 0;
+};
+
+struct MethodScript {
+  std::optional<nlohmann::json> result;
+  // The whole JSON-RPC error object to answer with.
+  std::optional<nlohmann::json> error;
+  int delay_ms = 0;
+  bool no_answer = false;
+  bool close = false;
+  // Sent as a text frame just before the answer is due.
+  std::optional<std::string> raw_frame;
+  // Held back and sent right after the next answer on the same socket.
+  bool answer_after_next = false;
+  // Counted from the moment the method is called.
+  std::vector<ScriptedNotification> notify;
+};
+
+struct RpcScenario {
+  std::vector<std::string> capabilities = {"workspace.v1", "workspace.i18n.v1", "workspace.message-timing.v1",
+                                           "workspace.assistant-preview.v1"};
+  // Nothing: `initialize` leaves the field out. Linux has no system write
+  // protection, so the default offers the controlled tier alone.
+  std::optional<nlohmann::json> runtime_platform =
+      nlohmann::json{{"writeProtection", "none"}, {"permissionTiers", {"controlled"}}};
+  std::map<std::string, MethodScript> methods;
+  // Pushed on every socket, counted from the moment it opens.
+  std::vector<ScriptedNotification> notify_after_open;
+};
+
+// Reads "capabilities", "runtimePlatform", "methods" and "notifyAfterOpen"
+// from the scenario document. Throws std::runtime_error for a mistyped key.
+RpcScenario load_rpc_scenario(const nlohmann::json& doc);
+
+}  // namespace tavo::fake_engine

@@ -1,0 +1,62 @@
+#pragma once
+// One WebSocket from the desktop: JSON-RPC requests in, answers and
+// notifications out, shaped by the scenario's method scripts.
+#include <libsoup/soup.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rpc_methods.hpp"
+#include "rpc_scenario.hpp"
+
+namespace tavo::fake_engine {
+
+class RpcSession : public std::enable_shared_from_this<RpcSession> {
+ public:
+  // `number` counts the sockets of this run from 1. `on_closed` runs once
+  // the socket has closed; it may destroy the session.
+  RpcSession(SoupWebsocketConnection* connection, int number, const RpcContext& engine,
+             std::filesystem::path frame_log, std::function<void(int number)> on_closed);
+  ~RpcSession();
+  RpcSession(const RpcSession&) = delete;
+  RpcSession& operator=(const RpcSession&) = delete;
+
+  // Listens to the socket and schedules the notifications due after it opened.
+  void start();
+
+ private:
+  static void on_message(SoupWebsocketConnection*, gint type, GBytes* message, gpointer self);
+  static void on_closed(SoupWebsocketConnection*, gpointer self);
+
+  void receive(bool binary, std::string_view payload);
+  void handle_call(const nlohmann::json& id, const std::string& method, const nlohmann::json& params);
+  void deliver(const nlohmann::json& id, const std::string& method, const nlohmann::json& params,
+               const MethodScript& script);
+  // The response's "result" or "error" member; sets `close_after` when the
+  // socket must close once it is sent.
+  nlohmann::json outcome(const std::string& method, const nlohmann::json& params, const MethodScript& script,
+                         bool& close_after);
+  void send_answer(const std::string& text, bool hold);
+  void send_text(const std::string& text);
+  void close(SoupWebsocketCloseCode code, const char* reason);
+  void push_later(const ScriptedNotification& notification);
+  // Runs `action` after `delay_ms` unless the session is gone by then.
+  void later(int delay_ms, std::function<void(RpcSession&)> action);
+
+  SoupWebsocketConnection* connection_;
+  int number_;
+  const RpcContext& engine_;
+  std::filesystem::path frame_log_;
+  std::function<void(int)> on_closed_;
+  gulong message_handler_ = 0;
+  gulong closed_handler_ = 0;
+  bool authenticated_ = false;
+  std::vector<std::string> held_answers_;
+};
+
+}  // namespace tavo::fake_engine
