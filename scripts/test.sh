@@ -12,7 +12,7 @@ status=0
 (cd "$here/build/test" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300) 2>&1 | tee "$logs/ctest.log"
 [[ ${PIPESTATUS[0]} -eq 0 ]] || status=1
 
-(cd "$here/web" && npx vitest run --reporter=default) 2>&1 | tee "$logs/vitest.log"
+(cd "$here/web" && TAVO_FAKE_ENGINE_EXE="$here/build/test/tools/fake-engine/tavo" npx vitest run --reporter=default) 2>&1 | tee "$logs/vitest.log"
 [[ ${PIPESTATUS[0]} -eq 0 ]] || status=1
 
 exec python3 "$here/scripts/summarize_tests.py" "$status" "$logs/ctest.log" "$logs/vitest.log"

@@ -3,6 +3,7 @@
 import type { CommonKey } from "./common.en";
 
 const common: Partial<Record<CommonKey, string>> = {
+  "common.loading": "正在加载…",
 };
 
 export default common;
