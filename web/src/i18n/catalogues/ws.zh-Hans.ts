@@ -456,7 +456,7 @@ const ws: Partial<Record<WsKey, string>> = {
   "ws.mcpReview.library_read_only": "审查库不可用或为只读。其现有内容已保留。",
   "ws.mcpReview.loadFailed": "请打开与 Tavo 主理同事的对话并重新加载，以读取当前审查状态。",
   "ws.mcpReview.loading": "正在读取来源，请稍候…",
-  "ws.mcpReview.network": "网络访问仅限于 工作区代理。",
+  "ws.mcpReview.network": "网络访问仅限于工作区代理。",
   "ws.mcpReview.note": "请在与 Tavo 主理同事的对话中审查代码和工具。工作区和同事权限另行管理。",
   "ws.mcpReview.open": "审查来源",
   "ws.mcpReview.owner_required": "只有与 Tavo 主理同事对话中的所有者客户端可以审查来源。",
