@@ -12,7 +12,10 @@ namespace {
 std::string pid_type_error(const nlohmann::json& pid) {
   if (pid.is_number_float()) return "invalid type: floating point `" + pid.dump() + "`, expected u32";
   if (pid.is_number_integer()) return "invalid value: integer `" + pid.dump() + "`, expected u32";
-  return "invalid type: " + std::string(pid.type_name()) + " `" + pid.dump() + "`, expected u32";
+  if (pid.is_string() || pid.is_boolean()) {
+    return "invalid type: " + std::string(pid.type_name()) + " `" + pid.dump() + "`, expected u32";
+  }
+  return "invalid type: " + std::string(pid.type_name()) + ", expected u32";
 }
 
 }  // namespace

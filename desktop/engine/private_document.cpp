@@ -75,7 +75,8 @@ Result<std::string> read_private_native_document_at(const std::filesystem::path&
     return fail("serve discovery must be an owner-only, single-link file");
   }
 
-  FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
+  // Non-blocking, so a pipe swapped in after the checks cannot hang the open.
+  FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) return fail(with_system_error("open serve discovery", errno));
   struct stat open_st {};
   if (::fstat(fd.get(), &open_st) != 0) return fail(with_system_error("inspect opened serve discovery", errno));

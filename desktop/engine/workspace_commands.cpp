@@ -30,12 +30,12 @@ CommandOutcome workspace_connection_command(const CommandContext& ctx, const Jso
   if (!locale) return std::move(locale).take_error();
   if (ctx.runtime == nullptr) return fail(worker_unavailable);
 
-  // A job the pool drops unrun breaks the promise, which reads as an
-  // unavailable worker rather than a wait for ever.
+  // Only the job holds the promise: a job the pool drops unrun breaks it,
+  // which reads as an unavailable worker rather than a wait for ever.
   auto promise = std::make_shared<std::promise<StartResult>>();
   auto answer = promise->get_future();
   try {
-    ctx.runtime->spawn_blocking([promise, client_locale = *locale, options] {
+    ctx.runtime->spawn_blocking([promise = std::move(promise), client_locale = *locale, options] {
       try {
         promise->set_value(connect_or_start_workspace(client_locale, options));
       } catch (...) {

@@ -22,6 +22,11 @@ std::string text_of(const CommandOutcome& outcome) {
 
 std::string not_yet(const std::string& name) { return "rejected: Command " + name + " is not available yet in this build"; }
 
+// Commands whose work touches the machine (engines, files in the home) are
+// not run with good arguments here; their own tests do that. Arguments that
+// do not decode are refused before any work starts, so those still run.
+const std::string runs_elsewhere;
+
 std::string missing(const std::string& name, const std::string& key) {
   return "rejected: invalid args `" + key + "` for command `" + name + "`: command " + name + " missing required key " +
          key;
@@ -38,7 +43,8 @@ const std::string storage_status =
 struct CommandCase {
   std::string name;
   RunsOn runs_on;
-  // Argument objects (JSON text) that decode; each answers `answer`.
+  // Argument objects (JSON text) that decode; each answers `answer`, unless
+  // that is `runs_elsewhere`.
   std::vector<std::string> accepted;
   std::string answer;
   // Argument objects that do not decode, with the rejection each gets.
@@ -91,13 +97,13 @@ std::vector<CommandCase> command_cases() {
        {{"{}", missing("submit_crash_report", "report")},
         {R"({"report":"x"})",
          invalid("submit_crash_report", "report", R"(invalid type: string "x", expected struct DesktopCrashSubmission)")}}},
-      {"workspace_entry_mode", Main, none, not_yet("workspace_entry_mode")},
+      {"workspace_entry_mode", Main, none, runs_elsewhere},
       {"workspace_connection", Task, {"{}", R"({"clientLocale":null})", R"({"clientLocale":"de-DE"})"},
-       not_yet("workspace_connection"),
+       runs_elsewhere,
        {{R"({"clientLocale":false})",
          invalid("workspace_connection", "clientLocale", "invalid type: boolean `false`, expected a string")}}},
       {"restart_after_update", Main, none, not_yet("restart_after_update")},
-      {"desktop_check_update", Task, none, not_yet("desktop_check_update")},
+      {"desktop_check_update", Task, none, runs_elsewhere},
       {"pending_crash_report", Main, none, not_yet("pending_crash_report")},
       {"inspect_terminal_tavo", Task, none, not_yet("inspect_terminal_tavo")},
       id_case("workspace_media_reveal"),
@@ -195,6 +201,7 @@ TEST_F(Dispatch, TableHoldsEveryCommandInOrderWithWhereItRuns) {
 
 TEST_F(Dispatch, EveryCommandAnswersItsAcceptedArguments) {
   for (const auto& c : command_cases()) {
+    if (c.answer == runs_elsewhere) continue;
     for (const auto& args : c.accepted) {
       EXPECT_EQ(answer_of(c.name, Json::parse(args)), c.answer) << c.name << " " << args;
     }
@@ -213,7 +220,10 @@ TEST_F(Dispatch, MainCommandsAnswerBeforeReturningAndTasksOnlyOnTheRuntime) {
   for (const auto& c : command_cases()) {
     answers.clear();
     // Arguments that do not decode too: a task reports that from the task.
-    for (const auto& args : {c.accepted.front(), c.rejected.empty() ? c.accepted.front() : c.rejected.front().first}) {
+    std::vector<std::string> calls;
+    if (c.answer != runs_elsewhere) calls.push_back(c.accepted.front());
+    if (!c.rejected.empty()) calls.push_back(c.rejected.front().first);
+    for (const auto& args : calls) {
       answers.clear();
       ASSERT_TRUE(dispatch(c.name, Json::parse(args)));
       if (c.runs_on == RunsOn::Main) {
