@@ -4,8 +4,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <map>
 
 #include "common/private_files.hpp"
@@ -15,6 +17,7 @@
 #include "platform/automation.hpp"
 #include "platform/file_dialogs.hpp"
 #include "platform/launcher_badge.hpp"
+#include "platform/opener.hpp"
 #include "platform/permission_set.hpp"
 #include "platform/plugin_router.hpp"
 #include "platform/reply_channel.hpp"
@@ -104,6 +107,21 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     g_main_context_invoke(nullptr, run_dialog_job, new DialogJob{this, std::move(request), std::move(done)});
   }
 
+  Status open_path(const std::filesystem::path& path) override {
+    return on_main_thread([path] {
+      GFile* file = g_file_new_for_path(path.c_str());
+      char* uri = g_file_get_uri(file);
+      g_object_unref(file);
+      const std::string text = uri;
+      g_free(uri);
+      return open_with_default_handler(text);
+    });
+  }
+
+  Status reveal_path(const std::filesystem::path& path) override {
+    return on_main_thread([path] { return reveal_in_file_manager({path}); });
+  }
+
   Status set_badge(WindowPort&, std::optional<int64_t> count, const std::string& desktop_entry) override {
     return emit_launcher_badge(desktop_entry, count);
   }
@@ -174,6 +192,24 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
       it->second->run_script("window.__TAVO_DESKTOP__ && window.__TAVO_DESKTOP__.deliver(" +
                              std::to_string(listener.handler) + ", " + json_for_script(message) + ")");
     }
+  }
+
+  void deliver_callback(const std::string& window_label, uint32_t callback, Json payload) override {
+    struct Delivery {
+      GtkApp* app;
+      std::string label;
+      uint32_t callback;
+      Json payload;
+    };
+    g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
+      std::unique_ptr<Delivery> d(static_cast<Delivery*>(data));
+      auto it = d->app->windows_.find(d->label);
+      if (it != d->app->windows_.end() && it->second->shows_app_page()) {
+        it->second->run_script("window.__TAVO_DESKTOP__ && window.__TAVO_DESKTOP__.deliver(" + std::to_string(d->callback) +
+                               ", " + json_for_script(d->payload) + ")");
+      }
+      return G_SOURCE_REMOVE;
+    }, new Delivery{this, window_label, callback, std::move(payload)});
   }
 
   Status restore_window_state(const std::string& label) override {
@@ -278,6 +314,26 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     persist_states();
     if (on_event_) on_event_(*this, RunEvent::Exit);
     gtk_main_quit();
+  }
+
+  // Runs `work` on the main loop and waits for it; inline when already there.
+  // A loop that has stopped turning gets a bounded wait, not a hung worker.
+  static Status on_main_thread(std::function<Status()> work) {
+    auto* task = new std::packaged_task<Status()>(std::move(work));
+    std::future<Status> done = task->get_future();
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::packaged_task<Status()>*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        task, [](gpointer data) { delete static_cast<std::packaged_task<Status()>*>(data); });
+    if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return fail("the desktop did not answer");
+    try {
+      return done.get();
+    } catch (const std::future_error&) {
+      return fail("the desktop did not answer");
+    }
   }
 
   struct DialogJob {

@@ -5,6 +5,7 @@
 
 #include "platform/opener.hpp"
 #include "platform/permission_set.hpp"
+#include "platform/updater_plugin.hpp"
 #include "platform/window_state_store.hpp"
 #include "shell/command_args.hpp"
 
@@ -201,6 +202,14 @@ void window_state_restore(PluginCall& c) {
   answer(c, restored ? CommandOutcome(Json(nullptr)) : CommandOutcome(fail(restored.error())));
 }
 
+void updater_download_only(PluginCall& c) {
+  updater_download(c.host, c.caller.label(), c.resources, c.args, c.reply, false);
+}
+void updater_download_and_install(PluginCall& c) {
+  updater_download(c.host, c.caller.label(), c.resources, c.args, c.reply, true);
+}
+void updater_install_only(PluginCall& c) { updater_install(c.host, c.resources, c.args, c.reply); }
+
 const std::map<std::string, Handler, std::less<>>& handlers() {
   static const std::map<std::string, Handler, std::less<>> table = {
       {"app|version", app_version},
@@ -218,6 +227,9 @@ const std::map<std::string, Handler, std::less<>>& handlers() {
       {"window|get_all_windows", window_get_all},
       {"webview|create_webview_window", webview_create_window},
       {"resources|close", resources_close},
+      {"updater|download", updater_download_only},
+      {"updater|download_and_install", updater_download_and_install},
+      {"updater|install", updater_install_only},
       {"window-state|filename", window_state_filename},
       {"window-state|save_window_state", window_state_save},
       {"window-state|restore_state", window_state_restore},

@@ -24,6 +24,9 @@ class PluginHost {
   virtual Status save_window_state() = 0;
   virtual Status restore_window_state(const std::string& label) = 0;
   virtual void show_file_dialog(FileDialogRequest request, FileDialogDone done) = 0;
+  virtual Runtime& runtime() = 0;
+  // Hands `payload` to a page callback of the window; safe from any thread.
+  virtual void deliver_callback(const std::string& window_label, uint32_t callback, Json payload) = 0;
 };
 
 // Takes the call and answers it through `reply`, now or later.

@@ -10,6 +10,7 @@
 #include "shell/app_state.hpp"
 #include "shell/command_args.hpp"
 #include "shell/window_geometry.hpp"
+#include "update/check_update_command.hpp"
 
 namespace tavo {
 namespace {
@@ -151,7 +152,7 @@ std::array<CommandSpec, 35> build_table() {
       {"workspace_connection", Task,
        [](const CommandContext& ctx, const Json& args) { return workspace_connection_command(ctx, args); }},
       pending("restart_after_update", Main, no_args),
-      pending("desktop_check_update", Task, no_args),
+      {"desktop_check_update", Task, desktop_check_update_command},
       pending("pending_crash_report", Main, no_args),
       pending("inspect_terminal_tavo", Task, no_args),
       pending("workspace_media_reveal", Task, id_arg),
