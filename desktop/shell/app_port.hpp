@@ -32,6 +32,11 @@ class AppPort {
   // Shows the native file chooser over window "main"; may be called from any
   // thread, and `done` runs on the main thread once the user has answered.
   virtual void show_file_dialog(FileDialogRequest request, FileDialogDone done) = 0;
+  // Opens the file with the desktop's default application. Any thread; a
+  // worker waits while the main thread hands it over.
+  virtual Status open_path(const std::filesystem::path& path) = 0;
+  // Shows the item in the file manager. Any thread, as open_path.
+  virtual Status reveal_path(const std::filesystem::path& path) = 0;
   // Has the window-state store save every tracked window with all its flags.
   virtual Status save_window_state() = 0;
   // Ends the application through its normal exit path once the main loop has

@@ -69,6 +69,21 @@ struct FakeApp : AppPort {
     dialog_requests.push_back(std::move(request));
     done(dialog_answer);
   }
+
+  // Records what would be opened or revealed; `opener_failure` makes both fail.
+  std::vector<std::filesystem::path> opened_paths;
+  std::vector<std::filesystem::path> revealed_paths;
+  std::optional<std::string> opener_failure;
+  Status open_path(const std::filesystem::path& path) override {
+    opened_paths.push_back(path);
+    if (opener_failure) return fail(*opener_failure);
+    return {};
+  }
+  Status reveal_path(const std::filesystem::path& path) override {
+    revealed_paths.push_back(path);
+    if (opener_failure) return fail(*opener_failure);
+    return {};
+  }
 };
 
 }  // namespace tavo
