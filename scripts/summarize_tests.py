@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Adds up the counts that ctest and vitest printed into one closing line."""
+"""Adds up the counts that ctest and the vitest runs printed into one closing line."""
 import re
 import sys
 
@@ -28,7 +28,9 @@ def vitest_counts(text):
 def main():
     status = int(sys.argv[1])
     passed = failed = 0
-    for path, reader in zip(sys.argv[2:], (ctest_counts, vitest_counts)):
+    logs = sys.argv[2:]
+    readers = [ctest_counts] + [vitest_counts] * (len(logs) - 1)
+    for path, reader in zip(logs, readers):
         with open(path, encoding="utf-8", errors="replace") as f:
             p, fl = reader(strip_ansi(f.read()))
         passed += p

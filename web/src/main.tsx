@@ -1,22 +1,31 @@
+// The entry module: document settings first, then the shell.
+
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { startEntry } from "./boot";
-import * as desktop from "./native/bridge";
-import { PlaceholderScreen } from "./PlaceholderScreen";
+import { loadCatalogues } from "./i18n/catalogues";
+import { currentLanguage } from "./i18n/languages";
+import { applyAppearance, readAppearance } from "./shell/appearance";
+import { installContextMenuPolicy } from "./shell/contextMenuPolicy";
+import { ShellRoot } from "./shell/ShellRoot";
+import { applyThemeMode, readThemeMode } from "./shell/themeMode";
 import "./styles.css";
+
+applyThemeMode(readThemeMode());
+applyAppearance(readAppearance());
+installContextMenuPolicy(document);
 
 const rootElement = document.getElementById("root");
 if (!rootElement) throw new Error("Tavo renderer root is unavailable");
 const root = createRoot(rootElement);
 
-void startEntry({
-  desktop: desktop.isDesktopShell(),
-  commands: desktop,
-  render(state, onFirstCommit) {
+// The first screen's texts come from the catalogues; one that fails to load
+// leaves its keys visible rather than holding the interface back.
+void loadCatalogues(currentLanguage(), ["ws"])
+  .catch(() => {})
+  .then(() =>
     root.render(
       <StrictMode>
-        <PlaceholderScreen state={state} onFirstCommit={onFirstCommit} />
+        <ShellRoot />
       </StrictMode>,
-    );
-  },
-});
+    ),
+  );

@@ -1,15 +1,14 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import {
-  DESKTOP_UNAVAILABLE_MESSAGE,
-  invoke,
-  isDesktopShell,
-  pendingCrashReport,
-  workspaceEntryMode,
-} from "./bridge";
+import { DESKTOP_UNAVAILABLE_MESSAGE, invoke, isDesktopShell } from "./bridge";
 
 function installMarker(invokeImpl: (command: string, args?: Record<string, unknown>) => Promise<unknown>) {
   const spy = vi.fn(invokeImpl);
-  globalThis.__TAVO_DESKTOP__ = Object.freeze({ invoke: spy });
+  globalThis.__TAVO_DESKTOP__ = Object.freeze({
+    invoke: spy,
+    transformCallback: () => 1,
+    unregisterCallback: () => {},
+    deliver: () => {},
+  });
   return spy;
 }
 
@@ -33,8 +32,8 @@ describe("isDesktopShell", () => {
 describe("invoke", () => {
   it("forwards the command and its arguments and resolves with the answer", async () => {
     const spy = installMarker(async () => ({ port: 4100 }));
-    await expect(invoke("workspace_connection", { root: "/home/a" })).resolves.toEqual({ port: 4100 });
-    expect(spy).toHaveBeenCalledExactlyOnceWith("workspace_connection", { root: "/home/a" });
+    await expect(invoke("workspace_connection", { clientLocale: "en" })).resolves.toEqual({ port: 4100 });
+    expect(spy).toHaveBeenCalledExactlyOnceWith("workspace_connection", { clientLocale: "en" });
   });
 
   it.each([
@@ -49,35 +48,5 @@ describe("invoke", () => {
 
   it("rejects with a message string outside the desktop app", async () => {
     await expect(invoke("renderer_ready")).rejects.toBe(DESKTOP_UNAVAILABLE_MESSAGE);
-  });
-});
-
-describe("typed commands", () => {
-  it.each(["workspace", "legacy", "lab"])("accepts the entry mode %s", async (mode) => {
-    const spy = installMarker(async () => mode);
-    await expect(workspaceEntryMode()).resolves.toBe(mode);
-    expect(spy).toHaveBeenCalledWith("workspace_entry_mode", undefined);
-  });
-
-  it.each([["unknown word", "modern"], ["non-string", 1], ["null", null]])(
-    "rejects an entry mode that is a %s",
-    async (_name, answer) => {
-      installMarker(async () => answer);
-      await expect(workspaceEntryMode()).rejects.toMatch(/^Unexpected workspace entry mode/);
-    },
-  );
-
-  it.each([
-    ["null", null, null],
-    ["a draft", { kind: "unclean_exit" }, { kind: "unclean_exit" }],
-  ])("passes a pending crash report of %s through", async (_name, answer, expected) => {
-    const spy = installMarker(async () => answer);
-    await expect(pendingCrashReport()).resolves.toEqual(expected);
-    expect(spy).toHaveBeenCalledWith("pending_crash_report", undefined);
-  });
-
-  it("rejects a pending crash report that is not an object", async () => {
-    installMarker(async () => "draft");
-    await expect(pendingCrashReport()).rejects.toBeTypeOf("string");
   });
 });

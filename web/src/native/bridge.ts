@@ -1,10 +1,14 @@
-// The only way screens reach the desktop side. Every failure surfaces as a
-// bare message string so screens can show it without unwrapping.
+// The page's end of the desktop bridge. Only the typed service modules in this
+// folder use it; screens import those. Every failure surfaces as a bare
+// message string so screens can show it without unwrapping.
 
 export type DesktopArgs = Record<string, unknown>;
 
 export interface TavoDesktopMarker {
   readonly invoke: (command: string, args?: DesktopArgs) => Promise<unknown>;
+  readonly transformCallback: (callback: (payload: unknown) => void, once?: boolean) => number;
+  readonly unregisterCallback: (id: number) => void;
+  readonly deliver: (id: number, payload: unknown) => void;
 }
 
 declare global {
@@ -12,15 +16,12 @@ declare global {
   var __TAVO_DESKTOP__: TavoDesktopMarker | undefined;
 }
 
-export const DESKTOP_UNAVAILABLE_MESSAGE =
-  "Tavo desktop commands are unavailable outside the desktop app";
+export const DESKTOP_UNAVAILABLE_MESSAGE = "Tavo desktop commands are unavailable outside the desktop app";
 
 function desktopMarker(): TavoDesktopMarker | null {
   const marker: unknown = globalThis.__TAVO_DESKTOP__;
   if (typeof marker !== "object" || marker === null) return null;
-  return typeof (marker as { invoke?: unknown }).invoke === "function"
-    ? (marker as TavoDesktopMarker)
-    : null;
+  return typeof (marker as { invoke?: unknown }).invoke === "function" ? (marker as TavoDesktopMarker) : null;
 }
 
 export function isDesktopShell(): boolean {
@@ -33,39 +34,40 @@ export function failureMessage(reason: unknown): string {
   return String(reason);
 }
 
-export async function invoke<T = unknown>(command: string, args?: DesktopArgs): Promise<T> {
+export async function invoke(command: string, args?: DesktopArgs): Promise<unknown> {
   const marker = desktopMarker();
   if (!marker) throw DESKTOP_UNAVAILABLE_MESSAGE;
   try {
-    return (await marker.invoke(command, args)) as T;
+    return await marker.invoke(command, args);
   } catch (reason) {
     throw failureMessage(reason);
   }
 }
 
-export type CrashReportDraft = Record<string, unknown>;
-
-export type WorkspaceEntryMode = "workspace" | "legacy" | "lab";
-
-const ENTRY_MODES: readonly WorkspaceEntryMode[] = ["workspace", "legacy", "lab"];
-
-export async function pendingCrashReport(): Promise<CrashReportDraft | null> {
-  const draft = await invoke("pending_crash_report");
-  if (draft === null || draft === undefined) return null;
-  if (typeof draft !== "object" || Array.isArray(draft)) {
-    throw "Unexpected pending crash report answer";
-  }
-  return draft as CrashReportDraft;
+/** Registers a function that native events are delivered to; answers its id. */
+export function registerCallback(callback: (payload: unknown) => void): number {
+  const marker = desktopMarker();
+  if (!marker || typeof marker.transformCallback !== "function") throw DESKTOP_UNAVAILABLE_MESSAGE;
+  return marker.transformCallback(callback);
 }
 
-export async function workspaceEntryMode(): Promise<WorkspaceEntryMode> {
-  const mode = await invoke("workspace_entry_mode");
-  if (!ENTRY_MODES.includes(mode as WorkspaceEntryMode)) {
-    throw `Unexpected workspace entry mode: ${JSON.stringify(mode)}`;
-  }
-  return mode as WorkspaceEntryMode;
+export function unregisterCallback(id: number): void {
+  const marker = desktopMarker();
+  if (marker && typeof marker.unregisterCallback === "function") marker.unregisterCallback(id);
 }
 
-export async function rendererReady(): Promise<void> {
-  await invoke("renderer_ready");
+/** The message an answer of the wrong shape rejects with. */
+export function unexpectedAnswer(command: string): string {
+  return `Unexpected answer from ${command}`;
+}
+
+/** Invokes a command and checks the shape of its answer before typing it. */
+export async function invokeChecked<T>(
+  command: string,
+  args: DesktopArgs | undefined,
+  accepts: (answer: unknown) => answer is T,
+): Promise<T> {
+  const answer = await invoke(command, args);
+  if (!accepts(answer)) throw unexpectedAnswer(command);
+  return answer;
 }
