@@ -17,6 +17,7 @@
 #include "platform/automation.hpp"
 #include "platform/file_dialogs.hpp"
 #include "platform/launcher_badge.hpp"
+#include "platform/media_scheme_handler.hpp"
 #include "platform/opener.hpp"
 #include "platform/permission_set.hpp"
 #include "platform/plugin_router.hpp"
@@ -83,6 +84,12 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     context_ = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
     register_asset_scheme(context_);
+    register_media_scheme(context_, *runtime_, [this](WebKitWebView* view) {
+      for (const auto& [label, window] : windows_) {
+        if (window->webview() == view) return label;
+      }
+      return std::string();
+    });
     automation_ = enable_automation_if_requested(context_, *this);
     saved_states_ = load_window_states(dir.value());
     return {};

@@ -10,6 +10,7 @@
 #include "shell/app_state.hpp"
 #include "shell/command_args.hpp"
 #include "shell/window_geometry.hpp"
+#include "media/media_commands.hpp"
 #include "update/check_update_command.hpp"
 
 namespace tavo {
@@ -30,14 +31,10 @@ Status first_failure(const Results&... results) {
 
 Status no_args(const CommandArgs&) { return {}; }
 
-Status id_arg(const CommandArgs& a) { return first_failure(a.required<std::string>("id")); }
-
 Status start_panel_args(const CommandArgs& a) {
   return first_failure(a.required<std::string>("command"), a.required<std::vector<std::string>>("args"),
                        a.optional<std::string>("cwd"), a.optional<uint16_t>("portHint"));
 }
-
-Status write_temp_image_args(const CommandArgs& a) { return first_failure(a.required<std::string>("dataBase64")); }
 
 Status submit_crash_report_args(const CommandArgs& a) {
   return first_failure(a.required_record("report", "DesktopCrashSubmission"));
@@ -47,18 +44,8 @@ Status terminate_legacy_serve_args(const CommandArgs& a) {
   return first_failure(a.required<uint32_t>("expectedPid"));
 }
 
-Status read_presentation_image_args(const CommandArgs& a) { return first_failure(a.required<std::string>("path")); }
-
 Status record_renderer_failure_args(const CommandArgs& a) {
   return first_failure(a.required<std::string>("errorName"), a.required<std::vector<std::string>>("componentNames"));
-}
-
-Status classify_attachment_paths_args(const CommandArgs& a) {
-  return first_failure(a.required<std::vector<std::string>>("paths"));
-}
-
-Status workspace_export_conversation_args(const CommandArgs& a) {
-  return first_failure(a.required<std::string>("text"));
 }
 
 // A command whose handler is not in this build yet: it still checks its
@@ -137,15 +124,15 @@ CommandOutcome workspace_dev_connection(const CommandContext&) {
 std::array<CommandSpec, 35> build_table() {
   using enum RunsOn;
   return {{
-      pending("get_home", Main, no_args),
+      {"get_home", Main, get_home_command},
       {"set_badge", Main, set_badge},
       pending("start_serve", Main, no_args),
       pending("start_panel", Main, start_panel_args),
       pending("read_discovery", Main, no_args),
       pending("read_serve_log", Main, no_args),
       simple("renderer_ready", Main, renderer_ready),
-      pending("write_temp_image", Main, write_temp_image_args),
-      pending("workspace_file_open", Task, id_arg),
+      {"write_temp_image", Main, write_temp_image_command},
+      {"workspace_file_open", Task, workspace_file_open_command},
       simple("desktop_update_info", Main, desktop_update_info),
       pending("submit_crash_report", Task, submit_crash_report_args),
       {"workspace_entry_mode", Main, workspace_entry_mode_command},
@@ -155,21 +142,21 @@ std::array<CommandSpec, 35> build_table() {
       {"desktop_check_update", Task, desktop_check_update_command},
       pending("pending_crash_report", Main, no_args),
       pending("inspect_terminal_tavo", Task, no_args),
-      pending("workspace_media_reveal", Task, id_arg),
+      {"workspace_media_reveal", Task, workspace_media_reveal_command},
       pending("terminate_legacy_serve", Main, terminate_legacy_serve_args),
       simple("desktop_updater_target", Main, null_answer),
-      pending("read_presentation_image", Main, read_presentation_image_args),
+      {"read_presentation_image", Main, read_presentation_image_command},
       pending("record_renderer_failure", Main, record_renderer_failure_args),
       simple("workspace_dev_connection", Main, workspace_dev_connection),
-      pending("workspace_media_download", Task, id_arg),
+      {"workspace_media_download", Task, workspace_media_download_command},
       pending("inspect_command_line_tavo", Main, no_args),
       pending("install_command_line_tavo", Main, no_args),
-      pending("classify_attachment_paths", Main, classify_attachment_paths_args),
+      {"classify_attachment_paths", Main, classify_attachment_paths_command},
       pending("take_update_restart_marker", Main, no_args),
       pending("desktop_restart_for_update", Main, no_args),
       simple("clean_desktop_update_storage", Main, update_storage_status),
       pending("discard_pending_crash_report", Main, no_args),
-      pending("workspace_export_conversation", Task, workspace_export_conversation_args),
+      {"workspace_export_conversation", Task, workspace_export_conversation_command},
       pending("synchronize_command_line_tavo", Main, no_args),
       simple("ensure_extension_window_width", Main, ensure_extension_width),
       simple("inspect_desktop_update_storage", Main, update_storage_status),

@@ -88,9 +88,9 @@ export class Driver {
     return json.value;
   }
 
-  async newSession(args = []) {
+  async newSession(args = [], binary = exe) {
     const value = await this.request("POST", "/session", {
-      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: exe, args } } },
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args } } },
     });
     this.session = value.sessionId;
     return value;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "media_routes.hpp"
+
 namespace tavo::fake_engine {
 namespace {
 
@@ -20,9 +22,10 @@ void health(SoupServerMessage* msg, const std::string& path) {
 
 }  // namespace
 
-std::vector<Route> http_routes() {
+std::vector<Route> http_routes(std::shared_ptr<const MediaService> media) {
   return {
       {"/health", health},
+      media_route(std::move(media)),
   };
 }
 

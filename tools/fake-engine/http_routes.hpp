@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct Route {
   RouteHandler handler;
 };
 
-std::vector<Route> http_routes();
+struct MediaService;
+
+std::vector<Route> http_routes(std::shared_ptr<const MediaService> media);
 
 }  // namespace tavo::fake_engine

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "media_scenario.hpp"
 #include "rpc_scenario.hpp"
 
 namespace tavo::fake_engine {
@@ -22,6 +23,7 @@ struct Scenario {
   bool ignore_sigterm = false;
   int record_mode = 0600;
   RpcScenario rpc;
+  MediaItems media;
 };
 
 inline constexpr const char* kScenarioFileName = "fake-engine-scenario.json";

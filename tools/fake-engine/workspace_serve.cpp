@@ -17,6 +17,7 @@
 #include "frame_log.hpp"
 #include "http_server.hpp"
 #include "main_loop_timer.hpp"
+#include "media_routes.hpp"
 #include "random_ids.hpp"
 #include "rpc_endpoint.hpp"
 #include "workspace_root.hpp"
@@ -82,9 +83,10 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
   try {
     const WorkspacePaths paths{options->root};
     const std::string instance_id = prepare_workspace_root(paths);
-    LoopbackHttpServer server(http_routes());
     // The scenario may publish a malformed token; the endpoint then expects that one.
     const std::string token = scenario.record_token.value_or(random_token());
+    LoopbackHttpServer server(
+        http_routes(std::make_shared<const MediaService>(MediaService{token, scenario.media, executable_dir() / kMediaLogFileName})));
     RpcEndpoint rpc(server.soup(), {token, scenario.rpc, make_fake_workspace()}, executable_dir() / kFrameLogFileName);
     const std::uint16_t port = server.listen(options->port);
 

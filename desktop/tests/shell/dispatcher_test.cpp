@@ -55,13 +55,13 @@ std::vector<CommandCase> command_cases() {
   using enum RunsOn;
   const std::vector<std::string> none = {"{}", "null", R"({"unused":[1]})"};
   auto id_case = [](const std::string& name) {
-    return CommandCase{name, Task, {R"({"id":"w1"})", R"({"id":"","x":1})"}, not_yet(name),
+    return CommandCase{name, Task, {R"({"id":"w1"})", R"({"id":"","x":1})"}, runs_elsewhere,
                        {{"{}", missing(name, "id")},
                         {R"({"id":null})", invalid(name, "id", "invalid type: null, expected a string")},
                         {R"({"id":7})", invalid(name, "id", "invalid type: integer `7`, expected a string")}}};
   };
   return {
-      {"get_home", Main, none, not_yet("get_home")},
+      {"get_home", Main, none, runs_elsewhere},
       {"set_badge", Main, {"null", "{}", R"({"count":null})", R"({"count":3,"extra":"x"})", R"({"count":-2})"}, "null",
        {{R"({"count":"3"})", invalid("set_badge", "count", R"(invalid type: string "3", expected i64)")},
         {R"({"count":1.5})", invalid("set_badge", "count", "invalid type: floating point `1.5`, expected i64")}}},
@@ -86,7 +86,7 @@ std::vector<CommandCase> command_cases() {
       {"read_discovery", Main, none, not_yet("read_discovery")},
       {"read_serve_log", Main, none, not_yet("read_serve_log")},
       {"renderer_ready", Main, none, "null"},
-      {"write_temp_image", Main, {R"({"dataBase64":"AAAA"})"}, not_yet("write_temp_image"),
+      {"write_temp_image", Main, {R"({"dataBase64":"AAAA"})"}, runs_elsewhere,
        {{"{}", missing("write_temp_image", "dataBase64")},
         {R"({"database64":"AAAA"})", missing("write_temp_image", "dataBase64")},
         {R"({"dataBase64":[]})", invalid("write_temp_image", "dataBase64", "invalid type: sequence, expected a string")}}},
@@ -119,7 +119,7 @@ std::vector<CommandCase> command_cases() {
         {R"({"expectedPid":5.0})",
          invalid("terminate_legacy_serve", "expectedPid", "invalid type: floating point `5.0`, expected u32")}}},
       {"desktop_updater_target", Main, none, "null"},
-      {"read_presentation_image", Main, {R"({"path":"/tmp/a.png"})"}, not_yet("read_presentation_image"),
+      {"read_presentation_image", Main, {R"({"path":"/tmp/a.png"})"}, runs_elsewhere,
        {{"{}", missing("read_presentation_image", "path")},
         {R"({"path":{}})", invalid("read_presentation_image", "path", "invalid type: map, expected a string")}}},
       {"record_renderer_failure", Main,
@@ -134,7 +134,7 @@ std::vector<CommandCase> command_cases() {
       {"inspect_command_line_tavo", Main, none, not_yet("inspect_command_line_tavo")},
       {"install_command_line_tavo", Main, none, not_yet("install_command_line_tavo")},
       {"classify_attachment_paths", Main, {R"({"paths":[]})", R"({"paths":["/a","b c"]})"},
-       not_yet("classify_attachment_paths"),
+       runs_elsewhere,
        {{"{}", missing("classify_attachment_paths", "paths")},
         {R"({"paths":null})", invalid("classify_attachment_paths", "paths", "invalid type: null, expected a sequence")},
         {R"({"paths":["/a",true]})",
@@ -143,7 +143,7 @@ std::vector<CommandCase> command_cases() {
       {"desktop_restart_for_update", Main, none, not_yet("desktop_restart_for_update")},
       {"clean_desktop_update_storage", Main, none, storage_status},
       {"discard_pending_crash_report", Main, none, not_yet("discard_pending_crash_report")},
-      {"workspace_export_conversation", Task, {R"({"text":"hello"})"}, not_yet("workspace_export_conversation"),
+      {"workspace_export_conversation", Task, {R"({"text":"hello"})"}, runs_elsewhere,
        {{"{}", missing("workspace_export_conversation", "text")},
         {R"({"text":1})", invalid("workspace_export_conversation", "text", "invalid type: integer `1`, expected a string")}}},
       {"synchronize_command_line_tavo", Main, none, not_yet("synchronize_command_line_tavo")},

@@ -1,0 +1,84 @@
+#include "platform/media_scheme_handler.hpp"
+
+#include <memory>
+
+#include "media/media_scheme.hpp"
+
+namespace tavo::platform {
+namespace {
+
+struct SchemeHost {
+  Runtime& runtime;
+  WebviewLabel label_of;
+};
+
+struct PendingAnswer {
+  WebKitURISchemeRequest* request;
+  MediaResponse response;
+};
+
+HttpHeaders request_headers(WebKitURISchemeRequest* request) {
+  HttpHeaders headers;
+  SoupMessageHeaders* soup = webkit_uri_scheme_request_get_http_headers(request);
+  if (!soup) return headers;
+  SoupMessageHeadersIter it;
+  soup_message_headers_iter_init(&it, soup);
+  const char* name = nullptr;
+  const char* value = nullptr;
+  while (soup_message_headers_iter_next(&it, &name, &value)) headers.emplace_back(name, value);
+  return headers;
+}
+
+gboolean finish_on_main(gpointer data) {
+  std::unique_ptr<PendingAnswer> answer(static_cast<PendingAnswer*>(data));
+  auto& r = answer->response;
+  const gsize length = r.body.size();
+  GBytes* bytes = g_bytes_new(r.body.data(), length);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(length));
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(r.status), nullptr);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : r.headers) {
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+    if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0) {
+      webkit_uri_scheme_response_set_content_type(response, value.c_str());
+    }
+  }
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(answer->request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+  g_object_unref(answer->request);
+  return G_SOURCE_REMOVE;
+}
+
+void serve(WebKitURISchemeRequest* request, gpointer data) {
+  auto* host = static_cast<SchemeHost*>(data);
+  MediaRequest media;
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  media.method = method ? method : "GET";
+  media.uri = webkit_uri_scheme_request_get_uri(request);
+  media.headers = request_headers(request);
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  media.from_main_window = view && host->label_of(view) == "main";
+  g_object_ref(request);
+  host->runtime.spawn_blocking([request, media = std::move(media)] {
+    g_main_context_invoke(nullptr, finish_on_main, new PendingAnswer{request, serve_media_request(media)});
+  });
+}
+
+}  // namespace
+
+void register_media_scheme(WebKitWebContext* context, Runtime& runtime, WebviewLabel label_of) {
+  // Lives as long as the web context, which lives as long as the process.
+  auto* host = new SchemeHost{runtime, std::move(label_of)};
+  webkit_web_context_register_uri_scheme(context, "tavo-media", serve, host, [](gpointer p) {
+    delete static_cast<SchemeHost*>(p);
+  });
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "tavo-media");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "tavo-media");
+}
+
+}  // namespace tavo::platform

@@ -1,0 +1,55 @@
+// Engine media in the page through the "tavo-media" scheme, with a copy of
+// the application beside a scripted fake engine.
+import assert from "node:assert/strict";
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+
+import { Driver, exe, makeHome } from "./webdriver.mjs";
+
+// A 3 x 2 PNG.
+const png = Buffer.from(
+  "iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAIAAAASFvFNAAAAEklEQVR4nGP4z8DAwMDAwMAAAAwWAQKU2wBfAAAAAElFTkSuQmCC",
+  "base64",
+);
+const id = "ab".repeat(32);
+
+test("an engine image renders from tavo-media only in the main window", async () => {
+  const home = makeHome();
+  const app = path.join(home.home, "app");
+  mkdirSync(app);
+  copyFileSync(exe, path.join(app, "tavo-desktop"));
+  copyFileSync(path.join(path.dirname(exe), "tavo"), path.join(app, "tavo"));
+  writeFileSync(path.join(app, "image.png"), png);
+  writeFileSync(path.join(app, "fake-engine-scenario.json"), JSON.stringify({ media: { [id]: { type: "image/png", file: "image.png" } } }));
+  const driver = await Driver.start(home.env);
+  const record = path.join(home.home, ".tavo", "workspaces-v1", "home", ".tavo", "workspace-runtime", "serve-v2.json");
+  const load = `const done = arguments[arguments.length - 1];
+    const img = new Image();
+    img.onload = () => done([img.naturalWidth, img.naturalHeight]);
+    img.onerror = () => done("failed");
+    img.src = "tavo-media://localhost/" + arguments[0];`;
+  try {
+    await driver.newSession([], path.join(app, "tavo-desktop"));
+    await driver.waitFor(async () => (await driver.execute("return document.readyState")) === "complete", "the page");
+    assert.equal((await driver.invoke("workspace_connection", { clientLocale: "en" })).ok, true);
+    assert.deepEqual(await driver.executeAsync(load, [id]), [3, 2]);
+    assert.equal(await driver.executeAsync(load, ["cd".repeat(32)]), "failed");
+
+    const { handle } = await driver.newWindow();
+    await driver.switchTo(handle);
+    await driver.navigate("tavo-app://localhost/index.html");
+    assert.equal(await driver.executeAsync(load, [id]), "failed");
+
+    const requests = readFileSync(path.join(app, "fake-engine-media.jsonl"), "utf8").trim().split("\n").map((l) => JSON.parse(l));
+    // The other window's request never reached the engine.
+    assert.equal(requests.filter((r) => r.path === `/workspace-media/${id}`).length, 1);
+    assert.match(requests[0].authorization, /^Bearer [0-9a-f]{64}$/);
+  } finally {
+    try {
+      process.kill(JSON.parse(readFileSync(record, "utf8")).pid, "SIGTERM");
+    } catch {}
+    await driver.stop();
+    await home.remove();
+  }
+});
