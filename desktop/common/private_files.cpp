@@ -1,4 +1,5 @@
 #include "common/private_files.hpp"
+#include "common/unique_fd.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,20 +28,6 @@ Status write_all(int fd, std::string_view bytes) {
   return {};
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 Status create_private_directories(const std::filesystem::path& dir) {
@@ -60,9 +47,9 @@ Status create_private_directories(const std::filesystem::path& dir) {
 Status replace_private_file(const std::filesystem::path& dir, std::string_view name, std::string_view bytes) {
   const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
   const std::string staging = "." + std::string(name) + "-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + ".tmp";
-  Fd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir_fd.get() < 0) return fail(system_error("open directory " + dir.string(), errno));
-  Fd fd(::openat(dir_fd.get(), staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  UniqueFd fd(::openat(dir_fd.get(), staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return fail(system_error("create " + staging, errno));
   auto cleanup = [&] { ::unlinkat(dir_fd.get(), staging.c_str(), 0); };
   if (auto written = write_all(fd.get(), bytes); !written) {
@@ -83,7 +70,7 @@ Status replace_private_file(const std::filesystem::path& dir, std::string_view n
 }
 
 Result<std::string> read_bounded_regular_file(const std::filesystem::path& path, std::size_t limit) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return fail(system_error("open " + path.string(), errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return fail(system_error("inspect " + path.string(), errno));

@@ -1,4 +1,5 @@
 #include "engine/private_document.hpp"
+#include "common/unique_fd.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,20 +21,6 @@ bool owner_only(const struct stat& st) { return (st.st_mode & 077) == 0; }
 bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_uid == b.st_uid;
 }
-
-class FdGuard {
- public:
-  explicit FdGuard(int fd) : fd_(fd) {}
-  FdGuard(const FdGuard&) = delete;
-  FdGuard& operator=(const FdGuard&) = delete;
-  ~FdGuard() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Reads at most `limit` bytes; one more than the document bound tells an
 // oversized file from a full one.
@@ -76,7 +63,7 @@ Result<std::string> read_private_native_document_at(const std::filesystem::path&
   }
 
   // Non-blocking, so a pipe swapped in after the checks cannot hang the open.
-  FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) return fail(with_system_error("open serve discovery", errno));
   struct stat open_st {};
   if (::fstat(fd.get(), &open_st) != 0) return fail(with_system_error("inspect opened serve discovery", errno));

@@ -1,4 +1,5 @@
 #include "media/atomic_save.hpp"
+#include "common/unique_fd.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -17,20 +18,6 @@ namespace tavo {
 namespace {
 
 constexpr std::array<std::string_view, 6> kRefusedComponents = {".tavo", ".codex", ".claude", ".gemini", ".ssh", "Keychains"};
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 bool refused_component(std::string_view piece) {
   for (auto refused : kRefusedComponents) {
@@ -104,7 +91,7 @@ Status atomic_save(const std::filesystem::path& destination, std::string_view by
   struct stat seen {};
   if (::lstat(canonical_parent->c_str(), &seen) != 0) return refused();
   if (hooks.before_directory_open) hooks.before_directory_open();
-  Fd directory(::open(canonical_parent->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  UniqueFd directory(::open(canonical_parent->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (directory.get() < 0) return refused();
   struct stat opened {};
   if (::fstat(directory.get(), &opened) != 0) return refused();
@@ -124,7 +111,7 @@ Status save_in_directory(int directory, std::string_view name, std::string_view 
   if (name.find('\0') != std::string_view::npos) return fail("Cannot save file");
   const std::string final_name_text(name);
 
-  Fd file(::openat(directory, staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  UniqueFd file(::openat(directory, staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (file.get() < 0) return fail("Cannot save file");
   struct stat written {};
   // Unconfirmed, the file may not be ours to remove: it stays.

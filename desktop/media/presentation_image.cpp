@@ -1,4 +1,5 @@
 #include "media/presentation_image.hpp"
+#include "common/unique_fd.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,20 +13,6 @@
 
 namespace tavo {
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Reads to the end, but never more than `limit` bytes; false on a read error.
 bool read_at_most(int fd, std::string& bytes, std::size_t limit) {
@@ -55,7 +42,7 @@ Result<std::string> read_presentation_image(const std::filesystem::path& path) {
   std::string bytes;
   {
     // Non-blocking, so a pipe swapped in after the check cannot stall the open.
-    Fd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) return fail("the selected presentation image could not be opened safely");
     struct stat opened {};
     if (::fstat(file.get(), &opened) != 0) return fail("the selected presentation image could not be inspected safely");
