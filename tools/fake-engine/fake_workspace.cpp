@@ -3,17 +3,137 @@
 #include "random_ids.hpp"
 
 namespace tavo::fake_engine {
+namespace {
+
+using nlohmann::json;
+
+FakeColleague make_colleague(const std::string& kind, const std::string& name, json history = json::array()) {
+  return {"ag_" + random_uuid(), kind, name, random_uuid(), std::move(history)};
+}
+
+json user(const std::string& text) { return {{"role", "user"}, {"content", text}}; }
+json assistant(const std::string& text) { return {{"role", "assistant"}, {"text", text}}; }
+
+json agent_record(const FakeColleague& colleague) {
+  return {
+      {"agentId", colleague.agent_id},
+      {"kind", colleague.kind},
+      {"state", "active"},
+      {"configRevision", 1},
+      {"agentEpoch", 1},
+      {"runtime", {{"id", "codex"}, {"available", true}}},
+      {"permissionTier", "controlled"},
+      {"identity", {{"displayName", colleague.display_name}}},
+  };
+}
+
+json conversation(const FakeColleague& colleague) {
+  return {
+      {"sessionId", colleague.session_id},
+      {"runId", nullptr},
+      {"taskId", nullptr},
+      {"revision", 1},
+      {"state", "idle"},
+      {"blockReason", nullptr},
+      {"history", colleague.history},
+      {"pendingQuestion", nullptr},
+      {"pendingInteractions", json::array()},
+      {"resumeAdmission", {{"allowed", true}, {"reason", nullptr}}},
+      {"runtimeStages", json::array()},
+      {"messageTimings", json::array()},
+      {"contextCompactions", json::array()},
+  };
+}
+
+}  // namespace
+
+const FakeColleague* FakeSpace::colleague(const std::string& agent_id) const {
+  for (const auto& candidate : colleagues) {
+    if (candidate.agent_id == agent_id) return &candidate;
+  }
+  return nullptr;
+}
+
+FakeSpace* FakeWorkspace::space(const std::string& id) {
+  for (auto& candidate : spaces) {
+    if (candidate.workspace_id == id) return &candidate;
+  }
+  return nullptr;
+}
+
+const FakeSpace* FakeWorkspace::space(const std::string& id) const {
+  return const_cast<FakeWorkspace*>(this)->space(id);
+}
+
+FakeSpace& FakeWorkspace::add_space(const std::string& label) {
+  FakeSpace space{"ws_" + random_uuid(), label, random_uuid(), {make_colleague("main", "Tavo")}, ""};
+  space.selected_agent_id = space.colleagues.front().agent_id;
+  spaces.push_back(std::move(space));
+  return spaces.back();
+}
+
+json FakeWorkspace::directory() const {
+  json list = json::array();
+  for (const auto& space : spaces) {
+    list.push_back({{"workspaceId", space.workspace_id}, {"active", true}, {"label", space.label}, {"role", "owner"}});
+  }
+  return {
+      {"syntheticOnly", false},
+      {"executionMode", "workspace"},
+      {"revision", revision},
+      {"activeWorkspaceId", active_workspace_id},
+      {"workspaces", list},
+  };
+}
+
+json FakeWorkspace::view(const FakeSpace& space, const FakeColleague& colleague) const {
+  json agents = json::array();
+  for (const auto& member : space.colleagues) agents.push_back(agent_record(member));
+  return {
+      {"syntheticOnly", false},
+      {"executionMode", "workspace"},
+      {"workspaceId", space.workspace_id},
+      {"label", space.label},
+      {"resourceGeneration", space.resource_generation},
+      {"selectedAgentId", colleague.agent_id},
+      {"agents", agents},
+      {"conversation", conversation(colleague)},
+      {"connections",
+       {{"revision", 1},
+        {"defaultConnectionId", "conn-local"},
+        {"connections", json::array({{{"id", "conn-local"}, {"label", "Local model"}}})}}},
+      {"approvals", json::array()},
+      {"runtimeOptions", json::array({{{"id", "codex"}, {"available", true}}})},
+      {"inheritance", nullptr},
+  };
+}
 
 FakeWorkspace make_fake_workspace() {
-  return {
-      .workspace_id = "ws_" + random_uuid(),
-      .main_agent_id = "ag_" + random_uuid(),
-      .resource_generation = random_uuid(),
-      .session_id = random_uuid(),
-      .run_id = random_uuid(),
-      .attempt_id = random_uuid(),
-      .request_id = random_uuid(),
-  };
+  FakeWorkspace workspace;
+  FakeSpace& studio = workspace.add_space("Studio");
+  studio.colleagues.front().history = json::array({
+      user("Draft the launch note for Friday."),
+      assistant("Here is a first draft: Tavo Desktop now opens your Workspace straight away."),
+      user("Make it shorter."),
+      assistant("Tavo Desktop opens your Workspace at once."),
+  });
+  studio.colleagues.push_back(make_colleague(
+      "colleague", "Mira", json::array({user("Check the figures in the report."), assistant("The totals add up.")})));
+  studio.colleagues.push_back(make_colleague("colleague", "Jun"));
+
+  FakeSpace& research = workspace.add_space("Research");
+  research.colleagues.push_back(make_colleague("colleague", "Ada"));
+
+  const FakeSpace& first = workspace.spaces.front();
+  workspace.workspace_id = first.workspace_id;
+  workspace.main_agent_id = first.colleagues.front().agent_id;
+  workspace.resource_generation = first.resource_generation;
+  workspace.session_id = first.colleagues.front().session_id;
+  workspace.run_id = random_uuid();
+  workspace.attempt_id = random_uuid();
+  workspace.request_id = random_uuid();
+  workspace.active_workspace_id = first.workspace_id;
+  return workspace;
 }
 
 }  // namespace tavo::fake_engine

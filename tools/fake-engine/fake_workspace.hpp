@@ -1,21 +1,59 @@
 #pragma once
-// The one Workspace this engine pretends to hold, with identifiers in the
-// forms the desktop's validators accept.
+// The Workspaces this engine pretends to hold: two Workspaces, a few
+// colleagues and a conversation with history, with identifiers in the forms
+// the desktop's validators accept. Methods read and change it in memory.
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace tavo::fake_engine {
 
+struct FakeColleague {
+  std::string agent_id;  // "ag_" and a lower-case UUID
+  std::string kind;      // "main" or "colleague"
+  std::string display_name;
+  std::string session_id;
+  nlohmann::json history;  // the conversation's entries, oldest first
+};
+
+struct FakeSpace {
+  std::string workspace_id;  // "ws_" and a lower-case UUID
+  std::string label;
+  std::string resource_generation;
+  std::vector<FakeColleague> colleagues;  // the main colleague first
+  std::string selected_agent_id;
+
+  const FakeColleague* colleague(const std::string& agent_id) const;
+};
+
 struct FakeWorkspace {
-  std::string workspace_id;         // "ws_" and a lower-case UUID
-  std::string main_agent_id;        // "ag_" and a lower-case UUID
-  std::string resource_generation;  // lower-case UUID
+  // Identifiers of the first Workspace and its main colleague, which the
+  // default notification parameters use.
+  std::string workspace_id;
+  std::string main_agent_id;
+  std::string resource_generation;
   std::string session_id;
   std::string run_id;
   std::string attempt_id;
   std::string request_id;
+
+  // The directory's revision, raised when a Workspace is added.
+  int revision = 1;
+  std::string active_workspace_id;
+  std::vector<FakeSpace> spaces;
+
+  FakeSpace* space(const std::string& workspace_id);
+  const FakeSpace* space(const std::string& workspace_id) const;
+  // Adds a Workspace with a main colleague and an empty conversation.
+  FakeSpace& add_space(const std::string& label);
+
+  // The result of `workspace.list`.
+  nlohmann::json directory() const;
+  // The Workspace view with `colleague` selected.
+  nlohmann::json view(const FakeSpace& space, const FakeColleague& colleague) const;
 };
 
-// Fresh identifiers for this run.
+// Two Workspaces with fresh identifiers for this run.
 FakeWorkspace make_fake_workspace();
 
 }  // namespace tavo::fake_engine

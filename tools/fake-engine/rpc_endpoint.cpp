@@ -18,6 +18,9 @@ void plain_request(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*
 
 RpcEndpoint::RpcEndpoint(SoupServer* server, RpcContext context, std::filesystem::path frame_log)
     : server_(server), context_(std::move(context)), frame_log_(std::move(frame_log)) {
+  context_.broadcast = [this](const nlohmann::json& message) {
+    for (const auto& [number, session] : sessions_) session->notify(message);
+  };
   soup_server_add_handler(server_, kPath, plain_request, nullptr, nullptr);
   // Any origin and no subprotocol: the desktop's page connects without one.
   soup_server_add_websocket_handler(server_, kPath, nullptr, nullptr, on_socket, this, nullptr);

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "main_loop_timer.hpp"
+#include "notifications.hpp"
+#include "workspace_methods.hpp"
+
 namespace tavo::fake_engine {
 namespace {
 
@@ -31,10 +35,23 @@ bool RpcContext::announces(const std::string& capability) const {
   return std::find(list.begin(), list.end(), capability) != list.end();
 }
 
+void RpcContext::announce_change(const std::string& workspace_id, const std::string& agent_id) const {
+  const nlohmann::json patch = {{"workspaceId", workspace_id}, {"agentId", agent_id.empty() ? nlohmann::json() : nlohmann::json(agent_id)}};
+  const nlohmann::json message = notification_message("workspace.changed", patch, workspace);
+  // Deferred to the main loop, so the answer that caused it goes out first.
+  run_after(0, [send = broadcast, message] { send(message); });
+}
+
 const std::map<std::string, MethodEntry>& rpc_methods() {
   static const std::map<std::string, MethodEntry> table = {
       {"initialize", {"", initialize}},
       {"workspace.message-timing.clock", {"workspace.message-timing.v1", clock}},
+      {"workspace.list", {"", workspace_list}},
+      {"workspace.create", {"", workspace_create}},
+      {"workspace.select", {"", workspace_select}},
+      {"workspace.settings.select", {"", workspace_settings_select}},
+      {"workspace.agent.select", {"", workspace_agent_select}},
+      {"workspace.snapshot", {"", workspace_snapshot}},
   };
   return table;
 }

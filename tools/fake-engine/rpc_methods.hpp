@@ -16,13 +16,18 @@ struct RpcContext {
   std::string token;
   const RpcScenario& scenario;
   FakeWorkspace workspace;
+  // Sends a notification to every socket that has completed the handshake.
+  std::function<void(const nlohmann::json& message)> broadcast = [](const nlohmann::json&) {};
 
   bool announces(const std::string& capability) const;
+  // Tells every socket, once the current answer is out, that the Workspace
+  // (and, when given, the colleague) changed.
+  void announce_change(const std::string& workspace_id, const std::string& agent_id = "") const;
 };
 
 struct MethodCall {
   const nlohmann::json& params;  // always an object
-  const RpcContext& engine;
+  RpcContext& engine;
 };
 
 // Answers the `result`, or throws RpcFailure to answer an error.

@@ -18,7 +18,7 @@ bool usable_id(const json& id) { return id.is_number() || id.is_string() || id.i
 
 }  // namespace
 
-RpcSession::RpcSession(SoupWebsocketConnection* connection, int number, const RpcContext& engine,
+RpcSession::RpcSession(SoupWebsocketConnection* connection, int number, RpcContext& engine,
                        std::filesystem::path frame_log, std::function<void(int)> on_closed)
     : connection_(SOUP_WEBSOCKET_CONNECTION(g_object_ref(connection))),
       number_(number),
@@ -36,6 +36,10 @@ void RpcSession::start() {
   message_handler_ = g_signal_connect(connection_, "message", G_CALLBACK(on_message), this);
   closed_handler_ = g_signal_connect(connection_, "closed", G_CALLBACK(on_closed), this);
   for (const auto& notification : engine_.scenario.notify_after_open) push_later(notification);
+}
+
+void RpcSession::notify(const json& message) {
+  if (authenticated_) send_text(message.dump());
 }
 
 void RpcSession::on_message(SoupWebsocketConnection*, gint type, GBytes* message, gpointer self) {

@@ -20,7 +20,7 @@ class RpcSession : public std::enable_shared_from_this<RpcSession> {
  public:
   // `number` counts the sockets of this run from 1. `on_closed` runs once
   // the socket has closed; it may destroy the session.
-  RpcSession(SoupWebsocketConnection* connection, int number, const RpcContext& engine,
+  RpcSession(SoupWebsocketConnection* connection, int number, RpcContext& engine,
              std::filesystem::path frame_log, std::function<void(int number)> on_closed);
   ~RpcSession();
   RpcSession(const RpcSession&) = delete;
@@ -28,6 +28,8 @@ class RpcSession : public std::enable_shared_from_this<RpcSession> {
 
   // Listens to the socket and schedules the notifications due after it opened.
   void start();
+  // Sends a notification of the engine's own, once the handshake has succeeded.
+  void notify(const nlohmann::json& message);
 
  private:
   static void on_message(SoupWebsocketConnection*, gint type, GBytes* message, gpointer self);
@@ -50,7 +52,7 @@ class RpcSession : public std::enable_shared_from_this<RpcSession> {
 
   SoupWebsocketConnection* connection_;
   int number_;
-  const RpcContext& engine_;
+  RpcContext& engine_;
   std::filesystem::path frame_log_;
   std::function<void(int)> on_closed_;
   gulong message_handler_ = 0;

@@ -1,0 +1,60 @@
+// The top of the Workspace interface: one connection controller for the
+// life of the interface, the boot view until a model is ready, then the
+// loaded Workspace.
+
+import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
+import { loadCoreMessages } from "../i18n/core-messages";
+import { currentLanguage } from "../i18n/languages";
+import { useTranslation } from "../i18n/useTranslation";
+import { workspaceConnection, workspaceDevConnection } from "../native/engineCommands";
+import { WorkspaceBootView, type WorkspaceMode } from "./connection/WorkspaceBootView";
+import { WorkspaceConnectionController } from "./connection/WorkspaceConnectionController";
+import { WorkspaceLoadedView } from "./loaded/WorkspaceLoadedView";
+import "./workspace.css";
+
+export type { WorkspaceMode };
+
+// The language is read again for every attempt.
+function connectFor(mode: WorkspaceMode): () => Promise<unknown> {
+  return mode === "lab" ? () => workspaceDevConnection() : () => workspaceConnection(currentLanguage());
+}
+
+export default function WorkspaceRoot({ mode = "workspace" }: { readonly mode?: WorkspaceMode }) {
+  const { t, locale } = useTranslation();
+  const controller = useMemo(() => new WorkspaceConnectionController(connectFor(mode)), [mode]);
+  const view = useSyncExternalStore(controller.subscribe, controller.getSnapshot);
+  // A stop that a remount of the same controller cancels: development's
+  // double effects must not open a second connection.
+  const pendingStop = useRef<{ controller: WorkspaceConnectionController; timer: ReturnType<typeof setTimeout> } | null>(null);
+
+  useEffect(() => {
+    if (pendingStop.current?.controller === controller) {
+      clearTimeout(pendingStop.current.timer);
+      pendingStop.current = null;
+    } else {
+      void controller.start();
+    }
+    return () => {
+      pendingStop.current = { controller, timer: setTimeout(() => controller.stop(), 0) };
+    };
+  }, [controller]);
+
+  useEffect(() => {
+    // Refusals show their Core catalogue text; a catalogue that fails to load leaves its keys.
+    loadCoreMessages(locale).catch(() => {});
+  }, [locale]);
+
+  const reconnect = () => void controller.start();
+  if (view.model) {
+    return (
+      <WorkspaceLoadedView
+        model={view.model}
+        root={view.root}
+        t={t}
+        notice={view.phase === "disconnected" ? "ws.disconnected" : null}
+        onReconnect={reconnect}
+      />
+    );
+  }
+  return <WorkspaceBootView view={view} t={t} mode={mode} onReconnect={reconnect} />;
+}

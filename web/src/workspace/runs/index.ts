@@ -1,0 +1,11 @@
+export * from "./blockReason";
+export * from "./conversationReadings";
+export * from "./diagnosticFile";
+export { FAILURE_KINDS, KNOWN_RUNTIMES, type FailureKind, type KnownRuntime } from "./fieldChecks";
+export * from "./messageTiming";
+export * from "./runReports";
+export * from "./runtimeFailure";
+export * from "./safeLabels";
+export * from "./stageEvent";
+export * from "./stageReport";
+export * from "./waitClock";
