@@ -1,4 +1,5 @@
 #include "frame_log.hpp"
+#include "json_lines.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,18 +20,7 @@ void append_frame_log(const std::filesystem::path& log_file, int socket, bool bi
   line["text"] = std::string(payload);
   const auto message = nlohmann::json::parse(payload, nullptr, false);
   line["message"] = message.is_discarded() ? nlohmann::json(nullptr) : message;
-  // A frame may hold any bytes; the log must still be one line of JSON.
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-
-  const int fd = open(log_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    std::fprintf(stderr, "fake engine: cannot open %s: %s\n", log_file.c_str(), std::strerror(errno));
-    return;
-  }
-  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    std::fprintf(stderr, "fake engine: cannot append to %s\n", log_file.c_str());
-  }
-  close(fd);
+  append_json_line(log_file, line);
 }
 
 }  // namespace tavo::fake_engine

@@ -1,4 +1,5 @@
 #include "media_routes.hpp"
+#include "json_lines.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,16 +76,7 @@ void append_media_log(const std::filesystem::path& log_file, SoupServerMessage* 
   line["range"] = header_or_null("Range");
   line["authorization"] = header_or_null("Authorization");
   line["status"] = status;
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  const int fd = open(log_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    std::fprintf(stderr, "fake engine: cannot open %s: %s\n", log_file.c_str(), std::strerror(errno));
-    return;
-  }
-  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    std::fprintf(stderr, "fake engine: cannot append to %s\n", log_file.c_str());
-  }
-  close(fd);
+  append_json_line(log_file, line);
 }
 
 // The body and its type, with the type exactly as the scenario wrote it.
