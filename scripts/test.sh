@@ -15,8 +15,9 @@ status=0
 (cd "$here/web" && TAVO_FAKE_ENGINE_EXE="$here/build/test/tools/fake-engine/tavo" npx vitest run --reporter=default) 2>&1 | tee "$logs/vitest.log"
 [[ ${PIPESTATUS[0]} -eq 0 ]] || status=1
 
-# Screens in headless Chromium against the built front end, native side mocked.
-(cd "$here/web" && npm run --silent test:e2e) 2>&1 | tee "$logs/screens.log"
+# Screens in headless Chromium against the built front end, native side
+# mocked; the Workspace screens talk to the fake engine.
+(cd "$here/web" && TAVO_FAKE_ENGINE_EXE="$here/build/test/tools/fake-engine/tavo" npm run --silent test:e2e) 2>&1 | tee "$logs/screens.log"
 [[ ${PIPESTATUS[0]} -eq 0 ]] || status=1
 
 exec python3 "$here/scripts/summarize_tests.py" "$status" "$logs/ctest.log" "$logs/vitest.log" "$logs/screens.log"

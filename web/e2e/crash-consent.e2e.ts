@@ -1,6 +1,6 @@
 // A pending crash report offered at start: sent with a note, or deleted.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { nativeCalls, nativeCommands, startShellHarness, type ShellHarness } from "./support/shellPage";
+import { nativeCalls, nativeCommands, startShellHarness, waitForCommand, type ShellHarness } from "./support/shellPage";
 
 let harness: ShellHarness;
 beforeAll(async () => {
@@ -27,10 +27,13 @@ describe("crash consent", () => {
       script: {
         pending_crash_report: { answer: draft },
         submit_crash_report: { answer: { reportId: "cr_01HZX", status: "received", occurrenceCount: 4 } },
+        workspace_connection: { hold: true },
       },
     });
     const dialog = page.locator("[role=dialog]");
     await dialog.getByText("Help us diagnose the last unexpected exit").waitFor();
+    // The Workspace interface behind the dialog has started and waits for its engine.
+    await waitForCommand(page, "workspace_connection");
     expect(await dialog.locator("dd").allTextContents()).toEqual([
       "1.2.1",
       "1.2.0",
@@ -54,9 +57,10 @@ describe("crash consent", () => {
       "pending_crash_report",
       "workspace_entry_mode",
       "renderer_ready",
+      "workspace_connection",
       "submit_crash_report",
     ]);
-    expect(JSON.stringify(calls[3]!.args)).toBe(
+    expect(JSON.stringify(calls[4]!.args)).toBe(
       JSON.stringify({
         report: {
           reportVersion: 1,

@@ -8,6 +8,7 @@ import {
   nativeCommands,
   rendererState,
   startShellHarness,
+  waitForCommand,
   type ShellHarness,
 } from "./support/shellPage";
 
@@ -30,10 +31,18 @@ describe("entry module", () => {
   it("asks for the crash report, then the entry mode, then reports ready, with the theme applied first", async () => {
     const page = await harness.open({
       colorScheme: "dark",
+      // Held, so the Workspace interface asks for its engine once and then waits.
+      script: { workspace_connection: { hold: true } },
       beforeScripts: () => localStorage.setItem("tavo.violet-appearance.v1", '{"darkTheme":"obsidian"}'),
     });
     await page.waitForSelector("[data-workspace-mode=workspace]");
-    expect(await nativeCommands(page)).toEqual(["pending_crash_report", "workspace_entry_mode", "renderer_ready"]);
+    await waitForCommand(page, "workspace_connection");
+    expect(await nativeCommands(page)).toEqual([
+      "pending_crash_report",
+      "workspace_entry_mode",
+      "renderer_ready",
+      "workspace_connection",
+    ]);
     expect(await rendererState(page)).toBe("ready");
     const attributes = await page.evaluate(() => {
       const root = document.documentElement;
@@ -95,6 +104,10 @@ describe("entry module", () => {
   it("loads the Workspace interface in lab mode", async () => {
     const page = await harness.open({ script: { workspace_entry_mode: { answer: "lab" } } });
     await page.waitForSelector("[data-workspace-mode=lab]");
+    expect(await page.textContent("[data-workspace-mode=lab] h1")).toBe("Tavo Workspace Lab");
+    // Lab mode asks only for the isolated acceptance engine.
+    await waitForCommand(page, "workspace_dev_connection");
+    expect(await nativeCommands(page)).not.toContain("workspace_connection");
   });
 
   it("shows the recovery card and offers the recorded failure when the interface module cannot load", async () => {

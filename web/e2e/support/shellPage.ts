@@ -89,6 +89,11 @@ export function nativeCommands(page: Page): Promise<string[]> {
   return page.evaluate(() => globalThis.__TAVO_NATIVE_MOCK__!.commands());
 }
 
+/** Waits until the page has called `command` through the native mock. */
+export async function waitForCommand(page: Page, command: string): Promise<void> {
+  await page.waitForFunction((name) => globalThis.__TAVO_NATIVE_MOCK__!.commands().includes(name), command);
+}
+
 export function rendererState(page: Page): Promise<unknown> {
   return page.evaluate(() => globalThis.__TAVO_RENDERER_STATE__);
 }

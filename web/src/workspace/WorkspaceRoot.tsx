@@ -45,16 +45,19 @@ export default function WorkspaceRoot({ mode = "workspace" }: { readonly mode?: 
   }, [locale]);
 
   const reconnect = () => void controller.start();
-  if (view.model) {
-    return (
-      <WorkspaceLoadedView
-        model={view.model}
-        root={view.root}
-        t={t}
-        notice={view.phase === "disconnected" ? "ws.disconnected" : null}
-        onReconnect={reconnect}
-      />
-    );
-  }
-  return <WorkspaceBootView view={view} t={t} mode={mode} onReconnect={reconnect} />;
+  return (
+    <div data-workspace-mode={mode}>
+      {view.model ? (
+        <WorkspaceLoadedView
+          model={view.model}
+          root={view.root}
+          t={t}
+          notice={view.phase === "disconnected" ? "ws.disconnected" : null}
+          onReconnect={reconnect}
+        />
+      ) : (
+        <WorkspaceBootView view={view} t={t} mode={mode} onReconnect={reconnect} />
+      )}
+    </div>
+  );
 }

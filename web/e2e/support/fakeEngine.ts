@@ -1,0 +1,107 @@
+// The native fake engine for browser tests: a copy of the executable in a
+// private directory beside its scenario, serving a Workspace root that
+// outlives each engine run, so a test can restart the engine on it.
+import { spawn, type ChildProcess } from "node:child_process";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+
+export const fakeEngineExe = process.env.TAVO_FAKE_ENGINE_EXE;
+
+/** What the desktop's `workspace_connection` answers for a running engine. */
+export interface EngineConnection {
+  readonly port: number;
+  readonly token: string;
+  readonly instanceId: string;
+  readonly root: string;
+  readonly syntheticOnly: false;
+  readonly executionMode: "workspace";
+}
+
+export interface EngineRun {
+  readonly pid: number;
+  readonly connection: EngineConnection;
+  /** Ends the engine at once, the way a crash would, and waits for it to exit. */
+  kill(): Promise<void>;
+}
+
+export interface EngineHome {
+  readonly root: string;
+  start(): Promise<EngineRun>;
+  /** Every JSON-RPC message the engines of this home received. */
+  frames(): Array<{ pid: number; socket: number; message: Record<string, unknown> | null }>;
+  remove(): Promise<void>;
+}
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function readJsonIfThere(file: string): Record<string, unknown> | null {
+  try {
+    return JSON.parse(readFileSync(file, "utf8")) as Record<string, unknown>;
+  } catch {
+    return null;
+  }
+}
+
+function exited(child: ChildProcess): Promise<void> {
+  return child.exitCode !== null || child.signalCode !== null
+    ? Promise.resolve()
+    : new Promise((resolve) => child.once("exit", () => resolve()));
+}
+
+export function engineHome(scenario: object = {}): EngineHome {
+  if (!fakeEngineExe) throw new Error("TAVO_FAKE_ENGINE_EXE must name the fake engine");
+  const dir = mkdtempSync(path.join(os.tmpdir(), "tavo-screens-engine-"));
+  const exe = path.join(dir, "tavo");
+  copyFileSync(fakeEngineExe, exe);
+  writeFileSync(path.join(dir, "fake-engine-scenario.json"), JSON.stringify(scenario));
+  const root = path.join(dir, "root");
+  mkdirSync(root, { mode: 0o700 });
+  const record = path.join(root, "home", ".tavo", "workspace-runtime", "serve-v2.json");
+  const children: ChildProcess[] = [];
+
+  return {
+    root,
+    async start() {
+      const child = spawn(exe, ["workspace", "serve", "--root", root, "--port", "0"], { stdio: "ignore" });
+      children.push(child);
+      // A restarted engine replaces the record its predecessor left behind.
+      let written: Record<string, unknown> | null = null;
+      for (let i = 0; i < 400; i += 1) {
+        written = readJsonIfThere(record);
+        if (written?.pid === child.pid) break;
+        if (child.exitCode !== null) throw new Error(`the fake engine exited with ${child.exitCode}`);
+        await sleep(25);
+      }
+      if (!written || written.pid !== child.pid) throw new Error("the fake engine wrote no connection record");
+      return {
+        pid: child.pid!,
+        connection: {
+          port: written.port as number,
+          token: written.token as string,
+          instanceId: written.instanceId as string,
+          root,
+          syntheticOnly: false,
+          executionMode: "workspace",
+        },
+        async kill() {
+          child.kill("SIGKILL");
+          await exited(child);
+        },
+      };
+    },
+    frames() {
+      const log = path.join(dir, "fake-engine-frames.jsonl");
+      if (!existsSync(log)) return [];
+      return readFileSync(log, "utf8")
+        .trim()
+        .split("\n")
+        .map((line) => JSON.parse(line) as { pid: number; socket: number; message: Record<string, unknown> | null });
+    },
+    async remove() {
+      for (const child of children) child.kill("SIGKILL");
+      await Promise.all(children.map(exited));
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
