@@ -52,9 +52,9 @@ class UpdateCheckCommand : public ::testing::Test {
   CommandOutcome check(const std::vector<std::string>& endpoints) {
     ScopedEnv seam("TAVO_TEST_UPDATE_ENDPOINTS", nlohmann::json(endpoints).dump());
     const auto table = command_table();
-    auto spec = std::find_if(table.begin(), table.end(), [](const auto& s) { return s.name == "desktop_check_update"; });
-    EXPECT_NE(spec, table.end());
-    EXPECT_EQ(spec->runs_on, RunsOn::Task);
+    auto entry = std::find_if(table.begin(), table.end(), [](const auto& s) { return s.name == "desktop_check_update"; });
+    EXPECT_NE(entry, table.end());
+    EXPECT_EQ(entry->runs_on, RunsOn::Task);
     CommandContext ctx{&app_, nullptr, nullptr, resources_};
     return spec->handler(ctx, Json());
   }
