@@ -56,7 +56,7 @@ class UpdateCheckCommand : public ::testing::Test {
     EXPECT_NE(entry, table.end());
     EXPECT_EQ(entry->runs_on, RunsOn::Task);
     CommandContext ctx{&app_, nullptr, nullptr, resources_};
-    return spec->handler(ctx, Json());
+    return entry->handler(ctx, Json());
   }
 
   static test::UpdateServerEnvironment* env_;
