@@ -84,7 +84,11 @@ export class Driver {
       signal: AbortSignal.timeout(30000),
     });
     const json = await response.json();
-    if (!response.ok) throw new Error(`${method} ${route}: ${JSON.stringify(json.value)}`);
+    if (!response.ok) {
+      // The driver's and the application's own output say why a call failed.
+      const output = this.stderr ? this.stderr().slice(-2000) : "";
+      throw new Error(`${method} ${route}: ${JSON.stringify(json.value)}${output ? `\n${output}` : ""}`);
+    }
     return json.value;
   }
 
