@@ -60,6 +60,16 @@ function stale(): MessageKeyError {
   return new MessageKeyError(NOTICE.scopeChanged);
 }
 
+// What a newly selected Workspace or colleague starts from while it loads.
+const LOADING_FRESH = {
+  draft: "",
+  loading: true,
+  sending: false,
+  pendingUnknown: false,
+  error: "",
+  syncNotice: "",
+} as const;
+
 export class WorkspaceModel {
   readonly client: ModelClient;
   readonly nonce: () => string;
@@ -149,12 +159,7 @@ export class WorkspaceModel {
       agentId: null,
       roster: [],
       workspace: null,
-      draft: "",
-      loading: true,
-      sending: false,
-      pendingUnknown: false,
-      error: "",
-      syncNotice: "",
+      ...LOADING_FRESH,
     });
     try {
       const directory = this.checkedDirectory(await this.request("workspace.list"));
@@ -179,12 +184,7 @@ export class WorkspaceModel {
     this.update({
       agentId,
       workspace: null,
-      draft: "",
-      loading: true,
-      sending: false,
-      pendingUnknown: false,
-      error: "",
-      syncNotice: "",
+      ...LOADING_FRESH,
     });
     try {
       const answer = await this.request("workspace.agent.select", {
