@@ -19,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/read_files.hpp"
+
 namespace tavo::test {
 
 namespace fs = std::filesystem;
@@ -36,12 +38,6 @@ inline void make_dir(const fs::path& path, mode_t mode = 0700) {
     if (::mkdir(current.c_str(), 0700) == 0) ::chmod(current.c_str(), 0700);
   }
   if (::chmod(path.c_str(), mode) != 0) throw std::runtime_error("chmod " + path.string());
-}
-
-inline mode_t mode_of(const fs::path& path) {
-  struct stat st {};
-  ::lstat(path.c_str(), &st);
-  return st.st_mode & 07777;
 }
 
 inline const std::string valid_token(64, 'a');

@@ -2,12 +2,12 @@
 #include "engine/entry_mode.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <optional>
 
 #include "engine/workspace_commands.hpp"
 #include "support/fake_app.hpp"
+#include "support/scoped_env.hpp"
 
 namespace tavo {
 namespace {
@@ -62,11 +62,10 @@ TEST(EntryModeCommandTest, ReadsTheEnvironmentAndTheAppIdentifier) {
   FakeApp app;
   CommandContext ctx;
   ctx.app = &app;
-  ::setenv("TAVO_DESKTOP_LEGACY_ENTRY", "1", 1);
+  test::ScopedEnv legacy_entry("TAVO_DESKTOP_LEGACY_ENTRY", "1");
   auto legacy = workspace_entry_mode_command(ctx, Json(nullptr));
   app.app_config.identifier = "com.quarnel.tavo.workspace-lab";
   auto lab = workspace_entry_mode_command(ctx, Json(nullptr));
-  ::unsetenv("TAVO_DESKTOP_LEGACY_ENTRY");
   ASSERT_TRUE(legacy.ok());
   EXPECT_EQ(*legacy, Json("legacy"));
   ASSERT_TRUE(lab.ok());

@@ -4,25 +4,23 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/background_child.hpp"
 #include "support/child_run.hpp"
-#include "support/temp_dir.hpp"
+#include "support/fake_engine_dir.hpp"
+#include "support/read_files.hpp"
 
 namespace tavo {
 namespace {
@@ -30,30 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using test::BackgroundChild;
+using test::mode_of;
+using test::read_json;
+using test::read_text;
 using test::wait_until;
-
-fs::path built_fake_engine() {
-#ifdef TAVO_FAKE_ENGINE_EXE
-  return TAVO_FAKE_ENGINE_EXE;
-#else
-  return fs::path(TAVO_DESKTOP_EXE).parent_path() / "tavo";
-#endif
-}
-
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-json read_json(const fs::path& file) { return json::parse(read_text(file), nullptr, false); }
-
-unsigned mode_of(const fs::path& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return 0;
-  return st.st_mode & 07777;
-}
 
 // The whole reply to a GET on the loopback port, or "" when nothing answers.
 std::string http_get(int port, const std::string& path) {
@@ -78,53 +56,17 @@ std::string http_get(int port, const std::string& path) {
   return reply;
 }
 
-// A private copy of the fake beside its own scenario and log, and an empty
-// Workspace root next to it.
-class FakeEngine : public ::testing::Test {
+class FakeEngine : public ::testing::Test, protected test::FakeEngineDir {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(built_fake_engine())) << built_fake_engine();
-    fs::create_directory(bin_dir());
-    fs::copy_file(built_fake_engine(), engine());
-    ASSERT_EQ(mkdir(root().c_str(), 0700), 0);
-  }
+  void SetUp() override { ASSERT_TRUE(prepare()) << test::built_fake_engine(); }
 
-  fs::path bin_dir() const { return dir_.path() / "bin"; }
-  fs::path engine() const { return bin_dir() / "tavo"; }
-  fs::path root() const { return dir_.path() / "root"; }
-  fs::path identity_file() const { return root() / ".tavo" / "workspace-root-v1.json"; }
-  fs::path runtime_dir() const { return root() / "home" / ".tavo" / "workspace-runtime"; }
-  fs::path record_file() const { return runtime_dir() / "serve-v2.json"; }
-
-  void write_scenario(const json& scenario) const {
-    std::ofstream(bin_dir() / "fake-engine-scenario.json") << scenario.dump();
-  }
-
-  std::vector<json> log_lines() const {
-    std::vector<json> lines;
-    std::istringstream text(read_text(bin_dir() / "fake-engine-log.jsonl"));
-    for (std::string line; std::getline(text, line);) lines.push_back(json::parse(line, nullptr, false));
-    return lines;
-  }
-
-  std::vector<std::string> serve_argv() const {
-    return {engine().string(), "workspace", "serve", "--root", root().string(), "--port", "0"};
-  }
+  std::vector<json> log_lines() const { return log("fake-engine-log.jsonl"); }
 
   std::unique_ptr<BackgroundChild> serve(const std::vector<std::string>& env = {"HOME=/nonexistent"}) const {
-    auto child = std::make_unique<BackgroundChild>(engine().string(), serve_argv(), env);
+    auto child = FakeEngineDir::serve(env);
     EXPECT_TRUE(child->started());
     return child;
   }
-
-  // The record once it is on disk; discarded JSON when it never comes.
-  json wait_for_record(int timeout_ms = 10000) const {
-    wait_until([&] { return fs::exists(record_file()); }, timeout_ms);
-    return read_json(record_file());
-  }
-
- private:
-  test::TempDir dir_;
 };
 
 const std::regex kUuidV4("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");

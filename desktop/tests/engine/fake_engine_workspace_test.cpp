@@ -1,35 +1,25 @@
 // The fake engine's in-memory Workspaces: the directory and view methods,
 // their guards, and the change notices they send.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/id_forms.hpp"
 #include "engine/rpc_test_client.hpp"
 #include "support/background_child.hpp"
-#include "support/temp_dir.hpp"
+#include "support/fake_engine_dir.hpp"
 
 namespace tavo {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-const std::regex kWorkspaceId("ws_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-const std::regex kAgentId("ag_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-const std::regex kUuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-
-bool matches(const json& value, const std::regex& form) {
-  return value.is_string() && std::regex_match(value.get<std::string>(), form);
-}
+using test::kAgentId;
+using test::kUuid;
+using test::kWorkspaceId;
+using test::matches;
 
 std::vector<std::string> names_of(const json& agents) {
   std::vector<std::string> names;
@@ -37,31 +27,21 @@ std::vector<std::string> names_of(const json& agents) {
   return names;
 }
 
-class FakeEngineWorkspace : public ::testing::Test {
+class FakeEngineWorkspace : public ::testing::Test, protected test::FakeEngineDir {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(TAVO_FAKE_ENGINE_EXE));
-    const fs::path bin = dir_.path() / "bin";
-    fs::create_directory(bin);
-    fs::copy_file(TAVO_FAKE_ENGINE_EXE, bin / "tavo");
-    const fs::path root = dir_.path() / "root";
-    ASSERT_EQ(mkdir(root.c_str(), 0700), 0);
-    child_ = std::make_unique<test::BackgroundChild>(
-        (bin / "tavo").string(), std::vector<std::string>{"tavo", "workspace", "serve", "--root", root.string(), "--port", "0"},
-        std::vector<std::string>{});
+    ASSERT_TRUE(prepare()) << test::built_fake_engine();
+    child_ = serve({});
     ASSERT_TRUE(child_->started());
-    const fs::path record_file = root / "home" / ".tavo" / "workspace-runtime" / "serve-v2.json";
-    ASSERT_TRUE(test::wait_until([&] { return fs::exists(record_file); }, 10000));
-    std::stringstream text;
-    text << std::ifstream(record_file).rdbuf();
-    const json record = json::parse(text.str());
+    const json record = wait_for_record();
+    ASSERT_TRUE(record.is_object()) << "no discovery record";
     port_ = record["port"].get<int>();
     token_ = record["token"].get<std::string>();
   }
 
   std::unique_ptr<test::RpcTestClient> connect(bool initialize = true) {
     auto client = std::make_unique<test::RpcTestClient>();
-    EXPECT_TRUE(client->open(port_));
+    EXPECT_EQ(client->open(port_), "");
     if (initialize) {
       const json hello = call(*client, "initialize", {{"token", token_}, {"clientCapabilities", json::array()}});
       EXPECT_TRUE(hello.contains("result")) << hello;
@@ -91,7 +71,6 @@ class FakeEngineWorkspace : public ::testing::Test {
   int serial_ = 0;
 
  private:
-  test::TempDir dir_;
   std::unique_ptr<test::BackgroundChild> child_;
 };
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine_fixtures.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tavo {
@@ -31,23 +32,13 @@ fs::path make_fixture(const fs::path& dir, const std::string& marker = good_mark
 // Runs with TMPDIR pointing at the test's own private directory.
 class LegacySourceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* previous = std::getenv("TMPDIR")) previous_tmpdir_ = previous;
-    ::setenv("TMPDIR", dir_.path().c_str(), 1);
-  }
-  void TearDown() override {
-    if (previous_tmpdir_) {
-      ::setenv("TMPDIR", previous_tmpdir_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-  }
+  void SetUp() override { env_.set("TMPDIR", dir_.path().string()); }
   const fs::path& dir() const { return dir_.path(); }
   const fs::path account_home = "/nonexistent-account-home";
 
  private:
   test::TempDir dir_;
-  std::optional<std::string> previous_tmpdir_;
+  test::ScopedEnv env_;
 };
 
 TEST_F(LegacySourceTest, NormalBuildAnswersTheAccountHomeWhateverTheSource) {

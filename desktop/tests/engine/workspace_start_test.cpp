@@ -8,7 +8,6 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include <fstream>
 #include <thread>
 
 #include "common/home.hpp"
@@ -19,6 +18,9 @@
 #include "engine_fixtures.hpp"
 #include "media/engine_connection.hpp"
 #include "shell/app_state.hpp"
+#include "support/fake_engine_dir.hpp"
+#include "support/read_files.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tavo {
@@ -31,42 +33,11 @@ const std::string not_confirmed =
     "Workspace startup is not yet confirmed; attachment may be retried without restarting or resending tasks";
 const std::string exited_first = "Workspace Core startup failed; original data preserved";
 
-fs::path built_fake_engine() { return fs::path(TAVO_DESKTOP_EXE).parent_path() / "tavo"; }
-
-// Sets environment variables for one test and puts the old values back.
-class EnvGuard {
- public:
-  void set(const std::string& name, const std::optional<std::string>& value) {
-    if (!saved_.count(name)) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) {
-      ::setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-  ~EnvGuard() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
-
-class WorkspaceStartTest : public ::testing::Test {
+class WorkspaceStartTest : public ::testing::Test, protected test::FakeEngineDir {
  protected:
   void SetUp() override {
-    if (!fs::exists(built_fake_engine())) GTEST_SKIP() << "the fake engine is not built";
-    fs::copy_file(built_fake_engine(), sidecar());
-    test::make_dir(root());
+    if (!fs::exists(test::built_fake_engine())) GTEST_SKIP() << "the fake engine is not built";
+    ASSERT_TRUE(prepare());
     test::make_dir(host_home());
     env_.set("TAVO_DESKTOP_WORKSPACE_ROOT", root().string());
     env_.set("HOME", host_home().string());
@@ -83,31 +54,21 @@ class WorkspaceStartTest : public ::testing::Test {
     if (lock_.pending) ::waitpid(lock_.pending->pid, nullptr, 0);
   }
 
-  fs::path sidecar() const { return bin_.path() / "tavo"; }
-  fs::path root() const { return work_.path() / "root"; }
-  fs::path host_home() const { return work_.path() / "host-home"; }
+  fs::path sidecar() const { return engine(); }
+  fs::path host_home() const { return path() / "host-home"; }
 
-  void scenario(const json& s) { test::write_file(bin_.path() / "fake-engine-scenario.json", s.dump(), 0644); }
+  void scenario(const json& s) { write_scenario(s); }
 
   // One entry per start of the fake engine.
-  std::vector<json> runs() const {
-    std::vector<json> lines;
-    std::ifstream log(bin_.path() / "fake-engine-log.jsonl");
-    for (std::string line; std::getline(log, line);) {
-      if (!line.empty()) lines.push_back(json::parse(line));
-    }
-    return lines;
-  }
+  std::vector<json> runs() const { return log("fake-engine-log.jsonl"); }
 
-  json record() const { return json::parse(std::ifstream(test::record_path(root()))); }
+  json record() const { return test::read_json(test::record_path(root())); }
 
   Result<WorkspaceDevConnection> connect(const std::optional<std::string>& locale = std::nullopt) {
     return connect_or_start_workspace(locale, options_);
   }
 
-  test::TempDir bin_;
-  test::TempDir work_;
-  EnvGuard env_;
+  test::ScopedEnv env_;
   WorkspaceStartLock lock_;
   WorkspaceStartOptions options_;
 };
@@ -293,7 +254,7 @@ TEST_F(WorkspaceStartTest, LiveEngineThatFailsValidationIsNotAttached) {
 }
 
 TEST_F(WorkspaceStartTest, SidecarMustBeARegularFile) {
-  for (const fs::path& sidecar : {bin_.path() / "missing", bin_.path()}) {
+  for (const fs::path& sidecar : {bin() / "missing", bin()}) {
     options_.sidecar = sidecar;
     auto connection = connect();
     ASSERT_FALSE(connection.ok());
@@ -329,12 +290,12 @@ TEST_F(WorkspaceStartTest, InterfaceLanguageIsCheckedBeforeTheLock) {
 }
 
 TEST_F(WorkspaceStartTest, ExplicitRootMustBeAPrivateDirectory) {
-  test::make_dir(work_.path() / "open", 0755);
-  fs::create_directory_symlink(root(), work_.path() / "link");
+  test::make_dir(path() / "open", 0755);
+  fs::create_directory_symlink(root(), path() / "link");
   const std::vector<std::pair<std::string, std::string>> roots = {
       {"", "Workspace Dev directory unavailable"},
-      {(work_.path() / "open").string(), "Workspace Dev directories must be owned by this user with mode 0700"},
-      {(work_.path() / "link").string(), "Workspace Dev requires canonical non-symlink directories"},
+      {(path() / "open").string(), "Workspace Dev directories must be owned by this user with mode 0700"},
+      {(path() / "link").string(), "Workspace Dev requires canonical non-symlink directories"},
   };
   for (const auto& [value, message] : roots) {
     env_.set("TAVO_DESKTOP_WORKSPACE_ROOT", value);
@@ -347,7 +308,7 @@ TEST_F(WorkspaceStartTest, ExplicitRootMustBeAPrivateDirectory) {
 
 TEST_F(WorkspaceStartTest, DefaultRootIsCreatedOwnerOnlyAndKeptWhenTheLaunchFails) {
   env_.set("TAVO_DESKTOP_WORKSPACE_ROOT", std::nullopt);
-  options_.sidecar = bin_.path() / "missing";
+  options_.sidecar = bin() / "missing";
   auto connection = connect();
   ASSERT_FALSE(connection.ok());
   EXPECT_EQ(connection.error(), "The exact Tavo Core sidecar is unavailable");
@@ -375,7 +336,7 @@ TEST_F(WorkspaceStartTest, IsolatedCandidateHandsTheEngineItsFixtureSource) {
   EXPECT_EQ(without_source.error(), "Isolated candidate requires an explicit legacy fixture source");
   EXPECT_TRUE(runs().empty());
 
-  const fs::path temp = fs::canonical(work_.path());
+  const fs::path temp = fs::canonical(path());
   const fs::path fixture = temp / "fixture";
   test::make_dir(fixture / ".tavo");
   test::make_dir(fixture);
@@ -439,7 +400,7 @@ TEST_F(WorkspaceStartTest, CommandFailureLeavesTheRememberedConnection) {
   ThreadRuntime runtime;
   CommandContext ctx;
   ctx.runtime = &runtime;
-  options_.sidecar = bin_.path() / "missing";
+  options_.sidecar = bin() / "missing";
   auto answer = workspace_connection_command(ctx, Json::object(), options_);
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.error(), "The exact Tavo Core sidecar is unavailable");

@@ -10,22 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "support/read_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tavo {
 namespace {
 
 namespace fs = std::filesystem;
-const std::vector<std::string> kText = {"md", "txt"};
+using test::read_text;
 
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+const std::vector<std::string> kText = {"md", "txt"};
 
 void write_text(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 

@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "media/engine_connection.hpp"
 #include "media/image_fixtures.hpp"
@@ -13,7 +12,8 @@
 #include "media/media_scheme.hpp"
 #include "support/background_child.hpp"
 #include "support/fake_app.hpp"
-#include "support/temp_dir.hpp"
+#include "support/fake_engine_dir.hpp"
+#include "support/read_files.hpp"
 
 namespace tavo {
 namespace {
@@ -26,58 +26,35 @@ const std::string kPicture = "11111111111111111111111111111111111111111111111111
 const std::string kClip = "2222222222222222222222222222222222222222222222222222222222222222";
 constexpr std::size_t kClipSize = 8 * 1024 * 1024 + 1;
 
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string generated(std::size_t size) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
   return bytes;
 }
 
-class FakeEngineMediaTest : public ::testing::Test {
+class FakeEngineMediaTest : public ::testing::Test, protected test::FakeEngineDir {
  protected:
   void SetUp() override {
-    fs::create_directory(bin());
-    fs::copy_file(TAVO_FAKE_ENGINE_EXE, bin() / "tavo");
-    ASSERT_EQ(mkdir(root().c_str(), 0700), 0);
+    ASSERT_TRUE(prepare()) << test::built_fake_engine();
     std::ofstream(bin() / "picture.png", std::ios::binary) << picture;
-    const json scenario = {
-        {"recordToken", kToken},
-        {"media",
-         {{kPicture, {{"type", "image/png"}, {"file", "picture.png"}}},
-          {kClip, {{"type", "video/mp4"}, {"size", kClipSize}, {"path", "/videos/holiday clip.mp4"}}}}}};
-    std::ofstream(bin() / "fake-engine-scenario.json") << scenario.dump();
-    engine_ = std::make_unique<test::BackgroundChild>(
-        (bin() / "tavo").string(),
-        std::vector<std::string>{(bin() / "tavo").string(), "workspace", "serve", "--root", root().string(), "--port", "0"},
-        std::vector<std::string>{"HOME=/nonexistent"});
-    const fs::path record = root() / "home" / ".tavo" / "workspace-runtime" / "serve-v2.json";
-    ASSERT_TRUE(test::wait_until([&] { return fs::exists(record); }, 10000));
-    port_ = json::parse(read_text(record))["port"].get<uint16_t>();
+    write_scenario({{"recordToken", kToken},
+                    {"media",
+                     {{kPicture, {{"type", "image/png"}, {"file", "picture.png"}}},
+                      {kClip, {{"type", "video/mp4"}, {"size", kClipSize}, {"path", "/videos/holiday clip.mp4"}}}}}});
+    engine_ = serve({"HOME=/nonexistent"});
+    const json record = wait_for_record();
+    ASSERT_TRUE(record.is_object()) << "no discovery record";
+    port_ = record["port"].get<uint16_t>();
     remember(port_, kToken);
   }
 
-  fs::path bin() const { return temp_.path() / "bin"; }
-  fs::path root() const { return temp_.path() / "root"; }
-
-  std::vector<json> media_log() const {
-    std::vector<json> lines;
-    std::istringstream text(read_text(bin() / "fake-engine-media.jsonl"));
-    for (std::string line; std::getline(text, line);) lines.push_back(json::parse(line));
-    return lines;
-  }
+  std::vector<json> media_log() const { return log("fake-engine-media.jsonl"); }
 
   MediaResponse scheme(const std::string& method, const std::string& id, HttpHeaders headers = {}) const {
     return serve_media_request(MediaRequest{method, "tavo-media://localhost/" + id, std::move(headers), true});
   }
 
   const std::string picture = test::png_image(3, 2);
-  test::TempDir temp_;
   std::unique_ptr<test::BackgroundChild> engine_;
   uint16_t port_ = 0;
 };
@@ -128,8 +105,8 @@ TEST_F(FakeEngineMediaTest, ALargeVideoStreamsInPiecesWithinTheBound) {
 
 TEST_F(FakeEngineMediaTest, DownloadFetchesTwoRangesAndSavesAnIdenticalPrivateFile) {
   FakeApp app;
-  fs::create_directory(temp_.path() / "out");
-  app.dialog_answer = {temp_.path() / "out" / "holiday clip.m4v"};
+  fs::create_directory(path() / "out");
+  app.dialog_answer = {path() / "out" / "holiday clip.m4v"};
   const CommandOutcome done = workspace_media_download_command({&app}, Json{{"id", kClip}});
   ASSERT_TRUE(done) << done.error();
   EXPECT_EQ(done.value(), true);
@@ -143,12 +120,12 @@ TEST_F(FakeEngineMediaTest, DownloadFetchesTwoRangesAndSavesAnIdenticalPrivateFi
   EXPECT_EQ(requests, (std::vector<std::string>{"GET " + kClip + "/path -", "HEAD " + kClip + " -",
                                                 "GET " + kClip + " bytes=0-8388607", "GET " + kClip + " bytes=8388608-8388608"}));
 
-  const fs::path saved = temp_.path() / "out" / "holiday clip.m4v";
-  EXPECT_TRUE(read_text(saved) == generated(kClipSize));
+  const fs::path saved = path() / "out" / "holiday clip.m4v";
+  EXPECT_TRUE(test::read_text(saved) == generated(kClipSize));
   struct stat st {};
   ASSERT_EQ(lstat(saved.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(temp_.path() / "out"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(path() / "out"), fs::directory_iterator()), 1);
 }
 
 TEST_F(FakeEngineMediaTest, CancellingTheDownloadAnswersFalseWithoutFetchingTheItem) {

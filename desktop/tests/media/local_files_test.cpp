@@ -7,50 +7,30 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "media/attachment_paths.hpp"
 #include "media/media_commands.hpp"
 #include "media/pasted_image.hpp"
+#include "support/read_files.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tavo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-unsigned mode_of(const fs::path& path) {
-  struct stat st {};
-  lstat(path.c_str(), &st);
-  return st.st_mode & 07777;
-}
+using test::mode_of;
+using test::read_text;
 
 // Points HOME at a private directory for one test and puts it back after.
 class WithTempHome : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* home = std::getenv("HOME")) saved_home_ = home;
-    setenv("HOME", home().c_str(), 1);
-  }
-  void TearDown() override {
-    if (saved_home_) {
-      setenv("HOME", saved_home_->c_str(), 1);
-    } else {
-      unsetenv("HOME");
-    }
-  }
+  void SetUp() override { env_.set("HOME", home().string()); }
   fs::path home() const { return temp_.path(); }
   fs::path media_dir() const { return home() / ".tavo" / "desktop" / "media"; }
 
   test::TempDir temp_;
-  std::optional<std::string> saved_home_;
+  test::ScopedEnv env_;
 };
 
 using PastedImageTest = WithTempHome;
@@ -121,11 +101,10 @@ TEST_F(PastedImageTest, RefusesBadTextAndUnsafeDirectories) {
 
 TEST_F(PastedImageTest, ReportsTheMissingHome) {
   unsetenv("HOME");
-  const char* profile = std::getenv("USERPROFILE");
-  const std::optional<std::string> saved_profile = profile ? std::optional<std::string>(profile) : std::nullopt;
-  unsetenv("USERPROFILE");
-  const auto stored = store_pasted_image("AA==", std::chrono::system_clock::now());
-  if (saved_profile) setenv("USERPROFILE", saved_profile->c_str(), 1);
+  const auto stored = [] {
+    test::ScopedEnv no_profile("USERPROFILE", std::nullopt);
+    return store_pasted_image("AA==", std::chrono::system_clock::now());
+  }();
   ASSERT_FALSE(stored);
   EXPECT_EQ(stored.error(), "no user home directory (HOME and USERPROFILE are unset)");
   EXPECT_EQ(get_home_command({}, Json::object()).value(), "");

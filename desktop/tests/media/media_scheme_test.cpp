@@ -8,6 +8,7 @@
 #include "media/engine_connection.hpp"
 #include "media/engine_media_client.hpp"
 #include "media/canned_http_server.hpp"
+#include "support/scoped_env.hpp"
 
 namespace tavo {
 namespace {
@@ -175,12 +176,10 @@ TEST(MediaSchemeTest, RefusedRequestsNeverReachTheEngine) {
 }
 
 TEST(MediaSchemeTest, NoProxyIsUsedWhateverTheEnvironmentSays) {
-  setenv("http_proxy", "http://127.0.0.1:9", 1);
-  setenv("ALL_PROXY", "http://127.0.0.1:9", 1);
+  test::ScopedEnv proxies("http_proxy", "http://127.0.0.1:9");
+  proxies.set("ALL_PROXY", "http://127.0.0.1:9");
   CannedHttpServer engine([](const std::string&) { return http_answer(200, {{"Content-Type", "image/png"}}, "x"); });
   const MediaResponse answer = get(engine);
-  unsetenv("http_proxy");
-  unsetenv("ALL_PROXY");
   EXPECT_EQ(answer.status, 200);
 }
 

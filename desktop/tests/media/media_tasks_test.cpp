@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "media/canned_http_server.hpp"
 #include "media/engine_connection.hpp"
 #include "support/fake_app.hpp"
+#include "support/read_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tavo {
@@ -19,16 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::http_answer;
+using test::read_text;
 
 const std::string kId = "feedfacefeedfacefeedfacefeedfacefeedfacefeedfacefeedfacefeedface";
 const std::string kToken = "0000000000000000000000000000000000000000000000000000000000000001";
-
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string path_reply(const std::string& path) {
   return http_answer(200, {{"Content-Type", "application/json"}}, nlohmann::json{{"path", path}}.dump());

@@ -5,30 +5,14 @@
 #include "shell/app_state.hpp"
 #include "shell/command_table.hpp"
 #include "support/fake_app.hpp"
+#include "support/scoped_env.hpp"
 #include "update/updater.hpp"
 #include "update_test_support.hpp"
 
 namespace tavo {
 namespace {
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 class UpdateCheckCommand : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "support/scoped_env.hpp"
 #include "update/updater.hpp"
 #include "update_test_support.hpp"
 
@@ -214,13 +215,10 @@ TEST(UpdateImageInstall, TheRunningImageIsTheAppImageWhenSet) {
   test::TempDir dir;
   test::write_file(dir.path() / "Tavo.AppImage", "image");
   std::filesystem::create_symlink(dir.path() / "Tavo.AppImage", dir.path() / "link");
-  const char* before = std::getenv("APPIMAGE");
-  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
-  ::setenv("APPIMAGE", (dir.path() / "link").c_str(), 1);
+  test::ScopedEnv env("APPIMAGE", (dir.path() / "link").string());
   auto image = running_application_image();
-  ::unsetenv("APPIMAGE");
+  env.set("APPIMAGE", std::nullopt);
   auto executable = running_application_image();
-  if (saved) ::setenv("APPIMAGE", saved->c_str(), 1);
   ASSERT_TRUE(image.ok()) << image.error();
   EXPECT_EQ(*image, std::filesystem::canonical(dir.path() / "Tavo.AppImage"));
   ASSERT_TRUE(executable.ok()) << executable.error();
