@@ -5,12 +5,12 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { Driver, makeHome } from "./webdriver.mjs";
+import { Driver, engineRecordOf, makeHome } from "./webdriver.mjs";
 
 test("workspace_connection answers the started engine's connection", async () => {
   const home = makeHome();
   const driver = await Driver.start(home.env);
-  const record = path.join(home.home, ".tavo", "workspaces-v1", "home", ".tavo", "workspace-runtime", "serve-v2.json");
+  const record = engineRecordOf(home.home);
   try {
     await driver.newSession();
     await driver.waitFor(async () => (await driver.execute("return document.readyState")) === "complete", "the page");
@@ -40,9 +40,6 @@ test("workspace_connection answers the started engine's connection", async () =>
       type: "string",
     });
   } finally {
-    try {
-      process.kill(JSON.parse(readFileSync(record, "utf8")).pid, "SIGTERM");
-    } catch {}
     await driver.stop();
     await home.remove();
   }

@@ -23,7 +23,6 @@ test("an engine image renders from tavo-media only in the main window", async ()
   writeFileSync(path.join(app, "image.png"), png);
   writeFileSync(path.join(app, "fake-engine-scenario.json"), JSON.stringify({ media: { [id]: { type: "image/png", file: "image.png" } } }));
   const driver = await Driver.start(home.env);
-  const record = path.join(home.home, ".tavo", "workspaces-v1", "home", ".tavo", "workspace-runtime", "serve-v2.json");
   const load = `const done = arguments[arguments.length - 1];
     const img = new Image();
     img.onload = () => done([img.naturalWidth, img.naturalHeight]);
@@ -46,9 +45,6 @@ test("an engine image renders from tavo-media only in the main window", async ()
     assert.equal(requests.filter((r) => r.path === `/workspace-media/${id}`).length, 1);
     assert.match(requests[0].authorization, /^Bearer [0-9a-f]{64}$/);
   } finally {
-    try {
-      process.kill(JSON.parse(readFileSync(record, "utf8")).pid, "SIGTERM");
-    } catch {}
     await driver.stop();
     await home.remove();
   }

@@ -1,7 +1,7 @@
 // A small WebDriver client for driving the real application through
 // WebKitWebDriver, with the process set-up every end-to-end test needs.
 import { spawn } from "node:child_process";
-import { mkdtempSync, mkdirSync, rmSync } from "node:fs";
+import { mkdtempSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
@@ -31,9 +31,13 @@ export function makeHome() {
     home,
     dataDir: path.join(data, "com.quarnel.tavo"),
     env: { HOME: home, XDG_DATA_HOME: data, XDG_CACHE_HOME: path.join(home, ".cache"), XDG_CONFIG_HOME: path.join(home, ".config") },
+    // The Workspace Core the page started outlives the application by design;
+    // a test run must not leave it behind.
+    stopEngine: () => stopEngineOf(home),
     // The web process may still be writing its caches for a moment after
     // the application has been told to quit.
     remove: async () => {
+      stopEngineOf(home);
       for (let attempt = 0; ; attempt++) {
         try {
           rmSync(home, { recursive: true, force: true });
@@ -45,6 +49,18 @@ export function makeHome() {
       }
     },
   };
+}
+
+export function engineRecordOf(home) {
+  return path.join(home, ".tavo", "workspaces-v1", "home", ".tavo", "workspace-runtime", "serve-v2.json");
+}
+
+function stopEngineOf(home) {
+  try {
+    process.kill(JSON.parse(readFileSync(engineRecordOf(home), "utf8")).pid, "SIGTERM");
+  } catch {
+    // No engine was started, or it has gone already.
+  }
 }
 
 export class Driver {

@@ -24,7 +24,6 @@ const loadedScreen = `
 test("the application opens the loaded Workspace from the engine beside it", async () => {
   const home = makeHome();
   const driver = await Driver.start(home.env);
-  const record = path.join(home.home, ".tavo", "workspaces-v1", "home", ".tavo", "workspace-runtime", "serve-v2.json");
   try {
     await driver.newSession();
     const shown = await driver.waitFor(async () => {
@@ -43,9 +42,6 @@ test("the application opens the loaded Workspace from the engine beside it", asy
     mkdirSync(artifacts, { recursive: true });
     writeFileSync(path.join(artifacts, "workspace-loaded.png"), png);
   } finally {
-    try {
-      process.kill(JSON.parse(readFileSync(record, "utf8")).pid, "SIGTERM");
-    } catch {}
     await driver.stop();
     await home.remove();
   }
