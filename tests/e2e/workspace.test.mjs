@@ -2,7 +2,7 @@
 // executable: the Workspace interface connects and loads the Workspace. A
 // screenshot of the loaded screen is kept under the build directory.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
