@@ -3,22 +3,12 @@ import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { loadCatalogues } from "../i18n/catalogues";
 import type { DesktopCrashDraft } from "../native/crashCommands";
+import { sampleCrashDraft } from "../testing/crashDraft";
 import { installNativeMock, type MockAnswer, type NativeMock } from "../testing/nativeMock";
 import { renderDom, settle, textOf, type Rendered } from "../testing/renderDom";
 import { CrashConsentDialog } from "./CrashConsentDialog";
 
-const draft: DesktopCrashDraft = {
-  reportVersion: 1,
-  consentVersion: 1,
-  appVersion: "1.2.1",
-  platform: "linux",
-  arch: "x86_64",
-  kind: "renderer_exception",
-  occurredAtMs: 1_767_225_600_123,
-  fingerprint: "0123456789abcdef".repeat(4),
-  summary: "TypeError reached the Tavo renderer recovery boundary",
-  context: ["Composer", "Sidebar"],
-};
+const draft: DesktopCrashDraft = sampleCrashDraft;
 
 let mock: NativeMock;
 let rendered: Rendered | null = null;

@@ -1,19 +1,9 @@
 import { describe, expect, it } from "vitest";
 import type { DesktopCrashDraft } from "../native/crashCommands";
+import { sampleCrashDraft } from "../testing/crashDraft";
 import { buildCrashSubmission, crashKindLabelKey, crashTimeText, limitNote } from "./crashSubmission";
 
-const draft: DesktopCrashDraft = {
-  reportVersion: 1,
-  consentVersion: 1,
-  appVersion: "1.2.1",
-  platform: "linux",
-  arch: "x86_64",
-  kind: "renderer_exception",
-  occurredAtMs: 1_767_225_600_123,
-  fingerprint: "0123456789abcdef".repeat(4),
-  summary: "TypeError reached the Tavo renderer recovery boundary",
-  context: ["Composer", "Sidebar"],
-};
+const draft: DesktopCrashDraft = sampleCrashDraft;
 
 describe("buildCrashSubmission", () => {
   it("copies the draft, adds the engine version, the UTC time and the trimmed note, in the sent order", () => {
