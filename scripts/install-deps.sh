@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-dev
   minisign openssl python3
   xvfb xauth xdotool dbus dbus-x11 webkit2gtk-driver chromium
+  fonts-noto-cjk  # Chinese glyphs in screenshots of the screens
   nodejs npm
 )
 

@@ -9,6 +9,8 @@
 // Run by hand whenever the document changes; review the printed conflicts
 // before committing the fixture. Only keys that exist in the English
 // catalogues are collected, so stray identifiers never enter the fixture.
+// The document quotes some texts as they read on macOS; the fixture holds
+// their Linux wording from test-fixtures/linux-wording.json instead.
 
 import { readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
@@ -17,6 +19,7 @@ import { fileURLToPath } from "node:url";
 const webRoot = join(dirname(fileURLToPath(import.meta.url)), "..");
 const cataloguesDir = join(webRoot, "src/i18n/catalogues");
 const fixturePath = join(webRoot, "test-fixtures/quoted-english-texts.json");
+const linuxWordingPath = join(webRoot, "test-fixtures/linux-wording.json");
 
 // Quotations that sit next to a key without being its text: a value the key
 // is compared with, the text of a screen's own inline table that reuses the
@@ -194,6 +197,18 @@ function collect(documentText, keys) {
   return found;
 }
 
+// A reworded text replaces only the macOS text it was made from, so a
+// document that changes that text shows up as a mismatch in the test.
+function forLinux(key, quoted, linuxWording) {
+  const wording = linuxWording[key];
+  if (wording === undefined) return quoted;
+  if (wording.macOS !== quoted) {
+    console.log(`linux wording of ${key} was made from ${JSON.stringify(wording.macOS)}; the document quotes ${JSON.stringify(quoted)}`);
+    return quoted;
+  }
+  return wording.linux;
+}
+
 function main() {
   const [documentPath, ...flags] = process.argv.slice(2);
   if (!documentPath) {
@@ -203,12 +218,13 @@ function main() {
   const keys = englishKeys();
   const found = collect(readFileSync(documentPath, "utf8"), keys);
 
+  const linuxWording = JSON.parse(readFileSync(linuxWordingPath, "utf8"));
   const fixture = {};
   const conflicts = [];
   for (const key of [...found.keys()].sort()) {
     const texts = found.get(key);
     if (texts.size === 1) {
-      fixture[key] = [...texts.keys()][0];
+      fixture[key] = forLinux(key, [...texts.keys()][0], linuxWording);
     } else {
       conflicts.push([key, texts]);
     }

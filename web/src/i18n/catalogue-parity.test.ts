@@ -5,6 +5,7 @@ import { describe, expect, it } from "vitest";
 import {
   coreArguments,
   coreCatalogues,
+  coreMessageSource,
   legacyDictionary,
   placeholderSet,
   summary,
@@ -78,5 +79,26 @@ describe("Chinese Workspace Core messages", () => {
       })
       .map(([key]) => key);
     expect(wrong.length, summary("messages unlike English", wrong)).toBe(0);
+  });
+});
+
+// On Linux there is no Mac, Finder or Keychain to point at; texts that say
+// why something needs macOS name the system itself and may stay.
+const MACOS_ONLY_PLACE = /\bMac\b|Finder|Keychain/;
+
+describe("texts for Linux", () => {
+  const everyText: [string, string][] = [
+    ...flatPairs.flatMap(({ name, english, translated }) => [
+      ...Object.entries(english).map(([key, text]): [string, string] => [`${name.split(".")[0]}.en ${key}`, text ?? ""]),
+      ...Object.entries(translated).map(([key, text]): [string, string] => [`${name} ${key}`, text ?? ""]),
+    ]),
+    ...Object.entries(coreCatalogues).flatMap(([language, catalogue]) =>
+      Object.entries(catalogue).map(([key, message]): [string, string] => [`core.${language} ${key}`, message ? coreMessageSource(message) : ""]),
+    ),
+  ];
+
+  it("name no macOS-only place in any language", () => {
+    const named = [...new Set(everyText.filter(([, text]) => MACOS_ONLY_PLACE.test(text)).map(([where]) => where))];
+    expect(named).toEqual([]);
   });
 });

@@ -1,7 +1,9 @@
 // Texts collected by scripts/extract-quoted-texts.mjs must equal the English
-// catalogues word for word.
+// catalogues word for word. Texts that name macOS-only places are quoted in
+// their Linux wording, listed key by key in linux-wording.json.
 
 import { describe, expect, it } from "vitest";
+import linuxWording from "../../test-fixtures/linux-wording.json";
 import quotedTexts from "../../test-fixtures/quoted-english-texts.json";
 import { coreCatalogues, coreMessageSource, legacyDictionary, workspaceCatalogues } from "./catalogue-checks";
 import { keyNamespace } from "./catalogues";
@@ -31,5 +33,16 @@ describe("quoted English texts", () => {
       .filter(([key, text]) => englishText(key) !== text)
       .map(([key, text]) => ({ key, quoted: text, catalogue: englishText(key) }));
     expect(mismatches).toEqual([]);
+  });
+});
+
+describe("Linux wording", () => {
+  const reworded = Object.entries(linuxWording as Record<string, { macOS: string; linux: string }>);
+
+  it("is what the English catalogue and the quoted texts say for each listed key", () => {
+    const wrong = reworded
+      .filter(([key, { linux }]) => englishText(key) !== linux || (Object.hasOwn(quotedTexts, key) && (quotedTexts as Record<string, string>)[key] !== linux))
+      .map(([key]) => key);
+    expect(wrong).toEqual([]);
   });
 });
