@@ -43,10 +43,14 @@ describe("resolveLanguage", () => {
     ["en", "en"],
     ["en-GB", "en"],
     [" en-US ", "en"],
-    // rejected by the locale service, so split by hand
+    // rejected by the locale service, so split by hand; every supported
+    // language has a script, so a hand split without one matches none
     ["ZH-HANT-@@", "zh-Hant"],
-    ["zh-@@", "zh-Hans"],
-    ["en-!!-x", "en"],
+    ["en-x-latn-", "en"],
+    ["zh-", null],
+    ["en-", null],
+    ["zh-@@", null],
+    ["en-!!-x", null],
     ["ja", null],
     ["fr-FR", null],
     ["ko-KR", null],

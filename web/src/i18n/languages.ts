@@ -40,10 +40,10 @@ export function resolveLanguage(text: string): SupportedLanguage | null {
   const cleaned = text.trim().replaceAll("_", "-");
   if (cleaned === "") return null;
   const { language, script } = expandWithLocaleService(cleaned) ?? splitByHand(cleaned);
+  // A text without a script matches only an entry without one: the locale
+  // service always supplies the script, so a bare "zh-" stays unresolved.
   const entry = SUPPORTED_ENTRIES.find(
-    (candidate) =>
-      candidate.language === language &&
-      (candidate.script === null || script === null || candidate.script === script),
+    (candidate) => candidate.language === language && (candidate.script === null || candidate.script === script),
   );
   return entry ? entry.tag : null;
 }
