@@ -59,6 +59,17 @@ describe("entry module", () => {
     expect(attributes).toEqual(["ready", "dark", "system", "obsidian", "standard", "standard", "dark"]);
   });
 
+  it("follows the system switching to dark while it runs, without a reload", async () => {
+    const page = await harness.open({ colorScheme: "light", script: { workspace_connection: { hold: true } } });
+    await page.waitForSelector("[data-workspace-mode=workspace]");
+    expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("light");
+    // Gone if the page reloaded.
+    await page.evaluate(() => Object.assign(window, { __sameDocument: true }));
+    await page.emulateMedia({ colorScheme: "dark" });
+    await page.waitForFunction(() => document.documentElement.dataset.theme === "dark");
+    expect(await page.evaluate(() => [document.documentElement.style.colorScheme, "__sameDocument" in window])).toEqual(["dark", true]);
+  });
+
   it("reports ready while the entry mode is still unanswered", async () => {
     const page = await harness.open({ script: { workspace_entry_mode: { hold: true } } });
     await page.waitForFunction(() => globalThis.__TAVO_RENDERER_STATE__ === "ready");

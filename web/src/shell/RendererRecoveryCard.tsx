@@ -1,6 +1,6 @@
 import { currentLanguage } from "../i18n/languages";
 import { createTranslator } from "../i18n/translator";
-import { ProductMark } from "./ProductMark";
+import { ProductMark } from "../ui/ProductMark/ProductMark";
 
 export function RendererRecoveryCard() {
   const t = createTranslator(currentLanguage());

@@ -4,6 +4,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import { loadCatalogues } from "../i18n/catalogues";
 import { installNativeMock, type MockAnswer, type NativeMock } from "../testing/nativeMock";
 import { renderDom, settle, textOf, waitFor, type Rendered } from "../testing/renderDom";
+import { fakeSystemScheme } from "../testing/systemScheme";
 import { ShellRoot } from "./ShellRoot";
 
 let mock: NativeMock;
@@ -19,6 +20,8 @@ afterEach(async () => {
   rendered = null;
   mock.remove();
   vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+  localStorage.clear();
 });
 
 async function boot(entryMode: MockAnswer, { strict = false } = {}) {
@@ -71,5 +74,22 @@ describe("shell start-up", () => {
     expect(textOf(alert)).toBe("TavoCould not verify the workspace entry. Existing data is retained.");
     expect(container.querySelector("[data-workspace-mode], .legacy-loading")).toBeNull();
     expect(mock.commands()).not.toContain("workspace_connection");
+  });
+});
+
+describe("theme while running", () => {
+  it.each([
+    ["system", "dark"],
+    ["light", "light"],
+  ] as const)("follows a switch of the system to dark in %s mode until the shell closes", async (mode, after) => {
+    localStorage.setItem("tavo.theme", mode);
+    const scheme = fakeSystemScheme(false);
+    await boot({ answer: "workspace" });
+    expect(document.documentElement.dataset.theme).toBe("light");
+    scheme.switchTo(true);
+    expect(document.documentElement.dataset.theme).toBe(after);
+    await rendered!.unmount();
+    rendered = null;
+    expect(scheme.listeners.size).toBe(0);
   });
 });

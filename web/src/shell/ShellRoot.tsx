@@ -2,6 +2,7 @@ import { CrashConsentDialog } from "../crash/CrashConsentDialog";
 import { DesktopEntrySwitch } from "./DesktopEntrySwitch";
 import { RendererErrorBoundary } from "./RendererErrorBoundary";
 import { RendererReadyReporter } from "./RendererReadyReporter";
+import { useFollowThemeMode } from "./useFollowThemeMode";
 
 /**
  * The crash dialog stays outside the error boundary so a failing interface
@@ -9,6 +10,7 @@ import { RendererReadyReporter } from "./RendererReadyReporter";
  * desktop hears pending_crash_report, workspace_entry_mode, renderer_ready.
  */
 export function ShellRoot() {
+  useFollowThemeMode();
   return (
     <>
       <CrashConsentDialog />

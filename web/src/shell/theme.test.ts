@@ -1,33 +1,8 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { applyAppearance, readAppearance, saveAppearance } from "./appearance";
+import { fakeSystemScheme } from "../testing/systemScheme";
 import { applyThemeMode, readThemeMode, saveThemeMode, watchThemeMode } from "./themeMode";
-
-// A system colour scheme the test can switch, with either listener interface.
-function fakeSystemScheme(dark: boolean, { legacyListeners = false } = {}) {
-  const listeners = new Set<() => void>();
-  const query = {
-    get matches() {
-      return dark;
-    },
-    addListener: (fn: () => void) => listeners.add(fn),
-    removeListener: (fn: () => void) => listeners.delete(fn),
-    ...(legacyListeners
-      ? {}
-      : {
-          addEventListener: (_type: string, fn: () => void) => listeners.add(fn),
-          removeEventListener: (_type: string, fn: () => void) => listeners.delete(fn),
-        }),
-  };
-  vi.stubGlobal("matchMedia", () => query);
-  return {
-    listeners,
-    switchTo(next: boolean) {
-      dark = next;
-      listeners.forEach((fn) => fn());
-    },
-  };
-}
 
 const root = document.documentElement;
 const themeAttributes = () => [root.dataset.theme, root.dataset.themePreference, root.style.colorScheme];

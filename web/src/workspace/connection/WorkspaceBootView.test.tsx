@@ -44,6 +44,7 @@ describe("WorkspaceBootView", () => {
     expect(shown.heading).toBe("Tavo");
     expect(shown.note).toBe("Existing data is retained. Requests are never resent automatically.");
     expect(shown.mark?.getAttribute("width")).toBe("48");
+    expect(decodeURIComponent(shown.mark?.getAttribute("src") ?? "")).toContain("<title>Tavo gateway mark</title>");
   });
 
   it.each<[DiagnosticCode, string]>([

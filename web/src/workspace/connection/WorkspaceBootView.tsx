@@ -2,6 +2,7 @@
 // attempt stands, which attempt it is, and the diagnostic code to quote.
 
 import type { Translate } from "../../i18n/translator";
+import { ProductMark } from "../../ui/ProductMark/ProductMark";
 import { diagnosticKey, GENERAL_FAILURE_KEY } from "./diagnostics";
 import type { ConnectionPhase, ConnectionView } from "./WorkspaceConnectionController";
 
@@ -32,7 +33,7 @@ export function WorkspaceBootView({ view, t, mode, onReconnect }: WorkspaceBootV
   return (
     <main className="workspace-boot" aria-busy={busy}>
       <div className="workspace-boot-card">
-        <img className="workspace-boot-mark" src="/tavo-mark.svg" width={48} height={48} alt="" aria-hidden="true" />
+        <ProductMark size={48} className="workspace-boot-mark" />
         <h1>{mode === "lab" ? "Tavo Workspace Lab" : "Tavo"}</h1>
         <p className="workspace-boot-status" role="status" aria-live="polite">
           {t(bootStatusKey(view, mode))}
