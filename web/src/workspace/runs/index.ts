@@ -9,3 +9,5 @@ export * from "./safeLabels";
 export * from "./stageEvent";
 export * from "./stageReport";
 export * from "./waitClock";
+export * from "./pairedStages";
+export * from "./runBreakdown";

@@ -163,7 +163,14 @@ describe("formatElapsed", () => {
     [42_000, false, "42s"],
     [187_000, true, "3m 07s"],
     [59_999, false, "59s"],
-    [59_990, true, "59s"],
+    // Rounded first, then the form chosen: never "60.0s" nor "59s".
+    [59_900, true, "59.9s"],
+    [59_949, true, "59.9s"],
+    [59_950, true, "1m 00s"],
+    [59_999, true, "1m 00s"],
+    [60_000, true, "1m 00s"],
+    [125_000, true, "2m 05s"],
+    [999, true, "1.0s"],
     [-300, true, "0.0s"],
     [Number.NaN, false, "0s"],
   ])("formats %d ms (fine %s) as %s", (ms, fine, text) => {

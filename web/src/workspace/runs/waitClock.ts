@@ -176,7 +176,8 @@ export function formatElapsed(ms: number, fine = false): string {
     const text = seconds.toFixed(1);
     if (Number(text) < 60) return `${text}s`;
   }
-  const whole = Math.floor(seconds);
+  // A fine value that rounds up to a minute is shown as one (59.95s is 1m 00s).
+  const whole = fine ? Math.max(Math.floor(seconds), Math.round(seconds * 10) >= 600 ? 60 : 0) : Math.floor(seconds);
   if (whole < 60) return `${whole}s`;
   return `${Math.floor(whole / 60)}m ${String(whole % 60).padStart(2, "0")}s`;
 }
