@@ -18,26 +18,33 @@ json agent_record(const FakeColleague& colleague) {
   return {
       {"agentId", colleague.agent_id},
       {"kind", colleague.kind},
-      {"state", "active"},
-      {"configRevision", 1},
-      {"agentEpoch", 1},
-      {"runtime", {{"id", "codex"}, {"available", true}}},
-      {"permissionTier", "controlled"},
+      {"state", colleague.state},
+      {"configRevision", colleague.config_revision},
+      {"agentEpoch", colleague.agent_epoch},
+      {"runtime", {{"id", colleague.runtime_id}, {"available", true}}},
+      {"permissionTier", colleague.permission_tier},
       {"identity", {{"displayName", colleague.display_name}}},
+      {"profile", colleague.profile},
   };
 }
+
+json optional_id(const std::string& id) { return id.empty() ? json() : json(id); }
 
 json conversation(const FakeColleague& colleague) {
   return {
       {"sessionId", colleague.session_id},
-      {"runId", nullptr},
+      {"runId", optional_id(colleague.run_id)},
       {"taskId", nullptr},
-      {"revision", 1},
-      {"state", "idle"},
+      {"revision", colleague.revision},
+      {"state", colleague.run_state},
       {"blockReason", nullptr},
       {"history", colleague.history},
-      {"pendingQuestion", nullptr},
-      {"pendingInteractions", json::array()},
+      {"pendingQuestion", colleague.pending_question},
+      {"pendingInteractions", colleague.pending_interactions},
+      {"nativeSession",
+       {{"runtimeId", colleague.runtime_id},
+        {"revision", colleague.native_revision},
+        {"lastResetRequestId", optional_id(colleague.last_reset_request_id)}}},
       {"resumeAdmission", {{"allowed", true}, {"reason", nullptr}}},
       {"runtimeStages", json::array()},
       {"messageTimings", json::array()},
@@ -47,11 +54,15 @@ json conversation(const FakeColleague& colleague) {
 
 }  // namespace
 
-const FakeColleague* FakeSpace::colleague(const std::string& agent_id) const {
-  for (const auto& candidate : colleagues) {
+FakeColleague* FakeSpace::colleague(const std::string& agent_id) {
+  for (auto& candidate : colleagues) {
     if (candidate.agent_id == agent_id) return &candidate;
   }
   return nullptr;
+}
+
+const FakeColleague* FakeSpace::colleague(const std::string& agent_id) const {
+  return const_cast<FakeSpace*>(this)->colleague(agent_id);
 }
 
 FakeSpace* FakeWorkspace::space(const std::string& id) {
@@ -68,6 +79,8 @@ const FakeSpace* FakeWorkspace::space(const std::string& id) const {
 FakeSpace& FakeWorkspace::add_space(const std::string& label) {
   FakeSpace space{"ws_" + random_uuid(), label, random_uuid(), {make_colleague("main", "Tavo")}, ""};
   space.selected_agent_id = space.colleagues.front().agent_id;
+  space.connections = json::array({{{"id", "conn-local"}, {"label", "Local model"}}});
+  space.default_connection_id = "conn-local";
   spaces.push_back(std::move(space));
   return spaces.back();
 }
@@ -99,10 +112,10 @@ json FakeWorkspace::view(const FakeSpace& space, const FakeColleague& colleague)
       {"agents", agents},
       {"conversation", conversation(colleague)},
       {"connections",
-       {{"revision", 1},
-        {"defaultConnectionId", "conn-local"},
-        {"connections", json::array({{{"id", "conn-local"}, {"label", "Local model"}}})}}},
-      {"approvals", json::array()},
+       {{"revision", space.connections_revision},
+        {"defaultConnectionId", optional_id(space.default_connection_id)},
+        {"connections", space.connections}}},
+      {"approvals", space.approvals},
       {"runtimeOptions", json::array({{{"id", "codex"}, {"available", true}}})},
       {"inheritance", nullptr},
   };
@@ -133,6 +146,14 @@ FakeWorkspace make_fake_workspace() {
   workspace.attempt_id = random_uuid();
   workspace.request_id = random_uuid();
   workspace.active_workspace_id = first.workspace_id;
+  workspace.preferences = {
+      {"theme", "system"},
+      {"revision", 1},
+      {"executionDetails", true},
+      {"collapseDetails", false},
+      {"alwaysShowTimingDiagnostics", false},
+      {"updates", {{"autoCheck", true}, {"lastChecked", nullptr}, {"skippedVersion", nullptr}, {"snooze", nullptr}}},
+  };
   return workspace;
 }
 

@@ -3,6 +3,7 @@
 // colleagues and a conversation with history, with identifiers in the forms
 // the desktop's validators accept. Methods read and change it in memory.
 #include <nlohmann/json.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,30 @@ struct FakeColleague {
   std::string display_name;
   std::string session_id;
   nlohmann::json history;  // the conversation's entries, oldest first
+
+  // Settings, guarded by the configuration revision and the agent epoch.
+  int config_revision = 1;
+  int agent_epoch = 1;
+  std::string state = "active";  // or "archived"
+  std::string runtime_id = "codex";
+  std::string permission_tier = "controlled";
+  nlohmann::json profile = nlohmann::json::object();
+
+  // The conversation: its revision, the run in progress and what it waits on.
+  int revision = 1;
+  std::string run_state = "idle";  // "running" while a run works
+  std::string run_id{};            // "" for none
+  nlohmann::json pending_question = nullptr;
+  nlohmann::json pending_interactions = nlohmann::json::array();
+  int native_revision = 1;
+  std::string last_reset_request_id{};
+};
+
+// What the Core remembers of one send, resume or answer, for its receipt.
+struct SendReceipt {
+  std::string agent_id;
+  std::string state;  // "accepted" or "rejected"
+  std::string run_id;
 };
 
 struct FakeSpace {
@@ -23,6 +48,15 @@ struct FakeSpace {
   std::vector<FakeColleague> colleagues;  // the main colleague first
   std::string selected_agent_id;
 
+  nlohmann::json approvals = nlohmann::json::array();
+  int connections_revision = 1;
+  nlohmann::json connections = nlohmann::json::array();
+  std::string default_connection_id{};
+  std::map<std::string, SendReceipt> receipts{};  // by request id
+  int proxy_revision = 0;
+  nlohmann::json proxy_url = nullptr;
+
+  FakeColleague* colleague(const std::string& agent_id);
   const FakeColleague* colleague(const std::string& agent_id) const;
 };
 
@@ -41,6 +75,10 @@ struct FakeWorkspace {
   int revision = 1;
   std::string active_workspace_id;
   std::vector<FakeSpace> spaces;
+
+  // Shared by every Workspace of this engine.
+  nlohmann::json preferences;
+  std::string update_lease;  // "" while no update is prepared
 
   FakeSpace* space(const std::string& workspace_id);
   const FakeSpace* space(const std::string& workspace_id) const;

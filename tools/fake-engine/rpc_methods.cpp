@@ -6,6 +6,8 @@
 
 #include "main_loop_timer.hpp"
 #include "notifications.hpp"
+#include "sessions.hpp"
+#include "settings.hpp"
 #include "workspace_methods.hpp"
 
 namespace tavo::fake_engine {
@@ -43,7 +45,8 @@ void RpcContext::announce_change(const std::string& workspace_id, const std::str
 }
 
 const std::map<std::string, MethodEntry>& rpc_methods() {
-  static const std::map<std::string, MethodEntry> table = {
+  static const std::map<std::string, MethodEntry> table = [] {
+    std::map<std::string, MethodEntry> methods = {
       {"initialize", {"", initialize}},
       {"workspace.message-timing.clock", {"workspace.message-timing.v1", clock}},
       {"workspace.list", {"", workspace_list}},
@@ -52,7 +55,11 @@ const std::map<std::string, MethodEntry>& rpc_methods() {
       {"workspace.settings.select", {"", workspace_settings_select}},
       {"workspace.agent.select", {"", workspace_agent_select}},
       {"workspace.snapshot", {"", workspace_snapshot}},
-  };
+    };
+    add_session_methods(methods);
+    add_settings_methods(methods);
+    return methods;
+  }();
   return table;
 }
 

@@ -18,6 +18,8 @@ struct RpcContext {
   FakeWorkspace workspace;
   // Sends a notification to every socket that has completed the handshake.
   std::function<void(const nlohmann::json& message)> broadcast = [](const nlohmann::json&) {};
+  // How often each scripted method has been called, for scripts limited by "times".
+  std::map<std::string, int> script_uses{};
 
   bool announces(const std::string& capability) const;
   // Tells every socket, once the current answer is out, that the Workspace

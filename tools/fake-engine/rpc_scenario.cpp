@@ -69,6 +69,13 @@ MethodScript method_script(const json& script, const std::string& where) {
   out.no_answer = flag(script, "noAnswer", where);
   out.close = flag(script, "close", where);
   out.answer_after_next = flag(script, "answerAfterNext", where);
+  out.perform = flag(script, "perform", where);
+  if (const auto* times = member(script, "times")) {
+    if (!times->is_number_integer() || times->get<long long>() < 0 || times->get<long long>() > 1'000'000) {
+      bad_key(where + ".times", "an integer from 0 to 1000000");
+    }
+    out.times = times->get<int>();
+  }
   if (const auto* raw = member(script, "rawFrame")) {
     if (!raw->is_string()) bad_key(where + ".rawFrame", "a string");
     out.raw_frame = raw->get<std::string>();

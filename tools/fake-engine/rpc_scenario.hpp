@@ -29,6 +29,11 @@ struct MethodScript {
   bool answer_after_next = false;
   // Counted from the moment the method is called.
   std::vector<ScriptedNotification> notify;
+  // The method still does its work when the answer is withheld or the socket
+  // closed: the outcome the desktop sees is open, though the Core acted.
+  bool perform = false;
+  // The script applies to this many calls, then the method answers as usual (0: every call).
+  int times = 0;
 };
 
 struct RpcScenario {

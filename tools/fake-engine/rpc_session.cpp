@@ -88,7 +88,9 @@ void RpcSession::receive(bool binary, std::string_view payload) {
 
 void RpcSession::handle_call(const json& id, const std::string& method, const json& params) {
   const auto scripted = engine_.scenario.methods.find(method);
-  const MethodScript& script = scripted == engine_.scenario.methods.end() ? kUnscripted : scripted->second;
+  const bool used_up = scripted != engine_.scenario.methods.end() && scripted->second.times > 0 &&
+                       engine_.script_uses[method]++ >= scripted->second.times;
+  const MethodScript& script = scripted == engine_.scenario.methods.end() || used_up ? kUnscripted : scripted->second;
   for (const auto& notification : script.notify) push_later(notification);
   if (script.delay_ms == 0) {
     deliver(id, method, params, script);
@@ -99,6 +101,11 @@ void RpcSession::handle_call(const json& id, const std::string& method, const js
 
 void RpcSession::deliver(const json& id, const std::string& method, const json& params, const MethodScript& script) {
   if (script.raw_frame) send_text(*script.raw_frame);
+  if (script.perform && (script.close || script.no_answer)) {
+    MethodScript unscripted;
+    bool ignored = false;
+    outcome(method, params, unscripted, ignored);
+  }
   if (script.close) {
     close(SOUP_WEBSOCKET_CLOSE_NORMAL, "scripted close");
     return;

@@ -7,6 +7,7 @@ import type { ChangedListener } from "../core/client";
 import { WorkspaceCoreClient } from "../core/client";
 import { readWorkspaceDevConnection, type WorkspaceDevConnection } from "../core/connectionRecord";
 import { MessageKeyError, RPC_MESSAGE_KEYS } from "../core/errors";
+import { ConversationState } from "../model/conversationState";
 import { WorkspaceModel, type ModelClient, type SettingsSession, type WorkspaceModelOptions } from "../model/WorkspaceModel";
 import { DIAGNOSTIC, diagnosticFor, type AttemptPhase, type DiagnosticCode } from "./diagnostics";
 import { pageLocalization } from "./pageLocalization";
@@ -48,6 +49,9 @@ export class WorkspaceConnectionController {
   private epoch = 0;
   private client: ConnectionClient | null = null;
   private pending: Promise<void> | null = null;
+  // Outlives each connection's model: a send whose outcome a lost socket
+  // left open is settled by its receipt after Reconnect, never resent.
+  private readonly carried = new ConversationState();
   private readonly listeners = new Set<() => void>();
   private readonly connect: () => Promise<unknown>;
   private readonly createClient: NonNullable<ConnectionFactories["client"]>;
@@ -101,7 +105,7 @@ export class WorkspaceConnectionController {
 
       await client.initialize(record.token);
       if (!current()) return client.close();
-      const model = this.createModel(client, modelOptions(record));
+      const model = this.createModel(client, { ...modelOptions(record), conversations: this.carried });
       client.setChangedListener((workspaceId, agentId) => {
         if (current()) model.workspaceChanged(workspaceId, agentId);
       });
@@ -120,6 +124,7 @@ export class WorkspaceConnectionController {
         if (!model.getSnapshot().workspace) throw new Error(SNAPSHOT_UNAVAILABLE);
       }
       this.setView({ ...this.view, phase: "ready", diagnostic: null, model, root: record.root });
+      void model.verifyPending();
     } catch (failure) {
       if (!current()) {
         client?.close();

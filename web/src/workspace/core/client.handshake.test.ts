@@ -172,7 +172,7 @@ describe("handshake", () => {
   });
 
   it.each([
-    ["absent", undefined, PROTECTED_PLATFORM],
+    ["absent", undefined, UNPROTECTED_PLATFORM],
     ["seatbelt with both tiers", { writeProtection: "seatbelt", permissionTiers: ["full-protected", "controlled"] }, PROTECTED_PLATFORM],
     ["seatbelt with the tiers reversed", { writeProtection: "seatbelt", permissionTiers: ["controlled", "full-protected"] }, UNPROTECTED_PLATFORM],
     ["seatbelt with one tier", { writeProtection: "seatbelt", permissionTiers: ["controlled"] }, UNPROTECTED_PLATFORM],

@@ -3,7 +3,7 @@ import { CAPABILITY } from "./capabilities";
 import { MessageKeyError, WAIT_EXPIRED_CODE, WorkspaceRpcWaitExpiredError } from "./errors";
 import type { AssistantPreviewRecord } from "./previewRecord";
 import { WorkspaceRequestError } from "./requestError";
-import { PROTECTED_PLATFORM, UNPROTECTED_PLATFORM } from "./runtimePlatform";
+import { UNPROTECTED_PLATFORM } from "./runtimePlatform";
 import { connected, flush, track } from "./testing/coreHarness";
 
 afterEach(() => {
@@ -299,7 +299,7 @@ describe("close", () => {
     expect(vi.getTimerCount()).toBe(0);
     expect(client.supportsCapability(CAPABILITY.workspace)).toBe(false);
     expect(client.timingNow()).toBeNull();
-    expect(client.runtimePlatform()).toEqual(PROTECTED_PLATFORM);
+    expect(client.runtimePlatform()).toEqual(UNPROTECTED_PLATFORM);
   });
 
   it("ignores answers and notices that arrive after the close", async () => {

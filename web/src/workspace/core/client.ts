@@ -8,7 +8,7 @@ import { isNonEmptyString, isObject } from "./json";
 import { clientLocaleOf, type CoreLocalization } from "./localization";
 import { readAssistantPreview, type AssistantPreviewRecord } from "./previewRecord";
 import { createWorkspaceRequestError, FALLBACK_REQUEST_DETAIL } from "./requestError";
-import { PROTECTED_PLATFORM, type RuntimePlatform } from "./runtimePlatform";
+import { UNPROTECTED_PLATFORM, type RuntimePlatform } from "./runtimePlatform";
 import {
   browserSocketFactory,
   SOCKET_OPEN,
@@ -70,7 +70,7 @@ export class WorkspaceCoreClient {
   private readonly onDisconnect: () => void;
   private capabilities: ReadonlySet<string> = new Set();
   private clock: ClockEstimate | null = null;
-  private platform: RuntimePlatform = PROTECTED_PLATFORM;
+  private platform: RuntimePlatform = UNPROTECTED_PLATFORM;
   private onChanged: ChangedListener = () => {};
   private onPreview: AssistantPreviewListener = () => {};
   private closed = false;
@@ -265,7 +265,7 @@ export class WorkspaceCoreClient {
     this.closed = true;
     this.capabilities = new Set();
     this.clock = null;
-    this.platform = PROTECTED_PLATFORM;
+    this.platform = UNPROTECTED_PLATFORM;
     const entries = [...this.pending.values()];
     this.pending.clear();
     for (const entry of entries) clearTimeout(entry.timer);

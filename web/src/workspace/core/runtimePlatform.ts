@@ -19,8 +19,9 @@ export const UNPROTECTED_PLATFORM: RuntimePlatform = Object.freeze({
 
 // Anything short of the exact protected description offers only "controlled",
 // so a Core that cannot enforce write protection is never offered full access.
+// A Core that says nothing is taken to run here, and Linux has no system
+// write protection.
 export function platformFrom(field: unknown): RuntimePlatform {
-  if (field === undefined) return PROTECTED_PLATFORM;
   if (!isObject(field) || field.writeProtection !== "seatbelt") return UNPROTECTED_PLATFORM;
   const tiers = field.permissionTiers;
   const exact =

@@ -3,23 +3,32 @@
 // asked in and thrown away once the view has moved on.
 
 import { CAPABILITY } from "../core/capabilities";
-import type { RequestParams } from "../core/client";
+import type { AssistantPreviewListener, RequestParams } from "../core/client";
+import type { CoreTiming } from "../core/clock";
 import type { Conversation } from "../core/conversation";
 import { readWorkspaceDirectory, type WorkspaceDirectory } from "../core/directory";
 import { MessageKeyError, RPC_MESSAGE_KEYS, WorkspaceRpcWaitExpiredError } from "../core/errors";
 import { readMediaDescription, readMediaItem, type MediaDescription, type MediaItem } from "../core/media";
 import { readCreatedWorkspace } from "../core/methodResults";
+import type { AssistantPreviewRecord } from "../core/previewRecord";
+import type { RuntimePlatform } from "../core/runtimePlatform";
 import type { WorkspaceView } from "../core/workspaceView";
 import { validDiagnosticFile, type DiagnosticFile } from "../runs/diagnosticFile";
 import { sameAttempt, type MessageTiming } from "../runs/messageTiming";
 import { conversationReports } from "../runs/runReports";
 import type { StageReport } from "../runs/stageReport";
 import { WaitClock, type WaitEntry } from "../runs/waitClock";
+import { AssistantPreviewState } from "./assistantPreview";
+import * as actions from "./conversationActions";
+import type { ApprovalTarget } from "./conversationActions";
 import { ConversationState, type NativeResetState } from "./conversationState";
 import { conversationKey, mediaScopeOf, recoveryIdentity, runtimeBindingKey, selectedAgent, waitScope } from "./keys";
+import type { ModelHost, OptimisticMessage } from "./modelHost";
 import { errorFields, INITIAL_MODEL_VIEW, type WorkspaceModelView } from "./modelView";
 import { MEDIA_UNAVAILABLE, NOTICE } from "./notices";
 import { OverviewReader, type Overview } from "./overviewReader";
+import { optimisticMessage, paintAssistantPreview, takeAssistantPreview } from "./previewOperations";
+import { send, verifyPending, type AnswerInput } from "./sendRoad";
 import { watchStaleConversation } from "./staleConversationWatch";
 import { validWorkspaceView } from "./viewValidation";
 
@@ -27,6 +36,9 @@ import { validWorkspaceView } from "./viewValidation";
 export interface ModelClient {
   request(method: string, params?: RequestParams): Promise<unknown>;
   supportsCapability(name: string): boolean;
+  runtimePlatform?(): RuntimePlatform;
+  timingNow?(): CoreTiming | null;
+  setAssistantPreviewListener?(listener: AssistantPreviewListener): void;
 }
 
 export interface SettingsSession {
@@ -43,6 +55,8 @@ export interface WorkspaceModelOptions {
   readonly settingsOnly?: boolean;
   // The page's monotonic clock for the wait timing.
   readonly clock?: () => number;
+  // Per-conversation state carried over from the model of an earlier connection.
+  readonly conversations?: ConversationState;
 }
 
 interface RunningRefresh {
@@ -70,7 +84,7 @@ const LOADING_FRESH = {
   syncNotice: "",
 } as const;
 
-export class WorkspaceModel {
+export class WorkspaceModel implements ModelHost {
   readonly client: ModelClient;
   readonly nonce: () => string;
   readonly syntheticOnly: boolean;
@@ -78,7 +92,9 @@ export class WorkspaceModel {
   readonly settingsOnly: boolean;
   readonly waitClock: WaitClock;
   // Written by the conversation and settings operations, read on every view.
-  readonly conversations = new ConversationState();
+  readonly conversations: ConversationState;
+  readonly preview = new AssistantPreviewState();
+  optimistic: OptimisticMessage | null = null;
 
   private view: WorkspaceModelView = INITIAL_MODEL_VIEW;
   private epochCount = 0;
@@ -96,6 +112,8 @@ export class WorkspaceModel {
     this.executionMode = options.executionMode ?? (this.syntheticOnly ? "synthetic" : "ouq-wkrw-nwp");
     this.settingsOnly = options.settingsOnly ?? false;
     this.waitClock = new WaitClock(options.clock);
+    this.conversations = options.conversations ?? new ConversationState();
+    if (!this.settingsOnly) client.setAssistantPreviewListener?.((record) => this.assistantPreview(record));
     this.overview = new OverviewReader({
       epoch: () => this.epochCount,
       currentView: () => this.view.workspace,
@@ -154,6 +172,7 @@ export class WorkspaceModel {
 
   async selectWorkspace(workspaceId: string): Promise<void> {
     const epoch = this.raiseEpoch();
+    this.preview.clear();
     this.update({
       workspaceId,
       agentId: null,
@@ -181,6 +200,7 @@ export class WorkspaceModel {
     const current = this.view.workspace;
     if (!current?.agents.some((agent) => agent.agentId === agentId)) return;
     const epoch = this.raiseEpoch();
+    this.preview.clear();
     this.update({
       agentId,
       workspace: null,
@@ -388,6 +408,47 @@ export class WorkspaceModel {
     return file;
   }
 
+  // --- conversation requests ---
+
+  send = (resume = false, answer?: AnswerInput): Promise<void> => send(this, resume, answer);
+  answer = (questionId: string, text: string): Promise<void> => actions.answer(this, questionId, text);
+  answerDraft = (): Promise<void> => actions.answerDraft(this);
+  verifyPending = (): Promise<void> => verifyPending(this);
+  respond = (approval: ApprovalTarget, approved: boolean, draft?: unknown): Promise<void> =>
+    actions.respond(this, approval, approved, draft);
+  cancel = (): Promise<void> => actions.cancel(this);
+  pauseQuestion = (questionId: string): Promise<void> => actions.pauseQuestion(this, questionId);
+  answerAsync = (requestId: string, text: string, fromComposer = false): Promise<void> =>
+    actions.answerAsync(this, requestId, text, fromComposer);
+  newNativeSession = (): Promise<void> => actions.newNativeSession(this);
+  dismissRecovery = (): void => actions.dismissRecovery(this);
+  clearConversationResume = (): void => actions.dismissRecovery(this);
+
+  assistantPreview = (record: AssistantPreviewRecord | null): void => takeAssistantPreview(this, record);
+  paintAssistantPreview = (record: AssistantPreviewRecord): void =>
+    paintAssistantPreview(this, record, this.client.timingNow?.() ?? null);
+  getAssistantPreviewSnapshot = (): AssistantPreviewRecord | null => this.preview.current;
+  subscribeAssistantPreview = (listener: Listener): (() => void) => this.preview.subscribe(listener);
+  getOptimisticMessage = (): string | null => optimisticMessage(this);
+
+  // --- for the operation modules ---
+
+  patch(patch: Partial<WorkspaceModelView>): void {
+    this.update(patch);
+  }
+
+  call(method: string, params: RequestParams = {}): Promise<unknown> {
+    return this.request(method, params);
+  }
+
+  notifyWaitTiming(): void {
+    for (const listener of [...this.waitListeners]) listener();
+  }
+
+  has(capability: string): boolean {
+    return this.client.supportsCapability(capability);
+  }
+
   // --- capability probes ---
 
   supportsRuntimePermissions = () => this.has(CAPABILITY.runtimePermissions);
@@ -409,10 +470,6 @@ export class WorkspaceModel {
   supportsAsyncQuestions = () => this.has(CAPABILITY.interaction);
 
   // --- internals ---
-
-  private has(capability: string): boolean {
-    return this.client.supportsCapability(capability);
-  }
 
   private raiseEpoch(): number {
     this.epochCount += 1;
@@ -461,7 +518,9 @@ export class WorkspaceModel {
 
   private apply(next: WorkspaceView): void {
     const current = this.view.workspace;
-    if (current && current.resourceGeneration !== next.resourceGeneration) this.raiseEpoch();
+    const generationChanged = current !== null && current.resourceGeneration !== next.resourceGeneration;
+    if (generationChanged) this.raiseEpoch();
+    if (this.preview.outdatedBy(next, generationChanged)) this.preview.clear();
     const state = this.conversations;
     const key = conversationKey(next);
     const identity = recoveryIdentity(next.conversation);

@@ -1,7 +1,11 @@
 // State the model keeps per conversation key, so that it survives switching
 // colleagues and back, and falls away with a new resource generation. The
 // conversation and settings operations write most of it; the model reads it
-// whenever it applies a view.
+// whenever it applies a view. The connection controller hands the same state
+// to the model each reconnect builds, so a send whose outcome is open and the
+// draft behind it outlive a lost socket.
+
+import type { RequestParams } from "../core/client";
 
 export interface LocalHistoryStart {
   readonly sessionId: string | null;
@@ -12,13 +16,27 @@ export interface LocalHistoryStart {
 
 export type PendingState = "sending" | "unknown";
 
+export type SendMethod = "workspace.session.send" | "workspace.session.resume" | "workspace.session.answer";
+
 export interface PendingSendState {
-  readonly state: PendingState;
+  readonly method: SendMethod;
+  readonly message: string;
+  state: PendingState;
+  // An answer typed in the composer, whose draft goes once it is accepted.
+  readonly fromDraft: boolean;
+  // Exactly what was sent; the receipt asks about the same request.
+  readonly payload: RequestParams & {
+    readonly workspaceId: string;
+    readonly expectedGeneration: string;
+    readonly agentId: string;
+    readonly requestId: string;
+  };
+  readonly waitScope: string;
 }
 
 export interface NativeResetState {
   readonly requestId: string;
-  readonly state: PendingState;
+  state: PendingState;
 }
 
 export class ConversationState {
@@ -28,8 +46,15 @@ export class ConversationState {
   readonly pendingSends = new Map<string, PendingSendState>();
   readonly nativeResets = new Map<string, NativeResetState>();
   readonly questionPauses = new Set<string>();
+  // Conversation key, ":" and the question's request id.
+  readonly asyncAnswers = new Set<string>();
+  // JSON text of [workspaceId, resourceGeneration, approval id].
+  readonly approvalDecisions = new Set<string>();
   // Conversation keys with a runtime change in progress.
   readonly runtimeChanges = new Set<string>();
   // Runtime binding keys whose model list failed.
   readonly runtimeModelFailures = new Set<string>();
+  // The newest model-list request per runtime binding key.
+  readonly modelListRequests = new Map<string, number>();
+  modelListCounter = 0;
 }

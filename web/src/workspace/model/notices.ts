@@ -15,6 +15,28 @@ export const NOTICE = {
   stagesExportFailed: "ws.stages.exportFailed",
 } as const;
 
+// Message keys of the conversation requests.
+export const SEND_NOTICE = {
+  runBlocked: "ws.runtimeAccess.runBlocked",
+  syntheticRequired: "ws.notice.syntheticRequired",
+  connectionRequired: "ws.notice.connectionRequired",
+  answerRequired: "ws.question.answerRequired",
+  questionUnsupported: "ws.question.unsupported",
+  questionStale: "ws.question.stale",
+  resumeConnection: "ws.notice.resumeConnection",
+  resumeBudget: "ws.notice.resumeBudget",
+  acceptancePending: "ws.notice.acceptancePending",
+  receiptPending: "ws.notice.receiptPending",
+  invalidReceipt: "ws.notice.invalidReceipt",
+  requestRejected: "ws.notice.requestRejected",
+  receiptUnavailable: "ws.notice.receiptUnavailable",
+  approvalPending: "ws.notice.approvalPending",
+  cancelPending: "ws.notice.cancelPending",
+  pauseUnknown: "ws.question.pauseUnknown",
+  asyncUnknown: "ws.question.async.unknown",
+  resetRejected: "ws.native.resetRejected",
+} as const;
+
 // Plain texts, not keys: these failures are handled by code, never shown as they are.
 export const OVERVIEW_CHANGED = "Overview view changed";
 export const MEDIA_UNAVAILABLE = "Workspace media unavailable";
