@@ -1,26 +1,37 @@
 #pragma once
-// Ports of the plugin panels this run launched; they are stopped at exit.
+// The plugin panels this run launched on a free hinted port, with the
+// processes that listened there when each was launched. They are stopped at
+// exit.
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
-namespace tavo {
+#include "panels/port_listeners.hpp"
 
-struct OwnedPanels {
-  std::mutex lock;
-  std::vector<uint16_t> ports;
-  // Set when a holder failed while holding the lock; the list is then
-  // not trusted and counts as empty.
-  bool broken = false;
+namespace tavo::panels {
 
-  std::vector<uint16_t> snapshot() {
-    std::lock_guard guard(lock);
-    if (broken) return {};
-    return ports;
-  }
+struct OwnedPanel {
+  uint16_t port = 0;
+  std::vector<ProcessIdentity> listeners;
 };
 
-// Stops the panels listening on these ports.
-void kill_owned_panels(const std::vector<uint16_t>& ports);
+class OwnedPanels {
+ public:
+  // Each port is listed once, in the order of its first recording; a later
+  // launch on the same port adds the listeners it saw.
+  void record(uint16_t port, const std::vector<ProcessIdentity>& listeners);
+  std::vector<OwnedPanel> snapshot() const;
 
-}  // namespace tavo
+ private:
+  mutable std::mutex lock_;
+  std::vector<OwnedPanel> panels_;
+};
+
+// The application's one list, filled by start_panel and read at Exit.
+OwnedPanels& owned_panels();
+
+// SIGTERM to each recorded listener that is still the same process; a
+// program that took the port later, or got a recorded pid, is left alone.
+void kill_owned_panels(const std::vector<OwnedPanel>& panels);
+
+}  // namespace tavo::panels

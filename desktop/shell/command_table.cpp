@@ -11,6 +11,7 @@
 #include "shell/command_args.hpp"
 #include "shell/window_geometry.hpp"
 #include "media/media_commands.hpp"
+#include "panels/panel_command.hpp"
 #include "update/check_update_command.hpp"
 
 namespace tavo {
@@ -30,11 +31,6 @@ Status first_failure(const Results&... results) {
 }
 
 Status no_args(const CommandArgs&) { return {}; }
-
-Status start_panel_args(const CommandArgs& a) {
-  return first_failure(a.required<std::string>("command"), a.required<std::vector<std::string>>("args"),
-                       a.optional<std::string>("cwd"), a.optional<uint16_t>("portHint"));
-}
 
 Status submit_crash_report_args(const CommandArgs& a) {
   return first_failure(a.required_record("report", "DesktopCrashSubmission"));
@@ -127,7 +123,7 @@ std::array<CommandSpec, 35> build_table() {
       {"get_home", Main, get_home_command},
       {"set_badge", Main, set_badge},
       pending("start_serve", Main, no_args),
-      pending("start_panel", Main, start_panel_args),
+      {"start_panel", Task, panels::start_panel_command},
       pending("read_discovery", Main, no_args),
       pending("read_serve_log", Main, no_args),
       simple("renderer_ready", Main, renderer_ready),

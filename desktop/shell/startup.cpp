@@ -37,7 +37,7 @@ void on_ready(platform::Application& app) {
   if (!recovered) std::fprintf(stderr, "main window visibility recovery failed: %s\n", recovered.error().c_str());
 }
 
-void on_exit(OwnedPanels& panels) { kill_owned_panels(panels.snapshot()); }
+void on_exit() { panels::kill_owned_panels(panels::owned_panels().snapshot()); }
 
 }  // namespace
 
@@ -56,7 +56,6 @@ int run(int argc, char** argv) {
     return outcome->status;
   }
 
-  auto panels = std::make_shared<OwnedPanels>();
   platform::AppDefinition definition;
   definition.config = std::move(config);
   definition.setup = setup_app;
@@ -67,9 +66,9 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "the Tavo application could not be built: %s\n", app.error().c_str());
     return 101;
   }
-  app.value()->run([panels](platform::Application& running, platform::RunEvent event) {
+  app.value()->run([](platform::Application& running, platform::RunEvent event) {
     if (event == platform::RunEvent::Ready) on_ready(running);
-    if (event == platform::RunEvent::Exit) on_exit(*panels);
+    if (event == platform::RunEvent::Exit) on_exit();
   });
   return 0;
 }

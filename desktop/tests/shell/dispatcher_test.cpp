@@ -66,10 +66,10 @@ std::vector<CommandCase> command_cases() {
        {{R"({"count":"3"})", invalid("set_badge", "count", R"(invalid type: string "3", expected i64)")},
         {R"({"count":1.5})", invalid("set_badge", "count", "invalid type: floating point `1.5`, expected i64")}}},
       {"start_serve", Main, none, not_yet("start_serve")},
-      {"start_panel", Main,
+      {"start_panel", Task,
        {R"({"command":"node","args":["a"],"cwd":"/tmp","portHint":65535})",
         R"({"command":"node","args":[],"cwd":null,"portHint":null})", R"({"command":"node","args":[],"more":1})"},
-       not_yet("start_panel"),
+       runs_elsewhere,
        {{R"({"args":[]})", missing("start_panel", "command")},
         {R"({"command":"node"})", missing("start_panel", "args")},
         {R"({"command":"node","args":"a"})",
@@ -196,7 +196,9 @@ TEST_F(Dispatch, TableHoldsEveryCommandInOrderWithWhereItRuns) {
     EXPECT_EQ(table[i].runs_on, cases[i].runs_on) << cases[i].name;
     tasks += table[i].runs_on == RunsOn::Task;
   }
-  EXPECT_EQ(tasks, 8);
+  // Eight by design, and the panel launch, which may take 20 s and must
+  // not stall the window.
+  EXPECT_EQ(tasks, 9);
 }
 
 TEST_F(Dispatch, EveryCommandAnswersItsAcceptedArguments) {
