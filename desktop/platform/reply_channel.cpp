@@ -3,6 +3,21 @@
 #include <atomic>
 
 namespace tavo::platform {
+namespace {
+
+// Reply values need a script context to be built in. A context of their own
+// per answer meant a JavaScriptCore virtual machine created and torn down on
+// the main thread for every answer; that churn corrupted the engine's
+// per-thread state, and the process died when WebKit later tore down its own
+// message context (about ten seconds after the last message). One context,
+// made on the main thread at the first answer and kept for the life of the
+// process, never tears a virtual machine down.
+JSCContext* reply_context() {
+  static JSCContext* const context = jsc_context_new();
+  return context;
+}
+
+}  // namespace
 
 struct ReplyChannel::State {
   explicit State(WebKitScriptMessageReply* r) : reply(webkit_script_message_reply_ref(r)) {}
@@ -30,11 +45,9 @@ struct ReplyChannel::State {
       if (p->outcome.ok()) {
         // The page receives JSON text and parses it itself: one conversion,
         // and integers keep their exact value.
-        JSCContext* context = jsc_context_new();
-        JSCValue* value = jsc_value_new_string(context, p->outcome.value().dump().c_str());
+        JSCValue* value = jsc_value_new_string(reply_context(), p->outcome.value().dump().c_str());
         webkit_script_message_reply_return_value(p->reply, value);
         g_object_unref(value);
-        g_object_unref(context);
       } else {
         webkit_script_message_reply_return_error_message(p->reply, p->outcome.error().c_str());
       }
