@@ -21,17 +21,11 @@ std::optional<std::string> raw_env(const char* name) {
 }
 
 Result<std::filesystem::path> engine_executable(const std::optional<std::filesystem::path>& sidecar) {
-  std::optional<std::filesystem::path> path = sidecar;
-  if (!path) {
-    auto executable = desktop_executable_path();
-    if (!executable) return fail("Cannot resolve Desktop executable");
-    path = bundled_sidecar_path(*executable);
-  }
+  auto path = workspace_engine_path(sidecar);
+  if (!path) return path;
   struct stat st {};
-  if (!path || ::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return fail("The exact Tavo Core sidecar is unavailable");
-  }
-  return *path;
+  if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return fail("The exact Tavo Core sidecar is unavailable");
+  return path;
 }
 
 class SpawnSetup {
@@ -59,6 +53,15 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 }
 
 }  // namespace
+
+Result<std::filesystem::path> workspace_engine_path(const std::optional<std::filesystem::path>& sidecar) {
+  if (sidecar) return *sidecar;
+  auto executable = desktop_executable_path();
+  if (!executable) return fail("Cannot resolve Desktop executable");
+  auto beside = bundled_sidecar_path(*executable);
+  if (!beside) return fail("The exact Tavo Core sidecar is unavailable");
+  return *beside;
+}
 
 Result<std::vector<std::string>> workspace_core_environment(const std::filesystem::path& root, const std::string& tag) {
   const auto path = raw_env("PATH");

@@ -15,6 +15,10 @@ namespace tavo {
 // "NAME=value" entries in the order the engine receives them.
 Result<std::vector<std::string>> workspace_core_environment(const std::filesystem::path& root, const std::string& tag);
 
+// The engine this desktop starts and trusts: `sidecar`, else `tavo` beside
+// the desktop executable.
+Result<std::filesystem::path> workspace_engine_path(const std::optional<std::filesystem::path>& sidecar);
+
 // Launches `<sidecar> workspace serve --root <root> --port 0` and answers the
 // child's pid. `sidecar` none means `tavo` beside the desktop executable.
 Result<pid_t> launch_workspace_core(const std::filesystem::path& root, const std::string& tag,

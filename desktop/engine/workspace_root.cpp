@@ -60,7 +60,8 @@ std::filesystem::path workspace_discovery_path(const std::filesystem::path& root
   return root / "home" / ".tavo" / "workspace-runtime" / "serve-v2.json";
 }
 
-Result<WorkspaceDevConnection> workspace_connection_at(const std::filesystem::path& root) {
+Result<WorkspaceDevConnection> workspace_connection_at(const std::filesystem::path& root,
+                                                       const std::filesystem::path& engine) {
   for (const auto& dir : {root, root / ".tavo", root / "home", root / "home" / ".tavo",
                           root / "home" / ".tavo" / "workspace-runtime"}) {
     if (auto checked = checked_workspace_dev_directory(dir); !checked) return std::move(checked).take_error();
@@ -74,7 +75,7 @@ Result<WorkspaceDevConnection> workspace_connection_at(const std::filesystem::pa
 
   auto discovery = read_private_discovery_at(workspace_discovery_path(root));
   if (!discovery) return std::move(discovery).take_error();
-  if (!recorded_engine_is_running(discovery->record.pid)) return fail("Workspace engine is not running");
+  if (!recorded_engine_is_running(discovery->record.pid, engine)) return fail("Workspace engine is not running");
   auto record = parse_json_document(discovery->text);
   if (!record) return fail("Invalid Workspace discovery");
 

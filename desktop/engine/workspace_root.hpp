@@ -26,6 +26,9 @@ nlohmann::ordered_json to_json(const WorkspaceDevConnection& connection);
 
 std::filesystem::path workspace_discovery_path(const std::filesystem::path& root);
 
-Result<WorkspaceDevConnection> workspace_connection_at(const std::filesystem::path& root);
+// `engine` is the engine this desktop starts; a record whose process runs
+// another executable is not a running engine.
+Result<WorkspaceDevConnection> workspace_connection_at(const std::filesystem::path& root,
+                                                       const std::filesystem::path& engine);
 
 }  // namespace tavo

@@ -70,11 +70,15 @@ Result<WorkspaceDevConnection> attach_or_launch(std::optional<OwnedWorkspaceStar
   const auto discovery_path = workspace_discovery_path(*root);
   struct stat st {};
   if (::stat(discovery_path.c_str(), &st) == 0) {
-    auto attached = workspace_connection_at(*root);
+    auto engine = workspace_engine_path(options.sidecar);
+    if (!engine) return std::move(engine).take_error();
+    auto attached = workspace_connection_at(*root, *engine);
     if (attached) return attached;
     auto discovery = read_private_discovery_at(discovery_path);
     if (!discovery) return fail("Existing Workspace discovery is unsafe; data preserved");
-    if (recorded_engine_is_running(discovery->record.pid)) return fail("Existing Workspace engine cannot be safely attached");
+    if (recorded_engine_is_running(discovery->record.pid, *engine)) {
+      return fail("Existing Workspace engine cannot be safely attached");
+    }
     // A stale record of a dead engine stays; the new engine replaces it.
   }
 
@@ -89,6 +93,8 @@ Result<WorkspaceDevConnection> attach_or_launch(std::optional<OwnedWorkspaceStar
 Result<WorkspaceDevConnection> observe_owned_workspace_start(std::optional<OwnedWorkspaceStartup>& slot,
                                                              const WorkspaceStartOptions& options) {
   const auto deadline = std::chrono::steady_clock::now() + options.confirm_window;
+  const auto engine = workspace_engine_path(options.sidecar);
+  if (!engine) return fail(engine.error());
   for (;;) {
     if (!slot) return fail("No owned Workspace startup");
     switch (poll_child(slot->pid)) {
@@ -100,7 +106,7 @@ Result<WorkspaceDevConnection> observe_owned_workspace_start(std::optional<Owned
       case ChildState::Running:
         break;
     }
-    if (auto connection = workspace_connection_at(slot->root)) {
+    if (auto connection = workspace_connection_at(slot->root, *engine)) {
       auto discovery = read_private_discovery_at(workspace_discovery_path(slot->root));
       if (discovery && static_cast<pid_t>(discovery->record.pid) == slot->pid) {
         const pid_t confirmed = slot->pid;

@@ -24,6 +24,9 @@ class WorkspaceRootTest : public ::testing::Test {
   }
   fs::path root() const { return dir_.path() / "root"; }
   uint32_t engine_pid() const { return static_cast<uint32_t>(engine_->pid()); }
+  Result<WorkspaceDevConnection> connection_at(const fs::path& root) const {
+    return workspace_connection_at(root, bin_.path() / "tavo");
+  }
 
  private:
   test::TempDir dir_;
@@ -34,7 +37,7 @@ class WorkspaceRootTest : public ::testing::Test {
 TEST_F(WorkspaceRootTest, AnswersTheRecordsConnection) {
   test::make_workspace_root(root());
   test::write_record(root(), test::record_json(engine_pid(), 41234).dump());
-  auto connection = workspace_connection_at(root());
+  auto connection = connection_at(root());
   ASSERT_TRUE(connection.ok()) << connection.error();
   EXPECT_EQ(connection->port, 41234);
   EXPECT_EQ(connection->token, test::valid_token);
@@ -50,7 +53,7 @@ TEST_F(WorkspaceRootTest, RootThatIsNotUtf8IsAnsweredWithReplacementCharacters) 
   const fs::path odd = root().string() + "-\xFF\xFEx";
   test::make_workspace_root(odd);
   test::write_record(odd, test::record_json(engine_pid()).dump());
-  auto connection = workspace_connection_at(odd);
+  auto connection = connection_at(odd);
   ASSERT_TRUE(connection.ok()) << connection.error();
   EXPECT_EQ(connection->root, root().string() + "-\xEF\xBF\xBD\xEF\xBF\xBDx");
 }
@@ -128,7 +131,7 @@ TEST_P(WorkspaceRootCaseTest, ValidatesRootIdentityAndRecord) {
   if (fs::exists(test::record_path(root()))) {
     test::write_record(root(), record.dump(), test::mode_of(test::record_path(root())));
   }
-  auto connection = workspace_connection_at(root());
+  auto connection = connection_at(root());
   if (c.message.empty()) {
     EXPECT_TRUE(connection.ok()) << connection.error();
   } else {
@@ -144,7 +147,7 @@ TEST_F(WorkspaceRootTest, RepeatedIdentityKeysKeepTheLastValue) {
   test::make_workspace_root(root(), R"({"schemaVersion":1,"kind":"other","kind":"tavo-workspace","instanceId":")" +
                                         test::instance_a + "\"}");
   test::write_record(root(), test::record_json(engine_pid()).dump());
-  EXPECT_TRUE(workspace_connection_at(root()).ok());
+  EXPECT_TRUE(connection_at(root()).ok());
 }
 
 TEST_F(WorkspaceRootTest, RepeatedPidIsRefusedByTheRecordReading) {
@@ -152,7 +155,7 @@ TEST_F(WorkspaceRootTest, RepeatedPidIsRefusedByTheRecordReading) {
   std::string text = test::record_json(engine_pid()).dump();
   text.insert(1, "\"pid\":" + std::to_string(engine_pid()) + ",");
   test::write_record(root(), text);
-  auto connection = workspace_connection_at(root());
+  auto connection = connection_at(root());
   ASSERT_FALSE(connection.ok());
   EXPECT_EQ(connection.error(), "parse serve discovery: duplicate field `pid`");
 }
@@ -161,24 +164,42 @@ TEST_F(WorkspaceRootTest, LiveProcessThatIsNotAnEngineIsNotRunning) {
   test::ChildProcess sleeper("/bin/sleep", {"60"});
   test::make_workspace_root(root());
   test::write_record(root(), test::record_json(static_cast<uint32_t>(sleeper.pid())).dump());
-  auto connection = workspace_connection_at(root());
+  auto connection = connection_at(root());
   ASSERT_FALSE(connection.ok());
   EXPECT_EQ(connection.error(), "Workspace engine is not running");
 }
 
 TEST(EngineProcessTest, TellsEnginesFromOtherProcesses) {
   test::TempDir bin;
-  test::ChildProcess engine(test::tavo_named_sleep(bin.path()), {"60"});
+  const fs::path engine = test::tavo_named_sleep(bin.path());
+  test::ChildProcess running(engine, {"60"});
   test::ChildProcess other("/bin/sleep", {"60"});
-  EXPECT_TRUE(recorded_engine_is_running(static_cast<uint32_t>(engine.pid())));
+  EXPECT_TRUE(recorded_engine_is_running(static_cast<uint32_t>(running.pid()), engine));
   EXPECT_TRUE(process_is_alive(static_cast<uint32_t>(other.pid())));
-  EXPECT_FALSE(recorded_engine_is_running(static_cast<uint32_t>(other.pid())));
+  EXPECT_FALSE(recorded_engine_is_running(static_cast<uint32_t>(other.pid()), engine));
   // Replaced on disk while running: the link names "tavo (deleted)".
-  fs::remove(bin.path() / "tavo");
-  EXPECT_TRUE(recorded_engine_is_running(static_cast<uint32_t>(engine.pid())));
-  engine.stop();
-  EXPECT_FALSE(process_is_alive(static_cast<uint32_t>(engine.pid())));
-  EXPECT_FALSE(recorded_engine_is_running(static_cast<uint32_t>(engine.pid())));
+  fs::remove(engine);
+  test::tavo_named_sleep(bin.path());
+  EXPECT_TRUE(recorded_engine_is_running(static_cast<uint32_t>(running.pid()), engine));
+  running.stop();
+  EXPECT_FALSE(process_is_alive(static_cast<uint32_t>(running.pid())));
+  EXPECT_FALSE(recorded_engine_is_running(static_cast<uint32_t>(running.pid()), engine));
+}
+
+TEST(EngineProcessTest, TheEngineIsTheFileBesideTheDesktopNotAnyProgramCalledTavo) {
+  test::TempDir bin;
+  test::TempDir elsewhere;
+  // tavo -> tavo-1.2.0, as an install keeps versioned engines.
+  const fs::path versioned = bin.path() / "tavo-1.2.0";
+  fs::copy_file("/bin/sleep", versioned);
+  fs::permissions(versioned, fs::perms::owner_all);
+  const fs::path engine = bin.path() / "tavo";
+  fs::create_symlink("tavo-1.2.0", engine);
+  test::ChildProcess through_link(engine, {"60"});
+  test::ChildProcess stranger(test::tavo_named_sleep(elsewhere.path()), {"60"});
+  EXPECT_TRUE(recorded_engine_is_running(static_cast<uint32_t>(through_link.pid()), engine));
+  EXPECT_FALSE(recorded_engine_is_running(static_cast<uint32_t>(stranger.pid()), engine));
+  EXPECT_FALSE(recorded_engine_is_running(static_cast<uint32_t>(through_link.pid()), bin.path() / "missing"));
 }
 
 TEST(EngineProcessTest, IdsThatWouldNameProcessGroupsAreNeverAlive) {

@@ -199,14 +199,31 @@ TEST_F(WorkspaceStartTest, StaleRecordOfADeadEngineLeadsToALaunch) {
 }
 
 TEST_F(WorkspaceStartTest, ReusedPidOfAnotherProgramCountsAsADeadEngine) {
-  test::ChildProcess unrelated("/bin/sleep", {"60"});
-  test::make_workspace_root(root());
-  test::write_record(root(), test::record_json(static_cast<uint32_t>(unrelated.pid())).dump());
-  auto connection = connect();
-  ASSERT_TRUE(connection.ok()) << connection.error();
-  ASSERT_EQ(runs().size(), 1u);
-  EXPECT_NE(record()["pid"], unrelated.pid());
-  EXPECT_EQ(record()["pid"], runs()[0]["pid"]);
+  test::TempDir elsewhere;
+  // Any other program, and a program called `tavo` that is not our engine.
+  for (const fs::path& program : {fs::path("/bin/sleep"), test::tavo_named_sleep(elsewhere.path())}) {
+    test::ChildProcess unrelated(program, {"60"});
+    test::make_workspace_root(root());
+    test::write_record(root(), test::record_json(static_cast<uint32_t>(unrelated.pid())).dump());
+    const auto launched = runs().size();
+    auto connection = connect();
+    ASSERT_TRUE(connection.ok()) << program << ": " << connection.error();
+    ASSERT_EQ(runs().size(), launched + 1) << program;
+    EXPECT_NE(record()["pid"], unrelated.pid());
+    EXPECT_EQ(record()["pid"], runs().back()["pid"]);
+    ::kill(-runs().back()["pgid"].get<pid_t>(), SIGKILL);
+  }
+}
+
+TEST_F(WorkspaceStartTest, EngineThatIsALinkToAVersionedFileIsAttachedToAgain) {
+  fs::rename(sidecar(), bin() / "tavo-1.2.0");
+  fs::create_symlink("tavo-1.2.0", sidecar());
+  auto first = connect();
+  ASSERT_TRUE(first.ok()) << first.error();
+  auto second = connect();
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_EQ(runs().size(), 1u);
+  EXPECT_EQ(second->token, first->token);
 }
 
 TEST_F(WorkspaceStartTest, UnsafeRecordIsRefusedAndLeftInPlace) {
@@ -225,7 +242,8 @@ TEST_F(WorkspaceStartTest, UnsafeRecordIsRefusedAndLeftInPlace) {
 
 TEST_F(WorkspaceStartTest, LiveEngineThatFailsValidationIsNotAttached) {
   test::TempDir engine_bin;
-  test::ChildProcess engine(test::tavo_named_sleep(engine_bin.path()), {"60"});
+  options_.sidecar = test::tavo_named_sleep(engine_bin.path());
+  test::ChildProcess engine(*options_.sidecar, {"60"});
   const auto pid = static_cast<uint32_t>(engine.pid());
   const std::vector<std::pair<std::string, std::function<void()>>> layouts = {
       {"port 0", [&] { test::write_record(root(), test::record_json(pid, 0).dump()); }},
