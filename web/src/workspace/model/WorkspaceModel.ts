@@ -11,8 +11,9 @@ import { MessageKeyError, RPC_MESSAGE_KEYS, WorkspaceRpcWaitExpiredError } from 
 import { readMediaDescription, readMediaItem, type MediaDescription, type MediaItem } from "../core/media";
 import { readCreatedWorkspace } from "../core/methodResults";
 import type { AssistantPreviewRecord } from "../core/previewRecord";
-import type { RuntimePlatform } from "../core/runtimePlatform";
-import type { WorkspaceView } from "../core/workspaceView";
+import type { PermissionTier, RuntimePlatform } from "../core/runtimePlatform";
+import type { AgentRecord, WorkspaceView } from "../core/workspaceView";
+import type { ArchiveStatus } from "../core/archiveRecords";
 import { validDiagnosticFile, type DiagnosticFile } from "../runs/diagnosticFile";
 import { sameAttempt, type MessageTiming } from "../runs/messageTiming";
 import { conversationReports } from "../runs/runReports";
@@ -23,7 +24,12 @@ import * as actions from "./conversationActions";
 import type { ApprovalTarget } from "./conversationActions";
 import { ConversationState, type NativeResetState } from "./conversationState";
 import { conversationKey, mediaScopeOf, recoveryIdentity, runtimeBindingKey, selectedAgent, waitScope } from "./keys";
-import type { ModelHost, OptimisticMessage } from "./modelHost";
+import * as colleagues from "./colleagueOperations";
+import * as connections from "./connectionOperations";
+import * as extensionOps from "./extensionOperations";
+import type { ModelHost, OptimisticMessage, ReviewRecordScope } from "./modelHost";
+import * as runtimes from "./runtimeOperations";
+import * as settings from "./workspaceSettings";
 import { errorFields, INITIAL_MODEL_VIEW, type WorkspaceModelView } from "./modelView";
 import { MEDIA_UNAVAILABLE, NOTICE } from "./notices";
 import { OverviewReader, type Overview } from "./overviewReader";
@@ -95,6 +101,7 @@ export class WorkspaceModel implements ModelHost {
   readonly conversations: ConversationState;
   readonly preview = new AssistantPreviewState();
   optimistic: OptimisticMessage | null = null;
+  readonly reviewRecords = new Map<string, ReviewRecordScope>();
 
   private view: WorkspaceModelView = INITIAL_MODEL_VIEW;
   private epochCount = 0;
@@ -291,8 +298,8 @@ export class WorkspaceModel implements ModelHost {
     void this.refresh();
   }
 
-  invalidateOverview(): void {
-    this.overview.markChanged();
+  invalidateOverview(agentId?: string): void {
+    this.overview.markChanged(agentId);
   }
 
   watchStaleConversation(): () => void {
@@ -430,6 +437,71 @@ export class WorkspaceModel implements ModelHost {
   getAssistantPreviewSnapshot = (): AssistantPreviewRecord | null => this.preview.current;
   subscribeAssistantPreview = (listener: Listener): (() => void) => this.preview.subscribe(listener);
   getOptimisticMessage = (): string | null => optimisticMessage(this);
+
+  // --- settings operations ---
+
+  addSynthetic = () => connections.addSynthetic(this);
+  addApprovedConnection = () => connections.addApprovedConnection(this);
+  configureConnection = (input: unknown) => connections.configureConnection(this, input);
+  editConnection = (connectionId: string, input: unknown) => connections.editConnection(this, connectionId, input);
+  changeConnection = (connectionId: string, remove = false) => connections.changeConnection(this, connectionId, remove);
+  listConnectionModels = (agentId: string, connectionId: string) => connections.listConnectionModels(this, agentId, connectionId);
+  selectConnectionModel = (connectionId: string, modelId: string, expectedRevision: number, effort?: string | null) =>
+    connections.selectConnectionModel(this, connectionId, modelId, expectedRevision, effort);
+  legacyConnections = () => connections.legacyConnections(this);
+  importConnection = (sourceId: string) => connections.importConnection(this, sourceId);
+
+  detectRuntimes = () => runtimes.detectRuntimes(this);
+  codexLoginInstructions = () => runtimes.codexLoginInstructions(this);
+  registerLocalRuntime = (runtimeId: string, fingerprint: string, workspaceId: string, generation: string, loginSource: unknown) =>
+    runtimes.registerLocalRuntime(this, runtimeId, fingerprint, workspaceId, generation, loginSource);
+  listRuntimeModels = (runtimeId: string) => runtimes.listRuntimeModels(this, runtimeId);
+  selectRuntimeModel = (runtimeId: string, modelId: string, expectedRevision: number, effort?: string) =>
+    runtimes.selectRuntimeModel(this, runtimeId, modelId, expectedRevision, effort);
+  runtimeFormOptions = (runtimeId: string, agentId?: string) => runtimes.runtimeFormOptions(this, runtimeId, agentId);
+  proposeRuntime = (runtimeId: string) => runtimes.proposeRuntime(this, runtimeId);
+  approveRuntime = (proposal: runtimes.RuntimeProposal, approved: boolean, loginSource: unknown) =>
+    runtimes.approveRuntime(this, proposal, approved, loginSource);
+  cancelRuntime = (operationId: string) => runtimes.cancelRuntime(this, operationId);
+  runtimeProxy = (workspaceId: string, generation: string) => runtimes.runtimeProxy(this, workspaceId, generation);
+  saveRuntimeProxy = (proxyUrl: string, expectedRevision: number, workspaceId: string, generation: string) =>
+    runtimes.saveRuntimeProxy(this, proxyUrl, expectedRevision, workspaceId, generation);
+
+  runtimePlatform = (): RuntimePlatform => colleagues.runtimePlatform(this);
+  applyRuntimeForm = (agent: AgentRecord, form: colleagues.RuntimeForm, restart: colleagues.Restart = "keep") =>
+    colleagues.applyRuntimeForm(this, agent, form, restart);
+  setAgentPermissionTier = (agent: AgentRecord, tier: PermissionTier) => colleagues.setAgentPermissionTier(this, agent, tier);
+  setAgentRuntime = (agent: AgentRecord, runtimeId: string, restart: colleagues.Restart = "keep") =>
+    colleagues.setAgentRuntime(this, agent, runtimeId, restart);
+  agentArchiveStatus = (agent: AgentRecord) => colleagues.agentArchiveStatus(this, agent);
+  setAgentArchived = (agent: AgentRecord, archived: boolean, status?: ArchiveStatus) =>
+    colleagues.setAgentArchived(this, agent, archived, status);
+  updateAgentPersona = (agent: AgentRecord, profile: unknown) => colleagues.updateAgentPersona(this, agent, profile);
+
+  extensions = (workspaceId: string, generation: string, agentScope?: extensionOps.AgentScope) =>
+    extensionOps.extensions(this, workspaceId, generation, agentScope);
+  proposeExtensions = (change: extensionOps.ExtensionChange, expectedRevision: number, workspaceId: string, generation: string) =>
+    extensionOps.proposeExtensions(this, change, expectedRevision, workspaceId, generation);
+  approveExtensions = (proposal: extensionOps.ExtensionProposal, approved: boolean) =>
+    extensionOps.approveExtensions(this, proposal, approved);
+  mcpReviews = (workspaceId: string, generation: string) => extensionOps.mcpReviews(this, workspaceId, generation);
+  describeMcpReview = (recordId: string, workspaceId: string, generation: string) =>
+    extensionOps.describeMcpReview(this, recordId, workspaceId, generation);
+  decideMcpReview = (decision: extensionOps.ReviewDecision, recordId: string, workspaceId: string, generation: string) =>
+    extensionOps.decideMcpReview(this, decision, recordId, workspaceId, generation);
+  cancelMcpReview = (recordId: string, workspaceId: string, generation: string) =>
+    extensionOps.cancelMcpReview(this, recordId, workspaceId, generation);
+
+  renameWorkspace = (label: string, workspaceId: string) => settings.renameWorkspace(this, label, workspaceId);
+  preferences = () => settings.preferences(this);
+  savePreference = (theme: string, expectedRevision: number) => settings.savePreference(this, theme, expectedRevision);
+  saveDisplayPreference = (executionDetails: boolean, collapseDetails: boolean) =>
+    settings.saveDisplayPreference(this, executionDetails, collapseDetails);
+  saveTimingDiagnosticsPreference = (flag: boolean) => settings.saveTimingDiagnosticsPreference(this, flag);
+  saveUpdatePreferences = (updates: settings.UpdatePreferences) => settings.saveUpdatePreferences(this, updates);
+  activity = () => settings.activity(this);
+  prepareUpdate = () => settings.prepareUpdate(this);
+  releaseUpdate = (id: string) => settings.releaseUpdate(this, id);
 
   // --- for the operation modules ---
 

@@ -16,6 +16,13 @@ export interface OptimisticMessage {
   readonly text: string;
 }
 
+// Where a tool-server review record was listed.
+export interface ReviewRecordScope {
+  readonly workspaceId: string;
+  readonly resourceGeneration: string;
+  readonly epoch: number;
+}
+
 export interface ModelHost {
   readonly client: ModelClient;
   readonly nonce: () => string;
@@ -25,6 +32,7 @@ export interface ModelHost {
   readonly conversations: ConversationState;
   readonly preview: AssistantPreviewState;
   optimistic: OptimisticMessage | null;
+  readonly reviewRecords: Map<string, ReviewRecordScope>;
   readonly epoch: number;
   getSnapshot(): WorkspaceModelView;
   key(): string;
@@ -33,4 +41,8 @@ export interface ModelHost {
   call(method: string, params?: RequestParams): Promise<unknown>;
   notifyWaitTiming(): void;
   has(capability: string): boolean;
+  workspaceRequest(method: string, params?: RequestParams): Promise<unknown>;
+  loadDirectory(): Promise<void>;
+  selectAgent(agentId: string): Promise<void>;
+  invalidateOverview(agentId?: string): void;
 }

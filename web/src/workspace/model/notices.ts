@@ -37,6 +37,23 @@ export const SEND_NOTICE = {
   resetRejected: "ws.native.resetRejected",
 } as const;
 
+// Message keys of the settings operations.
+export const SETTINGS_NOTICE = {
+  connectionSaveUnknown: "ws.connections.saveUnknown",
+  connectionEditUnknown: "ws.connections.editUnknown",
+  connectionModelsUpgrade: "ws.connectionModels.upgrade",
+  runtimeFormUpgrade: "ws.rf.upgrade",
+  localConfirmationExpired: "ws.notice.localConfirmationExpired",
+  installViewChanged: "ws.notice.installViewChanged",
+  installScopeMismatch: "ws.notice.installScopeMismatch",
+  permissionsUpgrade: "ws.permissions.upgrade",
+  permissionsUnavailableHere: "ws.permissions.unavailableHere",
+  permissionsBusy: "ws.permissions.busy",
+  extensionsUnavailable: "ws.extensions.unavailable",
+  extensionsSaveUnknown: "ws.extensions.saveUnknown",
+  reviewOwnerRequired: "ws.mcpReview.owner_required",
+} as const;
+
 // Plain texts, not keys: these failures are handled by code, never shown as they are.
 export const OVERVIEW_CHANGED = "Overview view changed";
 export const MEDIA_UNAVAILABLE = "Workspace media unavailable";

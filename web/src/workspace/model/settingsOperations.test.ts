@@ -1,0 +1,224 @@
+import { describe, expect, it } from "vitest";
+import { CAPABILITY } from "../core/capabilities";
+import { WorkspaceRpcWaitExpiredError } from "../core/errors";
+import { WorkspaceRequestError } from "../core/requestError";
+import { PROTECTED_PLATFORM, UNPROTECTED_PLATFORM } from "../core/runtimePlatform";
+import type { AgentRecord } from "../core/workspaceView";
+import { flush } from "../testing/fakeCoreClient";
+import { loadedModel } from "../testing/loadedModel";
+import { AG, GEN, WS } from "../testing/runRecords";
+import { AG_2, agent, conversation, view } from "../testing/workspaceRecords";
+
+const refusal = (code = "state_changed") =>
+  new WorkspaceRequestError(
+    { code: -32000, messageKey: `core.error.${code}`, params: {}, publicCode: code, technicalDetail: "refused" },
+    "refused",
+  );
+
+async function settled(first = view(), capabilities: string[] = []) {
+  const loaded = await loadedModel(first, { capabilities });
+  loaded.client.handlers.set("workspace.snapshot", () => first);
+  return loaded;
+}
+
+const mira = () => (view().agents as AgentRecord[])[1]!;
+
+describe("connections", () => {
+  it("guards a new connection with the connections' revision and refreshes", async () => {
+    const { client, model } = await settled();
+    client.handlers.set("workspace.connection.add", () => null);
+    await expect(model.configureConnection({ name: "Local" })).resolves.toBe(true);
+    expect(client.calls.find((call) => call.method === "workspace.connection.add")?.params).toEqual({
+      input: { name: "Local" },
+      expectedRevision: 1,
+      workspaceId: WS,
+      expectedGeneration: GEN,
+    });
+    expect(client.count("workspace.snapshot")).toBe(1);
+  });
+
+  it.each([
+    ["a refusal shows the Core's reason", refusal(), "core.error.state_changed"],
+    ["silence stays unconfirmed", new WorkspaceRpcWaitExpiredError("x"), "ws.connections.saveUnknown"],
+  ])("%s", async (_, failure, key) => {
+    const { client, model } = await settled();
+    const saving = model.configureConnection({ apiKey: "sk-secret" });
+    client.next("workspace.connection.add").reject(failure);
+    await expect(saving).resolves.toBe(false);
+    expect(model.getSnapshot().error).toBe(key);
+    expect(JSON.stringify(model.getSnapshot())).not.toContain("sk-secret");
+    expect(client.count("workspace.connection.add")).toBe(1);
+  });
+
+  it("lists connection models only with the capability and a valid answer", async () => {
+    const { client, model } = await settled(view(), [CAPABILITY.connectionModels]);
+    client.handlers.set("workspace.connection.listModels", () => ({ connectionId: "other", source: "live", revision: 1, models: [] }));
+    await expect(model.listConnectionModels(AG, "conn-1")).rejects.toThrow("ws.notice.invalidView");
+    const bare = await settled();
+    await expect(bare.model.listConnectionModels(AG, "conn-1")).rejects.toThrow("ws.connectionModels.upgrade");
+  });
+});
+
+describe("runtimes", () => {
+  const models = (list: unknown[]) => ({ runtimeId: "codex", revision: 1, models: list });
+
+  it("lets only the newest model list decide whether the colleague is blocked", async () => {
+    const { client, model } = await settled();
+    const older = model.listRuntimeModels("codex");
+    const newer = model.listRuntimeModels("codex");
+    const [first, second] = client.open("workspace.runtime.listModels");
+    second!.resolve(models([{ id: "m", label: "M" }]));
+    await newer;
+    first!.resolve(models([]));
+    await older;
+    expect(model.getSnapshot().runtimeBlocked).toBe(false);
+    const third = model.listRuntimeModels("codex");
+    client.next("workspace.runtime.listModels").resolve(models([]));
+    await third;
+    expect(model.getSnapshot().runtimeBlocked).toBe(true);
+  });
+
+  it("refuses a second runtime change while the first runs, and always lifts the mark", async () => {
+    const { client, model } = await settled();
+    const first = model.setAgentRuntime(mira(), "pi");
+    expect(model.getSnapshot().runtimeChanging).toBe(false);
+    await expect(model.setAgentRuntime(mira(), "claude")).rejects.toThrow("ws.notice.scopeChanged");
+    client.next("workspace.agents.setRuntime").reject(refusal());
+    await expect(first).rejects.toThrow("refused");
+    void model.setAgentRuntime(mira(), "claude").catch(() => {});
+    expect(client.count("workspace.agents.setRuntime")).toBe(2);
+  });
+
+  it("holds the composer while the selected colleague's runtime changes", async () => {
+    const selected = view({ selectedAgentId: AG_2 });
+    const { client, model } = await settled(selected);
+    const changing = model.setAgentRuntime(mira(), "pi");
+    expect(model.getSnapshot().runtimeChanging).toBe(true);
+    model.setDraft("typed meanwhile");
+    expect(model.getSnapshot().draft).toBe("");
+    client.next("workspace.agents.setRuntime").resolve(null);
+    await expect(changing).rejects.toThrow("ws.notice.invalidView");
+    expect(model.getSnapshot().runtimeChanging).toBe(false);
+  });
+
+  it("hides the old conversation on this desk after a fresh runtime form", async () => {
+    const selected = view({ selectedAgentId: AG_2 });
+    const { client, model } = await settled(selected, [CAPABILITY.runtimeForm]);
+    model.setDraft("old draft");
+    const applying = model.applyRuntimeForm(mira(), { runtimeId: "pi" }, "fresh");
+    client.next("workspace.agents.applyRuntimeForm").resolve({ applied: ["runtime"], failed: { step: "model", message: "No model", data: { code: "x" } } });
+    await expect(applying).resolves.toEqual({ applied: ["runtime"], failed: { step: "model", message: "No model", data: { code: "x" } } });
+    expect(model.getSnapshot()).toMatchObject({ draft: "", localHistoryStart: 2 });
+  });
+
+  it("refuses a fresh restart while a send is open", async () => {
+    const selected = view({ selectedAgentId: AG_2, conversation: conversation({ state: "running", runId: "r" }) });
+    const { model } = await settled(selected, [CAPABILITY.runtimeForm]);
+    await expect(model.applyRuntimeForm(mira(), { runtimeId: "pi" }, "fresh")).rejects.toThrow("ws.notice.scopeChanged");
+  });
+});
+
+describe("colleagues", () => {
+  it.each([
+    ["a platform without write protection", UNPROTECTED_PLATFORM, "ws.permissions.unavailableHere"],
+    ["a Core that describes no platform", undefined, "ws.permissions.unavailableHere"],
+  ])("refuses full access on %s before asking", async (_, platform, key) => {
+    const { client, model } = await settled(view(), [CAPABILITY.runtimePermissions]);
+    if (platform) (client as unknown as { runtimePlatform: () => unknown }).runtimePlatform = () => platform;
+    await expect(model.setAgentPermissionTier(mira(), "full-protected")).rejects.toThrow(key);
+    expect(client.count("workspace.agents.setPermissionTier")).toBe(0);
+  });
+
+  it("switches the tier and checks that the refreshed colleague shows it", async () => {
+    const { client, model } = await settled(view(), [CAPABILITY.runtimePermissions]);
+    (client as unknown as { runtimePlatform: () => unknown }).runtimePlatform = () => PROTECTED_PLATFORM;
+    const switched = view({ agents: [agent(AG, "Tavo", "main"), { ...agent(AG_2, "Mira"), permissionTier: "full-protected" }] });
+    client.handlers.set("workspace.snapshot", () => switched);
+    client.handlers.set("workspace.agents.setPermissionTier", () => null);
+    await model.setAgentPermissionTier(mira(), "full-protected");
+    expect(client.calls.find((call) => call.method === "workspace.agents.setPermissionTier")?.params).toMatchObject({
+      agentId: AG_2,
+      permissionTier: "full-protected",
+      configRevision: 1,
+      agentEpoch: 1,
+    });
+  });
+
+  it("refuses an archive answer whose agent epoch did not rise by exactly one", async () => {
+    const { client, model } = await settled(view(), [CAPABILITY.agentsArchive]);
+    client.handlers.set("workspace.agents.setArchived", () => ({
+      agent: { agentId: AG_2, kind: "colleague", state: "archived", configRevision: 1, agentEpoch: 3 },
+      pausedSchedules: 0,
+    }));
+    await expect(model.setAgentArchived(mira(), true)).rejects.toThrow("ws.notice.invalidView");
+  });
+
+  it("selects the main colleague after archiving the selected one", async () => {
+    const { client, model } = await settled(view({ selectedAgentId: AG_2 }), [CAPABILITY.agentsArchive]);
+    client.handlers.set("workspace.agents.setArchived", () => ({
+      agent: { agentId: AG_2, kind: "colleague", state: "archived", configRevision: 1, agentEpoch: 2 },
+      pausedSchedules: 1,
+      stoppedTasks: 2,
+    }));
+    client.handlers.set("workspace.agent.select", () => view());
+    await expect(model.setAgentArchived(mira(), true)).resolves.toMatchObject({ pausedSchedules: 1, stoppedTasks: 2 });
+    expect(model.getSnapshot().agentId).toBe(AG);
+  });
+});
+
+describe("extensions", () => {
+  it("refuses a proposal whose echo is not the change with its tools sorted", async () => {
+    const { client, model } = await settled(view(), [CAPABILITY.extensions]);
+    const change = { target: "workspace", sourceId: "files", allowedTools: ["write", "read"] };
+    const echo = (allowedTools: string[]) => ({
+      workspaceId: WS,
+      resourceGeneration: GEN,
+      revision: 2,
+      proposalId: "0123abcd-0000-4000-8000-0000000000ff",
+      change: { ...change, allowedTools },
+    });
+    client.handlers.set("workspace.extensions.propose", () => echo(["write", "read"]));
+    await expect(model.proposeExtensions(change, 2, WS, GEN)).rejects.toThrow("ws.extensions.saveUnknown");
+    client.handlers.set("workspace.extensions.propose", () => echo(["read", "write"]));
+    await expect(model.proposeExtensions(change, 2, WS, GEN)).resolves.toMatchObject({ revision: 2 });
+  });
+
+  it("lets only the owner in the main conversation review, and only listed records", async () => {
+    const owner = await settled(view(), [CAPABILITY.extensions, CAPABILITY.extensionsOwnerReview]);
+    await expect(owner.model.describeMcpReview("0123abcd-0000-4000-8000-0000000000ff", WS, GEN)).rejects.toThrow("ws.notice.scopeChanged");
+    const colleague = await settled(view({ selectedAgentId: AG_2 }), [CAPABILITY.extensions, CAPABILITY.extensionsOwnerReview]);
+    await expect(colleague.model.mcpReviews(WS, GEN)).rejects.toThrow("ws.mcpReview.owner_required");
+    const old = await settled(view(), [CAPABILITY.extensions]);
+    await expect(old.model.mcpReviews(WS, GEN)).rejects.toThrow("ws.mcpReview.owner_required");
+  });
+});
+
+describe("preferences", () => {
+  it("reads first and writes only its own fields with the revision it read", async () => {
+    const { client, model } = await settled();
+    client.handlers.set("workspace.preferences.get", () => ({ theme: "dark", revision: 5, executionDetails: true }));
+    client.handlers.set("workspace.preferences.set", (params) => ({ theme: params.theme, revision: 6 }));
+    const updates = { autoCheck: false, lastChecked: null, skippedVersion: "1.3.0", snooze: null };
+    await model.saveUpdatePreferences(updates);
+    const sent = client.calls.find((call) => call.method === "workspace.preferences.set")!.params;
+    expect(sent).toEqual({ theme: "dark", expectedRevision: 5, updates });
+  });
+
+  it("answers the update lease and refuses a lease without an id", async () => {
+    const { client, model } = await settled();
+    client.handlers.set("workspace.update.prepare", () => ({ id: "lease-1" }));
+    await expect(model.prepareUpdate()).resolves.toEqual({ id: "lease-1" });
+    expect(client.calls.at(-1)?.params).toEqual({ approved: true });
+    client.handlers.set("workspace.update.prepare", () => ({}));
+    await expect(model.prepareUpdate()).rejects.toThrow("ws.notice.invalidView");
+  });
+
+  it("renames with the directory's revision and rereads the directory", async () => {
+    const { client, model } = await settled();
+    client.handlers.set("workspace.rename", () => null);
+    await model.renameWorkspace("Atelier", WS);
+    await flush();
+    expect(client.calls.find((call) => call.method === "workspace.rename")?.params).toMatchObject({ label: "Atelier", expectedRevision: 3 });
+    expect(client.count("workspace.list")).toBe(2);
+  });
+});
