@@ -116,7 +116,8 @@ json FakeWorkspace::view(const FakeSpace& space, const FakeColleague& colleague)
         {"defaultConnectionId", optional_id(space.default_connection_id)},
         {"connections", space.connections}}},
       {"approvals", space.approvals},
-      {"runtimeOptions", json::array({{{"id", "codex"}, {"available", true}}})},
+      {"runtimeOptions",
+       json::array({{{"id", "codex"}, {"available", true}}, {{"id", "pi"}, {"available", true}}, {{"id", "claude"}, {"available", true}}})},
       {"inheritance", nullptr},
   };
 }

@@ -55,6 +55,10 @@ struct FakeSpace {
   std::map<std::string, SendReceipt> receipts{};  // by request id
   int proxy_revision = 0;
   nlohmann::json proxy_url = nullptr;
+  // Runtime models and install proposals, and the extension catalogue with
+  // its proposals and reviews; each method family keeps its own part.
+  nlohmann::json runtimes = nlohmann::json::object();
+  nlohmann::json extensions = nlohmann::json::object();
 
   FakeColleague* colleague(const std::string& agent_id);
   const FakeColleague* colleague(const std::string& agent_id) const;

@@ -53,6 +53,16 @@ function agentScopeOf(change: ExtensionChange): AgentScope | undefined {
   return { agentId: String(change.agentId), agentEpoch: Number(change.agentEpoch) };
 }
 
+// Key order carries no meaning in JSON; everything else must match.
+function canonicalJson(value: unknown): string {
+  if (Array.isArray(value)) return `[${value.map(canonicalJson).join(",")}]`;
+  if (isObject(value)) {
+    const keys = Object.keys(value).sort();
+    return `{${keys.map((key) => `${JSON.stringify(key)}:${canonicalJson(value[key])}`).join(",")}}`;
+  }
+  return JSON.stringify(value) ?? "null";
+}
+
 function withSortedTools(change: unknown): unknown {
   if (!isObject(change) || !Array.isArray(change.allowedTools)) return change;
   return { ...change, allowedTools: [...(change.allowedTools as string[])].sort() };
@@ -83,7 +93,7 @@ export async function proposeExtensions(
     answer.revision === expectedRevision &&
     typeof answer.proposalId === "string" &&
     PROPOSAL_ID.test(answer.proposalId) &&
-    JSON.stringify(answer.change) === JSON.stringify(withSortedTools(change));
+    canonicalJson(answer.change) === canonicalJson(withSortedTools(change));
   if (!echoes) throw new MessageKeyError(SETTINGS_NOTICE.extensionsSaveUnknown);
   return {
     workspaceId,

@@ -2,7 +2,7 @@
 // when the native build is there.
 import { afterEach, describe, expect, it } from "vitest";
 import { WorkspaceCoreClient } from "../core/client";
-import { fakeLocalization } from "../core/testing/fakeLocalization";
+import { pageLocalization } from "../connection/pageLocalization";
 import { WorkspaceConnectionController } from "../connection/WorkspaceConnectionController";
 import { eventually, fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../testing/fakeEngineProcess";
 import type { WorkspaceModel } from "./WorkspaceModel";
@@ -20,7 +20,7 @@ async function connectedModel(scenario: object = {}) {
   running.push(engine);
   const controller = new WorkspaceConnectionController(async () => engine.connection, {
     client: (connection, onDisconnect) =>
-      new WorkspaceCoreClient(connection, onDisconnect, { localization: fakeLocalization(), socketFactory: nodeSocketFactory }),
+      new WorkspaceCoreClient(connection, onDisconnect, { localization: pageLocalization, socketFactory: nodeSocketFactory }),
   });
   controllers.push(controller);
   await controller.start();
@@ -68,5 +68,84 @@ describe.skipIf(!fakeEngineExe)("the model against the fake engine", () => {
     );
     expect(previews.filter((text) => text !== "")).toEqual(["Working", "Working on it"]);
     expect(model.getSnapshot()).toMatchObject({ sending: false, pendingUnknown: false, draft: "", error: "" });
+  });
+
+  it("refuses a stale settings write with the Core's reason, and the fresh one lands", async () => {
+    const { controller, model, calls } = await connectedModel();
+    const settings = await model.openSettingsSession();
+    try {
+      const other = settings.model;
+      await other.selectWorkspace(model.getSnapshot().workspaceId!);
+      await expect(other.configureConnection({ name: "Second window" })).resolves.toBe(true);
+
+      // This window still holds the old connections' revision.
+      await expect(model.configureConnection({ name: "Stale" })).resolves.toBe(false);
+      expect(model.getSnapshot().error).toBe("core.error.state_changed");
+      await eventually(() => model.getSnapshot().workspace?.connections?.revision === 2);
+      await expect(model.configureConnection({ name: "Fresh" })).resolves.toBe(true);
+      const labels = (model.getSnapshot().workspace?.connections?.connections ?? []).map((entry) => (entry as { label?: string }).label);
+      expect(labels).toEqual(["Local model", "Second window", "Fresh"]);
+      expect(calls("workspace.connection.add")).toHaveLength(3);
+
+      const read = await model.preferences();
+      await other.saveDisplayPreference(false, true);
+      await expect(model.savePreference("dark", read.revision)).rejects.toMatchObject({ messageKey: "core.error.state_changed" });
+      await expect(model.saveTimingDiagnosticsPreference(true)).resolves.toMatchObject({ theme: "system", alwaysShowTimingDiagnostics: true, executionDetails: false });
+    } finally {
+      settings.close();
+    }
+    expect(controller.getSnapshot().phase).toBe("ready");
+  });
+
+  it("gives answers to the settings operations that their checks accept", async () => {
+    const { model } = await connectedModel({
+      capabilities: [
+        "workspace.v1",
+        "workspace.extensions.v1",
+        "workspace.extensions.owner-review.v1",
+        "workspace.runtime-form.v1",
+        "workspace.runtime-permissions.v1",
+        "workspace.agents.archive.v1",
+        "workspace.connection-models.v1",
+      ],
+    });
+    const view = model.getSnapshot().workspace!;
+    const { workspaceId, resourceGeneration } = view;
+
+    const list = await model.extensions(workspaceId, resourceGeneration);
+    const proposal = await model.proposeExtensions(
+      { target: "workspace", sourceId: list.sources[0]!.sourceId, enabled: true, allowedTools: ["write", "read"] },
+      list.revision,
+      workspaceId,
+      resourceGeneration,
+    );
+    const approved = await model.approveExtensions(proposal, true);
+    expect(approved.sources[0]).toMatchObject({ workspaceEnabled: true, allowedTools: ["read", "write"] });
+
+    const reviews = await model.mcpReviews(workspaceId, resourceGeneration);
+    const record = reviews.sources[0]!.recordId!;
+    expect((await model.decideMcpReview("inspect", record, workspaceId, resourceGeneration)).canApprove).toBe(true);
+    expect((await model.decideMcpReview("approve", record, workspaceId, resourceGeneration)).phase).toBe("approved");
+
+    expect((await model.listRuntimeModels("codex")).models.length).toBeGreaterThan(0);
+    expect((await model.runtimeFormOptions("codex")).use).toBe("ready");
+    expect((await model.codexLoginInstructions()).command).toBe("codex login");
+    const proxy = await model.runtimeProxy(workspaceId, resourceGeneration);
+    expect((await model.saveRuntimeProxy("http://127.0.0.1:8080/", proxy.revision, workspaceId, resourceGeneration)).proxyUrl).toBe(
+      "http://127.0.0.1:8080",
+    );
+    await expect(model.listConnectionModels(view.selectedAgentId, "conn-local")).resolves.toMatchObject({ source: "documented" });
+
+    const mira = view.agents.find((agent) => agent.kind === "colleague")!;
+    await model.setAgentRuntime(mira, "pi");
+    const refreshed = model.getSnapshot().workspace!.agents.find((agent) => agent.agentId === mira.agentId)!;
+    await expect(model.setAgentPermissionTier(refreshed, "full-protected")).rejects.toThrow("ws.permissions.unavailableHere");
+    const status = await model.agentArchiveStatus(refreshed);
+    await expect(model.setAgentArchived(refreshed, true, status)).resolves.toMatchObject({ pausedSchedules: 0 });
+    expect(model.getSnapshot().workspace!.agents.find((agent) => agent.agentId === mira.agentId)?.state).toBe("archived");
+
+    const lease = await model.prepareUpdate();
+    await model.releaseUpdate(lease.id);
+    await expect(model.activity()).resolves.toEqual({ running: false });
   });
 });

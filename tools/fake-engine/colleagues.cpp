@@ -1,0 +1,148 @@
+#include "colleagues.hpp"
+
+#include <algorithm>
+
+#include "method_params.hpp"
+
+namespace tavo::fake_engine {
+namespace {
+
+using nlohmann::json;
+
+const std::vector<std::string> kRuntimes = {"codex", "pi", "claude"};
+
+std::string runtime_param(const MethodCall& call) {
+  const std::string id = string_param(call, "runtimeId");
+  if (std::find(kRuntimes.begin(), kRuntimes.end(), id) == kRuntimes.end()) refuse("runtime_unavailable");
+  return id;
+}
+
+bool busy(const FakeColleague& colleague) { return colleague.run_state == "running"; }
+
+json changed(const MethodCall& call, const FakeSpace& space, const FakeColleague& colleague) {
+  call.engine.announce_change(space.workspace_id, colleague.agent_id);
+  return nullptr;
+}
+
+json apply_runtime_form(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  FakeColleague& colleague = guarded_colleague(call, space);
+  const std::string runtime = runtime_param(call);
+  if (busy(colleague)) refuse("agent_busy");
+  json applied = json::array();
+  if (call.params.contains("confirm")) applied.push_back("confirm");
+  if (colleague.runtime_id != runtime) {
+    colleague.runtime_id = runtime;
+    applied.push_back("runtime");
+  }
+  if (call.params.contains("model")) applied.push_back("model");
+  if (!applied.empty()) colleague.config_revision += 1;
+  changed(call, space, colleague);
+  return {{"applied", applied}};
+}
+
+json set_permission_tier(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  FakeColleague& colleague = guarded_colleague(call, space);
+  const std::string tier = string_param(call, "permissionTier");
+  // Only the tiers this engine's platform offers can be set.
+  const auto& platform = call.engine.scenario.runtime_platform;
+  const json tiers = platform ? platform->value("permissionTiers", json::array()) : json::array({"full-protected", "controlled"});
+  if (std::find(tiers.begin(), tiers.end(), json(tier)) == tiers.end()) refuse("permission_tier_unavailable");
+  if (busy(colleague)) refuse("agent_busy");
+  colleague.permission_tier = tier;
+  colleague.config_revision += 1;
+  return changed(call, space, colleague);
+}
+
+json set_runtime(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  FakeColleague& colleague = guarded_colleague(call, space);
+  const std::string runtime = runtime_param(call);
+  if (busy(colleague)) refuse("agent_busy");
+  colleague.runtime_id = runtime;
+  colleague.config_revision += 1;
+  return changed(call, space, colleague);
+}
+
+json running_work(const FakeColleague& colleague) {
+  json runs = json::array();
+  if (busy(colleague)) {
+    runs.push_back({{"runId", colleague.run_id}, {"taskId", ""}, {"title", "Conversation"}, {"kind", "chat"}, {"state", "running"}});
+  }
+  return runs;
+}
+
+json archive_status(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  FakeColleague& colleague = guarded_colleague(call, space);
+  if (colleague.kind != "colleague") refuse("agent_unavailable");
+  return {
+      {"workspaceId", space.workspace_id},
+      {"resourceGeneration", space.resource_generation},
+      {"agentId", colleague.agent_id},
+      {"configRevision", colleague.config_revision},
+      {"agentEpoch", colleague.agent_epoch},
+      {"scheduledTasks", 0},
+      {"runs", running_work(colleague)},
+  };
+}
+
+json set_archived(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  FakeColleague& colleague = guarded_colleague(call, space);
+  if (colleague.kind != "colleague") refuse("agent_unavailable");
+  const bool archived = bool_param(call, "archived");
+  int stopped = 0;
+  if (archived && busy(colleague)) {
+    // Running work stops only when the user confirmed exactly that run.
+    const json confirmed = call.params.value("confirmedRunIds", json::array());
+    if (std::find(confirmed.begin(), confirmed.end(), json(colleague.run_id)) == confirmed.end()) {
+      refuse("archive_confirmation_required");
+    }
+    colleague.run_id.clear();
+    colleague.run_state = "cancelled";
+    stopped = 1;
+  }
+  colleague.state = archived ? "archived" : "active";
+  colleague.agent_epoch += 1;
+  if (archived && space.selected_agent_id == colleague.agent_id) space.selected_agent_id = space.colleagues.front().agent_id;
+  changed(call, space, colleague);
+  return {
+      {"agent",
+       {{"agentId", colleague.agent_id},
+        {"kind", colleague.kind},
+        {"state", colleague.state},
+        {"configRevision", colleague.config_revision},
+        {"agentEpoch", colleague.agent_epoch}}},
+      {"pausedSchedules", 0},
+      {"stoppedTasks", stopped},
+  };
+}
+
+json update_persona(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  FakeColleague& colleague = guarded_colleague(call, space);
+  const auto input = call.params.find("input");
+  if (input == call.params.end() || !input->is_object() || !input->contains("profile") || !(*input)["profile"].is_object()) {
+    refuse("parameters_invalid", kInvalidParams);
+  }
+  colleague.profile = (*input)["profile"];
+  colleague.config_revision += 1;
+  return changed(call, space, colleague);
+}
+
+}  // namespace
+
+void add_colleague_methods(std::map<std::string, MethodEntry>& table) {
+  table.insert({
+      {"workspace.agents.applyRuntimeForm", {"workspace.runtime-form.v1", apply_runtime_form}},
+      {"workspace.agents.setPermissionTier", {"workspace.runtime-permissions.v1", set_permission_tier}},
+      {"workspace.agents.setRuntime", {"", set_runtime}},
+      {"workspace.agents.archiveStatus", {"workspace.agents.archive.v1", archive_status}},
+      {"workspace.agents.setArchived", {"workspace.agents.archive.v1", set_archived}},
+      {"workspace.agents.updatePersona", {"", update_persona}},
+  });
+}
+
+}  // namespace tavo::fake_engine

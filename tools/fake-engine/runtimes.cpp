@@ -1,0 +1,179 @@
+#include "runtimes.hpp"
+
+#include "method_params.hpp"
+#include "random_ids.hpp"
+
+namespace tavo::fake_engine {
+namespace {
+
+using nlohmann::json;
+
+const json kModels = json::array({
+    {{"id", "gpt-large"}, {"label", "Large"}, {"supportedReasoningEfforts", {"low", "medium", "high"}}, {"defaultReasoningEffort", "medium"}},
+    {{"id", "gpt-small"}, {"label", "Small"}},
+});
+
+std::string runtime_param(const MethodCall& call) {
+  const std::string id = string_param(call, "runtimeId");
+  if (id != "codex" && id != "pi" && id != "claude") refuse("runtime_unavailable");
+  return id;
+}
+
+// Per runtime: its model revision and the selected model and effort.
+json& runtime_state(FakeSpace& space, const std::string& id) {
+  json& all = space.runtimes;
+  if (!all.contains("models")) all["models"] = json::object();
+  if (!all["models"].contains(id)) all["models"][id] = {{"revision", 1}, {"modelId", nullptr}, {"effort", nullptr}};
+  return all["models"][id];
+}
+
+json& proposals(FakeSpace& space) {
+  if (!space.runtimes.contains("proposals")) space.runtimes["proposals"] = json::object();
+  return space.runtimes["proposals"];
+}
+
+std::string login_source(const MethodCall& call) {
+  const std::string source = string_param(call, "loginSource");
+  if (source != "host" && source != "isolated") refuse("parameters_invalid", kInvalidParams);
+  return source;
+}
+
+json changed(const MethodCall& call, const FakeSpace& space) {
+  call.engine.announce_change(space.workspace_id);
+  return nullptr;
+}
+
+json detect(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  space.runtimes["detected"] = true;
+  return changed(call, space);
+}
+
+json login_instructions(const MethodCall& call) {
+  current_space(call);
+  if (string_param(call, "runtimeId") != "codex") refuse("runtime_unavailable");
+  return {{"runtimeId", "codex"}, {"shell", "posix"}, {"command", "codex login"}};
+}
+
+json register_local(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  const std::string id = runtime_param(call);
+  require_approved(call);
+  runtime_state(space, id)["loginSource"] = login_source(call);
+  runtime_state(space, id)["fingerprint"] = string_param(call, "fingerprint");
+  return changed(call, space);
+}
+
+json list_models(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  const std::string id = runtime_param(call);
+  const json& state = runtime_state(space, id);
+  return {{"runtimeId", id}, {"source", "documented"}, {"revision", state["revision"]}, {"models", kModels}, {"selectedEffort", state["effort"]}};
+}
+
+json select_model(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  json& state = runtime_state(space, runtime_param(call));
+  check_revision(call, state["revision"].get<long long>());
+  state["modelId"] = string_param(call, "modelId");
+  state["effort"] = call.params.value("effort", json());
+  state["revision"] = state["revision"].get<int>() + 1;
+  return changed(call, space);
+}
+
+json form_options(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  const std::string id = runtime_param(call);
+  const json& state = runtime_state(space, id);
+  json shared = json::array();
+  for (const auto& colleague : space.colleagues) {
+    if (colleague.runtime_id == id && colleague.agent_id != call.params.value("agentId", "")) {
+      shared.push_back({{"agentId", colleague.agent_id}, {"displayName", colleague.display_name}});
+    }
+  }
+  return {
+      {"runtimeId", id},
+      {"use", "ready"},
+      {"version", "1.0.0"},
+      {"path", "/usr/local/bin/" + id},
+      {"fingerprint", "fp-" + id},
+      {"defaultModelId", "gpt-large"},
+      {"modelSource", "official"},
+      {"effortSupported", true},
+      {"revision", state["revision"]},
+      {"models", kModels},
+      {"selected", {{"modelId", state["modelId"]}, {"effort", state["effort"]}}},
+      {"sharedWith", shared},
+  };
+}
+
+json propose(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  const std::string id = runtime_param(call);
+  const std::string proposal = random_uuid();
+  proposals(space)[proposal] = id;
+  return {{"id", proposal}, {"runtimeId", id}, {"summary", "Install " + id + " for this Workspace"}};
+}
+
+json approve(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  const std::string proposal = string_param(call, "proposalId");
+  login_source(call);
+  const bool approved = bool_param(call, "approved");
+  json& open = proposals(space);
+  if (!open.contains(proposal)) refuse("proposal_unavailable");
+  if (approved) runtime_state(space, open[proposal].get<std::string>())["installed"] = true;
+  open.erase(proposal);
+  return changed(call, space);
+}
+
+json cancel(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  proposals(space).erase(string_param(call, "operationId"));
+  return changed(call, space);
+}
+
+json proxy_record(const FakeSpace& space) {
+  return {
+      {"workspaceId", space.workspace_id},
+      {"resourceGeneration", space.resource_generation},
+      {"revision", space.proxy_revision},
+      {"readOnly", false},
+      {"proxyUrl", space.proxy_url},
+  };
+}
+
+json proxy_get(const MethodCall& call) { return proxy_record(current_space(call)); }
+
+json proxy_set(const MethodCall& call) {
+  FakeSpace& space = current_space(call);
+  check_revision(call, space.proxy_revision);
+  const auto url = call.params.find("proxyUrl");
+  if (url == call.params.end() || !(url->is_null() || url->is_string())) refuse("parameters_invalid", kInvalidParams);
+  const bool http = url->is_string() && (url->get<std::string>().rfind("http://", 0) == 0 || url->get<std::string>().rfind("https://", 0) == 0);
+  if (url->is_string() && !http) refuse("proxy_invalid");
+  space.proxy_url = *url;
+  space.proxy_revision += 1;
+  changed(call, space);
+  return proxy_record(space);
+}
+
+}  // namespace
+
+void add_runtime_methods(std::map<std::string, MethodEntry>& table) {
+  table.insert({
+      {"workspace.runtime.detect", {"", detect}},
+      {"workspace.runtime.loginInstructions", {"", login_instructions}},
+      {"workspace.runtime.registerLocal", {"", register_local}},
+      {"workspace.runtime.listModels", {"", list_models}},
+      {"workspace.runtime.selectModel", {"", select_model}},
+      {"workspace.runtime.formOptions", {"workspace.runtime-form.v1", form_options}},
+      {"workspace.runtime.propose", {"", propose}},
+      {"workspace.runtime.approve", {"", approve}},
+      {"workspace.runtime.cancel", {"", cancel}},
+      {"workspace.runtime.proxy.get", {"", proxy_get}},
+      {"workspace.runtime.proxy.set", {"", proxy_set}},
+  });
+}
+
+}  // namespace tavo::fake_engine
