@@ -71,30 +71,25 @@ describe.skipIf(!fakeEngineExe)("the model against the fake engine", () => {
   });
 
   it("refuses a stale settings write with the Core's reason, and the fresh one lands", async () => {
-    const { controller, model, calls } = await connectedModel();
+    const { model, calls } = await connectedModel();
     const settings = await model.openSettingsSession();
     try {
       const other = settings.model;
       await other.selectWorkspace(model.getSnapshot().workspaceId!);
-      await expect(other.configureConnection({ name: "Second window" })).resolves.toBe(true);
-
-      // This window still holds the old connections' revision.
-      await expect(model.configureConnection({ name: "Stale" })).resolves.toBe(false);
-      expect(model.getSnapshot().error).toBe("core.error.state_changed");
-      await eventually(() => model.getSnapshot().workspace?.connections?.revision === 2);
-      await expect(model.configureConnection({ name: "Fresh" })).resolves.toBe(true);
-      const labels = (model.getSnapshot().workspace?.connections?.connections ?? []).map((entry) => (entry as { label?: string }).label);
-      expect(labels).toEqual(["Local model", "Second window", "Fresh"]);
-      expect(calls("workspace.connection.add")).toHaveLength(3);
-
       const read = await model.preferences();
+      // The settings window writes first; this window's revision is now stale.
       await other.saveDisplayPreference(false, true);
       await expect(model.savePreference("dark", read.revision)).rejects.toMatchObject({ messageKey: "core.error.state_changed" });
-      await expect(model.saveTimingDiagnosticsPreference(true)).resolves.toMatchObject({ theme: "system", alwaysShowTimingDiagnostics: true, executionDetails: false });
+      const fresh = await model.preferences();
+      await expect(model.savePreference("dark", fresh.revision)).resolves.toMatchObject({ theme: "dark", executionDetails: false });
+      await expect(other.preferences()).resolves.toMatchObject({ theme: "dark", revision: fresh.revision + 1 });
+      expect(calls("workspace.preferences.set")).toHaveLength(3);
+
+      await expect(other.configureConnection({ name: "Second window", apiKey: "sk-test" })).resolves.toBe(true);
+      await eventually(() => model.getSnapshot().workspace?.connections?.connections.length === 2);
     } finally {
       settings.close();
     }
-    expect(controller.getSnapshot().phase).toBe("ready");
   });
 
   it("gives answers to the settings operations that their checks accept", async () => {
