@@ -25,10 +25,23 @@ std::string labelled(std::string_view step, std::string_view label, int err) {
   return text;
 }
 
-// One read; an interrupted read counts as a failure like any other.
-ssize_t read_block(int fd, unsigned char* buffer) { return ::read(fd, buffer, kBlockBytes); }
+ssize_t read_block(int fd, unsigned char* buffer) { return fill_block(fd, buffer, kBlockBytes); }
 
 }  // namespace
+
+ssize_t fill_block(int fd, unsigned char* buffer, std::size_t size) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t n = ::read(fd, buffer + filled, size - filled);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    filled += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(filled);
+}
 
 Result<std::optional<struct stat>> bounded_regular_file(const std::filesystem::path& path, std::string_view label) {
   struct stat st {};

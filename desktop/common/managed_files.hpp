@@ -3,6 +3,7 @@
 // installed command-line tool, the pending crash report). Each message names
 // its file by a short label, so a message says which file it is about.
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +29,11 @@ Result<bool> files_are_identical(const std::filesystem::path& bundled, const std
 // SHA-256 of the file as 64 lower-case hexadecimal digits; absent when
 // nothing is at the path.
 Result<std::optional<std::string>> regular_file_sha256(const std::filesystem::path& path, std::string_view label);
+
+// Reads until `size` bytes are in or the file ends, retrying a short or
+// interrupted read, so two equal files always compare block for block.
+// -1 with errno on a failed read.
+ssize_t fill_block(int fd, unsigned char* buffer, std::size_t size);
 
 // Renames the staged file over the final one (same directory, one step). On
 // failure the staged file stays for the caller to remove.

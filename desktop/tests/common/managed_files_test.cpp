@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/read_files.hpp"
@@ -172,6 +173,25 @@ TEST(ReplaceManagedFile, PutsTheStagedFileInPlace) {
   ASSERT_FALSE(blocked.ok());
   EXPECT_EQ(blocked.error(), "install crash report: Is a directory");
   EXPECT_EQ(test::read_text(tmp.path() / ".staged"), "newer");
+}
+
+TEST(FillBlock, GathersShortReadsIntoOneBlock) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  // The bytes arrive in two pieces; one read would see only the first.
+  std::thread writer([fd = fds[1]] {
+    ASSERT_EQ(::write(fd, "abc", 3), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(::write(fd, "defg", 4), 4);
+    ::close(fd);
+  });
+  unsigned char block[6];
+  EXPECT_EQ(fill_block(fds[0], block, sizeof block), 6);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 6), "abcdef");
+  EXPECT_EQ(fill_block(fds[0], block, sizeof block), 1);
+  EXPECT_EQ(fill_block(fds[0], block, sizeof block), 0);
+  writer.join();
+  ::close(fds[0]);
 }
 
 }  // namespace
