@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/cli_commands.hpp"
 #include "common/versions.hpp"
 #include "engine/workspace_commands.hpp"
 #include "shell/app_state.hpp"
@@ -137,7 +138,7 @@ std::array<CommandSpec, 35> build_table() {
       pending("restart_after_update", Main, no_args),
       {"desktop_check_update", Task, desktop_check_update_command},
       pending("pending_crash_report", Main, no_args),
-      pending("inspect_terminal_tavo", Task, no_args),
+      {"inspect_terminal_tavo", Task, cli::inspect_terminal_tavo_command},
       {"workspace_media_reveal", Task, workspace_media_reveal_command},
       pending("terminate_legacy_serve", Main, terminate_legacy_serve_args),
       simple("desktop_updater_target", Main, null_answer),
@@ -145,15 +146,15 @@ std::array<CommandSpec, 35> build_table() {
       pending("record_renderer_failure", Main, record_renderer_failure_args),
       simple("workspace_dev_connection", Main, workspace_dev_connection),
       {"workspace_media_download", Task, workspace_media_download_command},
-      pending("inspect_command_line_tavo", Main, no_args),
-      pending("install_command_line_tavo", Main, no_args),
+      {"inspect_command_line_tavo", Task, cli::inspect_command_line_tavo_command},
+      {"install_command_line_tavo", Task, cli::install_command_line_tavo_command},
       {"classify_attachment_paths", Main, classify_attachment_paths_command},
       pending("take_update_restart_marker", Main, no_args),
       pending("desktop_restart_for_update", Main, no_args),
       simple("clean_desktop_update_storage", Main, update_storage_status),
       pending("discard_pending_crash_report", Main, no_args),
       {"workspace_export_conversation", Task, workspace_export_conversation_command},
-      pending("synchronize_command_line_tavo", Main, no_args),
+      {"synchronize_command_line_tavo", Task, cli::synchronize_command_line_tavo_command},
       simple("ensure_extension_window_width", Main, ensure_extension_width),
       simple("inspect_desktop_update_storage", Main, update_storage_status),
   }};

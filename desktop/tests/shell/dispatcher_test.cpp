@@ -105,7 +105,7 @@ std::vector<CommandCase> command_cases() {
       {"restart_after_update", Main, none, not_yet("restart_after_update")},
       {"desktop_check_update", Task, none, runs_elsewhere},
       {"pending_crash_report", Main, none, not_yet("pending_crash_report")},
-      {"inspect_terminal_tavo", Task, none, not_yet("inspect_terminal_tavo")},
+      {"inspect_terminal_tavo", Task, none, runs_elsewhere},
       id_case("workspace_media_reveal"),
       {"terminate_legacy_serve", Main, {R"({"expectedPid":4242})", R"({"expectedPid":0,"pid":1})"},
        not_yet("terminate_legacy_serve"),
@@ -131,8 +131,8 @@ std::vector<CommandCase> command_cases() {
          invalid("record_renderer_failure", "componentNames", "invalid type: null, expected a string")}}},
       {"workspace_dev_connection", Main, none, "rejected: Workspace Dev is unavailable in release builds"},
       id_case("workspace_media_download"),
-      {"inspect_command_line_tavo", Main, none, not_yet("inspect_command_line_tavo")},
-      {"install_command_line_tavo", Main, none, not_yet("install_command_line_tavo")},
+      {"inspect_command_line_tavo", Task, none, runs_elsewhere},
+      {"install_command_line_tavo", Task, none, runs_elsewhere},
       {"classify_attachment_paths", Main, {R"({"paths":[]})", R"({"paths":["/a","b c"]})"},
        runs_elsewhere,
        {{"{}", missing("classify_attachment_paths", "paths")},
@@ -146,7 +146,7 @@ std::vector<CommandCase> command_cases() {
       {"workspace_export_conversation", Task, {R"({"text":"hello"})"}, runs_elsewhere,
        {{"{}", missing("workspace_export_conversation", "text")},
         {R"({"text":1})", invalid("workspace_export_conversation", "text", "invalid type: integer `1`, expected a string")}}},
-      {"synchronize_command_line_tavo", Main, none, not_yet("synchronize_command_line_tavo")},
+      {"synchronize_command_line_tavo", Task, none, runs_elsewhere},
       {"ensure_extension_window_width", Main, none, "true"},
       {"inspect_desktop_update_storage", Main, none, storage_status},
   };
@@ -196,9 +196,10 @@ TEST_F(Dispatch, TableHoldsEveryCommandInOrderWithWhereItRuns) {
     EXPECT_EQ(table[i].runs_on, cases[i].runs_on) << cases[i].name;
     tasks += table[i].runs_on == RunsOn::Task;
   }
-  // Eight by design, and the panel launch, which may take 20 s and must
-  // not stall the window.
-  EXPECT_EQ(tasks, 9);
+  // Eight by design, plus the panel launch (up to 20 s) and the three tool
+  // commands (hashing files of up to 512 MiB), which must not stall the
+  // window.
+  EXPECT_EQ(tasks, 12);
 }
 
 TEST_F(Dispatch, EveryCommandAnswersItsAcceptedArguments) {
