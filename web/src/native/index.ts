@@ -7,4 +7,5 @@ export * from "./panelCommands";
 export * from "./mediaCommands";
 export * from "./crashCommands";
 export * from "./updateCommands";
+export * from "./desktopUpdateCheck";
 export * from "./plugins";
