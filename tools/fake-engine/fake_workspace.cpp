@@ -1,5 +1,6 @@
 #include "fake_workspace.hpp"
 
+#include "channel_turns.hpp"
 #include "random_ids.hpp"
 
 namespace tavo::fake_engine {
@@ -134,6 +135,7 @@ FakeWorkspace make_fake_workspace() {
   studio.colleagues.push_back(make_colleague(
       "colleague", "Mira", json::array({user("Check the figures in the report."), assistant("The totals add up.")})));
   studio.colleagues.push_back(make_colleague("colleague", "Jun"));
+  seed_channels(studio);
 
   FakeSpace& research = workspace.add_space("Research");
   research.colleagues.push_back(make_colleague("colleague", "Ada"));

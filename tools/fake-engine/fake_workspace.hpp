@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fake_channels.hpp"
+
 namespace tavo::fake_engine {
 
 struct FakeColleague {
@@ -59,6 +61,7 @@ struct FakeSpace {
   // its proposals and reviews; each method family keeps its own part.
   nlohmann::json runtimes = nlohmann::json::object();
   nlohmann::json extensions = nlohmann::json::object();
+  FakeChannels channels{};
 
   FakeColleague* colleague(const std::string& agent_id);
   const FakeColleague* colleague(const std::string& agent_id) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "channels.hpp"
 #include "main_loop_timer.hpp"
 #include "notifications.hpp"
 #include "sessions.hpp"
@@ -58,6 +59,7 @@ const std::map<std::string, MethodEntry>& rpc_methods() {
     };
     add_session_methods(methods);
     add_settings_methods(methods);
+    add_channel_methods(methods);
     return methods;
   }();
   return table;

@@ -1,5 +1,6 @@
 #include "sessions.hpp"
 
+#include "channels.hpp"
 #include "main_loop_timer.hpp"
 #include "method_params.hpp"
 #include "notifications.hpp"
@@ -228,6 +229,7 @@ json approval_respond(const MethodCall& call) {
       return nullptr;
     }
   }
+  if (respond_channel_approval(call, space, id)) return nullptr;
   refuse("approval_unavailable");
 }
 
