@@ -1,0 +1,145 @@
+// A desktop update in the real window: the page checks a loopback HTTPS
+// manifest through the test build's endpoint seam, downloads the signed
+// image with progress events, and the install replaces a test image.
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before, describe, test } from "node:test";
+
+import { Driver, makeHome } from "./webdriver.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const serverScript = path.join(here, "..", "..", "desktop", "tests", "update", "https_test_server.py");
+
+function run(tool, args) {
+  execFileSync(tool, args, { stdio: ["ignore", "ignore", "pipe"] });
+}
+
+// A test CA and a certificate it signed for 127.0.0.1.
+function makeCertificates(dir) {
+  const ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"];
+  const file = (name) => path.join(dir, name);
+  run("openssl", ["req", "-x509", "-new", ...ec, "-keyout", file("ca.key"), "-out", file("ca.crt"), "-days", "2",
+    "-subj", "/CN=Tavo Test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign"]);
+  run("openssl", ["req", "-new", ...ec, "-keyout", file("server.key"), "-out", file("server.csr"), "-subj", "/CN=127.0.0.1"]);
+  writeFileSync(file("server.ext"), "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+  run("openssl", ["x509", "-req", "-in", file("server.csr"), "-CA", file("ca.crt"), "-CAkey", file("ca.key"),
+    "-CAcreateserial", "-out", file("server.crt"), "-days", "2", "-extfile", file("server.ext")]);
+  return { ca: file("ca.crt"), certificate: file("server.crt"), key: file("server.key") };
+}
+
+// Serves `root` until stopped; resolves with its port.
+function startServer(root, certificates) {
+  const child = spawn("python3", [serverScript, root, certificates.certificate, certificates.key], { stdio: ["pipe", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      const line = out.split("\n")[0];
+      if (out.includes("\n")) resolve({ port: Number(line), stop: () => child.stdin.end() });
+    });
+    child.once("exit", (code) => reject(new Error(`the update server ended with ${code}`)));
+  });
+}
+
+const pageCall = (driver, body, args = []) =>
+  driver.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     const tavo = window.__TAVO_DESKTOP__;
+     (async () => { ${body} })().then(done, (error) => done({ thrown: String(error) }));`,
+    args,
+  );
+
+describe("desktop update in the real window", () => {
+  let home;
+  let driver;
+  let server;
+  let image;
+  const newImage = Buffer.from(`#!/bin/sh\necho tavo 9.9.9\n${"x".repeat(200_000)}\n`);
+
+  before(async () => {
+    home = makeHome();
+    const work = path.join(home.home, "update");
+    const served = path.join(work, "served");
+    mkdirSync(served, { recursive: true });
+    const certificates = makeCertificates(work);
+    run("minisign", ["-G", "-W", "-p", path.join(work, "release.pub"), "-s", path.join(work, "release.key")]);
+    writeFileSync(path.join(served, "Tavo-9.9.9.AppImage"), newImage);
+    run("minisign", ["-S", "-s", path.join(work, "release.key"), "-m", path.join(served, "Tavo-9.9.9.AppImage"),
+      "-x", path.join(work, "image.minisig"), "-t", "tavo test release"]);
+    server = await startServer(served, certificates);
+    const base = `https://127.0.0.1:${server.port}`;
+    writeFileSync(path.join(served, "latest.json"), JSON.stringify({
+      version: "9.9.9",
+      notes: "A test release",
+      pub_date: "2026-12-01T00:00:00Z",
+      platforms: {
+        "linux-x86_64": {
+          url: `${base}/Tavo-9.9.9.AppImage`,
+          signature: readFileSync(path.join(work, "image.minisig")).toString("base64"),
+        },
+      },
+    }));
+    image = path.join(home.home, "Applications", "Tavo.AppImage");
+    mkdirSync(path.dirname(image), { recursive: true });
+    writeFileSync(image, "old image\n", { mode: 0o755 });
+
+    const pubkey = readFileSync(path.join(work, "release.pub")).toString("base64");
+    driver = await Driver.start({
+      ...home.env,
+      APPIMAGE: image,
+      TAVO_TEST_UPDATE_ENDPOINTS: JSON.stringify([`${base}/latest.json`]),
+      TAVO_TEST_UPDATE_CA_FILE: certificates.ca,
+      TAVO_TEST_PLUGINS: JSON.stringify({ updater: { endpoints: [`${base}/latest.json`], pubkey } }),
+    });
+    await driver.newSession();
+    await driver.waitFor(async () => (await driver.execute("return !!window.__TAVO_DESKTOP__")) === true, "the bridge");
+  });
+
+  after(async () => {
+    await driver?.stop();
+    server?.stop();
+    await home?.remove();
+  });
+
+  test("finds the release, downloads and verifies it, and installs it over the test image", async () => {
+    const outcome = await pageCall(driver, `
+      const target = await tavo.invoke("desktop_updater_target");
+      const update = await tavo.invoke("desktop_check_update");
+      const events = [];
+      const onEvent = tavo.transformCallback((event) => events.push(event.event === "Progress" ? event.data.chunkLength : event.event));
+      const bytesRid = await tavo.invoke("plugin:updater|download", { rid: update.rid, onEvent });
+      await tavo.invoke("plugin:updater|install", { updateRid: update.rid, bytesRid });
+      await tavo.invoke("plugin:resources|close", { rid: update.rid });
+      return { target, version: update.version, current: update.currentVersion, notes: update.body, events };`);
+    assert.equal(outcome.thrown, undefined, outcome.thrown);
+    assert.equal(outcome.target, null);
+    assert.deepEqual([outcome.version, outcome.current, outcome.notes], ["9.9.9", "1.2.1", "A test release"]);
+    assert.equal(outcome.events[0], "Started");
+    assert.equal(outcome.events.at(-1), "Finished");
+    const received = outcome.events.filter((event) => typeof event === "number").reduce((sum, n) => sum + n, 0);
+    assert.equal(received, newImage.length);
+
+    assert.deepEqual(readFileSync(image), newImage);
+    assert.ok(statSync(image).mode & 0o100, "the installed image is executable");
+  });
+
+  test("refuses an image whose signature does not verify, and keeps the installed one", async () => {
+    const installed = readFileSync(image);
+    writeFileSync(path.join(home.home, "update", "served", "Tavo-9.9.9.AppImage"), Buffer.concat([newImage, Buffer.from("tampered")]));
+    const outcome = await pageCall(driver, `
+      const update = await tavo.invoke("desktop_check_update");
+      try {
+        await tavo.invoke("plugin:updater|download", { rid: update.rid, onEvent: tavo.transformCallback(() => {}) });
+        return { downloaded: true };
+      } catch (error) {
+        return { error: String(error) };
+      } finally {
+        await tavo.invoke("plugin:resources|close", { rid: update.rid });
+      }`);
+    assert.match(outcome.error ?? "", /signature|verif/i);
+    assert.deepEqual(readFileSync(image), installed);
+  });
+});
