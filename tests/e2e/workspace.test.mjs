@@ -12,13 +12,13 @@ import { Driver, exe, makeHome } from "./webdriver.mjs";
 const artifacts = process.env.TAVO_ARTIFACT_DIR ?? path.resolve(path.dirname(exe), "..", "artifacts");
 
 const loadedScreen = `
-  const loaded = document.querySelector(".workspace-loaded");
+  const loaded = document.querySelector(".main-screen");
   if (!loaded) return null;
   return {
-    title: loaded.querySelector("h1")?.textContent,
-    colleagues: [...loaded.querySelectorAll(".workspace-roster button")].map((b) => b.textContent),
-    messages: loaded.querySelectorAll(".workspace-messages li").length,
-    notice: loaded.querySelector(".workspace-notice") !== null,
+    title: loaded.querySelector(".main-sidebar-name")?.textContent,
+    colleagues: [...loaded.querySelectorAll(".plain-roster-name")].map((name) => name.textContent),
+    messages: loaded.querySelectorAll("[data-find-bubble]").length,
+    notice: loaded.querySelector(".main-banner") !== null,
   };`;
 
 test("the application opens the loaded Workspace from the engine beside it", async () => {

@@ -51,15 +51,15 @@ const NATIVE_FAILURES: ReadonlyArray<readonly [string, string, string]> = [
 ];
 
 async function loadedWorkspace(page: Page) {
-  const loaded = page.locator(".workspace-loaded");
-  await loaded.locator("h1", { hasText: "Studio" }).waitFor();
+  const loaded = page.locator(".main-screen");
+  await loaded.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
+  await loaded.locator("[data-find-bubble]").first().waitFor();
   return {
-    workspaceId: await loaded.getAttribute("data-workspace-id"),
-    title: await loaded.locator("h1").textContent(),
-    root: await loaded.locator(".workspace-root-path").textContent(),
-    colleagues: await loaded.locator(".workspace-roster button").allTextContents(),
-    selected: await loaded.locator(".workspace-roster button[aria-current=true]").allTextContents(),
-    messages: await loaded.locator(".workspace-messages li").allTextContents(),
+    workspaceId: await loaded.locator(".main-column").getAttribute("data-workspace-id"),
+    title: await loaded.locator(".main-sidebar-name").textContent(),
+    colleagues: await loaded.locator(".plain-roster-name").allTextContents(),
+    selected: await loaded.locator(".plain-roster-entry[aria-current=true] .plain-roster-name").allTextContents(),
+    messages: (await loaded.locator("[data-find-bubble]").allTextContents()).map((text) => text.trim()),
   };
 }
 
@@ -94,12 +94,11 @@ describe.skipIf(!fakeEngineExe)("Workspace interface on the fake engine", () => 
     expect(shown).toEqual({
       workspaceId: expect.stringMatching(/^ws_[0-9a-f-]{36}$/),
       title: "Studio",
-      root: home.root,
       colleagues: ["Tavo", "Mira", "Jun"],
       selected: ["Tavo"],
       messages: STUDIO_CONVERSATION,
     });
-    expect(await page.locator(".workspace-notice").count()).toBe(0);
+    expect(await page.locator(".main-banner").count()).toBe(0);
     const requests = (await nativeCalls(page)).filter((call) => call.command === "workspace_connection");
     expect(requests.map((call) => call.args)).toEqual([{ clientLocale: "en" }]);
     // The page presented the record's token on its own socket.
@@ -114,7 +113,7 @@ describe.skipIf(!fakeEngineExe)("Workspace interface on the fake engine", () => 
     expect(await boot.locator(".workspace-boot-attempt code").textContent()).toBe(code);
     expect(await boot.locator(".workspace-boot-attempt").textContent()).toBe(`Connection attempt 1 · ${code}`);
     expect(await boot.locator("[role=status]").textContent()).toBe(status);
-    expect(await page.locator(".workspace-loaded").count()).toBe(0);
+    expect(await page.locator(".main-screen").count()).toBe(0);
 
     await boot.getByRole("button", { name: "Reconnect" }).click();
     expect((await loadedWorkspace(page)).title).toBe("Studio");
@@ -129,11 +128,9 @@ describe.skipIf(!fakeEngineExe)("Workspace interface on the fake engine", () => 
     const before = await loadedWorkspace(page);
 
     await first.kill();
-    const notice = page.locator(".workspace-notice[role=alert]");
+    const notice = page.locator(".main-banner-offline[role=alert]");
     await notice.waitFor();
-    expect(await notice.locator("span").textContent()).toBe(
-      "Core disconnected. History and files are retained; tasks will not restart automatically.",
-    );
+    expect(await notice.locator("span").textContent()).toBe("Connection lost. Retrying… Your draft is kept; send once connected.");
     // What was loaded stays on screen.
     expect(await loadedWorkspace(page)).toEqual(before);
     expect(await connectionRequests(page)).toBe(1);
@@ -142,18 +139,19 @@ describe.skipIf(!fakeEngineExe)("Workspace interface on the fake engine", () => 
     const second = await own.start();
     expect(second.connection.token).not.toBe(first.connection.token);
     await page.evaluate((connection) => globalThis.__TAVO_NATIVE_MOCK__!.script("workspace_connection", { answer: connection }), second.connection);
-    await notice.getByRole("button", { name: "Reconnect" }).click();
+    await notice.getByRole("button", { name: "Retry Now" }).click();
 
     await page.waitForFunction(
       (oldId) => {
-        const loaded = document.querySelector(".workspace-loaded");
-        return loaded !== null && loaded.getAttribute("data-workspace-id") !== oldId && loaded.querySelector("h1")?.textContent === "Studio";
+        const column = document.querySelector(".main-column");
+        const name = document.querySelector(".main-sidebar-name")?.textContent;
+        return column !== null && column.getAttribute("data-workspace-id") !== oldId && name === "Studio";
       },
       before.workspaceId,
     );
     const after = await loadedWorkspace(page);
     expect(after).toEqual({ ...before, workspaceId: after.workspaceId });
-    expect(await page.locator(".workspace-notice").count()).toBe(0);
+    expect(await page.locator(".main-banner").count()).toBe(0);
     expect(await connectionRequests(page)).toBe(2);
     const initialize = own.frames().filter((frame) => frame.pid === second.pid && frame.message?.method === "initialize");
     expect(initialize.map((frame) => (frame.message!.params as { token: string }).token)).toEqual([second.connection.token]);

@@ -9,7 +9,7 @@ import { useTranslation } from "../i18n/useTranslation";
 import { workspaceConnection, workspaceDevConnection } from "../native/engineCommands";
 import { WorkspaceBootView, type WorkspaceMode } from "./connection/WorkspaceBootView";
 import { WorkspaceConnectionController } from "./connection/WorkspaceConnectionController";
-import { WorkspaceLoadedView } from "./loaded/WorkspaceLoadedView";
+import { WorkspaceScreen } from "./screens/main/WorkspaceScreen";
 import "./workspace.css";
 
 export type { WorkspaceMode };
@@ -48,11 +48,13 @@ export default function WorkspaceRoot({ mode = "workspace" }: { readonly mode?: 
   return (
     <div data-workspace-mode={mode}>
       {view.model ? (
-        <WorkspaceLoadedView
+        <WorkspaceScreen
           model={view.model}
           root={view.root}
+          mode={mode}
           t={t}
-          notice={view.phase === "disconnected" ? "ws.disconnected" : null}
+          locale={locale}
+          disconnected={view.phase === "disconnected" ? t("ws.disconnected") : ""}
           onReconnect={reconnect}
         />
       ) : (

@@ -1,0 +1,108 @@
+// The Workspace main screen against the fake engine: routes in the fragment,
+// find in a conversation and export through the (mocked) save dialog.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { engineHome, fakeEngineExe, type EngineHome } from "./support/fakeEngine";
+import { nativeCalls, startShellHarness, type ShellHarness } from "./support/shellPage";
+
+async function loaded(page: Page): Promise<void> {
+  await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
+  await page.locator("[data-find-bubble]").first().waitFor();
+}
+
+const title = (page: Page) => page.locator(".main-title").textContent();
+
+async function chooseMore(page: Page, item: string): Promise<void> {
+  await page.locator(".main-header .main-more-button").click();
+  await page.getByRole("menuitem", { name: item }).click();
+}
+
+describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
+  let harness: ShellHarness;
+  const homes: EngineHome[] = [];
+
+  beforeAll(async () => {
+    harness = await startShellHarness();
+  });
+  afterEach(async () => {
+    await Promise.all(homes.splice(0).map((home) => home.remove()));
+  });
+  afterAll(async () => {
+    await harness?.close();
+  });
+
+  // Each test gets its own engine: the engine remembers the selected colleague.
+  const open = async (scenario: object = {}) => {
+    const home = engineHome(scenario);
+    homes.push(home);
+    const engine = await home.start();
+    return harness.open({ script: { workspace_connection: { answer: engine.connection } } });
+  };
+
+  it("follows the fragment and writes each route back in place", async () => {
+    const page = await open();
+    await loaded(page);
+    const entries = await page.evaluate(() => history.length);
+
+    await page.evaluate(() => (location.hash = "#/colleagues"));
+    await page.waitForFunction(() => document.querySelector(".main-title")?.textContent === "Colleagues");
+    await page.evaluate(() => (location.hash = "#workspace"));
+    await page.waitForFunction(() => document.querySelector(".main-title")?.textContent === "Workspace");
+
+    // Opening a colleague returns to the chat and drops the fragment without a new entry.
+    const before = await page.evaluate(() => history.length);
+    await page.locator(".plain-roster-entry", { hasText: "Mira" }).click();
+    await page.waitForFunction(() => document.querySelector(".main-title")?.textContent === "Mira");
+    expect(await page.evaluate(() => location.hash)).toBe("");
+    expect(await page.evaluate(() => history.length)).toBe(before);
+    expect(before).toBeGreaterThanOrEqual(entries);
+    expect(await page.locator(".main-subtitle").textContent()).toBe("Colleague · codex");
+  });
+
+  it("finds text across the conversation, wraps round, and selects the match", async () => {
+    const page = await open();
+    await loaded(page);
+    await chooseMore(page, "Find in Conversation");
+    const field = page.getByRole("searchbox", { name: "Find in Conversation" });
+    expect(await field.evaluate((element) => element === document.activeElement)).toBe(true);
+
+    // Typed key by key: each key must reach the field even while a match is selected.
+    await field.pressSequentially("workspace");
+    const status = page.locator(".main-find-status");
+    await page.waitForFunction(() => document.querySelector(".main-find-status")?.textContent === "1 / 2");
+    expect(await page.evaluate(() => document.getSelection()?.toString())).toBe("Workspace");
+    await page.getByRole("button", { name: "Previous match" }).click();
+    expect(await status.textContent()).toBe("2 / 2");
+    await field.press("Enter");
+    expect(await status.textContent()).toBe("1 / 2");
+
+    // A literal dot: "." alone would match every character.
+    await field.fill("Friday.");
+    await page.waitForFunction(() => document.querySelector(".main-find-status")?.textContent === "1 / 1");
+    await field.fill("away.Make");
+    await page.waitForFunction(() => document.querySelector(".main-find-status")?.textContent === "0");
+    expect(await page.getByRole("button", { name: "Next match" }).isDisabled()).toBe(true);
+
+    await field.press("Escape");
+    expect(await page.locator(".main-find").count()).toBe(0);
+  });
+
+  it("exports the conversation as Markdown through the save dialog", async () => {
+    const page = await open();
+    await loaded(page);
+    await page.evaluate(() =>
+      globalThis.__TAVO_NATIVE_MOCK__!.script("workspace_export_conversation", [{ answer: true }, { reject: "Save location changed" }]),
+    );
+    await chooseMore(page, "Export Conversation…");
+    await page.locator(".toast-text", { hasText: "Conversation exported." }).waitFor();
+    const call = (await nativeCalls(page)).find((entry) => entry.command === "workspace_export_conversation");
+    expect(call?.args).toEqual({
+      text:
+        "# Tavo\n\n### You\n\nDraft the launch note for Friday.\n\n---\n\n" +
+        "### Tavo\n\nHere is a first draft: Tavo Desktop now opens your Workspace straight away.\n\n---\n\n" +
+        "### You\n\nMake it shorter.\n\n---\n\n### Tavo\n\nTavo Desktop opens your Workspace at once.\n",
+    });
+    await chooseMore(page, "Export Conversation…");
+    await page.locator(".toast-text", { hasText: "Couldn’t export. Retry." }).waitFor();
+  });
+});

@@ -1,0 +1,156 @@
+// An assistant message: Markdown rendered to sanitised HTML, with inline
+// media previews, copy buttons on code blocks, and web links that open in
+// the user's browser.
+
+import { Fragment, useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { createPortal } from "react-dom";
+import { MediaPreview, type MediaKind } from "../media/MediaPreview";
+import { MEDIA_UNAVAILABLE, type LoadResult, type MediaSource } from "../media/mediaTypes";
+import { copyText } from "./copyText";
+import { openExternal } from "./openExternal";
+import { renderMarkdown } from "./renderMarkdown";
+import "./markdown.css";
+
+export interface MarkdownMessageProps {
+  readonly text: string;
+  readonly copyCodeLabel: string;
+  readonly copiedLabel: string;
+  readonly copyFailedLabel: string;
+  readonly media?: MediaSource | null;
+  readonly mediaUnavailableLabel?: string;
+  readonly locale?: string;
+}
+
+const MAX_PREVIEWS = 64;
+const COPY_FEEDBACK_MS = 1_600;
+
+interface Placeholder {
+  readonly host: HTMLElement;
+  readonly path: string;
+  readonly kind: MediaKind;
+  readonly alt: string;
+}
+
+function readPlaceholders(root: HTMLElement): Placeholder[] {
+  return [...root.querySelectorAll<HTMLElement>("[data-tavo-media-source]")].map((host) => {
+    const kind = host.dataset.tavoMediaKind;
+    return {
+      host,
+      path: host.dataset.tavoMediaSource ?? "",
+      kind: kind === "video" || kind === "file" ? kind : "image",
+      alt: host.dataset.tavoMediaAlt ?? "",
+    };
+  });
+}
+
+function addCopyButtons(root: HTMLElement, labels: { copy: string; copied: string; failed: string }): () => void {
+  const timers = new Set<ReturnType<typeof setTimeout>>();
+  const buttons: HTMLButtonElement[] = [];
+  for (const block of root.querySelectorAll("pre")) {
+    const code = block.querySelector("code");
+    if (!code) continue;
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "markdown-copy";
+    const show = (label: string) => {
+      button.textContent = label;
+      button.title = label;
+      button.setAttribute("aria-label", label);
+    };
+    show(labels.copy);
+    let timer: ReturnType<typeof setTimeout> | null = null;
+    button.addEventListener("click", async (event) => {
+      event.stopPropagation();
+      const copied = await copyText(code.textContent ?? "");
+      show(copied ? labels.copied : labels.failed);
+      if (timer) {
+        clearTimeout(timer);
+        timers.delete(timer);
+      }
+      timer = setTimeout(() => show(labels.copy), COPY_FEEDBACK_MS);
+      timers.add(timer);
+    });
+    block.append(button);
+    buttons.push(button);
+  }
+  return () => {
+    for (const timer of timers) clearTimeout(timer);
+    for (const button of buttons) button.remove();
+  };
+}
+
+export function MarkdownMessage({
+  text,
+  copyCodeLabel,
+  copiedLabel,
+  copyFailedLabel,
+  media = null,
+  mediaUnavailableLabel = "Unable to display",
+  locale = "en",
+}: MarkdownMessageProps) {
+  const html = useMemo(() => renderMarkdown(text), [text]);
+  const scope = media?.mediaScope ?? "";
+  const body = useRef<HTMLDivElement>(null);
+  const [placeholders, setPlaceholders] = useState<Placeholder[]>([]);
+
+  // One load per path, until the source, the scope or the HTML changes.
+  const loader = useMemo(() => {
+    const cache = new Map<string, Promise<LoadResult>>();
+    return (path: string, retry: boolean): Promise<LoadResult> => {
+      if (retry) cache.delete(path);
+      let pending = cache.get(path);
+      if (!pending) {
+        if (media?.describeMedia) pending = media.describeMedia(path, scope);
+        else if (media?.registerMedia) pending = media.registerMedia(path, scope).then((item) => ({ state: "ready" as const, media: item }));
+        else pending = Promise.reject(new Error(MEDIA_UNAVAILABLE));
+        cache.set(path, pending);
+      }
+      return pending;
+    };
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [media, scope, html]);
+
+  useLayoutEffect(() => {
+    const root = body.current;
+    if (!root) return;
+    setPlaceholders(readPlaceholders(root));
+    return addCopyButtons(root, { copy: copyCodeLabel, copied: copiedLabel, failed: copyFailedLabel });
+  }, [html, scope, copyCodeLabel, copiedLabel, copyFailedLabel]);
+
+  const onClick = useCallback((event: React.MouseEvent) => {
+    const link = (event.target as Element).closest?.("a");
+    if (!link) return;
+    event.preventDefault();
+    const href = link.getAttribute("href") ?? "";
+    if (/^https?:\/\//i.test(href)) openExternal(href).catch(() => {});
+  }, []);
+
+  if (html === "") {
+    return text.trim() === "" ? null : <div className="markdown-message markdown-plain">{text}</div>;
+  }
+  return (
+    <>
+      <div key={scope} ref={body} className="markdown-message" onClick={onClick} dangerouslySetInnerHTML={{ __html: html }} />
+      {placeholders.map((placeholder, index) => (
+        <Fragment key={`${scope}|${index}|${placeholder.path}`}>
+          {createPortal(
+            index < MAX_PREVIEWS ? (
+              <MediaPreview
+                source={placeholder.path}
+                alt={placeholder.alt}
+                kind={placeholder.kind}
+                media={media}
+                scope={scope}
+                locale={locale}
+                load={loader}
+              />
+            ) : (
+              <span className="markdown-unavailable">{mediaUnavailableLabel}</span>
+            ),
+            placeholder.host,
+          )}
+        </Fragment>
+      ))}
+    </>
+  );
+}

@@ -1,0 +1,57 @@
+// The lines under the header: the lost-connection banner, the model's error
+// and sync notice, and the selected colleague's quota notice.
+
+import type { Translate } from "../../../i18n/translator";
+import type { Phrase } from "../../../i18n/workspacePhrases";
+import type { WorkspaceModelView } from "../../model/modelView";
+import { noticeText } from "./noticeText";
+import { usageNotice } from "./usageNotice";
+
+export interface MainNoticesProps {
+  readonly view: WorkspaceModelView;
+  readonly disconnected: boolean;
+  readonly onReconnect: () => void;
+  readonly showUsage: boolean;
+  readonly t: Translate;
+  readonly phrase: Phrase;
+  readonly locale: string;
+}
+
+export function MainNotices({ view, disconnected, onReconnect, showUsage, t, phrase, locale }: MainNoticesProps) {
+  const usage = showUsage ? usageNotice(view.workspace, view.agentId, Date.now()) : null;
+  return (
+    <>
+      {disconnected && (
+        <div className="main-banner main-banner-offline" role="alert">
+          <span>{phrase("offline")}</span>
+          <button type="button" className="main-button" onClick={onReconnect}>
+            {phrase("retryNow")}
+          </button>
+        </div>
+      )}
+      {view.error && (
+        <div className="main-banner main-banner-error" role="alert">
+          <span>{noticeText(view.error, t, locale)}</span>
+          {view.errorTechnicalDetail && (
+            <details className="main-technical">
+              <summary>{t("technicalDetails")}</summary>
+              <pre>{view.errorTechnicalDetail}</pre>
+            </details>
+          )}
+        </div>
+      )}
+      {view.syncNotice && (
+        <div className="main-banner main-banner-sync" role="status">
+          {noticeText(view.syncNotice, t, locale)}
+        </div>
+      )}
+      {usage && (
+        <div className="main-banner main-banner-usage" role="status">
+          {usage.key === "ws.usage.limitNoticeReset"
+            ? t(usage.key, { time: usage.resetAt.toLocaleString(locale) })
+            : t(usage.key)}
+        </div>
+      )}
+    </>
+  );
+}

@@ -1,0 +1,132 @@
+// @vitest-environment happy-dom
+import { act } from "react";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { loadCatalogues } from "../../../i18n/catalogues";
+import { loadCoreMessages } from "../../../i18n/core-messages";
+import { createTranslator } from "../../../i18n/translator";
+import { installNativeMock, type NativeMock } from "../../../testing/nativeMock";
+import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
+import { WorkspaceModel } from "../../model/WorkspaceModel";
+import { FakeCoreClient, flush } from "../../testing/fakeCoreClient";
+import { WS } from "../../testing/runRecords";
+import { AG_2, conversation, directory, view } from "../../testing/workspaceRecords";
+import { WorkspaceScreen } from "./WorkspaceScreen";
+
+let rendered: Rendered | null = null;
+let mock: NativeMock;
+beforeAll(async () => {
+  await loadCatalogues("en", ["ws", "vg", "common"]);
+  await loadCoreMessages("en");
+});
+beforeEach(() => {
+  mock = installNativeMock();
+  history.replaceState(null, "", "/");
+});
+afterEach(async () => {
+  await rendered?.unmount();
+  rendered = null;
+  mock.remove();
+});
+
+async function loadedModel(change: Record<string, unknown> = {}) {
+  const client = new FakeCoreClient();
+  client.handlers.set("workspace.list", () => directory());
+  client.handlers.set("workspace.select", () => view(change));
+  const model = new WorkspaceModel(client, { syntheticOnly: false, executionMode: "workspace" });
+  await model.selectWorkspace(WS);
+  return { client, model };
+}
+
+async function renderScreen(model: WorkspaceModel, disconnected = "", onReconnect = () => {}) {
+  rendered = await renderDom(
+    <WorkspaceScreen model={model} root="/home/me/ws" mode="workspace" t={createTranslator("en")} locale="en" disconnected={disconnected} onReconnect={onReconnect} />,
+  );
+  await settle();
+  return rendered.container;
+}
+
+const click = (element: Element | null | undefined) =>
+  act(async () => {
+    (element as HTMLElement).click();
+    await flush();
+  });
+
+describe("WorkspaceScreen", () => {
+  it("shows the selected agent in the header, the roster and the conversation, and switches colleagues", async () => {
+    const { client, model } = await loadedModel();
+    const container = await renderScreen(model);
+    const screen = container.querySelector(".main-screen")!;
+    expect(screen.getAttribute("data-workspace-mode")).toBe("workspace");
+    expect(screen.getAttribute("lang")).toBe("en");
+    expect(textOf(container.querySelector(".main-title"))).toBe("Tavo");
+    expect(textOf(container.querySelector(".main-subtitle"))).toBe("Orchestrator · codex");
+    expect(textOf(container.querySelector(".main-sidebar-name"))).toBe("Studio");
+    const colleagues = [...container.querySelectorAll(".plain-roster-entry")];
+    expect([...container.querySelectorAll(".plain-roster-name")].map(textOf)).toEqual(["Tavo", "Mira", "Jun"]);
+    expect([...container.querySelectorAll("[data-find-bubble]")].map(textOf)).toEqual(["Draft the launch note", "Here is a first draft."]);
+
+    client.handlers.set("workspace.agent.select", () =>
+      view({ selectedAgentId: AG_2, conversation: conversation({ history: [{ role: "user", content: "Check the figures" }] }) }),
+    );
+    await click(colleagues[1]);
+    await settle();
+    expect(textOf(container.querySelector(".main-title"))).toBe("Mira");
+    expect(textOf(container.querySelector(".main-subtitle"))).toBe("Colleague · codex");
+    expect([...container.querySelectorAll("[data-find-bubble]")].map(textOf)).toEqual(["Check the figures"]);
+  });
+
+  it("keeps the conversation while disconnected and offers Retry Now", async () => {
+    const { model } = await loadedModel();
+    const onReconnect = vi.fn();
+    const container = await renderScreen(model, "lost", onReconnect);
+    const banner = container.querySelector(".main-banner-offline")!;
+    expect(textOf(banner.querySelector("span"))).toBe("Connection lost. Retrying… Your draft is kept; send once connected.");
+    await click(banner.querySelector("button"));
+    expect(onReconnect).toHaveBeenCalledTimes(1);
+    expect(container.querySelectorAll("[data-find-bubble]")).toHaveLength(2);
+  });
+
+  it("shows the connect card without a connection and the hello card for an empty history", async () => {
+    const unconnected = await loadedModel({ connections: { revision: 1, defaultConnectionId: null, connections: [] } });
+    let container = await renderScreen(unconnected.model);
+    expect(textOf(container.querySelector(".main-connect-card h2"))).toBe("Connect a model to chat with Tavo.");
+    expect(textOf(container.querySelector(".main-connect-card p"))).toBe("Add a connection for this workspace in Settings.");
+    await rendered!.unmount();
+
+    const empty = await loadedModel({ conversation: conversation({ history: [] }) });
+    container = await renderScreen(empty.model);
+    expect(textOf(container.querySelector(".main-hello-card h2"))).toBe("What shall we get done today?");
+    await click(container.querySelectorAll(".main-chip")[1]);
+    expect(empty.model.getSnapshot().draft).toBe("What is everyone working on?");
+  });
+
+  it("exports the conversation through the save dialog and reports the outcome", async () => {
+    const { model } = await loadedModel();
+    const container = await renderScreen(model);
+    mock.script("workspace_export_conversation", [{ answer: true }, { answer: false }, { reject: "Cannot save file" }]);
+    const exportOnce = async () => {
+      await click(container.querySelector(".main-header .main-more-button"));
+      const item = [...container.querySelectorAll(".main-header [role=menuitem]")].find((button) => textOf(button) === "Export Conversation…");
+      await click(item);
+      await settle();
+      return textOf(container.querySelector(".toast-text"));
+    };
+    expect(await exportOnce()).toBe("Conversation exported.");
+    const call = mock.calls.find((entry) => entry.command === "workspace_export_conversation");
+    expect(call?.args).toEqual({ text: "# Tavo\n\n### You\n\nDraft the launch note\n\n---\n\n### Tavo\n\nHere is a first draft.\n" });
+    await click(container.querySelector(".toast-close"));
+    expect(await exportOnce()).toBe("");
+    expect(await exportOnce()).toBe("Couldn’t export. Retry.");
+  });
+
+  it("reads the route from the fragment and writes it back without new history entries", async () => {
+    history.replaceState(null, "", "/#colleagues");
+    const { model } = await loadedModel();
+    const container = await renderScreen(model);
+    expect(textOf(container.querySelector(".main-title"))).toBe("Colleagues");
+    await click(container.querySelectorAll(".plain-roster-entry")[0]);
+    await settle();
+    expect(location.hash).toBe("");
+    expect(textOf(container.querySelector(".main-title"))).toBe("Tavo");
+  });
+});

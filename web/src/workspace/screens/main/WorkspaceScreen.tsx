@@ -1,0 +1,410 @@
+// The one screen of the Workspace interface once a connection stands. It owns
+// the layout, the route, the header, the notices, find and export, and the
+// small Workspace dialogs; the views of the other screens fill its slots.
+
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import type { Translate } from "../../../i18n/translator";
+import { phrasesFor } from "../../../i18n/workspacePhrases";
+import { Toast } from "../../../ui/toast/Toast";
+import type { WorkspaceModel } from "../../model/WorkspaceModel";
+import { ChatThread } from "./ChatThread";
+import { FindBar } from "./FindBar";
+import { agentDisplayName, agentTitle, runtimeLabel, workspaceLabel } from "./labels";
+import { MainHeader } from "./MainHeader";
+import { MainNotices } from "./MainNotices";
+import { modelOperation } from "./modelOperations";
+import type { MenuItem } from "./MoreMenu";
+import { CHAT_ROUTE, type Route } from "./routes";
+import { useScreenScope } from "./screenScope";
+import { SidebarFrame } from "./SidebarFrame";
+import { MAIN_SLOTS, type MainSlots, type SettingsPage, type SlotBase } from "./slots";
+import { useConversationExport } from "./useConversationExport";
+import { useRoute } from "./useRoute";
+import { useScrollFollow } from "./useScrollFollow";
+import { NewWorkspaceDialog, RenameWorkspaceDialog } from "./WorkspaceDialogs";
+import { WelcomeCard } from "./WelcomeCard";
+import "./main.css";
+
+const WorkspaceBrowserExtension = lazy(() => import("../browser/WorkspaceBrowserExtension"));
+
+export type WorkspaceMode = "workspace" | "lab";
+
+export interface WorkspaceScreenProps {
+  readonly model: WorkspaceModel;
+  // Non-empty while the connection is lost; used only as a flag.
+  readonly disconnected: string;
+  readonly onReconnect: () => void;
+  readonly root: string;
+  readonly mode: WorkspaceMode;
+  readonly t: Translate;
+  readonly locale: string;
+  readonly slots?: MainSlots;
+}
+
+interface Notice {
+  readonly id: number;
+  readonly scope: string;
+  readonly text: string;
+  readonly undo?: () => Promise<void>;
+}
+
+const NARROW = 1100;
+const isNarrow = () => window.innerWidth < NARROW;
+const platform = () => (navigator.platform.includes("Mac") ? "macos" : "other");
+const RUNNING_STATES = new Set(["running", "draining"]);
+
+export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, root, mode, t, locale, slots = MAIN_SLOTS }: WorkspaceScreenProps) {
+  const view = useSyncExternalStore(model.subscribe, model.getSnapshot);
+  const phrase = useMemo(() => phrasesFor(locale), [locale]);
+  const disconnected = lostText !== "";
+  const scope = useScreenScope(view);
+  const leaveChannel = useCallback(() => {}, []);
+  const [route, navigate] = useRoute(leaveChannel);
+
+  const [notice, setNotice] = useState<Notice | null>(null);
+  const noticeCount = useRef(0);
+  const showNotice = useCallback(
+    (text: string, undo?: () => Promise<void>) => {
+      noticeCount.current += 1;
+      setNotice({ id: noticeCount.current, scope, text, undo });
+    },
+    [scope],
+  );
+
+  const [findOpen, setFindOpen] = useState(false);
+  const [query, setQuery] = useState("");
+  const [browserOpen, setBrowserOpen] = useState(false);
+  const [inspectorOpen, setInspectorOpen] = useState(false);
+  const [settings, setSettings] = useState<{ open: boolean; page: SettingsPage }>({ open: false, page: "overview" });
+  const [newWorkspaceOpen, setNewWorkspaceOpen] = useState(false);
+  const [renameOpen, setRenameOpen] = useState(false);
+  const groupOpened = useRef(false);
+
+  // A new scope drops everything that belonged to the old one.
+  useEffect(() => {
+    setFindOpen(false);
+    setQuery("");
+    setNotice(null);
+    setRenameOpen(false);
+    setBrowserOpen(false);
+    groupOpened.current = false;
+  }, [scope]);
+
+  const workspace = view.workspace;
+  const agents = workspace?.agents ?? view.roster;
+  const agent = agents.find((entry) => entry.agentId === view.agentId);
+  const mainAgent = agents.find((entry) => entry.kind === "main");
+  const executionMode = view.directory?.executionMode;
+  const production = executionMode === "workspace";
+  const labMode = executionMode === "ouq-wkrw-nwp" ? "approved" : "synthetic";
+  const inChannel = route.section === "channel";
+  const running = RUNNING_STATES.has(workspace?.conversation.state ?? "");
+  const dialogOpen = settings.open || newWorkspaceOpen || renameOpen;
+
+  // --- scrolling ---
+  const scrollArea = useRef<HTMLDivElement>(null);
+  const endMarker = useRef<HTMLDivElement>(null);
+  const composerFocus = useRef<{ focus(): void } | null>(null);
+  const { onScroll, followNow, keepAtEnd } = useScrollFollow(scrollArea, endMarker);
+  const historyLength = workspace?.conversation.history.length ?? 0;
+  const approvalCount = workspace?.approvals?.length ?? 0;
+  const questionId = workspace?.conversation.pendingQuestion?.id ?? null;
+  useEffect(() => {
+    if (route.section === "chat") keepAtEnd();
+  }, [historyLength, approvalCount, questionId, running, route.section, keepAtEnd]);
+  useEffect(() => {
+    followNow();
+    if (route.section === "chat" && view.agentId) composerFocus.current?.focus();
+  }, [view.agentId, route.section, followNow]);
+
+  useEffect(() => {
+    if (disconnected || inChannel || !running) return;
+    return model.watchStaleConversation();
+  }, [model, disconnected, inChannel, running]);
+
+  // --- navigation ---
+  const goTo = useCallback((next: Route) => navigate(next), [navigate]);
+
+  const openAgent = useCallback(
+    async (agentId: string, approvalId?: string) => {
+      const before = model.getSnapshot();
+      if (!before.workspace || disconnected) return;
+      goTo(CHAT_ROUTE);
+      if (agentId === before.agentId && !groupOpened.current) await model.refresh();
+      else await model.selectAgent(agentId);
+      groupOpened.current = false;
+      const after = model.getSnapshot();
+      const unchanged = after.workspaceId === before.workspaceId && after.agentId === agentId;
+      if (unchanged && approvalId) {
+        const card = document.getElementById(`approval-${approvalId}`);
+        card?.scrollIntoView({ block: "nearest" });
+        card?.focus();
+      }
+    },
+    [model, disconnected, goTo],
+  );
+
+  const discussNewColleague = useCallback(async () => {
+    if (!mainAgent) return;
+    await openAgent(mainAgent.agentId);
+    const now = model.getSnapshot();
+    if (now.workspaceId === view.workspaceId && now.agentId === mainAgent.agentId) model.setDraft(t("ws.colleagues.prompt"));
+  }, [mainAgent, openAgent, model, view.workspaceId, t]);
+
+  const openSettings = useCallback((page?: SettingsPage) => {
+    setSettings((current) => ({ open: true, page: page ?? current.page }));
+  }, []);
+
+  const chooseWorkspace = useCallback(
+    (workspaceId: string) => {
+      setSettings((current) => ({ ...current, open: false }));
+      goTo(CHAT_ROUTE);
+      void model.selectWorkspace(workspaceId);
+    },
+    [model, goTo],
+  );
+
+  const createWorkspace = async (name: string) => {
+    await model.createWorkspace(name);
+    if (!model.getSnapshot().error) {
+      setNewWorkspaceOpen(false);
+      goTo(CHAT_ROUTE);
+    }
+  };
+
+  const addApproved = modelOperation<() => Promise<void>>(model, "addApprovedConnection");
+  const addSynthetic = modelOperation<() => Promise<void>>(model, "addSynthetic");
+  const renameOperation = modelOperation<(name: string, workspaceId: string) => Promise<void>>(model, "renameWorkspace");
+  const newNativeSession = modelOperation<() => Promise<void>>(model, "newNativeSession");
+  const onConnect = production
+    ? slots.Settings
+      ? () => openSettings("connections")
+      : null
+    : labMode === "approved"
+      ? addApproved && (() => void addApproved())
+      : addSynthetic && (() => void addSynthetic());
+
+  // --- header ---
+  const currentEntry = view.directory?.workspaces.find((entry) => entry.workspaceId === view.workspaceId);
+  const workspaceName = currentEntry ? workspaceLabel(currentEntry, locale) : "";
+  const agentName = agentDisplayName(agent);
+  let title = agentName || "Tavo";
+  if (route.section === "workspace") title = t("vg.workspace");
+  else if (route.section === "colleagues") title = t("ws.nav.colleagues");
+  else if (inChannel) title = t("ws.channels.local");
+  let subtitle = t("ws.welcome.title");
+  if (!inChannel && agent) {
+    const role = agent.kind === "main" ? phrase("orchestrator") : agentTitle(agent, locale) || t("ws.role.colleague");
+    const runtime = runtimeLabel(agent);
+    subtitle = runtime ? `${role} · ${runtime}` : role;
+  }
+
+  const exporter = useConversationExport(phrase, showNotice);
+  const exportConversation = () =>
+    void exporter.run(() => ({
+      title: agentName || "Tavo",
+      messages: model.getSnapshot().workspace?.conversation.history ?? [],
+      start: model.getSnapshot().localHistoryStart,
+    }));
+
+  const moreButton = useRef<HTMLButtonElement>(null);
+  const manageButton = useRef<HTMLButtonElement>(null);
+  const menuItems: MenuItem[] = [
+    { id: "browser", label: phrase("browser"), disabled: !workspace, onSelect: () => (setInspectorOpen(false), setBrowserOpen(true)) },
+    { id: "export", label: phrase("export"), disabled: !workspace || exporter.exporting || inChannel, onSelect: exportConversation },
+    { id: "find", label: phrase("find"), disabled: !workspace, onSelect: () => setFindOpen(true) },
+  ];
+  const conversation = workspace?.conversation;
+  const newSession =
+    route.section === "chat" && newNativeSession && model.supportsNativeSessions() && conversation?.nativeSession
+      ? {
+          disabled:
+            disconnected ||
+            view.sending ||
+            view.runtimeChanging ||
+            view.pendingUnknown ||
+            running ||
+            Boolean(conversation.pendingQuestion) ||
+            (conversation.pendingInteractions?.length ?? 0) > 0,
+          run: () => void newNativeSession(),
+        }
+      : null;
+  const toggleInspector = useCallback(() => {
+    setBrowserOpen((wasOpen) => {
+      if (wasOpen) setInspectorOpen(true);
+      else setInspectorOpen((open) => !open);
+      return false;
+    });
+  }, []);
+  const manage = workspace && slots.Inspector ? { shown: inspectorOpen && !browserOpen, toggle: toggleInspector, ref: manageButton } : null;
+
+  // --- keyboard ---
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      const command = event.metaKey || event.ctrlKey;
+      if (command && !event.altKey && event.key.toLowerCase() === "i" && !event.isComposing && !dialogOpen) {
+        if (!slots.Inspector && !browserOpen) return;
+        event.preventDefault();
+        toggleInspector();
+      } else if (command && event.key === "," && slots.Settings) {
+        event.preventDefault();
+        openSettings();
+      } else if (event.key === "Escape" && isNarrow() && !dialogOpen && !event.defaultPrevented) {
+        if (inspectorOpen && !browserOpen) {
+          setInspectorOpen(false);
+          manageButton.current?.focus();
+        } else if (browserOpen) {
+          setBrowserOpen(false);
+          moreButton.current?.focus();
+        }
+      }
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, [dialogOpen, browserOpen, inspectorOpen, toggleInspector, openSettings, slots.Inspector, slots.Settings]);
+
+  // --- content ---
+  const base: SlotBase = { model, view, t, phrase, locale, disconnected, scope };
+  const sectionProps = { ...base, route, openAgent: (id: string, approval?: string) => void openAgent(id, approval), discussNewColleague: () => void discussNewColleague() };
+  let content: React.ReactNode = null;
+  if (route.section === "workspace" && workspace) content = slots.WorkspaceOverview && <slots.WorkspaceOverview {...sectionProps} />;
+  else if (inChannel && workspace) content = slots.Channel && <slots.Channel {...sectionProps} />;
+  else if (route.section === "colleagues" && workspace) content = slots.Colleagues && <slots.Colleagues {...sectionProps} />;
+  else if (!workspace && view.loading && view.workspaceId) content = <p className="main-loading">{t("common.loading")}</p>;
+  else if (workspace && route.section === "chat") {
+    content = (
+      <ChatThread
+        {...base}
+        slots={slots}
+        production={production}
+        labMode={labMode}
+        onConnect={onConnect}
+        onChip={(text) => model.setDraft(text)}
+        onNewColleague={() => void discussNewColleague()}
+        historyOffset={view.localHistoryStart}
+        openAgent={(id) => void openAgent(id)}
+        openSettings={openSettings}
+        showNotice={showNotice}
+        endRef={endMarker}
+      />
+    );
+  } else if (!workspace && !view.loading) {
+    content = (
+      <WelcomeCard
+        t={t}
+        canCreate={!view.directory?.workspaces.some((entry) => entry.active)}
+        loading={view.loading}
+        production={production}
+        onCreate={() => setNewWorkspaceOpen(true)}
+      />
+    );
+  }
+
+  const rightPane = browserOpen && workspace ? "browser" : inspectorOpen && slots.Inspector && workspace ? "inspector" : null;
+  const findRevision = `${scope}|${workspace?.conversation.revision ?? ""}|${historyLength}`;
+  const shownNotice = notice && notice.scope === scope ? notice : null;
+
+  return (
+    <div className="main-screen" data-workspace-mode={mode} data-platform={platform()} lang={locale} data-right-pane={rightPane ?? "none"}>
+      <SidebarFrame
+        {...base}
+        slots={slots}
+        route={route}
+        inert={dialogOpen}
+        openAgent={(id) => void openAgent(id)}
+        discussNewColleague={() => void discussNewColleague()}
+        openSettings={openSettings}
+        showNotice={showNotice}
+        chooseWorkspace={chooseWorkspace}
+        newWorkspace={null}
+        renameWorkspace={renameOperation && currentEntry ? () => setRenameOpen(true) : null}
+      />
+      <main
+        className="main-column"
+        inert={dialogOpen}
+        data-workspace-id={view.workspaceId ?? ""}
+        onPointerDown={() => isNarrow() && inspectorOpen && setInspectorOpen(false)}
+      >
+        <MainHeader
+          key={scope}
+          title={title}
+          subtitle={subtitle}
+          agent={agent}
+          inChannel={inChannel}
+          t={t}
+          phrase={phrase}
+          menuItems={menuItems}
+          moreButton={moreButton}
+          newSession={newSession}
+          manage={manage}
+          onSettings={slots.Settings ? () => openSettings() : null}
+        />
+        {findOpen && (
+          <FindBar
+            area={scrollArea}
+            query={query}
+            onQueryChange={setQuery}
+            revision={findRevision}
+            onClose={() => setFindOpen(false)}
+            t={t}
+            phrase={phrase}
+          />
+        )}
+        <MainNotices view={view} disconnected={disconnected} onReconnect={onReconnect} showUsage={!inChannel && agent?.kind === "colleague"} t={t} phrase={phrase} locale={locale} />
+        <div ref={scrollArea} className="main-scroll" onScroll={onScroll}>
+          {content}
+        </div>
+        {route.section === "chat" && workspace && slots.Composer && (
+          <footer className="main-footer">
+            <slots.Composer {...base} focusRef={composerFocus} showNotice={showNotice} />
+          </footer>
+        )}
+      </main>
+      {rightPane === "browser" && (
+        <aside className="main-pane main-pane-browser" inert={dialogOpen}>
+          <Suspense fallback={<p className="main-loading">{t("common.loading")}</p>}>
+            <WorkspaceBrowserExtension key={scope} label={workspaceName} locale={locale} inert={dialogOpen} onClose={() => setBrowserOpen(false)} />
+          </Suspense>
+        </aside>
+      )}
+      {rightPane === "inspector" && slots.Inspector && (
+        <aside className="main-pane" inert={dialogOpen}>
+          <slots.Inspector {...base} route={route} onClose={() => setInspectorOpen(false)} openSettings={openSettings} showNotice={showNotice} />
+        </aside>
+      )}
+      {shownNotice && (
+        <Toast
+          id={shownNotice.id}
+          text={shownNotice.text}
+          onClose={() => setNotice(null)}
+          dismissLabel={phrase("dismiss")}
+          undoLabel={phrase("undo")}
+          undoFailedText={phrase("archiveFailed")}
+          onUndo={shownNotice.undo}
+        />
+      )}
+      {settings.open && slots.Settings && workspace && (
+        <slots.Settings
+          key={view.workspaceId ?? ""}
+          {...base}
+          page={settings.page}
+          root={root}
+          production={production}
+          onClose={() => setSettings((current) => ({ ...current, open: false }))}
+          createSkill={() => {}}
+        />
+      )}
+      {newWorkspaceOpen && <NewWorkspaceDialog t={t} loading={view.loading} onCreate={(name) => void createWorkspace(name)} onClose={() => setNewWorkspaceOpen(false)} />}
+      {renameOpen && renameOperation && currentEntry && (
+        <RenameWorkspaceDialog
+          t={t}
+          phrase={phrase}
+          label={workspaceName}
+          onRename={(name) => renameOperation(name, currentEntry.workspaceId)}
+          onFailed={() => showNotice(phrase("changeFailed"))}
+          onClose={() => setRenameOpen(false)}
+        />
+      )}
+    </div>
+  );
+}

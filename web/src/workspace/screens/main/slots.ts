@@ -1,0 +1,98 @@
+// The places in the main screen that other screens fill. Each slot names the
+// props the main screen hands over; a slot that is still undefined has not
+// been built yet, and the main screen then leaves its place (and the controls
+// that lead to it) out rather than showing stand-in content.
+//
+// To fill a slot, set it in MAIN_SLOTS below to the screen's component.
+
+import type { ComponentType, RefObject } from "react";
+import type { Translate } from "../../../i18n/translator";
+import type { Phrase } from "../../../i18n/workspacePhrases";
+import type { WorkspaceModel } from "../../model/WorkspaceModel";
+import type { WorkspaceModelView } from "../../model/modelView";
+import type { Route } from "./routes";
+import { PlainRoster } from "./PlainRoster";
+import { PlainTranscript } from "./PlainTranscript";
+
+// What every slot receives.
+export interface SlotBase {
+  readonly model: WorkspaceModel;
+  readonly view: WorkspaceModelView;
+  readonly t: Translate;
+  readonly phrase: Phrase;
+  readonly locale: string;
+  readonly disconnected: boolean;
+  // The screen scope: [workspaceId, resourceGeneration] as compact JSON, "" before one loads.
+  readonly scope: string;
+}
+
+export type SettingsPage = "overview" | "general" | "runtimes" | "connections" | "updates";
+
+/** The sidebar roster: the colleagues and groups of the Workspace. */
+export interface SidebarSlotProps extends SlotBase {
+  readonly route: Route;
+  readonly inert: boolean;
+  readonly openAgent: (agentId: string) => void;
+  readonly discussNewColleague: () => void;
+  readonly openSettings: (page?: SettingsPage) => void;
+  readonly showNotice: (text: string, undo?: () => Promise<void>) => void;
+}
+
+/** The conversation's messages, from `historyOffset` on. */
+export interface TranscriptSlotProps extends SlotBase {
+  readonly historyOffset: number;
+  readonly openAgent: (agentId: string) => void;
+  readonly showNotice: (text: string) => void;
+}
+
+/** Everything under the transcript in a chat: cards, the message being sent, the wait status. */
+export interface ConversationCardsSlotProps extends SlotBase {
+  readonly openSettings: (page?: SettingsPage) => void;
+  readonly showNotice: (text: string) => void;
+}
+
+/** The composer footer of a chat. */
+export interface ComposerSlotProps extends SlotBase {
+  readonly focusRef: RefObject<{ focus(): void } | null>;
+  readonly showNotice: (text: string) => void;
+}
+
+/** The directory and tasks board ("colleagues") or the Workspace overview ("workspace"). */
+export interface SectionSlotProps extends SlotBase {
+  readonly route: Route;
+  readonly openAgent: (agentId: string, approvalId?: string) => void;
+  readonly discussNewColleague: () => void;
+}
+
+/** The right-hand inspector for the route's agent, group or Workspace. */
+export interface InspectorSlotProps extends SlotBase {
+  readonly route: Route;
+  readonly onClose: () => void;
+  readonly openSettings: (page?: SettingsPage) => void;
+  readonly showNotice: (text: string, undo?: () => Promise<void>) => void;
+}
+
+export interface SettingsSlotProps extends SlotBase {
+  readonly page: SettingsPage;
+  readonly root: string;
+  readonly production: boolean;
+  readonly onClose: () => void;
+  readonly createSkill: (workspaceId: string) => void;
+}
+
+export interface MainSlots {
+  readonly Sidebar: ComponentType<SidebarSlotProps>;
+  readonly Transcript: ComponentType<TranscriptSlotProps>;
+  readonly ConversationCards?: ComponentType<ConversationCardsSlotProps>;
+  readonly Composer?: ComponentType<ComposerSlotProps>;
+  readonly Colleagues?: ComponentType<SectionSlotProps>;
+  readonly WorkspaceOverview?: ComponentType<SectionSlotProps>;
+  readonly Channel?: ComponentType<SectionSlotProps>;
+  readonly Inspector?: ComponentType<InspectorSlotProps>;
+  readonly Settings?: ComponentType<SettingsSlotProps>;
+}
+
+export const MAIN_SLOTS: MainSlots = {
+  Sidebar: PlainRoster,
+  Transcript: PlainTranscript,
+};
