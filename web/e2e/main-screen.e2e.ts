@@ -10,7 +10,6 @@ async function loaded(page: Page): Promise<void> {
   await page.locator("[data-find-bubble]").first().waitFor();
 }
 
-
 async function chooseMore(page: Page, item: string): Promise<void> {
   await page.locator(".main-header .main-more-button").click();
   await page.getByRole("menuitem", { name: item }).click();
