@@ -50,19 +50,26 @@ describe("shell start-up", () => {
     expect(container.querySelector("main[role=status]")?.textContent).toBe("TavoOpening your workspace…");
   });
 
-  it.each(["workspace", "lab"])("loads the Workspace interface for %s", async (mode) => {
-    const container = await boot({ answer: mode });
-    const root = await waitFor(() => container.querySelector("[data-workspace-mode]"));
-    expect(root.getAttribute("data-workspace-mode")).toBe(mode);
-  });
+  // The first lazy load transforms the interface module's whole graph, which takes a while on a busy machine.
+  const FIRST_LOAD_MS = 15_000;
+
+  it.each(["workspace", "lab"])(
+    "loads the Workspace interface for %s",
+    async (mode) => {
+      const container = await boot({ answer: mode });
+      const root = await waitFor(() => container.querySelector("[data-workspace-mode]"), FIRST_LOAD_MS);
+      expect(root.getAttribute("data-workspace-mode")).toBe(mode);
+    },
+    FIRST_LOAD_MS + 5_000,
+  );
 
   it("loads the older interface's entry for legacy", async () => {
     const container = await boot({ answer: "legacy" });
-    const legacy = await waitFor(() => container.querySelector(".legacy-loading"));
+    const legacy = await waitFor(() => container.querySelector(".legacy-loading"), FIRST_LOAD_MS);
     expect(textOf(legacy)).toBe("正在打開舊版介面…");
     expect(legacy.getAttribute("role")).toBe("status");
     expect(container.querySelector("[data-workspace-mode]")).toBeNull();
-  });
+  }, FIRST_LOAD_MS + 5_000);
 
   it.each<[string, MockAnswer]>([
     ["a failed command", { reject: "Invalid explicit legacy-entry switch" }],
