@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "common/home.hpp"
+#include "common/spawn_setup.hpp"
 #include "engine/legacy_source.hpp"
 #include "engine/sidecar_path.hpp"
 #include "shell/app_state.hpp"
@@ -26,30 +27,6 @@ Result<std::filesystem::path> engine_executable(const std::optional<std::filesys
   struct stat st {};
   if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return fail("The exact Tavo Core sidecar is unavailable");
   return path;
-}
-
-class SpawnSetup {
- public:
-  SpawnSetup() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-};
-
-std::vector<char*> pointers_to(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (auto& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
 }
 
 }  // namespace
@@ -110,17 +87,8 @@ Result<pid_t> launch_workspace_core(const std::filesystem::path& root, const std
   for (int fd = 0; fd <= 2; ++fd) {
     posix_spawn_file_actions_addopen(&setup.actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
   }
-  // The engine outlives this process in a group of its own, and must not
-  // inherit a blocked signal mask or an ignored SIGPIPE from a pool thread.
-  sigset_t none;
-  sigemptyset(&none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setpgroup(&setup.attributes, 0);
-  posix_spawnattr_setsigmask(&setup.attributes, &none);
-  posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // The engine outlives this process in a group of its own.
+  setup.start_with_clean_signals(true);
 
   pid_t pid = -1;
   if (posix_spawn(&pid, executable->c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data()) != 0) {

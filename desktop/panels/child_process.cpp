@@ -11,34 +11,12 @@
 #include <set>
 #include <thread>
 
+#include "common/spawn_setup.hpp"
+
 extern char** environ;
 
 namespace tavo::panels {
 namespace {
-
-class SpawnSetup {
- public:
-  SpawnSetup() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-};
-
-std::vector<char*> pointers_to(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (auto& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 void close_fd(int fd) {
   if (fd >= 0) ::close(fd);
@@ -98,21 +76,7 @@ Result<SpawnedChild> spawn_with_pipes(const ChildCommand& command) {
     posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
   }
   if (command.cwd) posix_spawn_file_actions_addchdir_np(&setup.actions, command.cwd->c_str());
-  // A pool thread may block signals or ignore SIGPIPE; the child must not
-  // inherit either.
-  sigset_t none;
-  sigemptyset(&none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-  if (command.own_process_group) {
-    posix_spawnattr_setpgroup(&setup.attributes, 0);
-    flags |= POSIX_SPAWN_SETPGROUP;
-  }
-  posix_spawnattr_setsigmask(&setup.attributes, &none);
-  posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-  posix_spawnattr_setflags(&setup.attributes, flags);
+  setup.start_with_clean_signals(command.own_process_group);
 
   pid_t pid = -1;
   if (const int error = posix_spawn(&pid, command.program.c_str(), &setup.actions, &setup.attributes, argv.data(),

@@ -9,6 +9,7 @@
 
 #include "engine/utf8_text.hpp"
 #include "support/background_child.hpp"
+#include "support/process_state.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
@@ -93,13 +94,7 @@ TEST(TerminalProbe, EndsWhatTheChildLeftRunningInItsGroup) {
   std::ifstream(pid_file) >> leftover;
   ASSERT_GT(leftover, 0);
   EXPECT_TRUE(test::wait_until(
-      [&] {
-        std::ifstream stat("/proc/" + std::to_string(leftover) + "/stat");
-        std::string text;
-        std::getline(stat, text);
-        return text.empty() || text.find(") Z") != std::string::npos;
-      },
-      2000));
+      [&] { return !test::process_still_runs(leftover); }, 2000));
 }
 
 TEST(TerminalProbe, KeepsAtMost64KiBAndNeverSplitsACharacter) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/background_child.hpp"
+#include "support/process_state.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tavo::panels {
@@ -96,16 +97,9 @@ TEST(BoundedOutput, ATimedOutGroupLeaderTakesItsGroupWithIt) {
   pid_t grandchild = 0;
   std::ifstream(pid_file) >> grandchild;
   ASSERT_GT(grandchild, 0);
-  // Killed with the group; it is a zombie of init's until reaped, so ask
-  // whether it still runs rather than whether it exists.
+  // Killed with the group.
   EXPECT_TRUE(test::wait_until(
-      [&] {
-        std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
-        std::string text;
-        std::getline(stat, text);
-        return text.empty() || text.find(") Z") != std::string::npos;
-      },
-      2000));
+      [&] { return !test::process_still_runs(grandchild); }, 2000));
 }
 
 TEST(BoundedOutput, AProgramThatCannotStartFailsWithTheSystemText) {

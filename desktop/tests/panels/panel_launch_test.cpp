@@ -10,6 +10,7 @@
 
 #include "panels/panel_plugin.hpp"
 #include "support/background_child.hpp"
+#include "support/process_state.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
@@ -28,13 +29,6 @@ uint16_t free_port() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
   ::close(fd);
   return ntohs(address.sin_port);
-}
-
-bool still_runs(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  std::getline(stat, text);
-  return !text.empty() && text.find(") Z") == std::string::npos;
 }
 
 void write_script(const fs::path& path, const std::string& body) {
@@ -189,7 +183,7 @@ TEST_F(PanelLaunch, StopsOnlyTheServerItSawOnAFreeHintedPort) {
   ::close(client);
 
   kill_owned_panels(recorded);
-  EXPECT_TRUE(test::wait_until([&] { return !still_runs(server); }, 5000));
+  EXPECT_TRUE(test::wait_until([&] { return !test::process_still_runs(server); }, 5000));
 
   // A program that takes the port afterwards is not the panel.
   test::BackgroundChild stranger("/usr/bin/python3", {"python3", "-m", "http.server", "--bind", "127.0.0.1",
