@@ -1,5 +1,7 @@
 #include "media/media_tasks.hpp"
 
+#include "common/json_depth.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -44,7 +46,7 @@ std::optional<std::uint64_t> digits_only(std::string_view text) {
 // Where the engine keeps the item's file, from GET ".../path".
 std::optional<std::string> engine_path(const std::string& id) {
   const auto reply = fetch(id, "/path", "GET", std::nullopt, kPathReplyLimit);
-  if (!reply || reply->status != 200 || !reply->body) return std::nullopt;
+  if (!reply || reply->status != 200 || !reply->body || !json_nesting_within(*reply->body)) return std::nullopt;
   const auto document = nlohmann::json::parse(*reply->body, nullptr, false);
   if (document.is_discarded() || !document.is_object()) return std::nullopt;
   const auto path = document.find("path");

@@ -23,7 +23,9 @@ inline constexpr const char* bridge_relay_script = R"JS((() => {
     if (!request || typeof request.id !== "number") return;
     let sent;
     try {
-      sent = handler.postMessage({ cmd: String(request.cmd), args: JSON.stringify(request.args === undefined ? {} : request.args) });
+      // The name travels as JSON text so that a NUL or a lone surrogate in it
+      // arrives as written instead of cutting the name short.
+      sent = handler.postMessage({ cmd: JSON.stringify(String(request.cmd)), args: JSON.stringify(request.args === undefined ? {} : request.args) });
     } catch (error) {
       answer(request.id, false, String(error && error.message || error));
       return;

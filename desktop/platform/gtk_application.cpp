@@ -1,6 +1,7 @@
 // The Application over GTK and WebKitGTK: one web context, windows keyed by
 // label, the command bridge's checks, run events and the window-state store.
 #include <glib-unix.h>
+#include "common/json_depth.hpp"
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -24,6 +25,7 @@
 #include "platform/reply_channel.hpp"
 #include "platform/webview_window.hpp"
 #include "platform/window_state_store.hpp"
+#include "shell/command_name.hpp"
 #include "shell/dispatcher.hpp"
 
 namespace tavo::platform {
@@ -159,7 +161,10 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 
   void bridge_message(WebviewWindow& window, JSCValue* message, WebKitScriptMessageReply* reply) override {
     ReplyChannel channel(reply);
-    const std::string command = string_property(message, "cmd").value_or("<unnamed>");
+    const std::string name_text = string_property(message, "cmd").value_or("\"<unnamed>\"");
+    const auto name = command_name_from_json(name_text);
+    if (!name) return channel.answer(fail(unknown_command_message(name_text)));
+    const std::string& command = *name;
     std::string module, plugin_command;
     const bool plugin = parse_plugin_command(command, module, plugin_command);
     if (plugin) {
@@ -168,7 +173,8 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     } else if (auto refused = refusal_for(window, command)) {
       return channel.answer(fail(*refused));
     }
-    Json args = Json::parse(string_property(message, "args").value_or("{}"), nullptr, false);
+    const std::string args_text = string_property(message, "args").value_or("{}");
+    Json args = json_nesting_within(args_text) ? Json::parse(args_text, nullptr, false) : Json(Json::value_t::discarded);
     if (args.is_discarded()) return channel.answer(fail("invalid arguments for command " + command));
     if (plugin) {
       return handle_plugin_call(*this, window, window.resources(), module, plugin_command, args, channel.reply());

@@ -1,5 +1,7 @@
 #include "platform/window_state_store.hpp"
 
+#include "common/json_depth.hpp"
+
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -37,7 +39,7 @@ void read_flag(const nlohmann::json& entry, const char* key, bool& out) {
 SavedWindowStates load_window_states(const std::filesystem::path& dir) {
   SavedWindowStates states;
   auto text = read_bounded_regular_file(dir / window_state_file_name, state_file_limit);
-  if (!text) return states;
+  if (!text || !json_nesting_within(text.value())) return states;
   auto doc = nlohmann::json::parse(text.value(), nullptr, false);
   if (!doc.is_object()) return states;
   for (const auto& [label, entry] : doc.items()) {

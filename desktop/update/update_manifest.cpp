@@ -1,5 +1,7 @@
 #include "update/update_manifest.hpp"
 
+#include "common/json_depth.hpp"
+
 #include "update/https_fetch.hpp"
 
 namespace tavo::update {
@@ -25,6 +27,7 @@ Result<std::string> required_text(const nlohmann::ordered_json& object, const st
 
 Result<UpdateManifest> parse_update_manifest(std::string_view text) {
   UpdateManifest manifest;
+  if (!json_nesting_within(text)) return fail("update manifest nests too deeply");
   manifest.raw = nlohmann::ordered_json::parse(text, nullptr, false);
   if (manifest.raw.is_discarded()) return fail("update manifest is not valid JSON");
   if (!manifest.raw.is_object()) return fail("update manifest is not a JSON object");

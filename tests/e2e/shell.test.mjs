@@ -78,6 +78,20 @@ describe("main window", () => {
     });
   });
 
+  test("treats names with a NUL or a lone surrogate as unknown, not as the name before it", async () => {
+    const answers = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const names = ["get_home" + String.fromCharCode(0), "plugin:app|version" + String.fromCharCode(0) + "x",
+                      "get_home" + String.fromCharCode(0xd800)];
+       Promise.all(names.map((n) => window.__TAVO_DESKTOP__.invoke(n, {}).then(() => "answered", (e) => e))).then(done);`,
+    );
+    assert.deepEqual(answers, [
+      'Command "get_home\\u0000" not found',
+      'Command "plugin:app|version\\u0000x" not found',
+      'Command "get_home\\ud800" not found',
+    ]);
+  });
+
   test("keeps the bridge out of subframes", async () => {
     const seen = await driver.executeAsync(
       `const done = arguments[arguments.length - 1];

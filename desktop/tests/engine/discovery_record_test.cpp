@@ -45,6 +45,8 @@ std::vector<RecordCase> record_cases() {
       {"TrailingText", R"({"pid":42} x)", 0, parse, true},
       {"TwoValues", R"({"pid":42}{"pid":43})", 0, parse, true},
       {"Truncated", R"({"pid":42)", 0, parse, true},
+      {"NestedTooDeeply", R"({"pid":42,"x":)" + std::string(200000, '[') + std::string(200000, ']') + "}", 0,
+       parse + "the document nests deeper than 128 levels"},
   };
 }
 

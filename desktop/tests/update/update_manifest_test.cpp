@@ -52,6 +52,8 @@ TEST(UpdateManifest, RefusesBadManifestsWithClearMessages) {
       {"not json", "update manifest is not valid JSON"},
       {"", "update manifest is not valid JSON"},
       {"[1]", "update manifest is not a JSON object"},
+      // Small enough to download, deep enough to overflow the stack when copied.
+      {std::string(500000, '[') + std::string(500000, ']'), "update manifest nests too deeply"},
       {with({{"version", nullptr}}), "update manifest root has no \"version\" string"},
       {with({{"version", 1}}), "update manifest root has no \"version\" string"},
       {with({{"version", "1.3"}}), "update manifest version \"1.3\" is not a semantic version"},
