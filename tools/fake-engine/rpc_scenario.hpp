@@ -29,8 +29,9 @@ struct MethodScript {
   bool answer_after_next = false;
   // Counted from the moment the method is called.
   std::vector<ScriptedNotification> notify;
-  // The method still does its work when the answer is withheld or the socket
-  // closed: the outcome the desktop sees is open, though the Core acted.
+  // The method does its work when called, even when the answer comes late,
+  // never comes or the socket closes: the desktop sees an open outcome
+  // although the Core acted.
   bool perform = false;
   // The script applies to this many calls, then the method answers as usual (0: every call).
   int times = 0;

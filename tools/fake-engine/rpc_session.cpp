@@ -92,20 +92,24 @@ void RpcSession::handle_call(const json& id, const std::string& method, const js
                        engine_.script_uses[method]++ >= scripted->second.times;
   const MethodScript& script = scripted == engine_.scenario.methods.end() || used_up ? kUnscripted : scripted->second;
   for (const auto& notification : script.notify) push_later(notification);
+  // A performing script acts at once, whenever (or whether) it answers.
+  std::optional<json> performed;
+  if (script.perform) {
+    bool ignored = false;
+    performed = outcome(method, params, kUnscripted, ignored);
+  }
   if (script.delay_ms == 0) {
-    deliver(id, method, params, script);
+    deliver(id, method, params, script, performed);
   } else {
-    later(script.delay_ms, [id, method, params, &script](RpcSession& self) { self.deliver(id, method, params, script); });
+    later(script.delay_ms, [id, method, params, &script, performed](RpcSession& self) {
+      self.deliver(id, method, params, script, performed);
+    });
   }
 }
 
-void RpcSession::deliver(const json& id, const std::string& method, const json& params, const MethodScript& script) {
+void RpcSession::deliver(const json& id, const std::string& method, const json& params, const MethodScript& script,
+                         const std::optional<json>& performed) {
   if (script.raw_frame) send_text(*script.raw_frame);
-  if (script.perform && (script.close || script.no_answer)) {
-    MethodScript unscripted;
-    bool ignored = false;
-    outcome(method, params, unscripted, ignored);
-  }
   if (script.close) {
     close(SOUP_WEBSOCKET_CLOSE_NORMAL, "scripted close");
     return;
@@ -114,7 +118,8 @@ void RpcSession::deliver(const json& id, const std::string& method, const json& 
 
   bool close_after = false;
   json response = {{"jsonrpc", "2.0"}, {"id", id}};
-  response.update(outcome(method, params, script, close_after));
+  const bool scripted_answer = script.result || script.error;
+  response.update(performed && !scripted_answer ? *performed : outcome(method, params, script, close_after));
   send_answer(response.dump(), script.answer_after_next);
   if (close_after) close(SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "unauthorized");
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -37,8 +38,9 @@ class RpcSession : public std::enable_shared_from_this<RpcSession> {
 
   void receive(bool binary, std::string_view payload);
   void handle_call(const nlohmann::json& id, const std::string& method, const nlohmann::json& params);
+  // `performed` is the answer of a script that already did the method's work.
   void deliver(const nlohmann::json& id, const std::string& method, const nlohmann::json& params,
-               const MethodScript& script);
+               const MethodScript& script, const std::optional<nlohmann::json>& performed);
   // The response's "result" or "error" member; sets `close_after` when the
   // socket must close once it is sent.
   nlohmann::json outcome(const std::string& method, const nlohmann::json& params, const MethodScript& script,

@@ -245,6 +245,37 @@ TEST_F(FakeEngineRpc, ScriptedSilenceGarbageAndClose) {
   EXPECT_GE(steady_clock::now() - sent, milliseconds(200));
 }
 
+// The next answer, past any notifications.
+json next_answer(RpcTestClient& client) {
+  for (;;) {
+    json message = next_message(client);
+    if (!message.contains("method")) return message;
+  }
+}
+
+TEST_F(FakeEngineRpc, PerformingScriptsActAtOnceAndLimitedScriptsRunOut) {
+  serve({{"methods", {{"workspace.preferences.set", {{"perform", true}, {"delayMs", 300}, {"times", 1}}}}}});
+  auto client = connect_initialized();
+  const json write = {{"theme", "dark"}, {"expectedRevision", 1}, {"alwaysShowTimingDiagnostics", true}};
+
+  ASSERT_TRUE(client->send_text(request(2, "workspace.preferences.set", write).dump()));
+  ASSERT_TRUE(client->send_text(request(3, "workspace.preferences.get").dump()));
+  // The write has happened although its answer is still on its way.
+  const json read = next_answer(*client);
+  EXPECT_EQ(read["id"], 3);
+  EXPECT_EQ(read["result"]["revision"], 2);
+  const json late = next_answer(*client);
+  EXPECT_EQ(late["id"], 2);
+  EXPECT_EQ(late["result"]["theme"], "dark");
+
+  // Used up: the next call is answered at once, and a stale revision is refused.
+  const auto sent = steady_clock::now();
+  ASSERT_TRUE(client->send_text(request(4, "workspace.preferences.set", write).dump()));
+  const json refused = next_answer(*client);
+  EXPECT_LT(steady_clock::now() - sent, milliseconds(300));
+  EXPECT_EQ(refused["error"]["data"]["code"], "state_changed") << refused;
+}
+
 TEST_F(FakeEngineRpc, PushesNotificationsAfterOpenAndAfterACall) {
   serve({{"notifyAfterOpen", {{{"method", "workspace.changed"}, {"delayMs", 150}}}},
          {"methods",

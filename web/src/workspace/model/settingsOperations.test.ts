@@ -8,6 +8,7 @@ import { flush } from "../testing/fakeCoreClient";
 import { loadedModel } from "../testing/loadedModel";
 import { AG, GEN, WS } from "../testing/runRecords";
 import { AG_2, agent, conversation, view } from "../testing/workspaceRecords";
+import type { WorkspaceModel } from "./WorkspaceModel";
 
 const refusal = (code = "state_changed") =>
   new WorkspaceRequestError(
@@ -220,5 +221,45 @@ describe("preferences", () => {
     await flush();
     expect(client.calls.find((call) => call.method === "workspace.rename")?.params).toMatchObject({ label: "Atelier", expectedRevision: 3 });
     expect(client.count("workspace.list")).toBe(2);
+  });
+});
+
+describe("refusals before asking", () => {
+  const OTHER_GEN = "99999999-9999-4999-8999-999999999999";
+  const main = () => (view().agents as AgentRecord[])[0]!;
+  const running = view({ conversation: conversation({ state: "running", runId: "r" }) });
+
+  it.each([
+    ["a local install confirmed for another generation", [], view(), (m: WorkspaceModel) => m.registerLocalRuntime("codex", "fp", WS, OTHER_GEN, "host"), "ws.notice.localConfirmationExpired"],
+    ["a local install with an unknown login source", [], view(), (m: WorkspaceModel) => m.registerLocalRuntime("codex", "fp", WS, GEN, "cloud"), "ws.notice.invalidView"],
+    ["an install approval from another view", [], view(), (m: WorkspaceModel) => m.approveRuntime({ workspaceId: WS, resourceGeneration: OTHER_GEN, epoch: m.epoch, proposal: {}, proposalId: "p" }, true, "host"), "ws.notice.installScopeMismatch"],
+    ["proxy settings of another Workspace", [], view(), (m: WorkspaceModel) => m.runtimeProxy("ws_99999999-9999-4999-8999-999999999999", GEN), "ws.notice.scopeChanged"],
+    ["the runtime form without the capability", [], view(), (m: WorkspaceModel) => m.runtimeFormOptions("codex"), "ws.rf.upgrade"],
+    ["permissions without the capability", [], view(), (m: WorkspaceModel) => m.setAgentPermissionTier(mira(), "controlled"), "ws.permissions.upgrade"],
+    ["permissions while the colleague works", [CAPABILITY.runtimePermissions], running, (m: WorkspaceModel) => m.setAgentPermissionTier(mira(), "controlled"), "ws.permissions.busy"],
+    ["permissions for an unknown tier", [CAPABILITY.runtimePermissions], view(), (m: WorkspaceModel) => m.setAgentPermissionTier(mira(), "root" as never), "ws.notice.invalidView"],
+    ["archiving the main colleague", [CAPABILITY.agentsArchive], view(), (m: WorkspaceModel) => m.setAgentArchived(main(), true), "ws.notice.invalidView"],
+    ["extensions without the capability", [], view(), (m: WorkspaceModel) => m.extensions(WS, GEN), "ws.extensions.unavailable"],
+    ["a colleague's extensions of an old epoch", [CAPABILITY.extensions], view(), (m: WorkspaceModel) => m.extensions(WS, GEN, { agentId: AG_2, agentEpoch: 7 }), "ws.notice.scopeChanged"],
+    ["a rename of another Workspace", [], view(), (m: WorkspaceModel) => m.renameWorkspace("x", "ws_99999999-9999-4999-8999-999999999999"), "ws.notice.scopeChanged"],
+  ])("refuses %s", async (_, capabilities, first, call, key) => {
+    const { client, model } = await settled(first, capabilities);
+    const before = client.calls.length;
+    await expect(call(model)).rejects.toThrow(key);
+    expect(client.calls.length).toBe(before);
+  });
+
+  it("sends the proxy as its origin", async () => {
+    const { client, model } = await settled();
+    client.handlers.set("workspace.runtime.proxy.set", (params) => ({
+      workspaceId: WS,
+      resourceGeneration: GEN,
+      revision: 1,
+      readOnly: false,
+      proxyUrl: params.proxyUrl,
+    }));
+    await model.saveRuntimeProxy(" http://127.0.0.1:8080/ ", 0, WS, GEN);
+    expect(client.calls.at(-1)?.params).toMatchObject({ proxyUrl: "http://127.0.0.1:8080", expectedRevision: 0 });
+    await expect(model.saveRuntimeProxy("http://user@127.0.0.1:8080/", 1, WS, GEN)).rejects.toThrow("Invalid runtime proxy");
   });
 });

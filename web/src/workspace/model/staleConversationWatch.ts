@@ -15,6 +15,7 @@ export interface WatchedModel {
   subscribe(listener: () => void): () => void;
   refreshInProgress(): boolean;
   refresh(): Promise<void>;
+  subscribeAssistantPreview?(listener: () => void): () => void;
 }
 
 const ACTIVE_STATES = ["running", "draining"];
@@ -66,11 +67,13 @@ export function watchStaleConversation(model: WatchedModel): () => void {
     seenLoading = loading;
     evaluate();
   });
+  const stopPreview = model.subscribeAssistantPreview?.(evaluate) ?? (() => {});
   evaluate();
 
   return () => {
     stopped = true;
     disarm();
     unsubscribe();
+    stopPreview();
   };
 }
