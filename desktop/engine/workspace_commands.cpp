@@ -1,9 +1,8 @@
 #include "engine/workspace_commands.hpp"
 
 #include <cstdlib>
-#include <future>
-#include <memory>
 
+#include "engine/blocking_call.hpp"
 #include "engine/entry_mode.hpp"
 #include "media/engine_connection.hpp"
 #include "shell/command_args.hpp"
@@ -12,8 +11,6 @@ namespace tavo {
 namespace {
 
 constexpr const char* worker_unavailable = "Workspace startup worker unavailable";
-
-using StartResult = Result<WorkspaceDevConnection>;
 
 }  // namespace
 
@@ -28,32 +25,11 @@ CommandOutcome workspace_connection_command(const CommandContext& ctx, const Jso
                                             const WorkspaceStartOptions& options) {
   auto locale = CommandArgs("workspace_connection", args).optional<std::string>("clientLocale");
   if (!locale) return std::move(locale).take_error();
-  if (ctx.runtime == nullptr) return fail(worker_unavailable);
-
-  // Only the job holds the promise: a job the pool drops unrun breaks it,
-  // which reads as an unavailable worker rather than a wait for ever.
-  auto promise = std::make_shared<std::promise<StartResult>>();
-  auto answer = promise->get_future();
-  try {
-    ctx.runtime->spawn_blocking([promise = std::move(promise), client_locale = *locale, options] {
-      try {
-        promise->set_value(connect_or_start_workspace(client_locale, options));
-      } catch (...) {
-        promise->set_exception(std::current_exception());
-      }
-    });
-  } catch (...) {
-    return fail(worker_unavailable);
-  }
-
-  std::optional<StartResult> outcome;
-  try {
-    outcome.emplace(answer.get());
-  } catch (...) {
-    return fail(worker_unavailable);
-  }
-  if (!outcome->ok()) return std::move(*outcome).take_error();
-  const WorkspaceDevConnection& connection = outcome->value();
+  auto outcome = engine::on_blocking_pool<WorkspaceDevConnection>(
+      ctx.runtime, [client_locale = *locale, options] { return connect_or_start_workspace(client_locale, options); },
+      worker_unavailable);
+  if (!outcome) return std::move(outcome).take_error();
+  const WorkspaceDevConnection& connection = outcome.value();
   remember(connection.port, connection.token);
   return to_json(connection);
 }

@@ -1,14 +1,11 @@
 #include "engine/workspace_launch.hpp"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 
 #include "common/home.hpp"
-#include "common/spawn_setup.hpp"
+#include "engine/detached_spawn.hpp"
 #include "engine/legacy_source.hpp"
 #include "engine/sidecar_path.hpp"
 #include "shell/app_state.hpp"
@@ -79,22 +76,13 @@ Result<pid_t> launch_workspace_core(const std::filesystem::path& root, const std
   auto env = workspace_core_environment(root, tag);
   if (!env) return std::move(env).take_error();
 
-  std::vector<std::string> args = {executable->native(), "workspace", "serve", "--root", root.native(), "--port", "0"};
-  auto argv = pointers_to(args);
-  auto envp = pointers_to(env.value());
-
-  SpawnSetup setup;
-  for (int fd = 0; fd <= 2; ++fd) {
-    posix_spawn_file_actions_addopen(&setup.actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  }
-  // The engine outlives this process in a group of its own.
-  setup.start_with_clean_signals(true);
-
-  pid_t pid = -1;
-  if (posix_spawn(&pid, executable->c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data()) != 0) {
-    return fail("Cannot start Workspace Core");
-  }
-  return pid;
+  engine::DetachedSpawn spawn;
+  spawn.program = *executable;
+  spawn.argv = {executable->native(), "workspace", "serve", "--root", root.native(), "--port", "0"};
+  spawn.env = std::move(env).value();
+  auto pid = engine::spawn_detached(spawn);
+  if (!pid) return fail("Cannot start Workspace Core");
+  return *pid;
 }
 
 }  // namespace tavo

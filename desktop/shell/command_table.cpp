@@ -7,6 +7,7 @@
 
 #include "cli/cli_commands.hpp"
 #include "common/versions.hpp"
+#include "engine/legacy_serve_commands.hpp"
 #include "engine/workspace_commands.hpp"
 #include "shell/app_state.hpp"
 #include "shell/command_args.hpp"
@@ -35,10 +36,6 @@ Status no_args(const CommandArgs&) { return {}; }
 
 Status submit_crash_report_args(const CommandArgs& a) {
   return first_failure(a.required_record("report", "DesktopCrashSubmission"));
-}
-
-Status terminate_legacy_serve_args(const CommandArgs& a) {
-  return first_failure(a.required<uint32_t>("expectedPid"));
 }
 
 Status record_renderer_failure_args(const CommandArgs& a) {
@@ -123,10 +120,10 @@ std::array<CommandSpec, 35> build_table() {
   return {{
       {"get_home", Main, get_home_command},
       {"set_badge", Main, set_badge},
-      pending("start_serve", Main, no_args),
+      {"start_serve", Task, engine::start_serve_command},
       {"start_panel", Task, panels::start_panel_command},
-      pending("read_discovery", Main, no_args),
-      pending("read_serve_log", Main, no_args),
+      {"read_discovery", Main, engine::read_discovery_command},
+      {"read_serve_log", Main, engine::read_serve_log_command},
       simple("renderer_ready", Main, renderer_ready),
       {"write_temp_image", Main, write_temp_image_command},
       {"workspace_file_open", Task, workspace_file_open_command},
@@ -140,7 +137,7 @@ std::array<CommandSpec, 35> build_table() {
       pending("pending_crash_report", Main, no_args),
       {"inspect_terminal_tavo", Task, cli::inspect_terminal_tavo_command},
       {"workspace_media_reveal", Task, workspace_media_reveal_command},
-      pending("terminate_legacy_serve", Main, terminate_legacy_serve_args),
+      {"terminate_legacy_serve", Task, engine::terminate_legacy_serve_command},
       simple("desktop_updater_target", Main, null_answer),
       {"read_presentation_image", Main, read_presentation_image_command},
       pending("record_renderer_failure", Main, record_renderer_failure_args),

@@ -25,6 +25,16 @@ nlohmann::ordered_json discovery_record(std::uint16_t port, const std::string& i
   return record;
 }
 
+nlohmann::ordered_json legacy_discovery_record(std::uint16_t port, const std::string& token, const Scenario& scenario) {
+  nlohmann::ordered_json record;
+  record["host"] = "127.0.0.1";
+  record["port"] = scenario.record_port.value_or(nlohmann::json(port));
+  record["token"] = token;
+  record["pid"] = scenario.record_pid.value_or(nlohmann::json(getpid()));
+  for (const auto& [key, value] : scenario.record_extra.items()) record[key] = value;
+  return record;
+}
+
 void publish_discovery_record(const std::filesystem::path& file, const nlohmann::ordered_json& record, int mode) {
   auto staging = file;
   staging += "." + std::to_string(getpid()) + ".staging";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "executable_dir.hpp"
+#include "legacy_serve.hpp"
 #include "run_log.hpp"
 #include "scenario.hpp"
 #include "workspace_serve.hpp"
@@ -31,10 +32,7 @@ int main(int argc, char** argv) {
   if (args.size() >= 2 && args[0] == "workspace" && args[1] == "serve") {
     return run_workspace_serve({args.begin() + 2, args.end()}, scenario);
   }
-  if (!args.empty() && args[0] == "serve") {
-    std::fputs("fake engine: `tavo serve` is not implemented yet\n", stderr);
-    return 2;
-  }
-  std::fputs("usage: tavo --version | tavo workspace serve --root <dir> --port <port>\n", stderr);
+  if (!args.empty() && args[0] == "serve") return run_legacy_serve({args.begin() + 1, args.end()}, scenario);
+  std::fputs("usage: tavo --version | tavo serve --port <port> | tavo workspace serve --root <dir> --port <port>\n", stderr);
   return 2;
 }

@@ -59,10 +59,13 @@ Scenario load_scenario(const std::filesystem::path& file) {
     scenario.record_extra = *extra;
   }
   scenario.ignore_sigterm = boolean(doc, "ignoreSigterm").value_or(false);
+  scenario.rewrite_record_on_stop = boolean(doc, "rewriteRecordOnStop").value_or(false);
+  scenario.log_lines = integer(doc, "logLines").value_or(0);
   scenario.record_mode = integer(doc, "recordMode").value_or(0600);
   scenario.rpc = load_rpc_scenario(doc);
   scenario.media = load_media_scenario(doc, file.parent_path());
   if (scenario.record_delay_ms < 0) bad_key("recordDelayMs", "zero or more");
+  if (scenario.log_lines < 0) bad_key("logLines", "zero or more");
   if (scenario.exit_after_ms && *scenario.exit_after_ms < 0) bad_key("exitAfterMs", "zero or more");
   return scenario;
 }

@@ -21,6 +21,11 @@ struct Scenario {
   std::optional<nlohmann::json> record_port;
   nlohmann::json record_extra = nlohmann::json::object();
   bool ignore_sigterm = false;
+  // `tavo serve`: on SIGTERM, write a different record and exit leaving it,
+  // as if another engine had started meanwhile.
+  bool rewrite_record_on_stop = false;
+  // `tavo serve`: lines written to standard output once listening.
+  int log_lines = 0;
   int record_mode = 0600;
   RpcScenario rpc;
   MediaItems media;

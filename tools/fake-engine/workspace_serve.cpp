@@ -1,10 +1,5 @@
 #include "workspace_serve.hpp"
 
-#include <glib-unix.h>
-#include <glib.h>
-#include <signal.h>
-
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -16,10 +11,10 @@
 #include "fake_workspace.hpp"
 #include "frame_log.hpp"
 #include "http_server.hpp"
-#include "main_loop_timer.hpp"
 #include "media_routes.hpp"
 #include "random_ids.hpp"
 #include "rpc_endpoint.hpp"
+#include "serve_loop.hpp"
 #include "workspace_root.hpp"
 
 namespace tavo::fake_engine {
@@ -40,10 +35,9 @@ std::optional<ServeOptions> parse_options(const std::vector<std::string>& args) 
       options.root = value;
       have_root = true;
     } else if (args[i] == "--port") {
-      if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-      const unsigned long port = std::stoul(value);
-      if (port > 65535) return std::nullopt;
-      options.port = static_cast<std::uint16_t>(port);
+      const auto port = parse_port(value);
+      if (!port) return std::nullopt;
+      options.port = *port;
       have_port = true;
     } else {
       return std::nullopt;
@@ -53,33 +47,16 @@ std::optional<ServeOptions> parse_options(const std::vector<std::string>& args) 
   return options;
 }
 
-struct ServeRun {
-  GMainLoop* loop = nullptr;
-  int exit_status = 0;
-
-  void stop(int status) {
-    exit_status = status;
-    g_main_loop_quit(loop);
-  }
-};
-
-gboolean on_stop_signal(gpointer data) {
-  static_cast<ServeRun*>(data)->stop(0);
-  return G_SOURCE_CONTINUE;
-}
-
 }  // namespace
 
 int run_workspace_serve(const std::vector<std::string>& args, const Scenario& scenario) {
-  const auto started = std::chrono::steady_clock::now();
   const auto options = parse_options(args);
   if (!options) {
     std::fputs("usage: tavo workspace serve --root <dir> --port <port>\n", stderr);
     return 2;
   }
 
-  ServeRun run;
-  run.loop = g_main_loop_new(nullptr, FALSE);
+  ServeLoop run;
   try {
     const WorkspacePaths paths{options->root};
     const std::string instance_id = prepare_workspace_root(paths);
@@ -90,37 +67,18 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
     RpcEndpoint rpc(server.soup(), {token, scenario.rpc, make_fake_workspace()}, executable_dir() / kFrameLogFileName);
     const std::uint16_t port = server.listen(options->port);
 
-    if (scenario.ignore_sigterm) {
-      signal(SIGTERM, SIG_IGN);
-    } else {
-      g_unix_signal_add(SIGTERM, on_stop_signal, &run);
-    }
-    g_unix_signal_add(SIGINT, on_stop_signal, &run);
+    run.handle_stop_signals(scenario.ignore_sigterm);
 
-    run_after(scenario.record_delay_ms, [&] {
-      if (scenario.write_record) {
-        try {
-          publish_discovery_record(paths.discovery_record(), discovery_record(port, instance_id, token, scenario),
-                                   scenario.record_mode);
-        } catch (const std::exception& e) {
-          std::fprintf(stderr, "fake engine: %s\n", e.what());
-          run.stop(1);
-          return;
-        }
-      }
-      if (scenario.exit_after_ms) {
-        // Counted from the start, but never before the record is out.
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-        run_after(*scenario.exit_after_ms - static_cast<int>(elapsed.count()), [&] { run.stop(3); });
-      }
+    run.publish_record_as_scripted(scenario, [&] {
+      publish_discovery_record(paths.discovery_record(), discovery_record(port, instance_id, token, scenario),
+                               scenario.record_mode);
     });
-    g_main_loop_run(run.loop);
+    run.run();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fake engine: %s\n", e.what());
-    run.exit_status = 1;
+    return 1;
   }
-  g_main_loop_unref(run.loop);
-  return run.exit_status;
+  return run.exit_status();
 }
 
 }  // namespace tavo::fake_engine

@@ -154,7 +154,9 @@ TEST_F(FakeEngine, OneShotInvocations) {
   };
   const std::vector<Case> cases = {
       {{"--version"}, 0, "1.2.0\n"},
-      {{"serve", "--port", "0"}, 2, ""},
+      {{"serve"}, 2, ""},
+      {{"serve", "--port", "http"}, 2, ""},
+      {{"serve", "--port", "70000"}, 2, ""},
       {{"workspace", "serve", "--port", "0"}, 2, ""},
       {{"workspace", "serve", "--root", root().string(), "--port", "http"}, 2, ""},
       {{"workspace", "serve", "--root", (root() / "missing").string(), "--port", "0"}, 1, ""},

@@ -65,7 +65,7 @@ std::vector<CommandCase> command_cases() {
       {"set_badge", Main, {"null", "{}", R"({"count":null})", R"({"count":3,"extra":"x"})", R"({"count":-2})"}, "null",
        {{R"({"count":"3"})", invalid("set_badge", "count", R"(invalid type: string "3", expected i64)")},
         {R"({"count":1.5})", invalid("set_badge", "count", "invalid type: floating point `1.5`, expected i64")}}},
-      {"start_serve", Main, none, not_yet("start_serve")},
+      {"start_serve", Task, none, runs_elsewhere},
       {"start_panel", Task,
        {R"({"command":"node","args":["a"],"cwd":"/tmp","portHint":65535})",
         R"({"command":"node","args":[],"cwd":null,"portHint":null})", R"({"command":"node","args":[],"more":1})"},
@@ -83,8 +83,8 @@ std::vector<CommandCase> command_cases() {
         // The first failing argument, in argument order, is the one named.
         {R"({"command":1,"portHint":70000})",
          invalid("start_panel", "command", "invalid type: integer `1`, expected a string")}}},
-      {"read_discovery", Main, none, not_yet("read_discovery")},
-      {"read_serve_log", Main, none, not_yet("read_serve_log")},
+      {"read_discovery", Main, none, runs_elsewhere},
+      {"read_serve_log", Main, none, runs_elsewhere},
       {"renderer_ready", Main, none, "null"},
       {"write_temp_image", Main, {R"({"dataBase64":"AAAA"})"}, runs_elsewhere,
        {{"{}", missing("write_temp_image", "dataBase64")},
@@ -107,8 +107,7 @@ std::vector<CommandCase> command_cases() {
       {"pending_crash_report", Main, none, not_yet("pending_crash_report")},
       {"inspect_terminal_tavo", Task, none, runs_elsewhere},
       id_case("workspace_media_reveal"),
-      {"terminate_legacy_serve", Main, {R"({"expectedPid":4242})", R"({"expectedPid":0,"pid":1})"},
-       not_yet("terminate_legacy_serve"),
+      {"terminate_legacy_serve", Task, {R"({"expectedPid":4242})", R"({"expectedPid":0,"pid":1})"}, runs_elsewhere,
        {{"{}", missing("terminate_legacy_serve", "expectedPid")},
         {"null", missing("terminate_legacy_serve", "expectedPid")},
         {R"({"expected_pid":4242})", missing("terminate_legacy_serve", "expectedPid")},
@@ -196,10 +195,10 @@ TEST_F(Dispatch, TableHoldsEveryCommandInOrderWithWhereItRuns) {
     EXPECT_EQ(table[i].runs_on, cases[i].runs_on) << cases[i].name;
     tasks += table[i].runs_on == RunsOn::Task;
   }
-  // Eight by design, plus the panel launch (up to 20 s) and the three tool
-  // commands (hashing files of up to 512 MiB), which must not stall the
-  // window.
-  EXPECT_EQ(tasks, 12);
+  // Eight by design, plus the panel launch (up to 20 s), the three tool
+  // commands (hashing files of up to 512 MiB) and the older engine's start
+  // and stop (waiting up to 5 s), which must not stall the window.
+  EXPECT_EQ(tasks, 14);
 }
 
 TEST_F(Dispatch, EveryCommandAnswersItsAcceptedArguments) {
