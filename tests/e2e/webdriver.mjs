@@ -56,10 +56,12 @@ export function engineRecordOf(home) {
 }
 
 function stopEngineOf(home) {
-  try {
-    process.kill(JSON.parse(readFileSync(engineRecordOf(home), "utf8")).pid, "SIGTERM");
-  } catch {
-    // No engine was started, or it has gone already.
+  for (const record of [engineRecordOf(home), path.join(home, ".tavo", "serve.json")]) {
+    try {
+      process.kill(JSON.parse(readFileSync(record, "utf8")).pid, "SIGTERM");
+    } catch {
+      // No engine was started, or it has gone already.
+    }
   }
 }
 
