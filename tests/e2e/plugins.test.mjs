@@ -5,7 +5,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { echoWebSocketServer, reportingServer } from "./loopback_servers.mjs";
-import { Driver, makeHome } from "./webdriver.mjs";
+import { Driver, makeHome, pageCall } from "./webdriver.mjs";
 
 async function openApp(home, extraEnv = {}) {
   const driver = await Driver.start({ ...home.env, ...extraEnv });
@@ -16,14 +16,6 @@ async function openApp(home, extraEnv = {}) {
   );
   return driver;
 }
-
-const pageCall = (driver, body, args = []) =>
-  driver.executeAsync(
-    `const done = arguments[arguments.length - 1];
-     const tavo = window.__TAVO_DESKTOP__;
-     (async () => { ${body} })().then(done, (error) => done({ thrown: String(error) }));`,
-    args,
-  );
 
 describe("plugins from the main window", () => {
   let home;

@@ -8,7 +8,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
 
-import { Driver, makeHome } from "./webdriver.mjs";
+import { Driver, makeHome, pageCall } from "./webdriver.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const serverScript = path.join(here, "..", "..", "desktop", "tests", "update", "https_test_server.py");
@@ -43,14 +43,6 @@ function startServer(root, certificates) {
     child.once("exit", (code) => reject(new Error(`the update server ended with ${code}`)));
   });
 }
-
-const pageCall = (driver, body, args = []) =>
-  driver.executeAsync(
-    `const done = arguments[arguments.length - 1];
-     const tavo = window.__TAVO_DESKTOP__;
-     (async () => { ${body} })().then(done, (error) => done({ thrown: String(error) }));`,
-    args,
-  );
 
 describe("desktop update in the real window", () => {
   let home;

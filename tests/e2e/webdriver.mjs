@@ -65,6 +65,16 @@ function stopEngineOf(home) {
   }
 }
 
+// Runs the body of an async function in the page, with the bridge as `tavo`;
+// a throw comes back as {thrown}.
+export const pageCall = (driver, body, args = []) =>
+  driver.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     const tavo = window.__TAVO_DESKTOP__;
+     (async () => { ${body} })().then(done, (error) => done({ thrown: String(error) }));`,
+    args,
+  );
+
 export class Driver {
   static async start(env) {
     const port = await freePort();

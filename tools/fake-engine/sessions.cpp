@@ -98,6 +98,23 @@ std::string start_run(const MethodCall& call, FakeSpace& space, FakeColleague& c
   return run_id;
 }
 
+// The pending question must be the one named by `questionId`; it is then answered or put aside.
+void take_question(const MethodCall& call, FakeColleague& colleague) {
+  const std::string question = string_param(call, "questionId");
+  if (!colleague.pending_question.is_object() || colleague.pending_question.value("id", "") != question) {
+    refuse("question_changed");
+  }
+  colleague.pending_question = nullptr;
+}
+
+// A new conversation state, a new revision, and the notice of both.
+json move_to(const MethodCall& call, const FakeSpace& space, FakeColleague& colleague, const std::string& run_state) {
+  colleague.run_state = run_state;
+  colleague.revision += 1;
+  changed(call, space, colleague);
+  return nullptr;
+}
+
 // Send, resume and answer share everything but what they check and record.
 json accept_request(const MethodCall& call, const std::string& method) {
   FakeSpace& space = current_space(call);
@@ -112,11 +129,7 @@ json accept_request(const MethodCall& call, const std::string& method) {
   if (message.empty()) refuse("parameters_invalid", kInvalidParams);
   if (colleague.run_state == "running") refuse("session_busy");
   if (method == "answer") {
-    const std::string question = string_param(call, "questionId");
-    if (!colleague.pending_question.is_object() || colleague.pending_question.value("id", "") != question) {
-      refuse("question_changed");
-    }
-    colleague.pending_question = nullptr;
+    take_question(call, colleague);
   } else if (colleague.pending_question.is_object()) {
     refuse("question_pending");
   }
@@ -159,10 +172,7 @@ json session_cancel(const MethodCall& call) {
   FakeColleague& colleague = colleague_of(call, space);
   if (colleague.run_id.empty() || string_param(call, "runId") != colleague.run_id) refuse("run_unavailable");
   colleague.run_id.clear();
-  colleague.run_state = "cancelled";
-  colleague.revision += 1;
-  changed(call, space, colleague);
-  return nullptr;
+  return move_to(call, space, colleague, "cancelled");
 }
 
 json session_new(const MethodCall& call) {
@@ -183,15 +193,8 @@ json session_new(const MethodCall& call) {
 json session_pause_question(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   FakeColleague& colleague = colleague_of(call, space);
-  const std::string question = string_param(call, "questionId");
-  if (!colleague.pending_question.is_object() || colleague.pending_question.value("id", "") != question) {
-    refuse("question_changed");
-  }
-  colleague.pending_question = nullptr;
-  colleague.run_state = "paused";
-  colleague.revision += 1;
-  changed(call, space, colleague);
-  return nullptr;
+  take_question(call, colleague);
+  return move_to(call, space, colleague, "paused");
 }
 
 json session_answer_async(const MethodCall& call) {

@@ -36,46 +36,35 @@ function pluginOptions(options: DownloadOptions = {}): Record<string, unknown> {
 
 const ignore = () => {};
 
-class UpdateHandle implements DesktopUpdateHandle {
-  readonly available = true as const;
-  readonly rid: number;
-  readonly currentVersion: string;
-  readonly version: string;
-  readonly date: string | null;
-  readonly body: string | null;
-  readonly rawJson: Readonly<Record<string, unknown>>;
-  downloadedBytes?: number;
+function updateHandle(offer: DesktopUpdateOffer): DesktopUpdateHandle {
+  const handle = {
+    ...offer,
+    available: true as const,
+    downloadedBytes: undefined as number | undefined,
 
-  constructor(offer: DesktopUpdateOffer) {
-    this.rid = offer.rid;
-    this.currentVersion = offer.currentVersion;
-    this.version = offer.version;
-    this.date = offer.date;
-    this.body = offer.body;
-    this.rawJson = offer.rawJson;
-  }
+    async download(onEvent: (event: UpdaterEvent) => void = ignore, options?: DownloadOptions): Promise<void> {
+      handle.downloadedBytes = await updaterDownload(offer.rid, onEvent, pluginOptions(options));
+    },
 
-  async download(onEvent: (event: UpdaterEvent) => void = ignore, options?: DownloadOptions): Promise<void> {
-    this.downloadedBytes = await updaterDownload(this.rid, onEvent, pluginOptions(options));
-  }
+    async install(): Promise<void> {
+      const bytesRid = handle.downloadedBytes;
+      if (bytesRid === undefined) throw new Error(INSTALL_BEFORE_DOWNLOAD);
+      await updaterInstall(offer.rid, bytesRid);
+      handle.downloadedBytes = undefined;
+    },
 
-  async install(): Promise<void> {
-    const bytesRid = this.downloadedBytes;
-    if (bytesRid === undefined) throw new Error(INSTALL_BEFORE_DOWNLOAD);
-    await updaterInstall(this.rid, bytesRid);
-    this.downloadedBytes = undefined;
-  }
+    async downloadAndInstall(onEvent: (event: UpdaterEvent) => void = ignore, options?: DownloadOptions): Promise<void> {
+      await updaterDownloadAndInstall(offer.rid, onEvent, pluginOptions(options));
+    },
 
-  async downloadAndInstall(onEvent: (event: UpdaterEvent) => void = ignore, options?: DownloadOptions): Promise<void> {
-    await updaterDownloadAndInstall(this.rid, onEvent, pluginOptions(options));
-  }
-
-  async close(): Promise<void> {
-    const bytesRid = this.downloadedBytes;
-    this.downloadedBytes = undefined;
-    if (bytesRid !== undefined) await closeResource(bytesRid);
-    await closeResource(this.rid);
-  }
+    async close(): Promise<void> {
+      const bytesRid = handle.downloadedBytes;
+      handle.downloadedBytes = undefined;
+      if (bytesRid !== undefined) await closeResource(bytesRid);
+      await closeResource(offer.rid);
+    },
+  };
+  return handle;
 }
 
 const X64 = /x86[_-]?64|x64/;
@@ -99,7 +88,7 @@ export function matchesArchitecture(target: string, manifest: unknown): boolean 
 export async function checkDesktopUpdate(): Promise<DesktopUpdateHandle | null> {
   const target = await desktopUpdaterTarget();
   const offer = await desktopCheckUpdate();
-  const handle = offer ? new UpdateHandle(offer) : null;
+  const handle = offer ? updateHandle(offer) : null;
   if (!handle || target === null) return handle;
   if (!matchesArchitecture(target, handle.rawJson)) {
     await handle.close().catch(ignore);
