@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "common/unique_fd.hpp"
 #include "engine/discovery_record.hpp"
 #include "engine/engine_process.hpp"
 #include "engine/engine_search.hpp"
@@ -68,6 +70,9 @@ Status retire_discovered_serve_at(const std::filesystem::path& record, std::opti
 }
 
 Status terminate_verified_legacy_process(uint32_t pid) {
+  // Held from before the check to the signal, so a pid that is reused in
+  // between cannot pass the check for one process and signal another.
+  const UniqueFd pinned(static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)));
   auto executable = process_executable(pid);
   if (!executable) return fail("inspect legacy Tavo process: " + executable.error());
   bool allowed = false;
@@ -81,7 +86,9 @@ Status terminate_verified_legacy_process(uint32_t pid) {
     return fail("refusing to stop pid " + std::to_string(pid) + ": " + utf8_lossy(executable->native()) +
                 " is not a Desktop-managed Tavo engine");
   }
-  if (::kill(static_cast<pid_t>(pid), SIGTERM) != 0) return fail(system_error("stop legacy Tavo engine", errno));
+  const long sent = pinned.get() >= 0 ? ::syscall(SYS_pidfd_send_signal, pinned.get(), SIGTERM, nullptr, 0)
+                                      : ::kill(static_cast<pid_t>(pid), SIGTERM);
+  if (sent != 0) return fail(system_error("stop legacy Tavo engine", errno));
   return {};
 }
 

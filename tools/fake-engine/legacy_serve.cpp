@@ -45,7 +45,7 @@ int run_legacy_serve(const std::vector<std::string>& args, const Scenario& scena
   }
 
   ServeLoop run;
-  try {
+  return exit_status_of([&] {
     const auto record_file = data_directory() / "serve.json";
     const std::string token = scenario.record_token.value_or(random_token());
     // No routes yet: the older protocol's endpoint attaches to this server.
@@ -70,11 +70,8 @@ int run_legacy_serve(const std::vector<std::string>& args, const Scenario& scena
       publish_discovery_record(record_file, legacy_discovery_record(port, token, scenario), scenario.record_mode);
     });
     run.run();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "fake engine: %s\n", e.what());
-    return 1;
-  }
-  return run.exit_status();
+    return run.exit_status();
+  });
 }
 
 }  // namespace tavo::fake_engine

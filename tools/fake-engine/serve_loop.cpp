@@ -60,6 +60,15 @@ void ServeLoop::publish_record_as_scripted(const Scenario& scenario, std::functi
   });
 }
 
+int exit_status_of(const std::function<int()>& serve) {
+  try {
+    return serve();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fake engine: %s\n", e.what());
+    return 1;
+  }
+}
+
 std::optional<std::uint16_t> parse_port(const std::string& text) {
   if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   const unsigned long port = std::stoul(text);

@@ -40,6 +40,9 @@ class ServeLoop {
   std::function<void()> on_sigterm_;
 };
 
+// `serve`'s exit status; a throw is reported on standard error as status 1.
+int exit_status_of(const std::function<int()>& serve);
+
 // A decimal port 0..65535 as a command line gives it.
 std::optional<std::uint16_t> parse_port(const std::string& text);
 

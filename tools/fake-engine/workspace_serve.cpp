@@ -57,7 +57,7 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
   }
 
   ServeLoop run;
-  try {
+  return exit_status_of([&] {
     const WorkspacePaths paths{options->root};
     const std::string instance_id = prepare_workspace_root(paths);
     // The scenario may publish a malformed token; the endpoint then expects that one.
@@ -74,11 +74,8 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
                                scenario.record_mode);
     });
     run.run();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "fake engine: %s\n", e.what());
-    return 1;
-  }
-  return run.exit_status();
+    return run.exit_status();
+  });
 }
 
 }  // namespace tavo::fake_engine
