@@ -12,7 +12,6 @@ import { FindBar } from "./FindBar";
 import { agentDisplayName, agentTitle, runtimeLabel, workspaceLabel } from "./labels";
 import { MainHeader } from "./MainHeader";
 import { MainNotices } from "./MainNotices";
-import { modelOperation } from "./modelOperations";
 import type { MenuItem } from "./MoreMenu";
 import { CHAT_ROUTE, type Route } from "./routes";
 import { useScreenScope } from "./screenScope";
@@ -172,17 +171,13 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
     }
   };
 
-  const addApproved = modelOperation<() => Promise<void>>(model, "addApprovedConnection");
-  const addSynthetic = modelOperation<() => Promise<void>>(model, "addSynthetic");
-  const renameOperation = modelOperation<(name: string, workspaceId: string) => Promise<void>>(model, "renameWorkspace");
-  const newNativeSession = modelOperation<() => Promise<void>>(model, "newNativeSession");
   const onConnect = production
     ? slots.Settings
       ? () => openSettings("connections")
       : null
     : labMode === "approved"
-      ? addApproved && (() => void addApproved())
-      : addSynthetic && (() => void addSynthetic());
+      ? () => void model.addApprovedConnection()
+      : () => void model.addSynthetic();
 
   // --- header ---
   const currentEntry = view.directory?.workspaces.find((entry) => entry.workspaceId === view.workspaceId);
@@ -216,7 +211,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   ];
   const conversation = workspace?.conversation;
   const newSession =
-    route.section === "chat" && newNativeSession && model.supportsNativeSessions() && conversation?.nativeSession
+    route.section === "chat" && model.supportsNativeSessions() && conversation?.nativeSession
       ? {
           disabled:
             disconnected ||
@@ -226,7 +221,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
             running ||
             Boolean(conversation.pendingQuestion) ||
             (conversation.pendingInteractions?.length ?? 0) > 0,
-          run: () => void newNativeSession(),
+          run: () => void model.newNativeSession(),
         }
       : null;
   const toggleInspector = useCallback(() => {
@@ -317,7 +312,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
         showNotice={showNotice}
         chooseWorkspace={chooseWorkspace}
         newWorkspace={null}
-        renameWorkspace={renameOperation && currentEntry ? () => setRenameOpen(true) : null}
+        renameWorkspace={currentEntry ? () => setRenameOpen(true) : null}
       />
       <main
         className="main-column"
@@ -395,12 +390,12 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
         />
       )}
       {newWorkspaceOpen && <NewWorkspaceDialog t={t} loading={view.loading} onCreate={(name) => void createWorkspace(name)} onClose={() => setNewWorkspaceOpen(false)} />}
-      {renameOpen && renameOperation && currentEntry && (
+      {renameOpen && currentEntry && (
         <RenameWorkspaceDialog
           t={t}
           phrase={phrase}
           label={workspaceName}
-          onRename={(name) => renameOperation(name, currentEntry.workspaceId)}
+          onRename={(name) => model.renameWorkspace(name, currentEntry.workspaceId)}
           onFailed={() => showNotice(phrase("changeFailed"))}
           onClose={() => setRenameOpen(false)}
         />
