@@ -6,6 +6,7 @@
 
 #include "channels.hpp"
 #include "main_loop_timer.hpp"
+#include "media_methods.hpp"
 #include "notifications.hpp"
 #include "sessions.hpp"
 #include "settings.hpp"
@@ -60,6 +61,7 @@ const std::map<std::string, MethodEntry>& rpc_methods() {
     add_session_methods(methods);
     add_settings_methods(methods);
     add_channel_methods(methods);
+    add_media_methods(methods);
     return methods;
   }();
   return table;

@@ -108,6 +108,17 @@ RpcScenario load_rpc_scenario(const json& doc) {
   if (const auto* notify = member(doc, "notifyAfterOpen")) {
     scenario.notify_after_open = notifications(*notify, "notifyAfterOpen");
   }
+  if (const auto* paths = member(doc, "mediaPaths")) {
+    if (!paths->is_object()) bad_key("mediaPaths", "an object of descriptions");
+    for (const auto& [path, description] : paths->items()) {
+      if (!description.is_object()) bad_key("mediaPaths." + path, "an object");
+      scenario.media_paths[path] = description;
+    }
+  }
+  if (const auto* history = member(doc, "mainHistory")) {
+    if (!history->is_array()) bad_key("mainHistory", "an array of messages");
+    scenario.main_history = *history;
+  }
   return scenario;
 }
 

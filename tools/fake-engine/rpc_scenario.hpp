@@ -47,9 +47,14 @@ struct RpcScenario {
   std::map<std::string, MethodScript> methods;
   // Pushed on every socket, counted from the moment it opens.
   std::vector<ScriptedNotification> notify_after_open;
+  // Path named in a message -> what `workspace.media.describe` answers for it.
+  std::map<std::string, nlohmann::json> media_paths;
+  // Replaces the history of the first Workspace's main agent.
+  std::optional<nlohmann::json> main_history;
 };
 
-// Reads "capabilities", "runtimePlatform", "methods" and "notifyAfterOpen"
+// Reads "capabilities", "runtimePlatform", "methods", "notifyAfterOpen",
+// "mediaPaths" and "mainHistory"
 // from the scenario document. Throws std::runtime_error for a mistyped key.
 RpcScenario load_rpc_scenario(const nlohmann::json& doc);
 

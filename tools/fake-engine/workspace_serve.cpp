@@ -64,7 +64,9 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
     const std::string token = scenario.record_token.value_or(random_token());
     LoopbackHttpServer server(
         http_routes(std::make_shared<const MediaService>(MediaService{token, scenario.media, executable_dir() / kMediaLogFileName})));
-    RpcEndpoint rpc(server.soup(), {token, scenario.rpc, make_fake_workspace()}, executable_dir() / kFrameLogFileName);
+    FakeWorkspace workspace = make_fake_workspace();
+    if (scenario.rpc.main_history) workspace.spaces.front().colleagues.front().history = *scenario.rpc.main_history;
+    RpcEndpoint rpc(server.soup(), {token, scenario.rpc, std::move(workspace)}, executable_dir() / kFrameLogFileName);
     const std::uint16_t port = server.listen(options->port);
 
     run.handle_stop_signals(scenario.ignore_sigterm);
