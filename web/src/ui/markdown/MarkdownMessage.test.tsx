@@ -21,7 +21,7 @@ afterEach(async () => {
 const labels = { copyCodeLabel: "Copy code", copiedLabel: "Copied", copyFailedLabel: "Could not copy" };
 const ITEM = { id: "ab".repeat(32), mime: "image/png", bytes: 2048 };
 
-function source(scope = "s1", describe = vi.fn(async (): Promise<LoadResult> => ({ state: "ready", media: ITEM }))) {
+function source(scope = "s1", describe = vi.fn(async (_path: string, _scope: string): Promise<LoadResult> => ({ state: "ready", media: ITEM }))) {
   return { media: { mediaScope: scope, describeMedia: describe } satisfies MediaSource, describe };
 }
 
