@@ -164,6 +164,11 @@ TEST_F(LegacyServe, PortIsThePreferredOneUnlessItIsHeld) {
   ASSERT_TRUE(wait_until([&] { return runs().size() == 1; }, 10000));
   EXPECT_NE(runs()[0]["argv"][3], std::to_string(held.port));
 
+  {
+    // 8790 held, by this test or by whoever has it already.
+    const HeldPort standard(preferred_serve_port);
+    EXPECT_NE(choose_serve_port().value(), preferred_serve_port);
+  }
   uint16_t free = 0;
   {
     const HeldPort probe;
