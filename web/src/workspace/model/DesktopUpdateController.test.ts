@@ -10,6 +10,7 @@ import {
   type UpdateHandle,
   type UpdateProgress,
 } from "./DesktopUpdateController";
+import { WorkspaceRequestError } from "../core/requestError";
 import { isNewerVersion, shouldNotify } from "./updateVersions";
 import { DEFAULT_UPDATE_PREFERENCES, type UpdatePreferences } from "./workspaceSettings";
 
@@ -157,6 +158,21 @@ describe("preferences", () => {
     controller.setAutoCheck(false);
     await vi.runOnlyPendingTimersAsync();
     expect(controller.getSnapshot()).toMatchObject({ message: "ws.updates.preferencesUnknown", preferences: { autoCheck: false } });
+    controller.dispose();
+  });
+
+  it("shows a refused save with the Core's reason", async () => {
+    const { controller, deps } = rig();
+    await controller.start();
+    deps.save.mockRejectedValueOnce(
+      new WorkspaceRequestError(
+        { code: -32000, messageKey: "core.error.state_changed", params: {}, publicCode: "state_changed", technicalDetail: "" },
+        "refused",
+      ),
+    );
+    controller.setAutoCheck(false);
+    await vi.runOnlyPendingTimersAsync();
+    expect(controller.getSnapshot().message).toBe("core.error.state_changed");
     controller.dispose();
   });
 

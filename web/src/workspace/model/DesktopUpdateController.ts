@@ -3,6 +3,7 @@
 // downloads it on request and restarts into it only when no colleague is
 // working and the Core has granted an update lease.
 
+import { isRefusal } from "./refusal";
 import { shouldNotify, VERSION_PATTERN } from "./updateVersions";
 import { DEFAULT_UPDATE_PREFERENCES, type UpdatePreferences } from "./workspaceSettings";
 
@@ -251,7 +252,10 @@ export class DesktopUpdateController {
     this.saves = this.saves
       .catch(() => {})
       .then(() => (this.disposed ? undefined : this.deps.save(merged)))
-      .catch(() => this.set({ message: UPDATE_NOTICE.preferencesUnknown }));
+      // A refusal says why; only an open outcome is "not yet confirmed".
+      .catch((failure: unknown) =>
+        this.set({ message: isRefusal(failure) ? failure.messageKey : UPDATE_NOTICE.preferencesUnknown }),
+      );
   }
 
   private now(): number {

@@ -132,8 +132,8 @@ export async function pauseQuestion(host: ModelHost, questionId: string): Promis
   host.patch({ sending: true, error: "" });
   try {
     await host.call("workspace.session.pause-question", { ...scoped(view), questionId });
-  } catch {
-    if (host.key() === key) host.patch({ error: SEND_NOTICE.pauseUnknown });
+  } catch (failure) {
+    if (host.key() === key) host.patch(isRefusal(failure) ? errorFields(failure) : { error: SEND_NOTICE.pauseUnknown });
   } finally {
     pauses.delete(key);
     if (host.key() === key) {
@@ -163,8 +163,8 @@ export async function answerAsync(host: ModelHost, requestId: string, text: stri
       drafts.delete(key);
       if (host.key() === key) host.patch({ draft: "" });
     }
-  } catch {
-    if (host.key() === key) host.patch({ error: SEND_NOTICE.asyncUnknown });
+  } catch (failure) {
+    if (host.key() === key) host.patch(isRefusal(failure) ? errorFields(failure) : { error: SEND_NOTICE.asyncUnknown });
   } finally {
     answers.delete(guard);
     if (host.key() === key) void host.refresh();

@@ -279,6 +279,20 @@ describe("questions", () => {
     await model.answerAsync("r2", "Blue");
     expect(model.getSnapshot().error).toBe("ws.question.stale");
   });
+
+  it.each([
+    ["a refusal with the Core's reason", refusal("question_changed"), "core.error.question_changed"],
+    ["silence as unconfirmed", new WorkspaceRpcWaitExpiredError("x"), "ws.question.async.unknown"],
+  ])("reports an asynchronous answer's %s", async (_, failure, key) => {
+    const interacting = view({
+      conversation: conversation({ pendingInteractions: [{ kind: "ask_user_question", delivery: "async", requestId: "r1" }] }),
+    });
+    const { client, model } = await typed("", interacting, [CAPABILITY.interaction]);
+    const answering = model.answerAsync("r1", "Blue");
+    client.next("workspace.session.answer-async").reject(failure);
+    await answering;
+    expect(model.getSnapshot().error).toBe(key);
+  });
 });
 
 describe("approvals and cancel", () => {
