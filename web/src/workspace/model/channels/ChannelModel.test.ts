@@ -1,6 +1,4 @@
 import { describe, expect, it } from "vitest";
-import { CAPABILITY } from "../../core/capabilities";
-import { MessageKeyError } from "../../core/errors";
 import {
   acceptance,
   autonomy,
@@ -18,64 +16,12 @@ import {
   userMessage,
   WS,
 } from "../../testing/channelRecords";
+import { AG_4, memoryStorage, opened, refusal, setup, silence } from "../../testing/channelHarness";
 import { FakeCoreClient, flush } from "../../testing/fakeCoreClient";
 import { AG_2, AG_3, GEN_2 } from "../../testing/workspaceRecords";
-import { ChannelModel, type ChannelWorkspace } from "./ChannelModel";
+import type { ChannelModel } from "./ChannelModel";
 import { CHANNEL_ERROR } from "./channelViewState";
-import { createLocalChannelStore, STORE_PREFIX } from "./LocalChannelStore";
-
-const ALL_CAPABILITIES = [
-  CAPABILITY.localChannels,
-  CAPABILITY.localChannelsPeer,
-  CAPABILITY.channelPass,
-  CAPABILITY.channelQueue,
-  CAPABILITY.channelAutonomy,
-  CAPABILITY.userInteraction,
-];
-const AG_4 = "ag_44444444-aaaa-4aaa-8aaa-444444444444";
-
-// The Core refused: a numeric JSON-RPC code.
-const refusal = () => Object.assign(new Error("refused"), { code: -32000 });
-// No answer in time.
-const silence = () => new MessageKeyError("ws.rpc.transportLost");
-
-function memoryStorage() {
-  const items = new Map<string, string>();
-  return { items, getItem: (key: string) => items.get(key) ?? null, setItem: (key: string, value: string) => void items.set(key, value) };
-}
-
-function setup(options: { capabilities?: string[]; storage?: ReturnType<typeof memoryStorage> } = {}) {
-  const client = new FakeCoreClient();
-  for (const name of options.capabilities ?? ALL_CAPABILITIES) client.capabilities.add(name);
-  const has = (name: string) => () => client.supportsCapability(name);
-  const workspace: ChannelWorkspace = {
-    localChannelRequest: (method, params) => client.request(method, params),
-    supportsLocalChannels: has(CAPABILITY.localChannels),
-    supportsLocalChannelPeers: has(CAPABILITY.localChannelsPeer),
-    supportsLocalChannelPass: has(CAPABILITY.channelPass),
-    supportsLocalChannelQueue: has(CAPABILITY.channelQueue),
-    supportsLocalChannelAutonomy: has(CAPABILITY.channelAutonomy),
-    supportsUserQuestions: has(CAPABILITY.userInteraction),
-  };
-  const storage = options.storage ?? memoryStorage();
-  let count = 0;
-  const model = new ChannelModel(workspace, () => `id-${++count}`, createLocalChannelStore(storage));
-  return { client, model, storage };
-}
-
-// A model bound to the Workspace with CH selected and shown.
-async function opened(conversation: Record<string, unknown> = channelConversation(), options: Parameters<typeof setup>[0] = {}) {
-  const context = setup(options);
-  const { client, model } = context;
-  client.handlers.set("workspace.channels.list", () => catalog());
-  client.handlers.set("workspace.channels.select", () => conversation);
-  client.handlers.set("workspace.channels.snapshot", () => conversation);
-  model.bind(WS, GEN);
-  await flush();
-  await model.select(CH);
-  expect(model.getSnapshot().channel).not.toBeNull();
-  return context;
-}
+import { STORE_PREFIX } from "./LocalChannelStore";
 
 const methods = (client: FakeCoreClient) => client.calls.map((call) => call.method);
 const saved = (storage: ReturnType<typeof memoryStorage>) => JSON.parse(storage.items.get(`${STORE_PREFIX}${JSON.stringify([WS, GEN])}`) ?? "null");

@@ -1,0 +1,28 @@
+// Mention suggestions in the group composer: an at sign that starts a word,
+// at the end of the draft, followed by the start of a colleague's name.
+
+const TRAILING_MENTION = /(^|[^\p{L}\p{N}_.])@([^\s@]{0,40})$/u;
+export const MAX_MENTION_SUGGESTIONS = 8;
+
+export interface MentionMember {
+  readonly agentId: string;
+  readonly displayName: string;
+}
+
+// The typed part of the name (lower-cased), or null when the draft does not
+// end in a mention.
+export function mentionQuery(draft: string): string | null {
+  const match = TRAILING_MENTION.exec(draft);
+  return match ? match[2]!.toLowerCase() : null;
+}
+
+export function mentionSuggestions<T extends MentionMember>(query: string, members: readonly T[]): T[] {
+  return members.filter((member) => member.displayName.toLowerCase().includes(query)).slice(0, MAX_MENTION_SUGGESTIONS);
+}
+
+export function applyMention(draft: string, displayName: string): string {
+  const match = TRAILING_MENTION.exec(draft);
+  if (!match) return draft;
+  const at = draft.length - match[2]!.length - 1;
+  return `${draft.slice(0, at)}@${displayName} `;
+}
