@@ -4,7 +4,6 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Translate } from "../../../i18n/translator";
-import { channelModelFor } from "../../model/channels/channelModelFor";
 import { isActiveState } from "../../model/channels/channelViewState";
 import { useChannelView } from "../../model/channels/useChannelView";
 import type { WorkspaceModelView } from "../../model/modelView";
@@ -14,6 +13,7 @@ import { ChannelDialog, type ChannelDialogMode } from "./ChannelDialog";
 import { ChannelThreadView } from "./ChannelThreadView";
 import { channelColleagues } from "./colleagues";
 import { plainRenderers, type ChannelRenderers } from "./renderers";
+import { useBoundChannels } from "./useBoundChannels";
 import "./channels.css";
 
 export interface ChannelSectionProps {
@@ -34,18 +34,14 @@ const routeTo = (channelId: string) => {
 };
 
 export function ChannelSection({ model, view, t, disconnected, route, openSettings, openChannel = routeTo, renderers }: ChannelSectionProps) {
-  const channels = channelModelFor(model);
+  const channels = useBoundChannels(model, view.workspace);
   const channelView = useChannelView(channels);
   const [dialog, setDialog] = useState<ChannelDialogMode | null>(null);
   const composerFocus = useRef<{ focus(): void } | null>(null);
   const shownRenderers = useMemo(() => renderers ?? plainRenderers(t), [renderers, t]);
   const workspace = view.workspace;
-  const workspaceId = workspace?.workspaceId ?? "";
-  const generation = workspace?.resourceGeneration ?? "";
   const colleagues = useMemo(() => channelColleagues(workspace?.agents ?? []), [workspace?.agents]);
   const groupColleagues = useMemo(() => colleagues.filter((colleague) => colleague.kind === "colleague"), [colleagues]);
-
-  useEffect(() => channels.bind(workspaceId, generation), [channels, workspaceId, generation]);
 
   // Leaving the group section forgets the selection.
   useEffect(() => () => channels.clearSelection(), [channels]);
@@ -55,11 +51,6 @@ export function ChannelSection({ model, view, t, disconnected, route, openSettin
   useEffect(() => {
     if (wanted !== null && listed && channels.getSnapshot().channelId !== wanted) void channels.select(wanted);
   }, [channels, wanted, listed]);
-
-  // Every change of the Workspace may have changed a group.
-  useEffect(() => {
-    if (workspace) void channels.refresh();
-  }, [channels, workspace]);
 
   const running = isActiveState(channelView.channel);
   useEffect(() => {

@@ -96,15 +96,14 @@ export function ChannelThreadView(props: ChannelThreadViewProps) {
     return () => element.removeEventListener("scroll", onScroll);
   }, [model, onFollowChange, props.scrollContainer, view.channelId]);
 
-  // An anchor the model clears (a send) brings the newest rows into view.
-  const previousAnchor = useRef(view.historyAnchor);
+  // While following the latest, new rows (and an anchor the model clears,
+  // as a send does) keep the newest rows in view.
+  const following = view.historyAnchor === null;
   useEffect(() => {
-    if (previousAnchor.current !== null && view.historyAnchor === null) {
-      const element = container();
-      if (element) element.scrollTop = element.scrollHeight;
-    }
-    previousAnchor.current = view.historyAnchor;
-  });
+    if (!following) return;
+    const element = props.scrollContainer?.current ?? scrollingAncestor(root.current);
+    if (element) element.scrollTop = element.scrollHeight;
+  }, [following, conversation, props.scrollContainer]);
 
   if (!conversation) {
     const text = view.loading ? "common.loading" : view.error ? CHANNEL_ERROR.loadFailed : "ws.channels.unavailable";

@@ -1,11 +1,12 @@
 // The sidebar's list of colleagues until the full roster takes this slot:
 // every agent of the Workspace, the selected one marked.
 
+import { ChannelGroupList } from "../channels/ChannelGroupList";
 import type { SidebarSlotProps } from "./slots";
 import { ColleagueAvatar } from "./ColleagueAvatar";
 import { agentDisplayName } from "./labels";
 
-export function PlainRoster({ view, route, openAgent, t, disconnected }: SidebarSlotProps) {
+export function PlainRoster({ model, view, route, openAgent, t, disconnected }: SidebarSlotProps) {
   const agents = view.workspace?.agents ?? view.roster;
   return (
     <nav className="plain-roster" aria-label={t("ws.roster.colleagues")}>
@@ -30,6 +31,7 @@ export function PlainRoster({ view, route, openAgent, t, disconnected }: Sidebar
             );
           })}
       </ul>
+      <ChannelGroupList model={model} view={view} t={t} disconnected={disconnected} route={route} />
     </nav>
   );
 }

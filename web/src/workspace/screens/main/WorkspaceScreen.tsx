@@ -260,7 +260,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
 
   // --- content ---
   const base: SlotBase = { model, view, t, phrase, locale, disconnected, scope };
-  const sectionProps = { ...base, route, openAgent: (id: string, approval?: string) => void openAgent(id, approval), discussNewColleague: () => void discussNewColleague() };
+  const sectionProps = { ...base, route, openAgent: (id: string, approval?: string) => void openAgent(id, approval), discussNewColleague: () => void discussNewColleague(), openSettings };
   let content: React.ReactNode = null;
   if (route.section === "workspace" && workspace) content = slots.WorkspaceOverview && <slots.WorkspaceOverview {...sectionProps} />;
   else if (inChannel && workspace) content = slots.Channel && <slots.Channel {...sectionProps} />;

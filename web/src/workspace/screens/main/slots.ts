@@ -11,6 +11,7 @@ import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import type { WorkspaceModelView } from "../../model/modelView";
 import type { Route } from "./routes";
+import { ChannelSection } from "../channels/ChannelSection";
 import { PlainRoster } from "./PlainRoster";
 import { PlainTranscript } from "./PlainTranscript";
 
@@ -62,6 +63,7 @@ export interface SectionSlotProps extends SlotBase {
   readonly route: Route;
   readonly openAgent: (agentId: string, approvalId?: string) => void;
   readonly discussNewColleague: () => void;
+  readonly openSettings?: (page?: SettingsPage) => void;
 }
 
 /** The right-hand inspector for the route's agent, group or Workspace. */
@@ -95,4 +97,5 @@ export interface MainSlots {
 export const MAIN_SLOTS: MainSlots = {
   Sidebar: PlainRoster,
   Transcript: PlainTranscript,
+  Channel: ChannelSection,
 };

@@ -1,0 +1,124 @@
+// Groups against the fake engine: creating one, sending with a mention,
+// answering a colleague's question, the queue limit, and an open send that a
+// reload settles through its receipt instead of sending again.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { engineHome, fakeEngineExe, type EngineHome } from "./support/fakeEngine";
+import { startShellHarness, type ShellHarness } from "./support/shellPage";
+
+const CAPABILITIES = [
+  "workspace.v1",
+  "workspace.i18n.v1",
+  "workspace.message-timing.v1",
+  "workspace.assistant-preview.v1",
+  "workspace.local-channels.v1",
+  "workspace.local-channels.peer.v1",
+  "workspace.channel-pass.v1",
+  "workspace.channel-queue.v1",
+  "workspace.channel-autonomy.v1",
+  "workspace.user-interaction.v1",
+];
+
+const speakers = (page: Page) => page.locator(".channel-thread .channel-speaker-name").allTextContents();
+
+async function sendDraft(page: Page, text: string): Promise<void> {
+  const box = page.locator(".channel-textbox");
+  await box.fill(text);
+  await box.press("Enter");
+}
+
+describe.skipIf(!fakeEngineExe)("Workspace groups", () => {
+  let harness: ShellHarness;
+  const homes: EngineHome[] = [];
+
+  beforeAll(async () => {
+    harness = await startShellHarness();
+  });
+  afterEach(async () => {
+    await Promise.all(homes.splice(0).map((home) => home.remove()));
+  });
+  afterAll(async () => {
+    await harness?.close();
+  });
+
+  const open = async (methods: object = {}) => {
+    const home = engineHome({ capabilities: CAPABILITIES, methods });
+    homes.push(home);
+    const engine = await home.start();
+    const page = await harness.open({ script: { workspace_connection: { answer: engine.connection } } });
+    await page.locator(".channel-groups .channel-group-link", { hasText: "Launch crew" }).waitFor();
+    return { page, home };
+  };
+
+  const createGroup = async (page: Page, name: string) => {
+    await page.locator(".channel-groups").getByRole("button", { name: "New group" }).click();
+    const dialog = page.getByRole("dialog", { name: "New group" });
+    await dialog.getByLabel("Group name").fill(name);
+    await dialog.getByRole("button", { name: "Select all" }).click();
+    await dialog.getByRole("button", { name: "New group" }).click();
+    await page.locator(".channel-toolbar h2", { hasText: name }).waitFor();
+    await page.getByText("Start the conversation").waitFor();
+  };
+
+  it("creates a group and sends to one colleague with a mention of the other", async () => {
+    const { page } = await open();
+    await createGroup(page, "Planning");
+    expect(await page.evaluate(() => location.hash)).toMatch(/^#channels\/[0-9a-f-]{36}$/);
+
+    await page.locator(".channel-responders summary").click();
+    await page.getByRole("checkbox", { name: "Jun" }).uncheck();
+    expect(await page.locator(".channel-responders summary").textContent()).toBe("1 colleague replies");
+    await page.locator(".channel-textbox").fill("Plan the launch with @Ju");
+    await page.getByRole("list", { name: "Mention a colleague" }).getByRole("button", { name: "@Jun" }).click();
+    expect(await page.locator(".channel-textbox").inputValue()).toBe("Plan the launch with @Jun ");
+    await page.locator(".channel-textbox").press("Enter");
+
+    await page.waitForFunction(() => document.querySelectorAll(".channel-thread .channel-speaker-name").length === 3);
+    expect(await speakers(page)).toEqual(["You", "Mira", "Jun"]);
+    expect(await page.locator(".channel-textbox").inputValue()).toBe("");
+  });
+
+  it("answers a colleague's question from its card", async () => {
+    const { page } = await open();
+    await createGroup(page, "Dates");
+    await sendDraft(page, "ask: when do we ship?");
+    const card = page.getByRole("group", { name: "Waiting for your answer" });
+    await card.waitFor();
+    await card.getByRole("button", { name: "Friday" }).click();
+    await card.waitFor({ state: "detached" });
+    await page.locator(".channel-speaker-text", { hasText: "Friday" }).waitFor();
+    await page.locator(".channel-speaker-text", { hasText: "“Friday”" }).waitFor();
+  });
+
+  it("queues five messages while colleagues reply, and no more", async () => {
+    const { page } = await open();
+    await createGroup(page, "Review");
+    await sendDraft(page, "slow: review the whole plan");
+    await page.getByText("Colleagues are replying…").waitFor();
+    for (let n = 1; n <= 5; n += 1) {
+      await sendDraft(page, `follow-up ${n}`);
+      await page.getByText(`${n} messages queued · maximum 5`).waitFor();
+    }
+    await page.getByText("The queue is full (5 messages).", { exact: false }).waitFor();
+    await page.locator(".channel-textbox").fill("one too many");
+    expect(await page.getByRole("button", { name: "Queue message" }).isDisabled()).toBe(true);
+    expect(await page.locator(".channel-note", { hasText: "Queue position" }).count()).toBe(5);
+  });
+
+  it("settles a send left open by a reload through its receipt, without sending it again", async () => {
+    const { page, home } = await open({ "workspace.channels.send": { noAnswer: true, perform: true, times: 1 } });
+    await page.locator(".channel-group-link", { hasText: "Launch crew" }).click();
+    await page.locator(".channel-toolbar h2", { hasText: "Launch crew" }).waitFor();
+    await sendDraft(page, "Summarise the week");
+    await page.waitForFunction(() => Object.keys(localStorage).some((key) => localStorage.getItem(key)?.includes('"pending":{"')));
+
+    await page.reload();
+    await page.locator(".channel-toolbar h2", { hasText: "Launch crew" }).waitFor();
+    await page.locator(".channel-speaker-text", { hasText: "Summarise the week" }).first().waitFor();
+    await page.waitForFunction(() => !Object.keys(localStorage).some((key) => localStorage.getItem(key)?.includes('"pending":{"')));
+    expect(await page.getByRole("button", { name: "Check the previous request" }).count()).toBe(0);
+    const methods = home.frames().map((frame) => frame.message?.method);
+    expect(methods.filter((method) => method === "workspace.channels.send")).toHaveLength(1);
+    expect(methods.filter((method) => method === "workspace.channels.receipt")).toHaveLength(1);
+  });
+});
