@@ -49,6 +49,21 @@ export function setup(options: { capabilities?: string[]; storage?: ReturnType<t
 }
 
 // A model bound to the Workspace with CH selected and shown.
+// A model whose selection of CH failed with no answer; it answers the next one.
+export async function failedLoad() {
+  const context = setup();
+  const { client, model } = context;
+  client.handlers.set("workspace.channels.list", () => catalog());
+  client.handlers.set("workspace.channels.select", () => {
+    throw silence();
+  });
+  model.bind(WS, GEN);
+  await flush();
+  await model.select(CH);
+  client.handlers.set("workspace.channels.select", () => channelConversation());
+  return context;
+}
+
 export async function opened(conversation: Record<string, unknown> = channelConversation(), options: Parameters<typeof setup>[0] = {}) {
   const context = setup(options);
   const { client, model } = context;

@@ -16,7 +16,7 @@ import {
   userMessage,
   WS,
 } from "../../testing/channelRecords";
-import { AG_4, memoryStorage, opened, refusal, setup, silence } from "../../testing/channelHarness";
+import { AG_4, failedLoad, memoryStorage, opened, refusal, setup, silence } from "../../testing/channelHarness";
 import { FakeCoreClient, flush } from "../../testing/fakeCoreClient";
 import { AG_2, AG_3, GEN_2 } from "../../testing/workspaceRecords";
 import type { ChannelModel } from "./ChannelModel";
@@ -102,16 +102,8 @@ describe("binding, guards and revisions", () => {
   });
 
   it("retries a failed channel load by selecting again", async () => {
-    const { client, model } = setup();
-    client.handlers.set("workspace.channels.list", () => catalog());
-    client.handlers.set("workspace.channels.select", () => {
-      throw silence();
-    });
-    model.bind(WS, GEN);
-    await flush();
-    await model.select(CH);
+    const { model } = await failedLoad();
     expect(model.getSnapshot()).toMatchObject({ loading: false, error: CHANNEL_ERROR.loadFailed });
-    client.handlers.set("workspace.channels.select", () => channelConversation());
     await model.select(CH);
     expect(model.getSnapshot()).toMatchObject({ error: "", channel: { revision: 5 } });
   });

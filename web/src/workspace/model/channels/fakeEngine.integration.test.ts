@@ -1,25 +1,17 @@
 // The channel model against the real fake engine, over loopback. Runs when
 // the native build is there.
 import { afterEach, describe, expect, it } from "vitest";
-import { CAPABILITY } from "../../core/capabilities";
 import { WorkspaceCoreClient } from "../../core/client";
 import { fakeLocalization } from "../../core/testing/fakeLocalization";
 import { WorkspaceConnectionController } from "../../connection/WorkspaceConnectionController";
+import { ALL_CAPABILITIES } from "../../testing/channelHarness";
 import { eventually, fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../../testing/fakeEngineProcess";
 import type { WorkspaceModel } from "../WorkspaceModel";
 import { ChannelModel } from "./ChannelModel";
 import { CHANNEL_ERROR } from "./channelViewState";
 import { createLocalChannelStore } from "./LocalChannelStore";
 
-const CHANNEL_CAPABILITIES = [
-  "workspace.v1",
-  CAPABILITY.localChannels,
-  CAPABILITY.localChannelsPeer,
-  CAPABILITY.channelPass,
-  CAPABILITY.channelQueue,
-  CAPABILITY.channelAutonomy,
-  CAPABILITY.userInteraction,
-];
+const CHANNEL_CAPABILITIES = ["workspace.v1", ...ALL_CAPABILITIES];
 
 const running: RunningEngine[] = [];
 const controllers: WorkspaceConnectionController[] = [];

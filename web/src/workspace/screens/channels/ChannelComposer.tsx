@@ -7,6 +7,7 @@ import type { ChannelModel } from "../../model/channels/ChannelModel";
 import { MAX_MESSAGE_LENGTH, QUEUE_LIMIT } from "../../model/channels/channelIds";
 import { isActiveState, type ChannelViewState } from "../../model/channels/channelViewState";
 import { matchesSearch, type ChannelColleague } from "./colleagues";
+import { MemberSearch } from "./MemberSearch";
 import { applyMention, mentionQuery, mentionSuggestions } from "./mentions";
 
 export interface ChannelComposerProps {
@@ -122,14 +123,7 @@ export function ChannelComposer({ view, model, colleagues, t, disconnected, hasC
         <summary>{summary}</summary>
         <fieldset disabled={chooserDisabled}>
           <legend>{t("ws.channels.responders")}</legend>
-          <input
-            type="search"
-            className="channel-input"
-            aria-label={t("ws.channels.searchMembers")}
-            placeholder={t("ws.channels.searchMembers")}
-            value={search}
-            onChange={(event) => setSearch(event.target.value)}
-          />
+          <MemberSearch value={search} onChange={setSearch} t={t} />
           <div className="channel-responder-actions">
             <button type="button" className="channel-button" onClick={() => model.setRecipients(offered.map((c) => c.agentId))}>
               {t("ws.channels.all")}

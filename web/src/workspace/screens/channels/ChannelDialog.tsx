@@ -7,6 +7,7 @@ import type { ChannelModel } from "../../model/channels/ChannelModel";
 import { MAX_CHANNEL_NAME_LENGTH } from "../../model/channels/channelIds";
 import { isActiveState, type ChannelViewState } from "../../model/channels/channelViewState";
 import { matchesSearch, type ChannelColleague } from "./colleagues";
+import { MemberSearch } from "./MemberSearch";
 
 export type ChannelDialogMode = "create" | "members" | "invite";
 
@@ -100,14 +101,7 @@ export function ChannelDialog({ mode, view, model, colleagues, t, onClose, onCre
                 <p className="channel-hint">{t("ws.channels.noColleagues")}</p>
               ) : (
                 <>
-                  <input
-                    type="search"
-                    className="channel-input"
-                    aria-label={t("ws.channels.searchMembers")}
-                    placeholder={t("ws.channels.searchMembers")}
-                    value={search}
-                    onChange={(event) => setSearch(event.target.value)}
-                  />
+                  <MemberSearch value={search} onChange={setSearch} t={t} />
                   <div className="channel-responder-actions">
                     <span className="channel-hint">
                       {members.length === 1 ? t("ws.channels.memberOne") : t("ws.channels.memberCount", { n: members.length })}

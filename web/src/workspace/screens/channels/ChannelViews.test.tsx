@@ -6,8 +6,8 @@ import { createTranslator } from "../../../i18n/translator";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import type { ChannelModel } from "../../model/channels/ChannelModel";
 import { useChannelView } from "../../model/channels/useChannelView";
-import { opened, setup, silence } from "../../testing/channelHarness";
-import { catalog, CH, channelConversation, GEN, MEMBERS, queued, reply, replyMessage, userMessage, WS } from "../../testing/channelRecords";
+import { failedLoad, opened, silence } from "../../testing/channelHarness";
+import { CH, channelConversation, MEMBERS, queued, reply, replyMessage, userMessage } from "../../testing/channelRecords";
 import { flush } from "../../testing/fakeCoreClient";
 import { AG_2, AG_3 } from "../../testing/workspaceRecords";
 import { ChannelComposer } from "./ChannelComposer";
@@ -82,17 +82,9 @@ describe("the group thread", () => {
   });
 
   it("offers a retry of the channel load after it failed", async () => {
-    const { client, model } = setup();
-    client.handlers.set("workspace.channels.list", () => catalog());
-    client.handlers.set("workspace.channels.select", () => {
-      throw silence();
-    });
-    model.bind(WS, GEN);
-    await flush();
-    await model.select(CH);
+    const { model } = await failedLoad();
     rendered = await renderDom(<Thread model={model} />);
     expect(textOf(rendered.container)).toContain("Couldn't read local channels. Try again.");
-    client.handlers.set("workspace.channels.select", () => channelConversation());
     await click("Retry");
     expect(textOf(rendered.container)).toContain("Start the conversation");
   });
