@@ -4,6 +4,7 @@
 
 import { CAPABILITY } from "../core/capabilities";
 import { MessageKeyError } from "../core/errors";
+import { isObject } from "../core/json";
 import { readConnectionModels, type ConnectionModels } from "../core/methodResults";
 import type { ModelHost } from "./modelHost";
 import { errorFields } from "./modelView";
@@ -29,6 +30,18 @@ async function addConnection(host: ModelHost, method: string): Promise<void> {
 export const addSynthetic = (host: ModelHost) => addConnection(host, "workspace.connection.synthetic");
 export const addApprovedConnection = (host: ModelHost) => addConnection(host, "workspace.connection.approved");
 
+const SECRET_FIELD = /key|secret|token|password/i;
+
+// A Core that echoes the form in its refusal must not show the key on screen.
+function redacted(fields: ReturnType<typeof errorFields>, input: unknown): ReturnType<typeof errorFields> {
+  if (!isObject(input)) return fields;
+  let detail = fields.errorTechnicalDetail;
+  for (const [name, value] of Object.entries(input)) {
+    if (SECRET_FIELD.test(name) && typeof value === "string" && value.length > 0) detail = detail.split(value).join("[redacted]");
+  }
+  return { ...fields, errorTechnicalDetail: detail };
+}
+
 // The form may hold a key: it goes in this request only and never into an error text.
 async function saveConnection(
   host: ModelHost,
@@ -43,7 +56,7 @@ async function saveConnection(
     await host.refresh();
     return true;
   } catch (failure) {
-    if (host.epoch === epoch) host.patch(isRefusal(failure) ? errorFields(failure) : { error: unknownKey });
+    if (host.epoch === epoch) host.patch(isRefusal(failure) ? redacted(errorFields(failure), params.input) : { error: unknownKey });
     return false;
   }
 }

@@ -51,6 +51,19 @@ describe("connections", () => {
     expect(client.count("workspace.connection.add")).toBe(1);
   });
 
+  it("keeps a key the Core echoes in its refusal off the screen", async () => {
+    const { client, model } = await settled();
+    const saving = model.editConnection("conn-1", { name: "Local", apiKey: "sk-live-123456" });
+    client.next("workspace.connection.edit").reject(
+      new WorkspaceRequestError(
+        { code: -32000, messageKey: "core.error.state_changed", params: {}, publicCode: "state_changed", technicalDetail: "bad key sk-live-123456 for Local" },
+        "refused",
+      ),
+    );
+    await saving;
+    expect(model.getSnapshot()).toMatchObject({ error: "core.error.state_changed", errorTechnicalDetail: "bad key [redacted] for Local" });
+  });
+
   it("lists connection models only with the capability and a valid answer", async () => {
     const { client, model } = await settled(view(), [CAPABILITY.connectionModels]);
     client.handlers.set("workspace.connection.listModels", () => ({ connectionId: "other", source: "live", revision: 1, models: [] }));
