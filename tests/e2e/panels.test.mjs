@@ -104,10 +104,17 @@ describe("panels and the command-line tool", () => {
 
   test("the command-line tool is installed, then found by the login shell", async () => {
     const managed = path.join(home.home, ".tavo", "bin", "tavo");
-    assert.deepEqual(await driver.invoke("synchronize_command_line_tavo"), {
+    const installed = {
       ok: true,
       value: { path: managed, bundledVersion: "1.2.0", available: true, installed: true, current: true, managed: true, blocked: false },
+    };
+    assert.deepEqual(await driver.invoke("inspect_command_line_tavo"), {
+      ok: true,
+      value: { ...installed.value, installed: false, current: false, managed: false },
     });
+    assert.deepEqual(await driver.invoke("synchronize_command_line_tavo"), installed);
+    assert.deepEqual(await driver.invoke("install_command_line_tavo"), installed);
+    assert.deepEqual(await driver.invoke("inspect_command_line_tavo"), installed);
     assert.deepEqual(await driver.invoke("inspect_terminal_tavo"), {
       ok: true,
       value: { path: managed, version: "1.2.0", usesManagedCli: true, pathSource: "loginShell" },
