@@ -4,10 +4,12 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Translate } from "../../../i18n/translator";
+import type { Phrase } from "../../../i18n/workspacePhrases";
 import { isActiveState } from "../../model/channels/channelViewState";
 import { useChannelView } from "../../model/channels/useChannelView";
 import type { WorkspaceModelView } from "../../model/modelView";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
+import { ChannelAutonomySection } from "./ChannelAutonomySection";
 import { ChannelComposer } from "./ChannelComposer";
 import { ChannelDialog, type ChannelDialogMode } from "./ChannelDialog";
 import { ChannelThreadView } from "./ChannelThreadView";
@@ -20,6 +22,7 @@ export interface ChannelSectionProps {
   readonly model: WorkspaceModel;
   readonly view: WorkspaceModelView;
   readonly t: Translate;
+  readonly phrase: Phrase;
   readonly disconnected: boolean;
   readonly route: { readonly section: string; readonly channelId?: string };
   readonly openSettings?: (page?: "connections") => void;
@@ -33,7 +36,7 @@ const routeTo = (channelId: string) => {
   window.location.hash = `#channels/${channelId}`;
 };
 
-export function ChannelSection({ model, view, t, disconnected, route, openSettings, openChannel = routeTo, renderers }: ChannelSectionProps) {
+export function ChannelSection({ model, view, t, phrase, disconnected, route, openSettings, openChannel = routeTo, renderers }: ChannelSectionProps) {
   const channels = useBoundChannels(model, view.workspace);
   const channelView = useChannelView(channels);
   const [dialog, setDialog] = useState<ChannelDialogMode | null>(null);
@@ -98,6 +101,7 @@ export function ChannelSection({ model, view, t, disconnected, route, openSettin
           {t("ws.channels.new")}
         </button>
       </div>
+      <ChannelAutonomySection view={channelView} model={channels} colleagues={colleagues} t={t} phrase={phrase} disabled={disconnected} />
       <ChannelThreadView
         view={channelView}
         model={channels}

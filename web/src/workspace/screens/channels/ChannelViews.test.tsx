@@ -6,10 +6,12 @@ import { createTranslator } from "../../../i18n/translator";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import type { ChannelModel } from "../../model/channels/ChannelModel";
 import { useChannelView } from "../../model/channels/useChannelView";
-import { failedLoad, opened, silence } from "../../testing/channelHarness";
-import { CH, channelConversation, MEMBERS, queued, reply, replyMessage, userMessage } from "../../testing/channelRecords";
+import { failedLoad, opened, refusal, setup, silence } from "../../testing/channelHarness";
+import { autonomy, catalog, CH, channelConversation, channelEntry, GEN, MEMBERS, queued, reply, replyMessage, userMessage, WS } from "../../testing/channelRecords";
 import { flush } from "../../testing/fakeCoreClient";
 import { AG_2, AG_3 } from "../../testing/workspaceRecords";
+import { phrasesFor } from "../../../i18n/workspacePhrases";
+import { ChannelAutonomySection } from "./ChannelAutonomySection";
 import { ChannelComposer } from "./ChannelComposer";
 import { ChannelThreadView } from "./ChannelThreadView";
 import type { ChannelColleague } from "./colleagues";
@@ -134,5 +136,57 @@ describe("the group composer", () => {
     expect(button("Send message")).toBeUndefined();
     expect(textOf(rendered.container)).toContain("Message acceptance is unknown.");
     expect(button("Check the previous request")).toBeDefined();
+  });
+});
+
+describe("proactive reply preferences", () => {
+  const NOW = Date.parse("2026-03-01T10:00:00.000Z");
+
+  async function withPreferences(stored: Record<string, unknown>) {
+    const entry = channelEntry({ autonomy: stored });
+    const context = setup();
+    context.client.handlers.set("workspace.channels.list", () => catalog({}, [entry]));
+    context.client.handlers.set("workspace.channels.select", () => channelConversation({}, entry));
+    context.model.bind(WS, GEN);
+    await flush();
+    await context.model.select(CH);
+    function Section() {
+      const view = useChannelView(context.model);
+      return <ChannelAutonomySection view={view} model={context.model} colleagues={BOTH} t={t} phrase={phrasesFor("en")} disabled={false} now={() => NOW} />;
+    }
+    rendered = await renderDom(<Section />);
+    return context;
+  }
+
+  it("pauses for thirty minutes and mutes a colleague in one applied write", async () => {
+    const { client } = await withPreferences(autonomy());
+    await click("Pause proactive replies for 30 minutes");
+    const mute = rendered!.container.querySelector<HTMLInputElement>('input[type="checkbox"]')!;
+    await act(async () => mute.click());
+    expect(textOf(rendered!.container)).toContain("Unsaved: Proactive replies");
+    await click("Apply");
+    expect(client.next("workspace.channels.update").params.autonomy).toEqual(
+      autonomy({ mutedAgentIds: [AG_2], pausedUntil: "2026-03-01T10:30:00.000Z" }),
+    );
+  });
+
+  it("shows a refused save and keeps the draft", async () => {
+    const { client } = await withPreferences(autonomy());
+    client.handlers.set("workspace.channels.update", () => {
+      throw refusal();
+    });
+    await act(async () => {
+      const select = rendered!.container.querySelector("select")!;
+      select.value = "off";
+      select.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    await click("Apply");
+    expect(textOf(rendered!.container)).toContain("Couldn’t save. Refresh and retry.");
+    expect(rendered!.container.querySelector("select")!.value).toBe("off");
+  });
+
+  it("locks every control while the stored mode is ambient", async () => {
+    await withPreferences(autonomy({ mode: "ambient" }));
+    expect(rendered!.container.querySelector("fieldset")!.disabled).toBe(true);
   });
 });
