@@ -1,0 +1,164 @@
+// The schedule card that a recurring instruction opens instead of a send,
+// shared by the composer (which opens it) and the thread (which shows it).
+// One card at a time; it and its notice belong to the scope they were made in.
+
+import { isObject } from "../../core/json";
+import type { ScheduleDraft } from "../../../ui/schedulePhrase/parseScheduleText";
+
+export interface ScheduleCard {
+  readonly id: string;
+  readonly scope: string;
+  readonly agentId: string;
+  readonly draft: ScheduleDraft;
+  // What the user typed, put back by Cancel.
+  readonly typed: string;
+}
+
+export interface ScheduleNotice {
+  readonly scope: string;
+  readonly agentId: string;
+  readonly name: string;
+}
+
+export interface FeatureList {
+  readonly scope: string;
+  readonly revision: number;
+  readonly schedules: readonly { readonly id: string; readonly agentId: string }[];
+}
+
+export interface ScheduleCardsState {
+  readonly card: ScheduleCard | null;
+  readonly notice: ScheduleNotice | null;
+  readonly error: string;
+  readonly creating: boolean;
+  readonly features: FeatureList | null;
+}
+
+export interface ScheduleHost {
+  workspaceRequest(method: string, params?: Record<string, unknown>): Promise<unknown>;
+}
+
+export function readFeatureList(value: unknown, scope: string): FeatureList | null {
+  if (!isObject(value) || !Number.isSafeInteger(value.revision) || !Array.isArray(value.schedules)) return null;
+  const schedules = value.schedules
+    .filter(isObject)
+    .filter((entry) => typeof entry.id === "string" && typeof entry.agentId === "string")
+    .map((entry) => ({ id: entry.id as string, agentId: entry.agentId as string }));
+  return { scope, revision: value.revision as number, schedules };
+}
+
+const errorText = (failure: unknown) =>
+  failure instanceof Error ? ((failure as { messageKey?: string }).messageKey ?? failure.message) : String(failure);
+
+const INITIAL: ScheduleCardsState = { card: null, notice: null, error: "", creating: false, features: null };
+
+export class ScheduleCards {
+  private state: ScheduleCardsState = INITIAL;
+  private readonly listeners = new Set<() => void>();
+  private featureRead = 0;
+
+  getSnapshot = (): ScheduleCardsState => this.state;
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  open(card: Omit<ScheduleCard, "id">, id: string = crypto.randomUUID()): void {
+    this.set({ card: { ...card, id }, error: "", notice: null });
+  }
+
+  edit(draft: ScheduleDraft): void {
+    if (this.state.card && !this.state.creating) this.set({ card: { ...this.state.card, draft } });
+  }
+
+  // Gives back what the user typed.
+  cancel(): string | null {
+    const typed = this.state.card?.typed ?? null;
+    this.set({ card: null, error: "" });
+    return typed;
+  }
+
+  async readFeatures(host: ScheduleHost, scope: string): Promise<FeatureList | null> {
+    const read = ++this.featureRead;
+    try {
+      const features = readFeatureList(await host.workspaceRequest("workspace.features.list"), scope);
+      if (read === this.featureRead) this.set(features ? { features } : { error: "ws.scheduleDraft.unavailable" });
+      return features;
+    } catch (failure) {
+      if (read === this.featureRead) this.set({ error: errorText(failure) });
+      return null;
+    }
+  }
+
+  async create(host: ScheduleHost, scope: string, agentId: string): Promise<void> {
+    const card = this.state.card;
+    if (this.state.creating || !card || card.scope !== scope || card.agentId !== agentId) return;
+    this.set({ creating: true, error: "" });
+    try {
+      const features = this.state.features?.scope === scope ? this.state.features : await this.readFeatures(host, scope);
+      if (!features) {
+        this.set({ error: "ws.scheduleDraft.unavailable" });
+        return;
+      }
+      const input = {
+        id: card.id,
+        name: card.draft.name.trim(),
+        schedule: { kind: "cron", expr: card.draft.schedule.trim() },
+        task: card.draft.task.trim(),
+        tz: card.draft.tz.trim(),
+        agentId: card.agentId,
+        enabled: true,
+      };
+      try {
+        const answer = await host.workspaceRequest("workspace.schedule.save", { input, expectedRevision: features.revision, approved: true });
+        this.created(card, readFeatureList(answer, scope));
+      } catch (failure) {
+        // A save that failed on the wire may still have been carried out.
+        const now = await this.readFeatures(host, scope);
+        if (now?.schedules.some((entry) => entry.id === card.id && entry.agentId === card.agentId)) this.created(card, now);
+        else this.set({ error: errorText(failure) });
+      }
+    } finally {
+      this.set({ creating: false });
+    }
+  }
+
+  // A new scope hides the old card and notice.
+  forgetOtherScopes(scope: string): void {
+    const { card, notice, features } = this.state;
+    if ((card && card.scope !== scope) || (notice && notice.scope !== scope) || (features && features.scope !== scope)) {
+      this.set({
+        card: card?.scope === scope ? card : null,
+        notice: notice?.scope === scope ? notice : null,
+        features: features?.scope === scope ? features : null,
+        error: card?.scope === scope ? this.state.error : "",
+      });
+    }
+  }
+
+  private created(card: ScheduleCard, features: FeatureList | null): void {
+    this.set({
+      card: null,
+      error: "",
+      notice: { scope: card.scope, agentId: card.agentId, name: card.draft.name.trim() },
+      ...(features ? { features } : {}),
+    });
+  }
+
+  private set(patch: Partial<ScheduleCardsState>): void {
+    this.state = { ...this.state, ...patch };
+    for (const listener of [...this.listeners]) listener();
+  }
+}
+
+const perModel = new WeakMap<object, ScheduleCards>();
+
+export function scheduleCardsOf(model: object): ScheduleCards {
+  let cards = perModel.get(model);
+  if (!cards) {
+    cards = new ScheduleCards();
+    perModel.set(model, cards);
+  }
+  return cards;
+}

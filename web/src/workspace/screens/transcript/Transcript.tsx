@@ -1,0 +1,165 @@
+// The history of one conversation: messages, the tool work between them,
+// settled invitations, context summaries and the timing of each answer.
+
+import { useMemo, useState, type ReactNode } from "react";
+import type { Translate } from "../../../i18n/translator";
+import type { Phrase } from "../../../i18n/workspacePhrases";
+import { MarkdownMessage } from "../../../ui/markdown/MarkdownMessage";
+import { isReminderOnly, visibleMessageText } from "../../../ui/markdown/visibleText";
+import type { Conversation, HistoryEntry } from "../../core/conversation";
+import type { JsonObject } from "../../core/json";
+import type { AgentRecord } from "../../core/workspaceView";
+import type { DiagnosticFile } from "../../runs/diagnosticFile";
+import { validMessageTiming, type MessageTiming } from "../../runs/messageTiming";
+import type { StageReport } from "../../runs/stageReport";
+import { CompactionSummary } from "./CompactionSummary";
+import { ExecutionBlock } from "./ExecutionBlock";
+import { StageDetails } from "./StageDetails";
+import { TimingChip } from "./TimingChip";
+import { agentName, clockTime } from "./entryDisplay";
+import { transcriptPlan } from "./transcriptPlan";
+import "./transcript.css";
+
+export interface TranscriptProps {
+  readonly history: readonly HistoryEntry[];
+  readonly agent: AgentRecord | null | undefined;
+  readonly avatar?: ReactNode;
+  // Serves the media items of rendered answers.
+  readonly media?: unknown;
+  readonly locale: string;
+  readonly detailed: boolean;
+  readonly t: Translate;
+  readonly phrase: Phrase;
+  readonly onOpenAgent?: (agentId: string) => void;
+  readonly historyOffset?: number;
+  readonly conversation?: Conversation | null;
+  readonly contextCompactions?: readonly JsonObject[];
+  readonly messageTimings?: readonly unknown[];
+  readonly stages?: readonly StageReport[];
+  readonly alwaysShowTimingDiagnostics?: boolean;
+  readonly onExportStage?: (report: StageReport) => Promise<DiagnosticFile>;
+  readonly stageDisabled?: boolean;
+}
+
+function startedAtOf(entry: HistoryEntry, reports: readonly StageReport[]): unknown {
+  return (entry as { createdAt?: unknown }).createdAt ?? reports[0]?.provenance?.startedAt;
+}
+
+export function Transcript(props: TranscriptProps) {
+  const { history, agent, avatar, locale, detailed, t, phrase, historyOffset = 0, stages = [], stageDisabled = false } = props;
+  const [request, setRequest] = useState<{ attemptId: string; count: number } | null>(null);
+  const compactions = props.contextCompactions ?? [];
+  const timings = useMemo(
+    () => (props.messageTimings ?? []).map(validMessageTiming).filter((timing): timing is MessageTiming => timing !== null),
+    [props.messageTimings],
+  );
+  const rows = useMemo(
+    () =>
+      transcriptPlan({
+        history,
+        isHidden: isReminderOnly,
+        detailed,
+        historyOffset,
+        conversation: props.conversation,
+        contextCompactions: compactions,
+        stages,
+        alwaysShowTimingDiagnostics: props.alwaysShowTimingDiagnostics,
+        expandedAttemptId: request?.attemptId ?? null,
+      }),
+    [history, detailed, historyOffset, props.conversation, compactions, stages, props.alwaysShowTimingDiagnostics, request?.attemptId],
+  );
+  const askFull = (attemptId: string) =>
+    setRequest((previous) => ({ attemptId, count: previous?.attemptId === attemptId ? previous.count + 1 : 1 }));
+  const chip = (report: StageReport) => (
+    <TimingChip key={report.attemptId} report={report} timings={timings} compactions={compactions} disabled={stageDisabled} onFullDiagnostics={askFull} t={t} />
+  );
+  const name = agentName(agent);
+
+  return (
+    <ol className="transcript" aria-live="off">
+      {rows.map((row) => {
+        switch (row.kind) {
+          case "compaction":
+            return (
+              <li key={row.key} className="transcript-row">
+                <CompactionSummary compaction={row.compaction} t={t} />
+              </li>
+            );
+          case "orphanChip":
+            return (
+              <li key={row.key} className="transcript-row transcript-orphan-chip">
+                {chip(row.report)}
+              </li>
+            );
+          case "stageDetails":
+            return (
+              <li key={row.key} className="transcript-row">
+                <StageDetails
+                  report={row.report}
+                  timings={timings}
+                  alwaysShow={props.alwaysShowTimingDiagnostics ?? false}
+                  expandRequests={request?.attemptId === row.report.attemptId ? request.count : 0}
+                  disabled={stageDisabled}
+                  onExport={props.onExportStage}
+                  t={t}
+                />
+              </li>
+            );
+          case "execution":
+            return (
+              <li key={row.key} className="transcript-row">
+                <ExecutionBlock item={row.item} settles={row.settles} showBlock={row.showBlock} detailed={detailed} t={t} phrase={phrase} onOpenAgent={props.onOpenAgent} />
+              </li>
+            );
+          case "message": {
+            const continued = row.continued ? " transcript-continued" : "";
+            if (row.entry.role === "user") {
+              const time = clockTime(locale, (row.entry as { createdAt?: unknown }).createdAt);
+              return (
+                <li key={row.key} className={`transcript-row transcript-user${continued}`}>
+                  <div className="transcript-bubble transcript-bubble-user" data-find-bubble="">
+                    {visibleMessageText(row.entry.content)}
+                  </div>
+                  {time && <span className="transcript-time">{time}</span>}
+                </li>
+              );
+            }
+            const time = clockTime(locale, startedAtOf(row.entry, row.reports));
+            return (
+              <li key={row.key} className={`transcript-row transcript-assistant${continued}`}>
+                {!row.continued && <div className="transcript-name">{name}</div>}
+                <div className="transcript-assistant-body">
+                  <span className="transcript-avatar" aria-hidden="true">
+                    {!row.continued && avatar}
+                  </span>
+                  <div className="transcript-bubble transcript-bubble-assistant" data-find-bubble="">
+                    <MarkdownMessage
+                      text={row.entry.role === "assistant" ? row.entry.text : ""}
+                      media={props.media}
+                      locale={locale}
+                      mediaUnavailableLabel={t("ws.media.unavailable")}
+                      copyCodeLabel={t("copyCode")}
+                      copiedLabel={t("taskCopied")}
+                      copyFailedLabel={t("copyFailed")}
+                    />
+                  </div>
+                </div>
+                {(time || row.reports.length > 0) && (
+                  <div className="transcript-meta">
+                    {time && <span className="transcript-time">{time}</span>}
+                    {row.reports.map((report) => (
+                      <span key={report.attemptId}>
+                        {" · "}
+                        {chip(report)}
+                      </span>
+                    ))}
+                  </div>
+                )}
+              </li>
+            );
+          }
+        }
+      })}
+    </ol>
+  );
+}

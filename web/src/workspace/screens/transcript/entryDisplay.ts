@@ -1,0 +1,21 @@
+// Names and times shown beside messages.
+
+import type { AgentRecord } from "../../core/workspaceView";
+
+export function agentName(agent: AgentRecord | null | undefined): string {
+  const identity = (agent as { identity?: { displayName?: unknown } } | null | undefined)?.identity;
+  const name = typeof identity?.displayName === "string" ? identity.displayName.trim() : "";
+  return name || "Tavo";
+}
+
+// Hours and minutes, two digits each, in the interface language.
+export function clockTime(locale: string, iso: unknown): string | null {
+  if (typeof iso !== "string") return null;
+  const ms = Date.parse(iso);
+  if (!Number.isFinite(ms)) return null;
+  try {
+    return new Intl.DateTimeFormat(locale, { hour: "2-digit", minute: "2-digit" }).format(ms);
+  } catch {
+    return null;
+  }
+}

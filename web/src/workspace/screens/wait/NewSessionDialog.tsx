@@ -1,0 +1,44 @@
+// Asks before a new native session; a running message must be stopped first.
+
+import type { Translate } from "../../../i18n/translator";
+import { ModalDialog } from "../../../ui/dialog/ModalDialog";
+
+export interface NewSessionDialogProps {
+  readonly t: Translate;
+  readonly running: boolean;
+  readonly canStop: boolean;
+  readonly renewDisabled: boolean;
+  readonly onStop: () => void;
+  readonly onRenew: () => void;
+  readonly onClose: () => void;
+}
+
+export function NewSessionDialog({ t, running, canStop, renewDisabled, onStop, onRenew, onClose }: NewSessionDialogProps) {
+  return (
+    <ModalDialog title={t("ws.wait.newSessionTitle")} onClose={onClose} className="wait-new-session">
+      <p>{t("ws.wait.newSessionBusy")}</p>
+      <div className="wait-dialog-actions">
+        {running ? (
+          <button type="button" className="wait-button-primary" disabled={!canStop} onClick={onStop}>
+            {t("ws.wait.action.stop")}
+          </button>
+        ) : (
+          <button
+            type="button"
+            className="wait-button-primary"
+            disabled={renewDisabled}
+            onClick={() => {
+              onClose();
+              onRenew();
+            }}
+          >
+            {t("ws.wait.action.new-session")}
+          </button>
+        )}
+        <button type="button" onClick={onClose}>
+          {t("ws.wait.close")}
+        </button>
+      </div>
+    </ModalDialog>
+  );
+}
