@@ -38,7 +38,7 @@ json conversation(const FakeColleague& colleague) {
       {"taskId", nullptr},
       {"revision", colleague.revision},
       {"state", colleague.run_state},
-      {"blockReason", nullptr},
+      {"blockReason", colleague.block_reason},
       {"history", colleague.history},
       {"pendingQuestion", colleague.pending_question},
       {"pendingInteractions", colleague.pending_interactions},
@@ -47,9 +47,9 @@ json conversation(const FakeColleague& colleague) {
         {"revision", colleague.native_revision},
         {"lastResetRequestId", optional_id(colleague.last_reset_request_id)}}},
       {"resumeAdmission", {{"allowed", true}, {"reason", nullptr}}},
-      {"runtimeStages", json::array()},
-      {"messageTimings", json::array()},
-      {"contextCompactions", json::array()},
+      {"runtimeStages", colleague.runtime_stages},
+      {"messageTimings", colleague.message_timings},
+      {"contextCompactions", colleague.context_compactions},
   };
 }
 
@@ -149,6 +149,7 @@ FakeWorkspace make_fake_workspace() {
   workspace.attempt_id = random_uuid();
   workspace.request_id = random_uuid();
   workspace.active_workspace_id = first.workspace_id;
+  workspace.core_instance_id = random_uuid();
   workspace.preferences = {
       {"theme", "system"},
       {"revision", 1},

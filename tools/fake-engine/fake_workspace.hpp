@@ -34,6 +34,12 @@ struct FakeColleague {
   nlohmann::json pending_interactions = nlohmann::json::array();
   int native_revision = 1;
   std::string last_reset_request_id{};
+  // What the turns left: their stage reports and message timings (the last
+  // 16 each), context summaries, and why the last run stopped.
+  nlohmann::json runtime_stages = nlohmann::json::array();
+  nlohmann::json message_timings = nlohmann::json::array();
+  nlohmann::json context_compactions = nlohmann::json::array();
+  nlohmann::json block_reason = nullptr;
 };
 
 // What the Core remembers of one send, resume or answer, for its receipt.
@@ -82,6 +88,9 @@ struct FakeWorkspace {
   int revision = 1;
   std::string active_workspace_id;
   std::vector<FakeSpace> spaces;
+  // Named in every stage report's provenance.
+  std::string core_instance_id;
+  std::size_t turns_started = 0;
 
   // Shared by every Workspace of this engine.
   nlohmann::json preferences;

@@ -1,5 +1,7 @@
 #include "rpc_scenario.hpp"
 
+#include "conversation_turns.hpp"
+
 #include <stdexcept>
 
 #include "rpc_errors.hpp"
@@ -118,6 +120,13 @@ RpcScenario load_rpc_scenario(const json& doc) {
   if (const auto* history = member(doc, "mainHistory")) {
     if (!history->is_array()) bad_key("mainHistory", "an array of messages");
     scenario.main_history = *history;
+  }
+  if (const auto* turns = member(doc, "turns")) {
+    if (!turns->is_array()) bad_key("turns", "an array of turn script names");
+    for (const auto& name : *turns) {
+      if (!name.is_string() || !is_turn_script(name.get<std::string>())) bad_key("turns", "an array of turn script names");
+      scenario.turns.push_back(name.get<std::string>());
+    }
   }
   return scenario;
 }

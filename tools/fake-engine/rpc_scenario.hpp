@@ -45,6 +45,9 @@ struct RpcScenario {
   std::optional<nlohmann::json> runtime_platform =
       nlohmann::json{{"writeProtection", "none"}, {"permissionTiers", {"controlled"}}};
   std::map<std::string, MethodScript> methods;
+  // The conversation turn script of each accepted request, in order; the
+  // last repeats ("reply" when empty).
+  std::vector<std::string> turns;
   // Pushed on every socket, counted from the moment it opens.
   std::vector<ScriptedNotification> notify_after_open;
   // Path named in a message -> what `workspace.media.describe` answers for it.

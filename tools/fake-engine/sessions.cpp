@@ -1,101 +1,16 @@
 #include "sessions.hpp"
 
 #include "channels.hpp"
-#include "main_loop_timer.hpp"
+#include "conversation_turns.hpp"
 #include "method_params.hpp"
-#include "notifications.hpp"
-#include "random_ids.hpp"
 
 namespace tavo::fake_engine {
 namespace {
 
 using nlohmann::json;
 
-// A run streams two preview steps, then answers. Short, so tests stay quick.
-constexpr int kPreviewStepMs = 120;
-constexpr int kRunMs = 400;
-
-// Messages that make a run end waiting on the user, so screens can be tried.
-constexpr const char* kAskPrefix = "ask:";
-constexpr const char* kApprovePrefix = "approve:";
-
-bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 void changed(const MethodCall& call, const FakeSpace& space, const FakeColleague& colleague) {
   call.engine.announce_change(space.workspace_id, colleague.agent_id);
-}
-
-// Finds the colleague again when a timer fires; it may be gone by then.
-FakeColleague* find(RpcContext& engine, const std::string& workspace_id, const std::string& agent_id) {
-  FakeSpace* space = engine.workspace.space(workspace_id);
-  return space ? space->colleague(agent_id) : nullptr;
-}
-
-void send_preview(RpcContext& engine, const json& base, int seq, const std::string& text) {
-  json record = base;
-  record["seq"] = seq;
-  record["text"] = text;
-  engine.broadcast(notification_message("workspace.assistant.preview", record, engine.workspace));
-}
-
-void finish_run(RpcContext& engine, const std::string& workspace_id, const std::string& agent_id, const std::string& run_id,
-                const std::string& message) {
-  FakeColleague* colleague = find(engine, workspace_id, agent_id);
-  // A cancelled or replaced run ends without an answer.
-  if (!colleague || colleague->run_id != run_id) return;
-  colleague->history.push_back({{"role", "assistant"}, {"text", "Done: " + message}});
-  colleague->run_state = "idle";
-  colleague->run_id.clear();
-  colleague->revision += 1;
-  if (starts_with(message, kAskPrefix)) {
-    colleague->pending_question = {{"id", random_uuid()}, {"prompt", message.substr(4)}};
-    colleague->run_state = "blocked";
-  } else if (starts_with(message, kApprovePrefix)) {
-    FakeSpace* space = engine.workspace.space(workspace_id);
-    space->approvals.push_back({{"id", random_uuid()}, {"kind", "tool"}, {"agentId", agent_id}, {"title", message.substr(8)}});
-  }
-  engine.announce_change(workspace_id, agent_id);
-}
-
-// Starts a run for an accepted request: preview steps, then the answer.
-std::string start_run(const MethodCall& call, FakeSpace& space, FakeColleague& colleague, const std::string& request_id,
-                      const std::string& message) {
-  const std::string run_id = random_uuid();
-  colleague.run_id = run_id;
-  colleague.run_state = "running";
-  colleague.revision += 1;
-  const json base = {
-      {"schemaVersion", 1},
-      {"workspaceId", space.workspace_id},
-      {"resourceGeneration", space.resource_generation},
-      {"agentId", colleague.agent_id},
-      {"sessionId", colleague.session_id},
-      {"runId", run_id},
-      {"attemptId", random_uuid()},
-      {"historyStart", colleague.history.size()},
-      {"requestId", request_id},
-      {"nativeTurnId", "turn-" + run_id.substr(0, 8)},
-      {"itemId", "item-1"},
-      {"seq", 1},
-      {"text", "Working"},
-      {"draft", true},
-      {"evidenceVerified", false},
-  };
-  RpcContext* engine = &call.engine;
-  const std::string workspace_id = space.workspace_id;
-  const std::string agent_id = colleague.agent_id;
-  auto preview = [engine, workspace_id, agent_id, run_id, base](int seq, std::string text) {
-    return [=] {
-      FakeColleague* now = find(*engine, workspace_id, agent_id);
-      if (now && now->run_id == run_id) send_preview(*engine, base, seq, text);
-    };
-  };
-  run_after(kPreviewStepMs, preview(1, "Working"));
-  run_after(2 * kPreviewStepMs, preview(2, "Working on it"));
-  run_after(kRunMs, [engine, workspace_id, agent_id, run_id, message] {
-    finish_run(*engine, workspace_id, agent_id, run_id, message);
-  });
-  return run_id;
 }
 
 // The pending question must be the one named by `questionId`; it is then answered or put aside.
@@ -134,7 +49,7 @@ json accept_request(const MethodCall& call, const std::string& method) {
     refuse("question_pending");
   }
   if (method != "resume") colleague.history.push_back({{"role", "user"}, {"content", message}});
-  const std::string run_id = start_run(call, space, colleague, request_id, message);
+  const std::string run_id = start_turn(call.engine, space, colleague, request_id, message);
   space.receipts[request_id] = {colleague.agent_id, "accepted", run_id};
   changed(call, space, colleague);
   return {{"runId", run_id}};
@@ -171,6 +86,7 @@ json session_cancel(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   FakeColleague& colleague = colleague_of(call, space);
   if (colleague.run_id.empty() || string_param(call, "runId") != colleague.run_id) refuse("run_unavailable");
+  stop_turn(colleague, colleague.run_id);
   colleague.run_id.clear();
   return move_to(call, space, colleague, "cancelled");
 }
