@@ -147,12 +147,8 @@ export function Transcript(props: TranscriptProps) {
                 {(time || row.reports.length > 0) && (
                   <div className="transcript-meta">
                     {time && <span className="transcript-time">{time}</span>}
-                    {row.reports.map((report) => (
-                      <span key={report.attemptId}>
-                        {" · "}
-                        {chip(report)}
-                      </span>
-                    ))}
+                    {time && row.reports.length > 0 && " · "}
+                    {row.reports.map(chip)}
                   </div>
                 )}
               </li>
