@@ -115,8 +115,8 @@ struct Turn {
 FakeColleague* colleague_of(const Turn& turn) {
   FakeSpace* space = turn.engine->workspace.space(turn.workspace_id);
   FakeColleague* colleague = space ? space->colleague(turn.agent_id) : nullptr;
-  // A stopped or replaced run plays no further step.
-  return colleague && colleague->run_id == turn.run_id ? colleague : nullptr;
+  // A stopped, ended or replaced run plays no further step.
+  return colleague && colleague->run_id == turn.run_id && colleague->run_state == "running" ? colleague : nullptr;
 }
 
 json* record_of(json& list, const std::string& run_id) {
@@ -280,8 +280,8 @@ void play(Turn& turn, const TurnStep& step) {
     case StepKind::Answer:
       colleague->history.push_back({{"role", "assistant"}, {"text", answer_text(turn)}, {"tools", json::array()}, {"createdAt", utc_now_iso()}});
       finish_records(turn, *colleague, at, "completed", nullptr, true);
+      // The conversation keeps naming its last run, as the Core does.
       colleague->run_state = "idle";
-      colleague->run_id.clear();
       wait_on_user(*turn.engine, *colleague, turn.workspace_id, turn.message);
       break;
     case StepKind::Fail:
@@ -289,7 +289,6 @@ void play(Turn& turn, const TurnStep& step) {
       finish_records(turn, *colleague, at, "error", step.text, false);
       colleague->block_reason = failure_reason(step.text);
       colleague->run_state = "error";
-      colleague->run_id.clear();
       break;
   }
   colleague->revision += 1;

@@ -85,9 +85,9 @@ json session_receipt(const MethodCall& call) {
 json session_cancel(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   FakeColleague& colleague = colleague_of(call, space);
-  if (colleague.run_id.empty() || string_param(call, "runId") != colleague.run_id) refuse("run_unavailable");
+  if (colleague.run_state != "running" || string_param(call, "runId") != colleague.run_id) refuse("run_unavailable");
   stop_turn(colleague, colleague.run_id);
-  colleague.run_id.clear();
+  // The conversation keeps naming its last run, as the Core does.
   return move_to(call, space, colleague, "cancelled");
 }
 

@@ -36,8 +36,8 @@ afterEach(async () => {
 async function show(model: FakeConversationModel, disconnected = false) {
   rendered = await renderDom(
     <>
-      <ScheduleCardView model={model} scope={SCOPE} agentId={model.view.agentId} colleagueName="Mira" colleagueSelected={model.view.agentId === AG_2} t={t} />
-      <Composer model={model} t={t} phrase={phrase} disconnected={disconnected} scope={SCOPE} showNotice={(text) => notices.push(text)} openInspector={() => (inspectorOpened += 1)} />
+      <ScheduleCardView model={model} scope={SCOPE} agentId={model.view.agentId} colleagueName="Mira" colleagueSelected={model.view.agentId === AG_2} t={t} locale="en" />
+      <Composer model={model} t={t} phrase={phrase} locale="en" disconnected={disconnected} scope={SCOPE} showNotice={(text) => notices.push(text)} openInspector={() => (inspectorOpened += 1)} />
     </>,
   );
   return rendered.container;

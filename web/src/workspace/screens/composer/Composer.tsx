@@ -9,6 +9,7 @@ import { parseScheduleText } from "../../../ui/schedulePhrase/parseScheduleText"
 import type { AgentRecord } from "../../core/workspaceView";
 import { selectedAgent } from "../../model/keys";
 import type { ConversationModel } from "../conversationModel";
+import { agentDisplayName, agentTitle } from "../main/labels";
 import { agentName } from "../transcript/entryDisplay";
 import {
   answeredQuestion,
@@ -29,6 +30,7 @@ export interface ComposerProps {
   readonly model: ConversationModel;
   readonly t: Translate;
   readonly phrase: Phrase;
+  readonly locale: string;
   readonly disconnected: boolean;
   readonly scope: string;
   readonly focusRef?: RefObject<{ focus(): void } | null>;
@@ -41,18 +43,13 @@ const ATTACH_EXTENSIONS = ["gif", "png", "jpg", "jpeg", "webp", "mp4", "m4v", "m
 const MIN_HEIGHT = 32;
 const MAX_HEIGHT = 160;
 
-const textOf = (value: unknown) => (typeof value === "string" ? value.trim() : "");
-
-function mentionEntries(agents: readonly AgentRecord[]): MentionEntry[] {
+function mentionEntries(agents: readonly AgentRecord[], locale: string): MentionEntry[] {
   return agents
     .filter((agent) => agent.kind === "colleague" && agent.state !== "archived")
-    .map((agent) => {
-      const identity = (agent as { identity?: { displayName?: unknown; title?: unknown } }).identity;
-      return { agent, name: textOf(identity?.displayName) || agent.agentId, title: textOf(identity?.title) };
-    });
+    .map((agent) => ({ agent, name: agentDisplayName(agent) || agent.agentId, title: agentTitle(agent, locale) }));
 }
 
-export function Composer({ model, t, phrase, disconnected, scope, focusRef, showNotice, openInspector }: ComposerProps) {
+export function Composer({ model, t, phrase, locale, disconnected, scope, focusRef, showNotice, openInspector }: ComposerProps) {
   const view = useSyncExternalStore(model.subscribe, model.getSnapshot);
   const area = useRef<HTMLTextAreaElement>(null);
   const [mentionOpen, setMentionOpen] = useState(false);
@@ -146,7 +143,7 @@ export function Composer({ model, t, phrase, disconnected, scope, focusRef, show
     }
   };
 
-  const colleagues = mentionEntries(workspace?.agents ?? []);
+  const colleagues = mentionEntries(workspace?.agents ?? [], locale);
   const button = primaryButton(running, view.pendingUnknown);
   const placeholder = !hasConnection
     ? t("ws.composer.noConnection")

@@ -3,7 +3,7 @@
 
 import { useEffect, useSyncExternalStore } from "react";
 import type { Translate } from "../../../i18n/translator";
-import { messageText } from "../../loaded/messageText";
+import { noticeText } from "../main/noticeText";
 import type { ConversationModel } from "../conversationModel";
 import { scheduleCardsOf } from "./scheduleCards";
 
@@ -14,11 +14,12 @@ export interface ScheduleCardViewProps {
   readonly colleagueName: string;
   readonly colleagueSelected: boolean;
   readonly t: Translate;
+  readonly locale: string;
 }
 
 const NAME_LIMIT = 60;
 
-export function ScheduleCardView({ model, scope, agentId, colleagueName, colleagueSelected, t }: ScheduleCardViewProps) {
+export function ScheduleCardView({ model, scope, agentId, colleagueName, colleagueSelected, t, locale }: ScheduleCardViewProps) {
   const cards = scheduleCardsOf(model);
   const state = useSyncExternalStore(cards.subscribe, cards.getSnapshot);
   const supported = model.supportsColleagueSchedules();
@@ -63,7 +64,7 @@ export function ScheduleCardView({ model, scope, agentId, colleagueName, colleag
         <span>{t("ws.scheduleDraft.instruction")}</span>
         <textarea rows={3} value={draft.task} disabled={creating} onChange={edit("task")} />
       </label>
-      {error !== "" && <p role="alert">{messageText(t, error)}</p>}
+      {error !== "" && <p role="alert">{noticeText(error, t, locale)}</p>}
       <div className="schedule-card-actions">
         <button
           type="button"

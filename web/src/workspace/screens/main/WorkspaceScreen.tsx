@@ -281,6 +281,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
         openSettings={openSettings}
         showNotice={showNotice}
         endRef={endMarker}
+        follow={keepAtEnd}
       />
     );
   } else if (!workspace && !view.loading) {
@@ -351,7 +352,12 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
         </div>
         {route.section === "chat" && workspace && slots.Composer && (
           <footer className="main-footer">
-            <slots.Composer {...base} focusRef={composerFocus} showNotice={showNotice} />
+            <slots.Composer
+              {...base}
+              focusRef={composerFocus}
+              showNotice={showNotice}
+              openInspector={slots.Inspector ? () => (setBrowserOpen(false), setInspectorOpen(true)) : null}
+            />
           </footer>
         )}
       </main>

@@ -13,7 +13,7 @@ import type { WorkspaceModelView } from "../../model/modelView";
 import type { Route } from "./routes";
 import { ChannelSection } from "../channels/ChannelSection";
 import { PlainRoster } from "./PlainRoster";
-import { PlainTranscript } from "./PlainTranscript";
+import { ComposerSlot, ConversationCardsSlot, TranscriptSlot } from "../conversation/conversationSlots";
 
 // What every slot receives.
 export interface SlotBase {
@@ -50,12 +50,16 @@ export interface TranscriptSlotProps extends SlotBase {
 export interface ConversationCardsSlotProps extends SlotBase {
   readonly openSettings: (page?: SettingsPage) => void;
   readonly showNotice: (text: string) => void;
+  // Keeps the thread at its end while the user follows it.
+  readonly follow: () => void;
 }
 
 /** The composer footer of a chat. */
 export interface ComposerSlotProps extends SlotBase {
   readonly focusRef: RefObject<{ focus(): void } | null>;
   readonly showNotice: (text: string) => void;
+  // Opens the colleague management panel; null while there is none.
+  readonly openInspector: (() => void) | null;
 }
 
 /** The directory and tasks board ("colleagues") or the Workspace overview ("workspace"). */
@@ -96,6 +100,8 @@ export interface MainSlots {
 
 export const MAIN_SLOTS: MainSlots = {
   Sidebar: PlainRoster,
-  Transcript: PlainTranscript,
+  Transcript: TranscriptSlot,
+  ConversationCards: ConversationCardsSlot,
+  Composer: ComposerSlot,
   Channel: ChannelSection,
 };

@@ -6,6 +6,7 @@ import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
 import { MarkdownMessage } from "../../../ui/markdown/MarkdownMessage";
 import { isReminderOnly, visibleMessageText } from "../../../ui/markdown/visibleText";
+import type { MediaSource } from "../../../ui/media/mediaTypes";
 import type { Conversation, HistoryEntry } from "../../core/conversation";
 import type { JsonObject } from "../../core/json";
 import type { AgentRecord } from "../../core/workspaceView";
@@ -25,7 +26,7 @@ export interface TranscriptProps {
   readonly agent: AgentRecord | null | undefined;
   readonly avatar?: ReactNode;
   // Serves the media items of rendered answers.
-  readonly media?: unknown;
+  readonly media?: MediaSource | null;
   readonly locale: string;
   readonly detailed: boolean;
   readonly t: Translate;

@@ -1,11 +1,10 @@
 // Names and times shown beside messages.
 
 import type { AgentRecord } from "../../core/workspaceView";
+import { agentDisplayName } from "../main/labels";
 
 export function agentName(agent: AgentRecord | null | undefined): string {
-  const identity = (agent as { identity?: { displayName?: unknown } } | null | undefined)?.identity;
-  const name = typeof identity?.displayName === "string" ? identity.displayName.trim() : "";
-  return name || "Tavo";
+  return agentDisplayName(agent ?? undefined) || "Tavo";
 }
 
 // Hours and minutes, two digits each, in the interface language.

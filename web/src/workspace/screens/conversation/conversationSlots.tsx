@@ -1,0 +1,96 @@
+// The conversation screens in the main screen's slots: the transcript, what
+// stands under it (the message being sent, the draft answer, the schedule
+// card, the wait status) and the composer footer.
+
+import { useMemo } from "react";
+import type { JsonObject } from "../../core/json";
+import { selectedAgent } from "../../model/keys";
+import { Composer } from "../composer/Composer";
+import { ScheduleCardView } from "../composer/ScheduleCardView";
+import { ColleagueAvatar } from "../main/ColleagueAvatar";
+import { agentDisplayName, runtimeLabel } from "../main/labels";
+import type { ComposerSlotProps, ConversationCardsSlotProps, TranscriptSlotProps } from "../main/slots";
+import { AssistantDraft } from "../transcript/AssistantDraft";
+import { SendingMessage } from "../transcript/SendingMessage";
+import { Transcript } from "../transcript/Transcript";
+import { WaitStatusLine } from "../wait/WaitStatusLine";
+
+export function TranscriptSlot({ model, view, t, phrase, locale, disconnected, historyOffset, openAgent }: TranscriptSlotProps) {
+  const workspace = view.workspace;
+  const agent = selectedAgent(workspace);
+  // The reports are checked once per view, not at every render.
+  const stages = useMemo(() => (workspace ? model.runtimeStageReports() : []), [model, workspace]);
+  const history = useMemo(() => workspace?.conversation.history.slice(historyOffset) ?? [], [workspace, historyOffset]);
+  if (!workspace) return null;
+  const { conversation } = workspace;
+  const activeAgent = (agentId: string) => {
+    if (workspace.agents.some((entry) => entry.agentId === agentId && entry.state === "active")) openAgent(agentId);
+  };
+  return (
+    <Transcript
+      history={history}
+      agent={agent}
+      avatar={<ColleagueAvatar agent={agent} />}
+      media={model}
+      locale={locale}
+      detailed={false}
+      t={t}
+      phrase={phrase}
+      onOpenAgent={activeAgent}
+      historyOffset={historyOffset}
+      conversation={conversation}
+      contextCompactions={(conversation.contextCompactions ?? []) as readonly JsonObject[]}
+      messageTimings={conversation.messageTimings}
+      stages={stages}
+      onExportStage={(report) => model.exportRuntimeDiagnostic(report)}
+      stageDisabled={disconnected || view.loading}
+    />
+  );
+}
+
+export function ConversationCardsSlot({ model, view, t, locale, disconnected, scope, openSettings, follow }: ConversationCardsSlotProps) {
+  const workspace = view.workspace;
+  const agent = selectedAgent(workspace);
+  if (!workspace) return null;
+  const name = agentDisplayName(agent) || "Tavo";
+  return (
+    <>
+      <SendingMessage model={model} t={t} />
+      {!disconnected && <AssistantDraft model={model} agent={agent} avatar={<ColleagueAvatar agent={agent} />} follow={follow} t={t} />}
+      <ScheduleCardView
+        model={model}
+        scope={scope}
+        agentId={view.agentId}
+        colleagueName={name}
+        colleagueSelected={agent?.kind === "colleague"}
+        t={t}
+        locale={locale}
+      />
+      <WaitStatusLine
+        key={`${scope}:${workspace.conversation.sessionId ?? ""}`}
+        model={model}
+        agentName={name}
+        runtimeLabel={agent ? runtimeLabel(agent) : ""}
+        disabled={disconnected}
+        onOpenRuntimeSettings={() => openSettings("runtimes")}
+        t={t}
+      />
+    </>
+  );
+}
+
+export function ComposerSlot({ model, t, phrase, locale, disconnected, scope, focusRef, showNotice, openInspector }: ComposerSlotProps) {
+  return (
+    <Composer
+      model={model}
+      t={t}
+      phrase={phrase}
+      locale={locale}
+      disconnected={disconnected}
+      scope={scope}
+      focusRef={focusRef}
+      showNotice={showNotice}
+      openInspector={openInspector ?? undefined}
+    />
+  );
+}
