@@ -12,6 +12,7 @@ import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import type { WorkspaceModelView } from "../../model/modelView";
 import type { Route } from "./routes";
 import { ChannelSection } from "../channels/ChannelSection";
+import { WorkspaceOverviewSection } from "../overview/WorkspaceOverviewSection";
 import { PlainRoster } from "./PlainRoster";
 import { ComposerSlot, ConversationCardsSlot, TranscriptSlot } from "../conversation/conversationSlots";
 
@@ -104,4 +105,5 @@ export const MAIN_SLOTS: MainSlots = {
   ConversationCards: ConversationCardsSlot,
   Composer: ComposerSlot,
   Channel: ChannelSection,
+  WorkspaceOverview: WorkspaceOverviewSection,
 };
