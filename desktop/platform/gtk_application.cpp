@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <future>
 #include <map>
+#include <unistd.h>
+#include <vector>
 
 #include "common/private_files.hpp"
 #include "common/thread_pool_runtime.hpp"
@@ -22,6 +24,7 @@
 #include "platform/opener.hpp"
 #include "platform/permission_set.hpp"
 #include "platform/plugin_router.hpp"
+#include "platform/relaunch.hpp"
 #include "platform/reply_channel.hpp"
 #include "platform/webview_window.hpp"
 #include "platform/window_state_store.hpp"
@@ -69,7 +72,8 @@ std::string json_for_script(const Json& value) { return value.dump(-1, ' ', true
 
 class GtkApp final : public Application, public WindowHost, public AutomationHost, public PluginHost {
  public:
-  explicit GtkApp(AppDefinition definition) : definition_(std::move(definition)), runtime_(make_thread_pool_runtime()) {}
+  GtkApp(AppDefinition definition, std::vector<std::string> launch_args)
+      : definition_(std::move(definition)), runtime_(make_thread_pool_runtime()), launch_args_(std::move(launch_args)) {}
 
   ~GtkApp() override {
     windows_.clear();
@@ -143,6 +147,19 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   }
 
   void request_exit() override { g_idle_add(on_exit_requested, this); }
+
+  // Runs on the main thread. The window state is saved before the new
+  // process reads it; the exit clean-up (panels, run marker) runs once the
+  // new process has started, and then this one ends at once.
+  Status restart() override {
+    for (auto& [label, window] : windows_) remember_state(*window);
+    persist_states();
+    if (auto started = start_new_instance(launch_args_); !started) return started;
+    exiting_ = true;
+    if (on_event_) on_event_(*this, RunEvent::Exit);
+    std::fflush(nullptr);
+    _exit(0);
+  }
 
   // Application
   Runtime& runtime() override { return *runtime_; }
@@ -382,6 +399,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 
   AppDefinition definition_;
   std::unique_ptr<Runtime> runtime_;
+  std::vector<std::string> launch_args_;
   WebKitWebContext* context_ = nullptr;
   bool automation_ = false;
   bool main_given_to_automation_ = false;
@@ -396,8 +414,9 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 }  // namespace
 
 Result<std::unique_ptr<Application>> build_application(int& argc, char**& argv, AppDefinition definition) {
+  std::vector<std::string> launch_args(argv, argv + argc);  // before GTK takes its own options
   if (!gtk_init_check(&argc, &argv)) return fail("GTK could not open a display");
-  auto app = std::make_unique<GtkApp>(std::move(definition));
+  auto app = std::make_unique<GtkApp>(std::move(definition), std::move(launch_args));
   if (auto ready = app->init(); !ready) return std::move(ready).take_error();
   return std::unique_ptr<Application>(std::move(app));
 }

@@ -42,6 +42,9 @@ class AppPort {
   // Ends the application through its normal exit path once the main loop has
   // finished the work in hand, so a reply being sent still reaches the page.
   virtual void request_exit() = 0;
+  // Starts the application anew and ends this process after the clean-up of
+  // a normal exit; does not return unless the new process cannot start.
+  virtual Status restart() = 0;
 };
 
 }  // namespace tavo

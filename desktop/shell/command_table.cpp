@@ -7,6 +7,9 @@
 
 #include "cli/cli_commands.hpp"
 #include "common/versions.hpp"
+#include "crash/pending_report.hpp"
+#include "crash/submit_command.hpp"
+#include "crash/update_restart.hpp"
 #include "engine/legacy_serve_commands.hpp"
 #include "engine/workspace_commands.hpp"
 #include "shell/app_state.hpp"
@@ -20,36 +23,6 @@ namespace tavo {
 namespace {
 
 std::atomic<bool> renderer_ready_seen{false};
-
-using Decode = Status (*)(const CommandArgs&);
-
-// Decoding has no side effects, so reading every argument and keeping the
-// first failure in argument order answers as reading them one by one would.
-template <class... Results>
-Status first_failure(const Results&... results) {
-  Status status;
-  ((status = status.ok() && !results.ok() ? Status(fail(results.error())) : status), ...);
-  return status;
-}
-
-Status no_args(const CommandArgs&) { return {}; }
-
-Status submit_crash_report_args(const CommandArgs& a) {
-  return first_failure(a.required_record("report", "DesktopCrashSubmission"));
-}
-
-Status record_renderer_failure_args(const CommandArgs& a) {
-  return first_failure(a.required<std::string>("errorName"), a.required<std::vector<std::string>>("componentNames"));
-}
-
-// A command whose handler is not in this build yet: it still checks its
-// arguments, so the front end sees the same argument errors as later.
-CommandSpec pending(std::string_view name, RunsOn runs_on, Decode decode) {
-  return {name, runs_on, [name, decode](const CommandContext&, const Json& args) -> CommandOutcome {
-            if (auto decoded = decode(CommandArgs(name, args)); !decoded) return std::move(decoded).take_error();
-            return fail("Command " + std::string(name) + " is not available yet in this build");
-          }};
-}
 
 // A handler that takes no JSON arguments.
 CommandSpec simple(std::string_view name, RunsOn runs_on, CommandOutcome (*run)(const CommandContext&)) {
@@ -128,28 +101,28 @@ std::array<CommandSpec, 35> build_table() {
       {"write_temp_image", Main, write_temp_image_command},
       {"workspace_file_open", Task, workspace_file_open_command},
       simple("desktop_update_info", Main, desktop_update_info),
-      pending("submit_crash_report", Task, submit_crash_report_args),
+      {"submit_crash_report", Task, crash::submit_crash_report_command},
       {"workspace_entry_mode", Main, workspace_entry_mode_command},
       {"workspace_connection", Task,
        [](const CommandContext& ctx, const Json& args) { return workspace_connection_command(ctx, args); }},
-      pending("restart_after_update", Main, no_args),
+      {"restart_after_update", Main, crash::restart_after_update_command},
       {"desktop_check_update", Task, desktop_check_update_command},
-      pending("pending_crash_report", Main, no_args),
+      {"pending_crash_report", Main, crash::pending_crash_report_command},
       {"inspect_terminal_tavo", Task, cli::inspect_terminal_tavo_command},
       {"workspace_media_reveal", Task, workspace_media_reveal_command},
       {"terminate_legacy_serve", Task, engine::terminate_legacy_serve_command},
       simple("desktop_updater_target", Main, null_answer),
       {"read_presentation_image", Main, read_presentation_image_command},
-      pending("record_renderer_failure", Main, record_renderer_failure_args),
+      {"record_renderer_failure", Main, crash::record_renderer_failure_command},
       simple("workspace_dev_connection", Main, workspace_dev_connection),
       {"workspace_media_download", Task, workspace_media_download_command},
       {"inspect_command_line_tavo", Task, cli::inspect_command_line_tavo_command},
       {"install_command_line_tavo", Task, cli::install_command_line_tavo_command},
       {"classify_attachment_paths", Main, classify_attachment_paths_command},
-      pending("take_update_restart_marker", Main, no_args),
-      pending("desktop_restart_for_update", Main, no_args),
+      {"take_update_restart_marker", Main, crash::take_update_restart_marker_command},
+      {"desktop_restart_for_update", Main, crash::desktop_restart_for_update_command},
       simple("clean_desktop_update_storage", Main, update_storage_status),
-      pending("discard_pending_crash_report", Main, no_args),
+      {"discard_pending_crash_report", Main, crash::discard_pending_crash_report_command},
       {"workspace_export_conversation", Task, workspace_export_conversation_command},
       {"synchronize_command_line_tavo", Task, cli::synchronize_command_line_tavo_command},
       simple("ensure_extension_window_width", Main, ensure_extension_width),

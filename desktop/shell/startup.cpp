@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "crash/crash_storage.hpp"
+#include "crash/crash_tracking.hpp"
 #include "panels/owned_panels.hpp"
 #include "platform/application.hpp"
 #include "shell/app_state.hpp"
@@ -21,6 +23,9 @@ void setup_app(platform::Application& app) {
   const std::string& id = app.config().identifier;
   const bool candidate = id == redesign_candidate_identifier || id == workspace_v1_candidate_identifier;
   LOCAL_CANDIDATE_ISOLATION.store(candidate && std::getenv("TAVO_DESKTOP_WORKSPACE_ROOT") != nullptr);
+  if (auto tracking = crash::initialize_crash_tracking(app); !tracking) {
+    std::fprintf(stderr, "Tavo crash tracking could not start: %s\n", tracking.error().c_str());
+  }
 }
 
 void on_ready(platform::Application& app) {
@@ -37,7 +42,10 @@ void on_ready(platform::Application& app) {
   if (!recovered) std::fprintf(stderr, "main window visibility recovery failed: %s\n", recovered.error().c_str());
 }
 
-void on_exit() { panels::kill_owned_panels(panels::owned_panels().snapshot()); }
+void on_exit(platform::Application& app) {
+  crash::clear_crash_tracking(app);
+  panels::kill_owned_panels(panels::owned_panels().snapshot());
+}
 
 }  // namespace
 
@@ -68,7 +76,7 @@ int run(int argc, char** argv) {
   }
   app.value()->run([](platform::Application& running, platform::RunEvent event) {
     if (event == platform::RunEvent::Ready) on_ready(running);
-    if (event == platform::RunEvent::Exit) on_exit();
+    if (event == platform::RunEvent::Exit) on_exit(running);
   });
   return 0;
 }

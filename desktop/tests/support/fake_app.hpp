@@ -62,6 +62,15 @@ struct FakeApp : AppPort {
 
   void request_exit() override { ++exit_requests; }
 
+  // Counts restarts; `restart_failure` makes them fail.
+  int restarts = 0;
+  std::optional<std::string> restart_failure;
+  Status restart() override {
+    ++restarts;
+    if (restart_failure) return fail(*restart_failure);
+    return {};
+  }
+
   // Answers every dialog with `dialog_answer` at once and keeps the request.
   std::vector<FileDialogRequest> dialog_requests;
   std::vector<std::filesystem::path> dialog_answer;
