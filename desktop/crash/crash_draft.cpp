@@ -27,7 +27,7 @@ constexpr std::size_t kIdentifierMax = 64;
 
 Result<std::uint64_t> unsigned_field(const Json& value, std::string_view key, std::uint64_t max, const char* type) {
   if (!value.is_number_integer()) return fail("invalid type for field `" + std::string(key) + "`, expected " + type);
-  if (value.is_number_unsigned()) {
+  if (value.is_number_unsigned() || value.get<std::int64_t>() >= 0) {
     const auto n = value.get<std::uint64_t>();
     if (n <= max) return n;
   }

@@ -50,7 +50,8 @@ Error type_error(const Json& value, std::string_view expected) {
 template <class Unsigned>
 Result<Unsigned> read_unsigned(const Json& value, std::string_view expected) {
   if (!value.is_number_integer()) return type_error(value, expected);
-  if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::numeric_limits<Unsigned>::max()) {
+  const bool non_negative = value.is_number_unsigned() || value.get<std::int64_t>() >= 0;
+  if (non_negative && value.get<std::uint64_t>() <= std::numeric_limits<Unsigned>::max()) {
     return static_cast<Unsigned>(value.get<std::uint64_t>());
   }
   return fail("invalid value: " + describe_json_value(value) + ", expected " + std::string(expected));

@@ -129,10 +129,12 @@ struct TestCertificates {
 // https_test_server.py serving `root` on a loopback port until destroyed.
 class HttpsTestServer {
  public:
+  // `script` is another server with the same command line, when given.
   HttpsTestServer(const std::filesystem::path& root, const std::filesystem::path& certificate,
-                  const std::filesystem::path& key) {
-    const std::string script = (std::filesystem::path(__FILE__).parent_path() / "https_test_server.py").string();
-    std::vector<std::string> argv = {"/usr/bin/python3", script, root.string(), certificate.string(), key.string()};
+                  const std::filesystem::path& key, std::filesystem::path script = {}) {
+    if (script.empty()) script = std::filesystem::path(__FILE__).parent_path() / "https_test_server.py";
+    std::vector<std::string> argv = {"/usr/bin/python3", script.string(), root.string(), certificate.string(),
+                                     key.string()};
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
