@@ -20,8 +20,6 @@ std::string text_of(const CommandOutcome& outcome) {
   return outcome ? outcome->dump() : "rejected: " + outcome.error();
 }
 
-std::string not_yet(const std::string& name) { return "rejected: Command " + name + " is not available yet in this build"; }
-
 // Commands whose work touches the machine (engines, files in the home) are
 // not run with good arguments here; their own tests do that. Arguments that
 // do not decode are refused before any work starts, so those still run.
