@@ -19,7 +19,9 @@ const CAPABILITIES = [
   "workspace.user-interaction.v1",
 ];
 
-const speakers = (page: Page) => page.locator(".channel-thread .channel-speaker-name").allTextContents();
+const speakers = (page: Page) =>
+  page.locator(".channel-thread .channel-row").evaluateAll((rows) => rows.map((row) => row.getAttribute("data-speaker-name")));
+const said = (page: Page, text: string) => page.locator(".channel-thread .channel-row", { hasText: text });
 
 async function sendDraft(page: Page, text: string): Promise<void> {
   const box = page.locator(".channel-textbox");
@@ -73,7 +75,7 @@ describe.skipIf(!fakeEngineExe)("Workspace groups", () => {
     expect(await page.locator(".channel-textbox").inputValue()).toBe("Plan the launch with @Jun ");
     await page.locator(".channel-textbox").press("Enter");
 
-    await page.waitForFunction(() => document.querySelectorAll(".channel-thread .channel-speaker-name").length === 3);
+    await page.waitForFunction(() => document.querySelectorAll(".channel-thread .channel-row").length === 3);
     expect(await speakers(page)).toEqual(["You", "Mira", "Jun"]);
     expect(await page.locator(".channel-textbox").inputValue()).toBe("");
   });
@@ -86,8 +88,8 @@ describe.skipIf(!fakeEngineExe)("Workspace groups", () => {
     await card.waitFor();
     await card.getByRole("button", { name: "Friday" }).click();
     await card.waitFor({ state: "detached" });
-    await page.locator(".channel-speaker-text", { hasText: "Friday" }).waitFor();
-    await page.locator(".channel-speaker-text", { hasText: "“Friday”" }).waitFor();
+    await said(page, "Friday").first().waitFor();
+    await said(page, "“Friday”").waitFor();
   });
 
   it("queues five messages while colleagues reply, and no more", async () => {
@@ -114,7 +116,7 @@ describe.skipIf(!fakeEngineExe)("Workspace groups", () => {
 
     await page.reload();
     await page.locator(".channel-toolbar h2", { hasText: "Launch crew" }).waitFor();
-    await page.locator(".channel-speaker-text", { hasText: "Summarise the week" }).first().waitFor();
+    await said(page, "Summarise the week").first().waitFor();
     await page.waitForFunction(() => !Object.keys(localStorage).some((key) => localStorage.getItem(key)?.includes('"pending":{"')));
     expect(await page.getByRole("button", { name: "Check the previous request" }).count()).toBe(0);
     const methods = home.frames().map((frame) => frame.message?.method);

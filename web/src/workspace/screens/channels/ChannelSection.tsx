@@ -15,6 +15,7 @@ import { ChannelDialog, type ChannelDialogMode } from "./ChannelDialog";
 import { ChannelThreadView } from "./ChannelThreadView";
 import { channelColleagues } from "./colleagues";
 import { plainRenderers, type ChannelRenderers } from "./renderers";
+import { transcriptRenderer } from "./transcriptRenderer";
 import { useBoundChannels } from "./useBoundChannels";
 import "./channels.css";
 
@@ -23,6 +24,7 @@ export interface ChannelSectionProps {
   readonly view: WorkspaceModelView;
   readonly t: Translate;
   readonly phrase: Phrase;
+  readonly locale: string;
   readonly disconnected: boolean;
   readonly route: { readonly section: string; readonly channelId?: string };
   readonly openSettings?: (page?: "connections") => void;
@@ -36,12 +38,15 @@ const routeTo = (channelId: string) => {
   window.location.hash = `#channels/${channelId}`;
 };
 
-export function ChannelSection({ model, view, t, phrase, disconnected, route, openSettings, openChannel = routeTo, renderers }: ChannelSectionProps) {
+export function ChannelSection({ model, view, t, phrase, locale, disconnected, route, openSettings, openChannel = routeTo, renderers }: ChannelSectionProps) {
   const channels = useBoundChannels(model, view.workspace);
   const channelView = useChannelView(channels);
   const [dialog, setDialog] = useState<ChannelDialogMode | null>(null);
   const composerFocus = useRef<{ focus(): void } | null>(null);
-  const shownRenderers = useMemo(() => renderers ?? plainRenderers(t), [renderers, t]);
+  const shownRenderers = useMemo(
+    () => renderers ?? { ...plainRenderers(t), transcript: transcriptRenderer(model, t, phrase, locale) },
+    [renderers, model, t, phrase, locale],
+  );
   const workspace = view.workspace;
   const colleagues = useMemo(() => channelColleagues(workspace?.agents ?? []), [workspace?.agents]);
   const groupColleagues = useMemo(() => colleagues.filter((colleague) => colleague.kind === "colleague"), [colleagues]);

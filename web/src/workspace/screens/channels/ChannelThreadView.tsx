@@ -194,7 +194,7 @@ export function ChannelThreadView(props: ChannelThreadViewProps) {
         const { group } = row;
         const colleague = group.agentId === null ? null : speakerColleague(colleagues, group.agentId, group.displayName);
         return (
-          <div key={row.id} className="channel-row" data-speaker={group.agentId ?? "user"}>
+          <div key={row.id} className="channel-row" data-speaker={group.agentId ?? "user"} data-speaker-name={group.displayName}>
             {row.proactive && model.supportsAutonomy() && <span className="channel-badge">{t("ws.channels.proactive")}</span>}
             {renderers.transcript({ history: group.history, colleague, displayName: group.displayName })}
           </div>

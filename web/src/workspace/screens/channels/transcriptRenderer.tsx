@@ -1,0 +1,31 @@
+// Speaker groups drawn with the conversation transcript, so a group thread
+// reads like a conversation with one colleague.
+
+import type { Translate } from "../../../i18n/translator";
+import type { Phrase } from "../../../i18n/workspacePhrases";
+import type { MediaSource } from "../../../ui/media/mediaTypes";
+import { readHistoryEntry, type HistoryEntry } from "../../core/conversation";
+import type { AgentRecord } from "../../core/workspaceView";
+import { ColleagueAvatar } from "../main/ColleagueAvatar";
+import { Transcript } from "../transcript/Transcript";
+import type { TranscriptRenderProps } from "./renderers";
+
+export function transcriptRenderer(media: MediaSource, t: Translate, phrase: Phrase, locale: string) {
+  return function ChannelTranscript({ history, colleague }: TranscriptRenderProps) {
+    const entries = history.map(readHistoryEntry).filter((entry): entry is HistoryEntry => entry !== null);
+    // A colleague record of the group has the fields the transcript reads.
+    const agent = colleague as unknown as AgentRecord | null;
+    return (
+      <Transcript
+        history={entries}
+        agent={agent}
+        avatar={agent ? <ColleagueAvatar agent={agent} /> : undefined}
+        media={media}
+        locale={locale}
+        detailed={false}
+        t={t}
+        phrase={phrase}
+      />
+    );
+  };
+}
