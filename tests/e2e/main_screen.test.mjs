@@ -18,10 +18,12 @@ const scenario = {
   capabilities: ["workspace.v1", "workspace.i18n.v1", "workspace.media.v1", "workspace.media.states.v1"],
   media: { [id]: { type: "image/png", file: "chart.png" } },
   mediaPaths: { "/w/chart.png": { state: "ready", media: { id, mime: "image/png", bytes: 4096 } } },
-  mainHistory: [
-    { role: "user", content: "How did the launch week go?" },
-    { role: "assistant", text: "Sign-ups rose **every day**:\n\n![sign-ups](/w/chart.png)\n\n- Monday: 120\n- Friday: 310" },
-  ],
+  histories: {
+    Tavo: [
+      { role: "user", content: "How did the launch week go?" },
+      { role: "assistant", text: "Sign-ups rose **every day**:\n\n![sign-ups](/w/chart.png)\n\n- Monday: 120\n- Friday: 310" },
+    ],
+  },
 };
 
 // What a page in the pane sees, and what a pop-up it opens would see.

@@ -117,9 +117,12 @@ RpcScenario load_rpc_scenario(const json& doc) {
       scenario.media_paths[path] = description;
     }
   }
-  if (const auto* history = member(doc, "mainHistory")) {
-    if (!history->is_array()) bad_key("mainHistory", "an array of messages");
-    scenario.main_history = *history;
+  if (const auto* histories = member(doc, "histories")) {
+    if (!histories->is_object()) bad_key("histories", "an object of message arrays");
+    for (const auto& [name, history] : histories->items()) {
+      if (!history.is_array()) bad_key("histories." + name, "an array of messages");
+      scenario.histories[name] = history;
+    }
   }
   if (const auto* turns = member(doc, "turns")) {
     if (!turns->is_array()) bad_key("turns", "an array of turn script names");

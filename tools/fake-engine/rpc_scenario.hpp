@@ -52,12 +52,13 @@ struct RpcScenario {
   std::vector<ScriptedNotification> notify_after_open;
   // Path named in a message -> what `workspace.media.describe` answers for it.
   std::map<std::string, nlohmann::json> media_paths;
-  // Replaces the history of the first Workspace's main agent.
-  std::optional<nlohmann::json> main_history;
+  // Display name of a colleague of the first Workspace -> its history, in
+  // place of the sample one.
+  std::map<std::string, nlohmann::json> histories;
 };
 
 // Reads "capabilities", "runtimePlatform", "methods", "notifyAfterOpen",
-// "mediaPaths" and "mainHistory"
+// "mediaPaths" and "histories"
 // from the scenario document. Throws std::runtime_error for a mistyped key.
 RpcScenario load_rpc_scenario(const nlohmann::json& doc);
 

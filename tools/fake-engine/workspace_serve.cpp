@@ -65,7 +65,10 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
     LoopbackHttpServer server(
         http_routes(std::make_shared<const MediaService>(MediaService{token, scenario.media, executable_dir() / kMediaLogFileName})));
     FakeWorkspace workspace = make_fake_workspace();
-    if (scenario.rpc.main_history) workspace.spaces.front().colleagues.front().history = *scenario.rpc.main_history;
+    for (auto& colleague : workspace.spaces.front().colleagues) {
+      const auto scripted = scenario.rpc.histories.find(colleague.display_name);
+      if (scripted != scenario.rpc.histories.end()) colleague.history = scripted->second;
+    }
     RpcEndpoint rpc(server.soup(), {token, scenario.rpc, std::move(workspace)}, executable_dir() / kFrameLogFileName);
     const std::uint16_t port = server.listen(options->port);
 

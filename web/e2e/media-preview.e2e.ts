@@ -21,10 +21,12 @@ const REPLY = [
 
 const SCENARIO = {
   capabilities: ["workspace.v1", "workspace.i18n.v1", "workspace.media.v1", "workspace.media.states.v1"],
-  mainHistory: [
-    { role: "user", content: "Show me yesterday's material." },
-    { role: "assistant", text: REPLY },
-  ],
+  histories: {
+    Tavo: [
+      { role: "user", content: "Show me yesterday's material." },
+      { role: "assistant", text: REPLY },
+    ],
+  },
   mediaPaths: {
     "/w/clip.mp4": { state: "ready", media: { id: VIDEO, mime: "video/mp4", bytes: 20_971_520 } },
     "/w/notes.md": { state: "ready", media: { id: NOTES, mime: "text/markdown", bytes: 300 } },

@@ -2,9 +2,10 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installNativeMock, type NativeMock } from "../../testing/nativeMock";
-import { renderDom, settle, textOf, type Rendered } from "../../testing/renderDom";
+import { renderDom, settle, textOf, waitFor, type Rendered } from "../../testing/renderDom";
 import type { LoadResult, MediaSource } from "../media/mediaTypes";
 import { MarkdownMessage } from "./MarkdownMessage";
+import { renderMarkdown } from "./renderMarkdown";
 
 let mock: NativeMock;
 let rendered: Rendered | null = null;
@@ -78,4 +79,14 @@ describe("MarkdownMessage", () => {
     await settle();
     expect(textOf(rendered.container.querySelector(".media-failure-title"))).toBe("Couldn’t load image");
   });
+
+  it("renders a very long message in the background to the same sanitised HTML", async () => {
+    const text = Array.from({ length: 3000 }, (_, index) => `Paragraph ${index} with [a link](https://a.test/${index}) <b onmouseover="alert(1)">b</b>`).join("\n\n");
+    expect(text.length).toBeGreaterThan(64 * 1024);
+    rendered = await renderDom(<MarkdownMessage text={text} {...labels} />);
+    const body = await waitFor(() => rendered!.container.querySelector(".markdown-message:not([aria-busy])"), 15_000);
+    expect(body.innerHTML).toBe(renderMarkdown(text));
+    expect(body.querySelectorAll("p")).toHaveLength(3000);
+    expect(body.querySelector("[onmouseover]")).toBeNull();
+  }, 30_000);
 });

@@ -8,7 +8,7 @@ import { MediaPreview, type MediaKind } from "../media/MediaPreview";
 import { MEDIA_UNAVAILABLE, type LoadResult, type MediaSource } from "../media/mediaTypes";
 import { copyText } from "./copyText";
 import { openExternal } from "./openExternal";
-import { renderMarkdown } from "./renderMarkdown";
+import { useRenderedMarkdown } from "./useRenderedMarkdown";
 import "./markdown.css";
 
 export interface MarkdownMessageProps {
@@ -88,7 +88,7 @@ export function MarkdownMessage({
   mediaUnavailableLabel = "Unable to display",
   locale = "en",
 }: MarkdownMessageProps) {
-  const html = useMemo(() => renderMarkdown(text), [text]);
+  const { html } = useRenderedMarkdown(text);
   const scope = media?.mediaScope ?? "";
   const body = useRef<HTMLDivElement>(null);
   const [placeholders, setPlaceholders] = useState<Placeholder[]>([]);
@@ -112,7 +112,7 @@ export function MarkdownMessage({
 
   useLayoutEffect(() => {
     const root = body.current;
-    if (!root) return;
+    if (!root || html === null) return;
     setPlaceholders(readPlaceholders(root));
     return addCopyButtons(root, { copy: copyCodeLabel, copied: copiedLabel, failed: copyFailedLabel });
   }, [html, scope, copyCodeLabel, copiedLabel, copyFailedLabel]);
@@ -125,6 +125,7 @@ export function MarkdownMessage({
     if (/^https?:\/\//i.test(href)) openExternal(href).catch(() => {});
   }, []);
 
+  if (html === null) return <div className="markdown-message" aria-busy="true" />;
   if (html === "") {
     return text.trim() === "" ? null : <div className="markdown-message markdown-plain">{text}</div>;
   }

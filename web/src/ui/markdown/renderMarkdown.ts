@@ -3,6 +3,7 @@
 
 import { Marked } from "marked";
 import { isPreviewableFile, localReference } from "./localReference";
+import { markdownChunks } from "./markdownChunks";
 import { sanitizeHtml } from "./sanitize";
 
 export type MediaKind = "image" | "video" | "file";
@@ -42,10 +43,14 @@ function markPlaceholders(template: HTMLTemplateElement): void {
   }
 }
 
-/** Sanitised HTML of a Markdown message; "" when anything fails. */
-export function renderMarkdown(text: string): string {
+/** The parser's HTML of one piece of a message (see markdownChunks). */
+export function parseMarkdownPiece(piece: string): string {
+  return parser.parse(piece) as string;
+}
+
+/** Placeholders for local media, then the sanitiser; "" when anything fails. */
+export function finishMarkdown(html: string): string {
   try {
-    const html = parser.parse(text) as string;
     if (typeof document === "undefined") return sanitizeHtml(html);
     const template = document.createElement("template");
     template.innerHTML = html;
@@ -54,4 +59,15 @@ export function renderMarkdown(text: string): string {
   } catch {
     return "";
   }
+}
+
+/** Sanitised HTML of a Markdown message; "" when anything fails. */
+export function renderMarkdown(text: string): string {
+  let html: string;
+  try {
+    html = markdownChunks(text).map(parseMarkdownPiece).join("");
+  } catch {
+    return "";
+  }
+  return finishMarkdown(html);
 }

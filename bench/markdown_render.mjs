@@ -1,0 +1,103 @@
+// One 1 MB Markdown reply (200 code blocks, 2,000 list items) rendered by the
+// real window: the reply arrives from the fake engine when its colleague is
+// opened, goes through the Markdown renderer and the sanitiser, and is laid
+// out and painted. Prints, per round and as medians, the time from the click
+// to the painted reply and the longest main-thread task the page saw
+// (the longest gap in a chain of zero-delay message-channel ticks).
+//
+// With a test build and the front end built:
+//   TAVO_DESKTOP_EXE=build/test/desktop/tavo-desktop tests/e2e/with-display.sh node bench/markdown_render.mjs [rounds=5]
+import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+
+import { Driver, exe, makeHome } from "../tests/e2e/webdriver.mjs";
+
+const rounds = Number(process.argv[2] ?? 5);
+const TARGET_BYTES = 1024 * 1024;
+
+function bigReply() {
+  const parts = ["# Quarterly engineering review\n"];
+  for (let block = 0; block < 200; block++) {
+    parts.push(`\n## Section ${block + 1}\n\nThe **build** for _module ${block}_ took [longer](https://example.test/${block}) than planned; see \`src/mod${block}.ts\`.\n`);
+    for (let item = 0; item < 10; item++) parts.push(`- item ${block * 10 + item}: checked the ${item % 2 ? "cache" : "queue"} and the retry path\n`);
+    parts.push("\n```ts\n");
+    for (let line = 0; line < 12; line++) parts.push(`export const value${block}_${line} = compute(${line}, "block ${block}");\n`);
+    parts.push("```\n");
+  }
+  let text = parts.join("");
+  const filler = "\nThe numbers above are stable across runs, and nothing here needs attention before the release. ";
+  let paragraph = 0;
+  while (Buffer.byteLength(text) < TARGET_BYTES) text += `${filler}(${paragraph++})\n`;
+  return text.slice(0, TARGET_BYTES);
+}
+
+const reply = bigReply();
+const scenario = {
+  histories: {
+    Mira: [
+      { role: "user", content: "Summarise the quarter." },
+      { role: "assistant", text: reply },
+    ],
+  },
+};
+
+const home = makeHome();
+const app = path.join(home.home, "app");
+mkdirSync(app);
+copyFileSync(exe, path.join(app, "tavo-desktop"));
+copyFileSync(path.join(path.dirname(exe), "tavo"), path.join(app, "tavo"));
+writeFileSync(path.join(app, "fake-engine-scenario.json"), JSON.stringify(scenario));
+
+const openColleague = `
+  const done = arguments[arguments.length - 1];
+  const name = arguments[0];
+  const wanted = arguments[1];
+  const entry = [...document.querySelectorAll(".plain-roster-entry")].find((button) => button.textContent.includes(name));
+  let longest = 0;
+  let last = performance.now();
+  let ticking = true;
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    const now = performance.now();
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (ticking) channel.port2.postMessage(0);
+  };
+  channel.port2.postMessage(0);
+  const start = performance.now();
+  entry.click();
+  const check = () => {
+    const body = document.querySelector(".plain-transcript-assistant .markdown-message");
+    const rendered = body && body.querySelectorAll("pre").length === wanted.pre && body.querySelectorAll("li").length >= wanted.li;
+    if (!rendered) return setTimeout(check, 5);
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      ticking = false;
+      done({ elapsed: performance.now() - start, longest });
+    }));
+  };
+  check();`;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const driver = await Driver.start(home.env);
+try {
+  await driver.newSession([], path.join(app, "tavo-desktop"));
+  await driver.waitFor(() => driver.execute(`return document.querySelectorAll(".plain-roster-entry").length === 3`), "the main screen");
+  console.log(`reply: ${Buffer.byteLength(reply)} bytes, ${(reply.match(/^```ts$/gm) ?? []).length} code blocks, ${(reply.match(/^- item/gm) ?? []).length} list items`);
+  const results = [];
+  for (let round = 0; round < rounds; round++) {
+    const result = await driver.executeAsync(openColleague, ["Mira", { pre: 200, li: 2000 }]);
+    results.push(result);
+    console.log(`round ${round + 1}: ${result.elapsed.toFixed(0)} ms to the painted reply, longest task ${result.longest.toFixed(0)} ms`);
+    // Back to the short conversation, so the next round renders the reply afresh.
+    await driver.execute(`[...document.querySelectorAll(".plain-roster-entry")].find((b) => b.textContent.includes("Tavo")).click();`);
+    await driver.waitFor(() => driver.execute(`return document.querySelector(".main-title")?.textContent === "Tavo" && !document.querySelector(".plain-transcript pre")`), "the short conversation");
+  }
+  console.log(
+    `median of ${rounds}: ${median(results.map((r) => r.elapsed)).toFixed(0)} ms to the painted reply, ` +
+      `longest task ${median(results.map((r) => r.longest)).toFixed(0)} ms`,
+  );
+} finally {
+  await driver.stop();
+  await home.remove();
+}
