@@ -287,6 +287,25 @@ describe("sending", () => {
     }
   });
 
+  it("settles a send of an earlier generation in that generation's saved state only", async () => {
+    const storage = memoryStorage();
+    const keyOf = (generation: string) => `${STORE_PREFIX}${JSON.stringify([WS, generation])}`;
+    const { client, model } = await opened(channelConversation(), { storage });
+    storage.items.set(
+      keyOf(GEN_2),
+      JSON.stringify({ schemaVersion: 1, workspaceId: WS, generation: GEN_2, selectedChannelId: CH, recipients: {}, pending: { [CH]: { requestId: "old-open", recipientIds: [] } }, creation: null }),
+    );
+    model.setDraft("Hello");
+    const sent = model.send(MEMBERS);
+    await flush(2);
+    const call = client.next("workspace.channels.send");
+    model.bind(WS, GEN_2);
+    call.resolve(acceptance(call.params));
+    await sent;
+    expect(JSON.parse(storage.items.get(keyOf(GEN))!).pending).toEqual({});
+    expect(JSON.parse(storage.items.get(keyOf(GEN_2))!).pending).toEqual({ [CH]: { requestId: "old-open", recipientIds: [] } });
+  });
+
   it("answers a colleague's question with the draft when that colleague alone is chosen", async () => {
     const { client, model } = await opened(channelConversation({ questions: [question(AG_2, "q-1")] }));
     model.setRecipients([AG_2]);

@@ -39,6 +39,8 @@ export interface ChannelWorkspace {
 }
 
 interface OpenSend {
+  // The scope whose saved state records it.
+  readonly scope: string;
   readonly body: string;
   readonly requestId: string;
   readonly recipientIds: readonly string[];
@@ -746,6 +748,7 @@ export class ChannelModel {
     }
     const targets = answer ? [answer.agentId] : unique(recipientIds);
     const open: OpenSend = {
+      scope: this.view.scope,
       body: text,
       requestId: this.newId(),
       recipientIds: targets,
@@ -755,7 +758,7 @@ export class ChannelModel {
       fromDraft: flags.fromDraft,
     };
     this.pending.set(key, open);
-    this.rememberPending(channelId, open);
+    this.rememberPending(open.scope, channelId, open);
     this.historyAnchors.set(key, null);
     this.update({ historyAnchor: null, error: "" });
 
@@ -783,11 +786,11 @@ export class ChannelModel {
 
   private settleSend(key: string, channelId: string, open: OpenSend, error: string, options: { keepDraft?: boolean } = {}): void {
     this.pending.delete(key);
-    this.rememberPending(channelId, null);
+    this.rememberPending(open.scope, channelId, null);
     const draft = this.drafts.get(key) ?? "";
     const clears = !options.keepDraft && !open.preserveDraft && (!open.isAnswer || open.fromDraft) && draft.trim() === open.body;
     if (clears) this.drafts.set(key, "");
-    if (this.view.channelId === channelId) this.update({ draft: this.drafts.get(key) ?? "", error });
+    if (this.view.channelId !== null && this.keyOf(this.view.channelId) === key) this.update({ draft: this.drafts.get(key) ?? "", error });
     else this.update({});
   }
 
@@ -842,6 +845,7 @@ export class ChannelModel {
       const key = this.keyOf(channelId);
       if (this.pending.has(key)) continue;
       this.pending.set(key, {
+        scope,
         body: "",
         requestId: entry.requestId,
         recipientIds: entry.recipientIds,
@@ -875,13 +879,13 @@ export class ChannelModel {
     this.remember({ recipients: { ...current.recipients, [channelId]: list === null ? null : [...list] } });
   }
 
-  private rememberPending(channelId: string, open: OpenSend | null): void {
-    const current = this.saved.get(this.view.scope);
+  private rememberPending(scope: string, channelId: string, open: OpenSend | null): void {
+    const current = this.saved.get(scope);
     if (!current) return;
     const pending = { ...current.pending };
     if (open) pending[channelId] = { requestId: open.requestId, recipientIds: [...open.recipientIds] };
     else delete pending[channelId];
-    this.remember({ pending });
+    this.rememberIn(scope, { pending });
   }
 
   // --- internals: the snapshot ---
