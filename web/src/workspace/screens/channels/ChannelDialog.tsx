@@ -3,6 +3,8 @@
 
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import type { Translate } from "../../../i18n/translator";
+import { ModalDialog } from "../../../ui/dialog/ModalDialog";
+import { AgentPortrait } from "../../../ui/portrait/AgentPortrait";
 import type { ChannelModel } from "../../model/channels/ChannelModel";
 import { MAX_CHANNEL_NAME_LENGTH } from "../../model/channels/channelIds";
 import { isActiveState, type ChannelViewState } from "../../model/channels/channelViewState";
@@ -27,10 +29,10 @@ export function ChannelDialog({ mode, view, model, colleagues, t, onClose, onCre
   const [members, setMembers] = useState<readonly string[]>(current?.memberIds ?? []);
   const [search, setSearch] = useState("");
   const nameField = useRef<HTMLInputElement>(null);
-  const dialog = useRef<HTMLDivElement>(null);
 
+  // After the dialog frame has placed focus: the name comes first.
   useEffect(() => {
-    (nameField.current ?? dialog.current)?.focus();
+    nameField.current?.focus();
   }, []);
 
   const disabled =
@@ -63,112 +65,97 @@ export function ChannelDialog({ mode, view, model, colleagues, t, onClose, onCre
 
   const title = mode === "create" ? "ws.channels.new" : mode === "members" ? "ws.channels.members" : "ws.channels.inviteTitle";
   return (
-    <div className="channel-dialog-backdrop" onMouseDown={(event) => event.target === event.currentTarget && onClose()}>
-      <div
-        className="channel-dialog"
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="channel-dialog-title"
-        ref={dialog}
-        tabIndex={-1}
-        onKeyDown={(event) => event.key === "Escape" && onClose()}
-      >
-        <header className="channel-dialog-header">
-          <h2 id="channel-dialog-title">{t(title)}</h2>
-          <button type="button" className="channel-button" aria-label={t("ws.close")} onClick={onClose}>
-            ×
-          </button>
-        </header>
-        <p className="channel-hint">{t(mode === "invite" ? "ws.channels.inviteBody" : "ws.channels.createBody")}</p>
-        {mode !== "invite" && (
-          <>
-            <label className="channel-field">
-              <span>{t("ws.channels.name")}</span>
-              <input
-                ref={nameField}
-                className="channel-input"
-                value={name}
-                maxLength={MAX_CHANNEL_NAME_LENGTH}
-                placeholder={t("ws.channels.namePlaceholder")}
-                disabled={disabled}
-                onChange={(event) => setName(event.target.value)}
-                onKeyDown={onNameKey}
-              />
-            </label>
-            <fieldset className="channel-member-picker" disabled={disabled}>
-              <legend>{t("ws.channels.selectMembers")}</legend>
-              {colleagues.length === 0 ? (
-                <p className="channel-hint">{t("ws.channels.noColleagues")}</p>
-              ) : (
-                <>
-                  <MemberSearch value={search} onChange={setSearch} t={t} />
-                  <div className="channel-responder-actions">
-                    <span className="channel-hint">
-                      {members.length === 1 ? t("ws.channels.memberOne") : t("ws.channels.memberCount", { n: members.length })}
-                    </span>
-                    <button
-                      type="button"
-                      className="channel-button"
-                      onClick={() => setMembers(colleagues.filter((c) => c.state !== "archived").map((c) => c.agentId))}
-                    >
-                      {t("ws.channels.all")}
-                    </button>
-                    <button type="button" className="channel-button" onClick={() => setMembers([])}>
-                      {t("ws.channels.none")}
-                    </button>
-                  </div>
-                  {matching.length === 0 ? (
-                    <p className="channel-hint">{t("ws.search.empty")}</p>
-                  ) : (
-                    <ul className="channel-checklist">
-                      {matching.map((colleague) => {
-                        const archived = colleague.state === "archived";
-                        const checked = members.includes(colleague.agentId);
-                        return (
-                          <li key={colleague.agentId}>
-                            <label>
-                              <input
-                                type="checkbox"
-                                checked={checked}
-                                disabled={archived && !checked}
-                                onChange={(event) => toggle(colleague.agentId, event.target.checked)}
-                              />
-                              <span className="channel-portrait" aria-hidden="true">
-                                {colleague.identity.displayName.slice(0, 1).toUpperCase()}
-                              </span>
-                              <span>{colleague.identity.displayName}</span>
-                              <span className="channel-hint">
-                                {archived ? t("ws.channels.archivedMember") : colleague.identity.title || t("ws.role.colleague")}
-                              </span>
-                            </label>
-                          </li>
-                        );
-                      })}
-                    </ul>
-                  )}
-                </>
-              )}
-            </fieldset>
-            {view.error && (
-              <p className="channel-error" role="alert">
-                {t(view.error)}
-              </p>
+    <ModalDialog title={t(title)} onClose={onClose} className="channel-dialog">
+      <button type="button" className="channel-button channel-dialog-close" aria-label={t("ws.close")} onClick={onClose}>
+        ×
+      </button>
+      <p className="channel-hint">{t(mode === "invite" ? "ws.channels.inviteBody" : "ws.channels.createBody")}</p>
+      {mode !== "invite" && (
+        <>
+          <label className="channel-field">
+            <span>{t("ws.channels.name")}</span>
+            <input
+              ref={nameField}
+              className="channel-input"
+              value={name}
+              maxLength={MAX_CHANNEL_NAME_LENGTH}
+              placeholder={t("ws.channels.namePlaceholder")}
+              disabled={disabled}
+              onChange={(event) => setName(event.target.value)}
+              onKeyDown={onNameKey}
+            />
+          </label>
+          <fieldset className="channel-member-picker" disabled={disabled}>
+            <legend>{t("ws.channels.selectMembers")}</legend>
+            {colleagues.length === 0 ? (
+              <p className="channel-hint">{t("ws.channels.noColleagues")}</p>
+            ) : (
+              <>
+                <MemberSearch value={search} onChange={setSearch} t={t} />
+                <div className="channel-responder-actions">
+                  <span className="channel-hint">
+                    {members.length === 1 ? t("ws.channels.memberOne") : t("ws.channels.memberCount", { n: members.length })}
+                  </span>
+                  <button
+                    type="button"
+                    className="channel-button"
+                    onClick={() => setMembers(colleagues.filter((c) => c.state !== "archived").map((c) => c.agentId))}
+                  >
+                    {t("ws.channels.all")}
+                  </button>
+                  <button type="button" className="channel-button" onClick={() => setMembers([])}>
+                    {t("ws.channels.none")}
+                  </button>
+                </div>
+                {matching.length === 0 ? (
+                  <p className="channel-hint">{t("ws.search.empty")}</p>
+                ) : (
+                  <ul className="channel-checklist">
+                    {matching.map((colleague) => {
+                      const archived = colleague.state === "archived";
+                      const checked = members.includes(colleague.agentId);
+                      return (
+                        <li key={colleague.agentId}>
+                          <label>
+                            <input
+                              type="checkbox"
+                              checked={checked}
+                              disabled={archived && !checked}
+                              onChange={(event) => toggle(colleague.agentId, event.target.checked)}
+                            />
+                            <AgentPortrait agentRef={colleague.agentId} name={colleague.identity.displayName} size="small" />
+                            <span>{colleague.identity.displayName}</span>
+                            <span className="channel-hint">
+                              {archived ? t("ws.channels.archivedMember") : colleague.identity.title || t("ws.role.colleague")}
+                            </span>
+                          </label>
+                        </li>
+                      );
+                    })}
+                  </ul>
+                )}
+              </>
             )}
-            <footer className="channel-dialog-footer">
-              {mode === "create" && view.creationUnknown ? (
-                <button type="button" className="channel-button channel-button-primary" onClick={() => void verify()}>
-                  {t("ws.composer.verify")}
-                </button>
-              ) : (
-                <button type="button" className="channel-button channel-button-primary" disabled={!canSubmit} onClick={() => void submit()}>
-                  {t(mode === "create" ? "ws.channels.new" : "ws.channels.save")}
-                </button>
-              )}
-              <p className="channel-hint">{t("ws.channels.localNote")}</p>
-            </footer>
-          </>
-        )}
-      </div>
-    </div>
+          </fieldset>
+          {view.error && (
+            <p className="channel-error" role="alert">
+              {t(view.error)}
+            </p>
+          )}
+          <footer className="channel-dialog-footer">
+            {mode === "create" && view.creationUnknown ? (
+              <button type="button" className="channel-button channel-button-primary" onClick={() => void verify()}>
+                {t("ws.composer.verify")}
+              </button>
+            ) : (
+              <button type="button" className="channel-button channel-button-primary" disabled={!canSubmit} onClick={() => void submit()}>
+                {t(mode === "create" ? "ws.channels.new" : "ws.channels.save")}
+              </button>
+            )}
+            <p className="channel-hint">{t("ws.channels.localNote")}</p>
+          </footer>
+        </>
+      )}
+    </ModalDialog>
   );
 }

@@ -13,6 +13,7 @@ import { AG_2, AG_3 } from "../../testing/workspaceRecords";
 import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { ChannelAutonomySection } from "./ChannelAutonomySection";
 import { ChannelComposer } from "./ChannelComposer";
+import { ChannelDialog } from "./ChannelDialog";
 import { ChannelThreadView } from "./ChannelThreadView";
 import type { ChannelColleague } from "./colleagues";
 import { plainRenderers } from "./renderers";
@@ -188,5 +189,39 @@ describe("proactive reply preferences", () => {
   it("locks every control while the stored mode is ambient", async () => {
     await withPreferences(autonomy({ mode: "ambient" }));
     expect(rendered!.container.querySelector("fieldset")!.disabled).toBe(true);
+  });
+});
+
+describe("the group dialog", () => {
+  function Dialog({ model, mode, colleagues }: { model: ChannelModel; mode: "create" | "members"; colleagues: readonly ChannelColleague[] }) {
+    const view = useChannelView(model);
+    return <ChannelDialog mode={mode} view={view} model={model} colleagues={colleagues} t={t} onClose={() => {}} onCreated={() => {}} />;
+  }
+
+  it("lets a deleted member be removed from the group but never added", async () => {
+    const { model } = await opened();
+    const deleted = { ...colleague(AG_3, "Jun"), state: "archived" };
+    rendered = await renderDom(<Dialog model={model} mode="members" colleagues={[colleague(AG_2, "Mira"), deleted]} />);
+    const box = () => [...rendered!.container.querySelectorAll<HTMLInputElement>('input[type="checkbox"]')][1]!;
+    expect(textOf(rendered.container)).toContain("Deleted colleague");
+    expect(box().disabled).toBe(false);
+    await act(async () => box().click());
+    expect(box().checked).toBe(false);
+    expect(box().disabled).toBe(true);
+    await click("Select all");
+    expect(box().checked).toBe(false);
+  });
+
+  it("offers only a check of the previous request while a creation is unconfirmed", async () => {
+    const { client, model } = await opened();
+    const created = model.create("Plans", [AG_2]);
+    await flush(2);
+    client.next("workspace.channels.create").reject(silence());
+    await created;
+    rendered = await renderDom(<Dialog model={model} mode="create" colleagues={BOTH} />);
+    expect(textOf(rendered.container)).toContain("Channel creation is still being checked.");
+    expect(button("New group")).toBeUndefined();
+    expect(button("Check the previous request")).toBeDefined();
+    expect(rendered.container.querySelector<HTMLInputElement>("input")!.disabled).toBe(true);
   });
 });
