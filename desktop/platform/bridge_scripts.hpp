@@ -78,9 +78,11 @@ inline constexpr const char* bridge_marker_script = R"JS((() => {
   });
 })();)JS";
 
-// Runs in the page's world of window "main": web links that ask for a new
-// window (target "_blank", or Ctrl or Shift held) open in the desktop's
-// browser or mail program instead.
+// Runs in the page's world of window "main": web, mail and telephone links
+// open in the desktop's browser or mail program instead, whether they ask
+// for a new window or not, so the window never leaves our page. (The native
+// side refuses such navigations too; catching the click first means the
+// foreign site is asked only once, by the browser.)
 inline constexpr const char* link_opener_script = R"JS((() => {
   if (location.protocol !== "tavo-app:" || location.host !== "localhost") return;
   const schemes = new Set(["http:", "https:", "mailto:", "tel:"]);
@@ -89,8 +91,7 @@ inline constexpr const char* link_opener_script = R"JS((() => {
     const link = event.target instanceof Element ? event.target.closest("a[href]") : null;
     if (!link) return;
     const url = new URL(link.href, location.href);
-    const outward = link.target === "_blank" || event.ctrlKey || event.shiftKey;
-    if (!outward || !schemes.has(url.protocol)) return;
+    if (!schemes.has(url.protocol)) return;
     event.preventDefault();
     window.__TAVO_DESKTOP__.invoke("plugin:opener|open_url", { url: url.href }).catch(() => {});
   });

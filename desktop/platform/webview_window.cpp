@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/bridge_scripts.hpp"
+#include "platform/navigation_guard.hpp"
 
 namespace tavo::platform {
 namespace {
@@ -97,7 +98,9 @@ Result<std::unique_ptr<WebviewWindow>> WebviewWindow::create(WindowHost& host, c
   // The page (window.close()) or an automation session asked to close it.
   g_signal_connect_swapped(self->webview_, "close", G_CALLBACK(gtk_window_close), self->window_);
   if (options.app_shell) {
+    self->app_shell_ = true;
     g_signal_connect(self->webview_, "permission-request", G_CALLBACK(on_permission_request), self.get());
+    guard_app_navigation(self->webview_, page_url(config.url));
   }
 
   if (const auto& saved = options.restore) {
@@ -311,8 +314,9 @@ gboolean WebviewWindow::on_permission_request(WebKitWebView*, WebKitPermissionRe
   return TRUE;
 }
 
-GtkWidget* WebviewWindow::on_create_popup(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+GtkWidget* WebviewWindow::on_create_popup(WebKitWebView* view, WebKitNavigationAction* action, gpointer self) {
   // Pages never open windows of their own; links leave through the opener.
+  if (static_cast<WebviewWindow*>(self)->app_shell_) open_new_window_request(view, action);
   return nullptr;
 }
 

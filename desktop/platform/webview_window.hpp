@@ -93,6 +93,7 @@ class WebviewWindow final : public WindowPort {
   WebKitWebView* webview_ = nullptr;
   std::shared_ptr<ResourceTable> resources_ = std::make_shared<ResourceTable>();
   std::unique_ptr<DropHandler> drop_handler_;
+  bool app_shell_ = false;
 };
 
 // The application's own origin, where its pages are served from.

@@ -22,7 +22,8 @@ export async function reportingServer(pageBody) {
     res.writeHead(200, { "content-type": "text/html" }).end(pageBody);
   });
   const port = await listen(server);
-  return { port, reports, close: () => server.close() };
+  // Pages keep their connections alive; closing drops them too.
+  return { port, reports, close: () => { server.close(); server.closeAllConnections(); } };
 }
 
 // A WebSocket server that echoes text frames (enough of RFC 6455 for tests).
