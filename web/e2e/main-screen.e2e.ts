@@ -103,4 +103,28 @@ describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
     await chooseMore(page, "Export Conversation…");
     await page.locator(".toast-text", { hasText: "Couldn’t export. Retry." }).waitFor();
   });
+
+  it("names a group in the header, exports it with its speakers, and lands on it again after a reload", async () => {
+    const page = await open({
+      capabilities: ["workspace.v1", "workspace.i18n.v1", "workspace.local-channels.v1", "workspace.local-channels.peer.v1"],
+    });
+    await loaded(page);
+    await page.locator(".channel-groups .channel-group-link", { hasText: "Launch crew" }).click();
+    await page.waitForFunction(() => document.querySelector(".main-title")?.textContent === "Launch crew");
+    expect(await page.locator(".main-subtitle").textContent()).toBe("Mira · Jun");
+
+    await page.evaluate(() => globalThis.__TAVO_NATIVE_MOCK__!.script("workspace_export_conversation", { answer: true }));
+    await chooseMore(page, "Export Conversation…");
+    await page.locator(".toast-text", { hasText: "Conversation exported." }).waitFor();
+    const call = (await nativeCalls(page)).find((entry) => entry.command === "workspace_export_conversation");
+    const text = (call?.args as { text: string }).text;
+    expect(text).toMatch(/^# Launch crew\n\n### You\n\nStatus check 1\n\n---\n\n### Jun\n\nStatus 1: on track\./);
+
+    const hash = await page.evaluate(() => location.hash);
+    await page.evaluate(() => history.replaceState(null, "", location.pathname));
+    await page.reload();
+    await page.waitForFunction(() => document.querySelector(".main-title")?.textContent === "Launch crew");
+    expect(await page.evaluate(() => location.hash)).toBe(hash);
+  });
 });
+

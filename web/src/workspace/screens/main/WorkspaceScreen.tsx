@@ -6,7 +6,10 @@ import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, useS
 import type { Translate } from "../../../i18n/translator";
 import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { Toast } from "../../../ui/toast/Toast";
+import { useChannelView } from "../../model/channels/useChannelView";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
+import { useBoundChannels } from "../channels/useBoundChannels";
+import { channelExportSource } from "./channelExport";
 import { ChatThread } from "./ChatThread";
 import { FindBar } from "./FindBar";
 import { agentDisplayName, agentTitle, runtimeLabel, workspaceLabel } from "./labels";
@@ -57,7 +60,9 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   const phrase = useMemo(() => phrasesFor(locale), [locale]);
   const disconnected = lostText !== "";
   const scope = useScreenScope(view);
-  const leaveChannel = useCallback(() => {}, []);
+  const channels = useBoundChannels(model, view.workspace);
+  const channelView = useChannelView(channels);
+  const leaveChannel = useCallback(() => channels.clearSelection(), [channels]);
   const [route, navigate] = useRoute(leaveChannel);
 
   const [notice, setNotice] = useState<Notice | null>(null);
@@ -124,6 +129,32 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   // --- navigation ---
   const goTo = useCallback((next: Route) => navigate(next), [navigate]);
 
+  const openChannel = useCallback(
+    (channelId: string) => {
+      groupOpened.current = true;
+      goTo({ section: "channel", tab: "people", channelId });
+    },
+    [goTo],
+  );
+
+  // Landing on the group the user last had open, once for each new scope.
+  const landedScope = useRef<string | null>(null);
+  const catalog = channelView.catalog;
+  useEffect(() => {
+    if (scope === "" || channelView.scope !== scope || !catalog || landedScope.current === scope) return;
+    const first = landedScope.current === null;
+    landedScope.current = scope;
+    const preferred = channels.preferredChannelId();
+    const known = preferred !== null && catalog.channels.some((entry) => entry.id === preferred);
+    if (first) {
+      if (known && route.section === "chat") openChannel(preferred);
+    } else if (known) {
+      openChannel(preferred);
+    } else if (route.section === "channel") {
+      goTo(CHAT_ROUTE);
+    }
+  }, [scope, channelView.scope, catalog, channels, route.section, openChannel, goTo]);
+
   const openAgent = useCallback(
     async (agentId: string, approvalId?: string) => {
       const before = model.getSnapshot();
@@ -186,27 +217,43 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   let title = agentName || "Tavo";
   if (route.section === "workspace") title = t("vg.workspace");
   else if (route.section === "colleagues") title = t("ws.nav.colleagues");
-  else if (inChannel) title = t("ws.channels.local");
+  const loadedChannel = channelView.channel?.channel;
+  const shownChannel = inChannel
+    ? loadedChannel?.id === route.channelId
+      ? loadedChannel
+      : catalog?.channels.find((entry) => entry.id === route.channelId)
+    : undefined;
+  if (inChannel) title = shownChannel?.name || t("ws.channels.local");
   let subtitle = t("ws.welcome.title");
-  if (!inChannel && agent) {
+  if (inChannel) {
+    subtitle = (shownChannel?.memberIds ?? [])
+      .map((memberId) => agentDisplayName(agents.find((entry) => entry.agentId === memberId)))
+      .filter((name) => name !== "")
+      .join(" · ");
+  } else if (agent) {
     const role = agent.kind === "main" ? phrase("orchestrator") : agentTitle(agent, locale) || t("ws.role.colleague");
     const runtime = runtimeLabel(agent);
     subtitle = runtime ? `${role} · ${runtime}` : role;
   }
 
   const exporter = useConversationExport(phrase, showNotice);
+  const shownGroupConversation = inChannel && channelView.channel?.channel.id === route.channelId ? channelView.channel : null;
   const exportConversation = () =>
-    void exporter.run(() => ({
-      title: agentName || "Tavo",
-      messages: model.getSnapshot().workspace?.conversation.history ?? [],
-      start: model.getSnapshot().localHistoryStart,
-    }));
+    void exporter.run(() =>
+      shownGroupConversation
+        ? channelExportSource(shownGroupConversation, phrase("exportYou"), phrase("unknownAuthor"))
+        : {
+            title: agentName || "Tavo",
+            messages: model.getSnapshot().workspace?.conversation.history ?? [],
+            start: model.getSnapshot().localHistoryStart,
+          },
+    );
 
   const moreButton = useRef<HTMLButtonElement>(null);
   const manageButton = useRef<HTMLButtonElement>(null);
   const menuItems: MenuItem[] = [
     { id: "browser", label: phrase("browser"), disabled: !workspace, onSelect: () => (setInspectorOpen(false), setBrowserOpen(true)) },
-    { id: "export", label: phrase("export"), disabled: !workspace || exporter.exporting || inChannel, onSelect: exportConversation },
+    { id: "export", label: phrase("export"), disabled: !workspace || exporter.exporting || (inChannel && !shownGroupConversation), onSelect: exportConversation },
     { id: "find", label: phrase("find"), disabled: !workspace, onSelect: () => setFindOpen(true) },
   ];
   const conversation = workspace?.conversation;
@@ -260,7 +307,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
 
   // --- content ---
   const base: SlotBase = { model, view, t, phrase, locale, disconnected, scope };
-  const sectionProps = { ...base, route, openAgent: (id: string, approval?: string) => void openAgent(id, approval), discussNewColleague: () => void discussNewColleague(), openSettings };
+  const sectionProps = { ...base, route, openAgent: (id: string, approval?: string) => void openAgent(id, approval), discussNewColleague: () => void discussNewColleague(), openSettings, openChannel };
   let content: React.ReactNode = null;
   if (route.section === "workspace" && workspace) content = slots.WorkspaceOverview && <slots.WorkspaceOverview {...sectionProps} />;
   else if (inChannel && workspace) content = slots.Channel && <slots.Channel {...sectionProps} />;
@@ -297,7 +344,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   }
 
   const rightPane = browserOpen && workspace ? "browser" : inspectorOpen && slots.Inspector && workspace ? "inspector" : null;
-  const findRevision = `${scope}|${workspace?.conversation.revision ?? ""}|${historyLength}`;
+  const findRevision = `${scope}|${workspace?.conversation.revision ?? ""}|${historyLength}|${shownGroupConversation?.revision ?? ""}`;
   const shownNotice = notice && notice.scope === scope ? notice : null;
 
   return (
@@ -308,6 +355,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
         route={route}
         inert={dialogOpen}
         openAgent={(id) => void openAgent(id)}
+        openChannel={openChannel}
         discussNewColleague={() => void discussNewColleague()}
         openSettings={openSettings}
         showNotice={showNotice}

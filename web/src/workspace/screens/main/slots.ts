@@ -35,6 +35,8 @@ export interface SidebarSlotProps extends SlotBase {
   readonly route: Route;
   readonly inert: boolean;
   readonly openAgent: (agentId: string) => void;
+  // Opens a group in place of the current route, without a new history entry.
+  readonly openChannel: (channelId: string) => void;
   readonly discussNewColleague: () => void;
   readonly openSettings: (page?: SettingsPage) => void;
   readonly showNotice: (text: string, undo?: () => Promise<void>) => void;
@@ -69,6 +71,8 @@ export interface SectionSlotProps extends SlotBase {
   readonly openAgent: (agentId: string, approvalId?: string) => void;
   readonly discussNewColleague: () => void;
   readonly openSettings?: (page?: SettingsPage) => void;
+  // Opens a group in place of the current route, without a new history entry.
+  readonly openChannel?: (channelId: string) => void;
 }
 
 /** The right-hand inspector for the route's agent, group or Workspace. */
