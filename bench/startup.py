@@ -215,14 +215,14 @@ def report(results):
 
 
 def main():
-    repo = Path(__file__).resolve().parent.parent
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", type=Path, help="CMake build directory of a TAVO_TEST_BUILD")
     parser.add_argument("--runs", type=int, default=8, help="runs of each program (default 8)")
-    parser.add_argument("--dist", type=Path, default=repo / "web" / "dist", help="built front end")
+    parser.add_argument("--dist", type=Path, help="built front end (default: the one the build embedded)")
     parser.add_argument("--limit", type=float, default=30.0, help="seconds before a run is killed")
     args = parser.parse_args()
 
+    args.dist = args.dist or args.build / "web-dist"
     app = args.build / "desktop" / "tavo-desktop"
     bare = args.build / "bench" / "tavo-bare-window"
     for exe in (app, bare):

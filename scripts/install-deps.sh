@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev
   libgtest-dev googletest
   clang libclang-rt-dev
-  minisign openssl python3
+  minisign openssl python3 desktop-file-utils
   xvfb xauth xdotool dbus dbus-x11 webkit2gtk-driver chromium
   fonts-noto-cjk  # Chinese glyphs in screenshots of the screens
   nodejs npm
@@ -32,6 +32,9 @@ if ((${#missing[@]})); then
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# Vite needs a newer Node.js than Debian 12's; say so before npm fails obscurely.
+node "$here/web/scripts/check-node.mjs"
 
 stamp="$here/web/node_modules/.installed-lock"
 if [[ ! -f $stamp || "$here/web/package-lock.json" -nt $stamp ]]; then
