@@ -3,11 +3,15 @@
 # (the real window under Xvfb, through CTest) and front end (Vitest).
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/build.sh" test || { echo "0 passed, 1 failed"; exit 1; }
+"$here/scripts/build.sh" test || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 
 logs="$here/build/test/logs"
 mkdir -p "$logs"
 status=0
+
+# Lint: the front end's ESLint rules must report no errors.
+(cd "$here/web" && npm run --silent lint) 2>&1 | tee "$logs/lint.log"
+[[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "lint: errors above"; status=1; }
 
 (cd "$here/build/test" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300) 2>&1 | tee "$logs/ctest.log"
 [[ ${PIPESTATUS[0]} -eq 0 ]] || status=1

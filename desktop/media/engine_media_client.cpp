@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <charconv>
 #include <memory>
 #include <mutex>
@@ -12,7 +13,7 @@ namespace tavo {
 namespace {
 
 constexpr long kConnectTimeoutMs = 2000;
-constexpr long kTotalTimeoutMs = 10000;
+std::atomic<long> total_timeout_ms{10000};
 
 struct Transfer {
   bool head = false;
@@ -114,6 +115,10 @@ void init_curl_once() {
 
 }  // namespace
 
+std::chrono::milliseconds media_request_timeout() { return std::chrono::milliseconds(total_timeout_ms.load()); }
+
+void set_media_request_timeout(std::chrono::milliseconds total) { total_timeout_ms = static_cast<long>(total.count()); }
+
 std::optional<EngineReply> fetch(std::string_view id, std::string_view suffix, std::string_view method,
                                  const std::optional<std::string>& range, std::size_t body_limit) {
   if (!is_media_id(id)) return std::nullopt;
@@ -148,7 +153,7 @@ std::optional<EngineReply> fetch(std::string_view id, std::string_view suffix, s
                     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
                     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
                     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs) == CURLE_OK &&
-                    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs) == CURLE_OK &&
+                    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, total_timeout_ms.load()) == CURLE_OK &&
                     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1) == CURLE_OK &&
                     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK &&
                     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK &&

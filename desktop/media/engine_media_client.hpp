@@ -1,6 +1,7 @@
 #pragma once
 // Requests to the engine's media routes on loopback, with the remembered
 // port and bearer token. Each request has a client of its own.
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ struct EngineReply {
 
 // The longest Range value that is sent at all.
 inline constexpr std::size_t kMaxRangeLength = 100;
+
+// How long one request may take in all (10 s); tests shorten it.
+std::chrono::milliseconds media_request_timeout();
+void set_media_request_timeout(std::chrono::milliseconds total);
 
 // Sends `method` ("GET" or "HEAD") for "/workspace-media/<id><suffix>" and
 // reads the body up to `body_limit` bytes. A body announced larger than the

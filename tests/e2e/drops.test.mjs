@@ -12,6 +12,7 @@ const dragSource = process.env.TAVO_DRAG_SOURCE_EXE;
 test("dropped files reach the page as paths and the page stays", { skip: !dragSource }, async () => {
   const home = makeHome();
   const driver = await Driver.start(home.env);
+  let source;
   try {
     await driver.newSession();
     await driver.waitFor(async () => (await driver.execute("return document.readyState")) === "complete", "the page");
@@ -24,7 +25,7 @@ test("dropped files reach the page as paths and the page stays", { skip: !dragSo
         tavo.invoke("plugin:event|listen", { event, handler: record }))).then(() => done(true));`);
     const files = ["first.txt", "second file.md"].map((name) => path.join(home.home, name));
     for (const f of files) writeFileSync(f, "x");
-    const source = spawn(dragSource, files, { stdio: ["ignore", "pipe", "ignore"] });
+    source = spawn(dragSource, files, { stdio: ["ignore", "pipe", "ignore"] });
     await new Promise((resolve) => source.stdout.once("data", resolve));
     const rect = await driver.windowRect();
     const [x, y] = [rect.x + 300, rect.y + 300];
@@ -39,8 +40,8 @@ test("dropped files reach the page as paths and the page stays", { skip: !dragSo
     assert.deepEqual(drops.at(-1), ["tavo://drag-drop", files]);
     assert.deepEqual(drops[0], ["tavo://drag-enter", files]);
     assert.equal(await driver.url(), "tavo-app://localhost/index.html");
-    source.kill();
   } finally {
+    source?.kill();
     await driver.stop();
     await home.remove();
   }

@@ -5,17 +5,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { echoWebSocketServer, reportingServer } from "./loopback_servers.mjs";
-import { Driver, makeHome, pageCall } from "./webdriver.mjs";
-
-async function openApp(home, extraEnv = {}) {
-  const driver = await Driver.start({ ...home.env, ...extraEnv });
-  await driver.newSession();
-  await driver.waitFor(
-    async () => (await driver.execute("return document.querySelector('#root')?.childElementCount ?? 0")) > 0,
-    "the boot page to render",
-  );
-  return driver;
-}
+import { makeHome, openApp, pageCall } from "./webdriver.mjs";
 
 describe("plugins from the main window", () => {
   let home;
@@ -42,12 +32,18 @@ describe("plugins from the main window", () => {
     const seen = await pageCall(driver, `
       const got = [];
       const handler = tavo.transformCallback((message) => got.push(message));
+      // A second listener stays: once it has seen an event, the first one
+      // would have seen it too had it still been listening.
+      const witnessed = [];
+      const witness = tavo.transformCallback((message) => witnessed.push(message.payload.n));
+      const until = async (check) => { while (!check()) await new Promise((r) => setTimeout(r, 10)); };
       const id = await tavo.invoke("plugin:event|listen", { event: "tavo-test", handler });
+      await tavo.invoke("plugin:event|listen", { event: "tavo-test", handler: witness });
       await tavo.invoke("plugin:event|emit", { event: "tavo-test", payload: { n: 1, text: "\\u2028" } });
-      await new Promise((r) => setTimeout(r, 200));
+      await until(() => got.length === 1 && witnessed.includes(1));
       await tavo.invoke("plugin:event|unlisten", { event: "tavo-test", eventId: id });
       await tavo.invoke("plugin:event|emit", { event: "tavo-test", payload: { n: 2 } });
-      await new Promise((r) => setTimeout(r, 200));
+      await until(() => witnessed.includes(2));
       return got.map((m) => [m.event, m.payload]);`);
     assert.deepEqual(seen, [["tavo-test", { n: 1, text: "\u2028" }]]);
   });
@@ -198,8 +194,9 @@ describe("plugins from the main window", () => {
 describe("state across restarts", () => {
   test("local storage and the window size survive a restart", async () => {
     const home = makeHome();
+    let driver;
     try {
-      let driver = await openApp(home);
+      driver = await openApp(home);
       await driver.execute(`localStorage.setItem("tavo.theme", "dark")`);
       await driver.request("POST", driver.s("/window/rect"), { width: 1200, height: 800 });
       await driver.waitFor(async () => (await driver.windowRect()).width === 1200, "the resize");
@@ -207,14 +204,11 @@ describe("state across restarts", () => {
       await driver.waitFor(() => existsSync(path.join(home.dataDir, ".window-state.json")), "the saved state");
 
       driver = await openApp(home);
-      try {
-        assert.equal(await driver.execute(`return localStorage.getItem("tavo.theme")`), "dark");
-        const rect = await driver.windowRect();
-        assert.deepEqual([rect.width, rect.height], [1200, 800]);
-      } finally {
-        await driver.stop();
-      }
+      assert.equal(await driver.execute(`return localStorage.getItem("tavo.theme")`), "dark");
+      const rect = await driver.windowRect();
+      assert.deepEqual([rect.width, rect.height], [1200, 800]);
     } finally {
+      await driver?.stop();
       await home.remove();
     }
   });
@@ -222,11 +216,12 @@ describe("state across restarts", () => {
   test("the colour scheme follows the desktop's preference", async () => {
     for (const [theme, dark] of [["Adwaita:dark", true], ["Adwaita", false]]) {
       const home = makeHome();
-      const driver = await openApp(home, { GTK_THEME: theme });
+      let driver;
       try {
+        driver = await openApp(home, { GTK_THEME: theme });
         assert.equal(await driver.execute(`return matchMedia("(prefers-color-scheme: dark)").matches`), dark, theme);
       } finally {
-        await driver.stop();
+        await driver?.stop();
         await home.remove();
       }
     }

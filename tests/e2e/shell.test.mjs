@@ -5,17 +5,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { Driver, makeHome } from "./webdriver.mjs";
-
-async function openApp(home) {
-  const driver = await Driver.start(home.env);
-  await driver.newSession();
-  await driver.waitFor(
-    async () => (await driver.execute("return document.querySelector('#root')?.childElementCount ?? 0")) > 0,
-    "the boot page to render",
-  );
-  return driver;
-}
+import { makeHome, openApp } from "./webdriver.mjs";
 
 describe("main window", () => {
   let home;
@@ -128,7 +118,8 @@ describe("main window", () => {
     let seen = "";
     monitor.stdout.on("data", (d) => (seen += d));
     try {
-      await new Promise((r) => setTimeout(r, 300));
+      // The monitor is in place once the bus has taken its name back.
+      await driver.waitFor(() => seen.includes("member=NameLost"), "the bus monitor");
       assert.deepEqual(await driver.invoke("set_badge", { count: 5 }), { ok: true, value: null });
       assert.deepEqual(await driver.invoke("set_badge", { count: null }), { ok: true, value: null });
       await driver.waitFor(async () => (seen.match(/member=Update/g) || []).length >= 2, "both badge signals");

@@ -176,7 +176,28 @@ export class Driver {
       await this.request("DELETE", this.s("")).catch(() => {});
       this.session = null;
     }
+    // A driver that does not end on request must not keep the test run alive.
+    const exited = new Promise((r) => (this.child.exitCode !== null || this.child.signalCode !== null ? r() : this.child.once("exit", r)));
     this.child.kill("SIGTERM");
-    await new Promise((r) => (this.child.exitCode !== null ? r() : this.child.once("exit", r)));
+    const killer = setTimeout(() => this.child.kill("SIGKILL"), 5000);
+    await exited;
+    clearTimeout(killer);
+  }
+}
+
+// Starts the application in a WebDriver session and waits for the boot page
+// to render; a start that fails stops what it started.
+export async function openApp(home, extraEnv = {}) {
+  const driver = await Driver.start({ ...home.env, ...extraEnv });
+  try {
+    await driver.newSession();
+    await driver.waitFor(
+      async () => (await driver.execute("return document.querySelector('#root')?.childElementCount ?? 0")) > 0,
+      "the boot page to render",
+    );
+    return driver;
+  } catch (error) {
+    await driver.stop();
+    throw error;
   }
 }

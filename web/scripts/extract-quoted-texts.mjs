@@ -67,7 +67,7 @@ function looksLikeText(text, keys, allowBareWord) {
   return /[\p{L}\p{N}]/u.test(text);
 }
 
-const KEY_TOKEN = /(["`])([A-Za-z][A-Za-z0-9_.\-]*)\1/g;
+const KEY_TOKEN = /(["`])([A-Za-z][A-Za-z0-9_.-]*)\1/g;
 
 // A key template such as "ws.wait.<phase>" introduces texts listed by the
 // variable part alone: `name "Text"`, `"Text" (name)`, `"name" ("Text")`, or

@@ -8,6 +8,7 @@
 
 #include "cli/cli_receipt.hpp"
 #include "common/managed_files.hpp"
+#include "support/another_user.hpp"
 #include "support/read_files.hpp"
 #include "support/temp_dir.hpp"
 
@@ -132,11 +133,12 @@ TEST_F(CliTool, AnUnsafeOrInvalidReceiptBlocksEverything) {
   fs::remove(receipt_path(data));
   fs::create_symlink(bundled, receipt_path(data));
   EXPECT_EQ(install().error(), "Desktop CLI receipt must be a regular file, not a link");
-  // Another owner can be given only by root, as CI runs.
-  if (::geteuid() != 0) return;
-  fs::remove(receipt_path(data));
-  write_receipt(good);
-  ASSERT_EQ(::chown(receipt_path(data).c_str(), 65534, 65534), 0);
+}
+
+TEST_F(CliTool, AReceiptOwnedByAnotherUserBlocks) {
+  if (!test::can_give_to_another_user()) GTEST_SKIP() << test::kNeedsRoot;
+  ASSERT_TRUE(install());
+  test::give_to_another_user(receipt_path(data));
   EXPECT_EQ(install().error(), "Desktop CLI receipt must be private and owned by this user");
 }
 
@@ -184,11 +186,13 @@ TEST_F(CliTool, TheDataDirectoryMustBeARealPrivateDirectory) {
   fs::create_directories(temp.path() / "elsewhere");
   fs::create_symlink(temp.path() / "elsewhere", data);
   EXPECT_EQ(install().error(), "Tavo data directory must be a real directory, not a link");
-  fs::remove(data);
-  if (::geteuid() != 0) return;
+}
+
+TEST_F(CliTool, ACommandDirectoryOwnedByAnotherUserBlocks) {
+  if (!test::can_give_to_another_user()) GTEST_SKIP() << test::kNeedsRoot;
   fs::create_directories(data / "bin");
   fs::permissions(data, fs::perms::owner_all);
-  ASSERT_EQ(::chown((data / "bin").c_str(), 65534, 65534), 0);
+  test::give_to_another_user(data / "bin");
   EXPECT_EQ(install().error(), "Tavo command directory must be owned by this user and not writable by other users");
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine_fixtures.hpp"
+#include "support/another_user.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tavo {
@@ -17,8 +18,6 @@ namespace {
 using test::make_dir;
 using test::write_file;
 namespace fs = std::filesystem;
-
-constexpr uid_t nobody = 65534;
 
 struct ReaderCase {
   std::string name;
@@ -67,7 +66,7 @@ std::vector<ReaderCase> reader_cases() {
       {"OwnedByAnotherUser",
        [](const fs::path& d) {
          write_file(d / "doc.json", "{}");
-         if (::chown((d / "doc.json").c_str(), nobody, nobody) != 0) throw std::runtime_error("chown");
+         test::give_to_another_user(d / "doc.json");
          return d / "doc.json";
        },
        "serve discovery must be an owner-only, single-link file"},
@@ -110,7 +109,12 @@ class PrivateReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 TEST_P(PrivateReaderTest, ReadsOrRefuses) {
   test::TempDir dir;
   const auto& c = GetParam();
-  const fs::path path = c.prepare(dir.path());
+  fs::path path;
+  try {
+    path = c.prepare(dir.path());
+  } catch (const test::NeedsRoot& reason) {
+    GTEST_SKIP() << reason.what();
+  }
   auto text = read_private_native_document_at(path);
   if (c.refused) {
     ASSERT_FALSE(text.ok());
@@ -168,7 +172,7 @@ std::vector<DirectoryCase> directory_cases() {
       {"OwnedByAnotherUser",
        [](const fs::path& d) {
          make_dir(d / "w");
-         if (::chown((d / "w").c_str(), nobody, nobody) != 0) throw std::runtime_error("chown");
+         test::give_to_another_user(d / "w");
          return (d / "w").string();
        },
        "Workspace Dev directories must be owned by this user with mode 0700"},
@@ -180,7 +184,13 @@ class WorkspaceDirectoryTest : public ::testing::TestWithParam<DirectoryCase> {}
 TEST_P(WorkspaceDirectoryTest, AcceptsOnlyRealPrivateCanonicalDirectories) {
   test::TempDir dir;
   const auto& c = GetParam();
-  auto checked = checked_workspace_dev_directory(c.prepare(dir.path()));
+  std::string path;
+  try {
+    path = c.prepare(dir.path());
+  } catch (const test::NeedsRoot& reason) {
+    GTEST_SKIP() << reason.what();
+  }
+  auto checked = checked_workspace_dev_directory(path);
   if (c.expected.empty()) {
     EXPECT_TRUE(checked.ok()) << checked.error();
   } else {

@@ -183,14 +183,17 @@ TEST(MediaSchemeTest, NoProxyIsUsedWhateverTheEnvironmentSays) {
   EXPECT_EQ(answer.status, 200);
 }
 
-TEST(MediaSchemeTest, ASilentEngineTimesOutAfterTenSeconds) {
+TEST(MediaSchemeTest, ASilentEngineTimesOutAtTheRequestTimeLimit) {
+  EXPECT_EQ(media_request_timeout(), std::chrono::seconds(10));
+  set_media_request_timeout(std::chrono::milliseconds(400));
   CannedHttpServer engine([](const std::string&) { return std::string(); });
   const auto started = std::chrono::steady_clock::now();
   const MediaResponse answer = get(engine);
   const auto waited = std::chrono::steady_clock::now() - started;
+  set_media_request_timeout(std::chrono::seconds(10));
   EXPECT_EQ(answer.status, 404);
-  EXPECT_GE(waited, std::chrono::milliseconds(9500));
-  EXPECT_LT(waited, std::chrono::seconds(13));
+  EXPECT_GE(waited, std::chrono::milliseconds(350));
+  EXPECT_LT(waited, std::chrono::seconds(5));
 }
 
 TEST(MediaSchemeTest, FetchRefusesIdsAndMethodsItDoesNotSend) {
