@@ -328,7 +328,7 @@ TEST_F(LegacyServe, CommandsAnswerFromThePoolWhileTheCallerWaits) {
   ASSERT_TRUE(pid) << pid.error();
   ASSERT_TRUE(pid->is_number_unsigned());
   started_.push_back(pid->get<pid_t>());
-  ASSERT_TRUE(wait_until([&] { return recorded_pid() == *pid; }, 10000));
+  ASSERT_TRUE(wait_until([&] { return recorded_pid() == pid->get<uint32_t>(); }, 10000));
   EXPECT_EQ(call("read_discovery", Json::object()).value(), Json(read_discovery().value()));
   EXPECT_TRUE(call("read_serve_log", Json::object())->is_string());
   EXPECT_EQ(call("terminate_legacy_serve", {{"expectedPid", pid->get<uint32_t>() + 1}}).error(),

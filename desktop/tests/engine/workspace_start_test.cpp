@@ -403,7 +403,7 @@ TEST_F(WorkspaceStartTest, CommandRemembersTheConnectionBeforeAnswering) {
   std::vector<std::string> keys;
   for (const auto& item : answer->items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"port", "token", "instanceId", "root", "syntheticOnly", "executionMode"}));
-  EXPECT_EQ((*answer)["token"], written["token"]);
+  EXPECT_EQ((*answer)["token"].get<std::string>(), written["token"].get<std::string>());
   EXPECT_EQ((*answer)["syntheticOnly"], false);
   EXPECT_EQ((*answer)["executionMode"], "workspace");
   const auto remembered = remembered_connection();
