@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "iso_time.hpp"
 #include "method_params.hpp"
 
 namespace tavo::fake_engine {
@@ -9,7 +10,16 @@ namespace {
 
 using nlohmann::json;
 
+// The installed runtimes; "gemini" is offered but not installed.
 const std::vector<std::string> kRuntimes = {"codex", "pi", "claude"};
+
+bool owns(const json& schedule, const FakeColleague& colleague) { return schedule.value("agentId", "") == colleague.agent_id; }
+
+int enabled_schedules(const FakeSpace& space, const FakeColleague& colleague) {
+  return static_cast<int>(std::count_if(space.schedules.begin(), space.schedules.end(), [&](const json& schedule) {
+    return owns(schedule, colleague) && schedule.value("enabled", false);
+  }));
+}
 
 std::string runtime_param(const MethodCall& call) {
   const std::string id = string_param(call, "runtimeId");
@@ -83,7 +93,7 @@ json archive_status(const MethodCall& call) {
       {"agentId", colleague.agent_id},
       {"configRevision", colleague.config_revision},
       {"agentEpoch", colleague.agent_epoch},
-      {"scheduledTasks", 0},
+      {"scheduledTasks", enabled_schedules(space, colleague)},
       {"runs", running_work(colleague)},
   };
 }
@@ -104,6 +114,19 @@ json set_archived(const MethodCall& call) {
     colleague.run_state = "cancelled";
     stopped = 1;
   }
+  int paused = 0;
+  if (archived) {
+    // Archiving pauses the colleague's schedules; restoring leaves them paused.
+    for (auto& schedule : space.schedules) {
+      if (owns(schedule, colleague) && schedule.value("enabled", false)) {
+        schedule["enabled"] = false;
+        paused += 1;
+      }
+    }
+    if (paused > 0) space.features_revision += 1;
+    colleague.archived_at = iso_time_from_now();
+    colleague.paused_schedule_count = paused;
+  }
   colleague.state = archived ? "archived" : "active";
   colleague.agent_epoch += 1;
   if (archived && space.selected_agent_id == colleague.agent_id) space.selected_agent_id = space.colleagues.front().agent_id;
@@ -115,7 +138,7 @@ json set_archived(const MethodCall& call) {
         {"state", colleague.state},
         {"configRevision", colleague.config_revision},
         {"agentEpoch", colleague.agent_epoch}}},
-      {"pausedSchedules", 0},
+      {"pausedSchedules", paused},
       {"stoppedTasks", stopped},
   };
 }
@@ -127,7 +150,14 @@ json update_persona(const MethodCall& call) {
   if (input == call.params.end() || !input->is_object() || !input->contains("profile") || !(*input)["profile"].is_object()) {
     refuse("parameters_invalid", kInvalidParams);
   }
-  colleague.profile = (*input)["profile"];
+  const json& profile = (*input)["profile"];
+  if (profile.contains("displayName")) {
+    if (!profile["displayName"].is_string() || trimmed(profile["displayName"].get<std::string>()).empty()) {
+      refuse("parameters_invalid", kInvalidParams);
+    }
+    colleague.display_name = trimmed(profile["displayName"].get<std::string>());
+  }
+  colleague.profile = profile;
   colleague.config_revision += 1;
   return changed(call, space, colleague);
 }

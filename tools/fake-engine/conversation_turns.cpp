@@ -7,7 +7,9 @@
 #include <map>
 #include <vector>
 
+#include "iso_time.hpp"
 #include "main_loop_timer.hpp"
+#include "method_params.hpp"
 #include "notifications.hpp"
 #include "random_ids.hpp"
 
@@ -191,14 +193,40 @@ std::string answer_text(const Turn& turn) {
          "```sh\ngit tag v1.2.1 && git push --tags\n```\n\n![Release chart](/workspace/media/chart.png)\n";
 }
 
-// Messages that make a run end waiting on the user, so screens can be tried.
+constexpr long long kApprovalLifetimeSeconds = 3600;
+
+json pending_approval(const FakeSpace& space, const FakeColleague& colleague, const char* kind) {
+  return {{"id", random_uuid()},
+          {"kind", kind},
+          {"agentId", colleague.agent_id},
+          {"workspaceId", space.workspace_id},
+          {"resourceGeneration", space.resource_generation},
+          {"expiresAt", iso_time_from_now(kApprovalLifetimeSeconds)}};
+}
+
+// Messages that make a run end waiting on the user, so screens can be tried;
+// "hire:<name>" proposes a new colleague for the user to approve.
 void wait_on_user(RpcContext& engine, FakeColleague& colleague, const std::string& workspace_id, const std::string& message) {
+  FakeSpace* space = engine.workspace.space(workspace_id);
+  // An answer the user has not seen yet, unless the colleague is the one shown.
+  if (space->selected_agent_id != colleague.agent_id) colleague.unread_count += 1;
   if (message.rfind("ask:", 0) == 0) {
     colleague.pending_question = {{"id", random_uuid()}, {"prompt", message.substr(4)}};
     colleague.run_state = "blocked";
   } else if (message.rfind("approve:", 0) == 0) {
-    FakeSpace* space = engine.workspace.space(workspace_id);
-    space->approvals.push_back({{"id", random_uuid()}, {"kind", "tool"}, {"agentId", colleague.agent_id}, {"title", message.substr(8)}});
+    json approval = pending_approval(*space, colleague, "tool");
+    approval["title"] = message.substr(8);
+    space->approvals.push_back(approval);
+  } else if (message.rfind("hire:", 0) == 0) {
+    json approval = pending_approval(*space, colleague, "agent_create");
+    approval["draft"] = {{"displayName", trimmed(message.substr(5))},
+                         {"username", "colleague-" + random_uuid().substr(0, 8)},
+                         {"title", "Research assistant"},
+                         {"project", ""},
+                         {"runtimeId", "codex"},
+                         {"permissionTier", "controlled"},
+                         {"instructions", "Help with research."}};
+    space->approvals.push_back(approval);
   }
 }
 

@@ -15,8 +15,28 @@ FakeColleague make_colleague(const std::string& kind, const std::string& name, j
 json user(const std::string& text) { return {{"role", "user"}, {"content", text}}; }
 json assistant(const std::string& text) { return {{"role", "assistant"}, {"text", text}}; }
 
+// The runtimes this engine offers, with the versions it found; "gemini" is
+// known but not installed.
+json runtime_options() {
+  return json::array({
+      {{"id", "codex"}, {"available", true}, {"version", "0.98.0"}},
+      {{"id", "pi"}, {"available", true}, {"version", "1.4.2"}},
+      {{"id", "claude"}, {"available", true}, {"version", "2.3.1"}},
+      {{"id", "gemini"}, {"available", false}, {"reason", "not_installed"}},
+  });
+}
+
+// The identity the screens draw: the saved profile over the colleague's name.
+json identity(const FakeColleague& colleague) {
+  json record = {{"displayName", colleague.display_name}};
+  for (const char* field : {"title", "emoji", "avatar", "bio", "accent", "character", "traits"}) {
+    if (colleague.profile.contains(field)) record[field] = colleague.profile[field];
+  }
+  return record;
+}
+
 json agent_record(const FakeColleague& colleague) {
-  return {
+  json record = {
       {"agentId", colleague.agent_id},
       {"kind", colleague.kind},
       {"state", colleague.state},
@@ -24,20 +44,26 @@ json agent_record(const FakeColleague& colleague) {
       {"agentEpoch", colleague.agent_epoch},
       {"runtime", {{"id", colleague.runtime_id}, {"available", true}}},
       {"permissionTier", colleague.permission_tier},
-      {"identity", {{"displayName", colleague.display_name}}},
+      {"identity", identity(colleague)},
       {"profile", colleague.profile},
   };
+  if (colleague.state == "archived") {
+    record["archivedAt"] = colleague.archived_at;
+    record["pausedScheduleCount"] = colleague.paused_schedule_count;
+  }
+  return record;
 }
 
 json optional_id(const std::string& id) { return id.empty() ? json() : json(id); }
 
 json conversation(const FakeColleague& colleague) {
-  return {
+  json record = {
       {"sessionId", colleague.session_id},
       {"runId", optional_id(colleague.run_id)},
-      {"taskId", nullptr},
+      {"taskId", optional_id(colleague.task_id)},
       {"revision", colleague.revision},
       {"state", colleague.run_state},
+      {"unreadCount", colleague.unread_count},
       {"blockReason", colleague.block_reason},
       {"history", colleague.history},
       {"pendingQuestion", colleague.pending_question},
@@ -51,6 +77,11 @@ json conversation(const FakeColleague& colleague) {
       {"messageTimings", colleague.message_timings},
       {"contextCompactions", colleague.context_compactions},
   };
+  if (!colleague.task_id.empty()) {
+    record["objective"] = colleague.objective;
+    record["taskState"] = colleague.task_state;
+  }
+  return record;
 }
 
 }  // namespace
@@ -60,6 +91,12 @@ FakeColleague* FakeSpace::colleague(const std::string& agent_id) {
     if (candidate.agent_id == agent_id) return &candidate;
   }
   return nullptr;
+}
+
+FakeColleague& FakeSpace::hire(const std::string& display_name, const json& profile) {
+  colleagues.push_back(make_colleague("colleague", display_name));
+  colleagues.back().profile = profile;
+  return colleagues.back();
 }
 
 const FakeColleague* FakeSpace::colleague(const std::string& agent_id) const {
@@ -117,8 +154,7 @@ json FakeWorkspace::view(const FakeSpace& space, const FakeColleague& colleague)
         {"defaultConnectionId", optional_id(space.default_connection_id)},
         {"connections", space.connections}}},
       {"approvals", space.approvals},
-      {"runtimeOptions",
-       json::array({{{"id", "codex"}, {"available", true}}, {{"id", "pi"}, {"available", true}}, {{"id", "claude"}, {"available", true}}})},
+      {"runtimeOptions", runtime_options()},
       {"inheritance", nullptr},
   };
 }
@@ -135,6 +171,25 @@ FakeWorkspace make_fake_workspace() {
   studio.colleagues.push_back(make_colleague(
       "colleague", "Mira", json::array({user("Check the figures in the report."), assistant("The totals add up.")})));
   studio.colleagues.push_back(make_colleague("colleague", "Jun"));
+  FakeColleague& mira = studio.colleagues[1];
+  FakeColleague& jun = studio.colleagues[2];
+  jun.task_id = random_uuid();
+  jun.objective = "Tidy the release checklist";
+  jun.task_state = "waiting_reply";
+  studio.schedules = json::array({{
+      {"id", random_uuid()},
+      {"name", "Morning figures"},
+      {"agentId", mira.agent_id},
+      {"enabled", true},
+      {"schedule", {{"kind", "cron"}, {"expr", "0 9 * * 1-5"}, {"display", "Weekdays at 09:00"}}},
+      {"tz", "Europe/Berlin"},
+      {"task", "Check yesterday's figures and report anything unusual."},
+  }});
+  studio.work_records = json::array({
+      {{"taskId", random_uuid()}, {"objective", "Reconcile the quarterly report"}, {"status", "running"}, {"colleague", "Mira"}},
+      {{"taskId", random_uuid()}, {"objective", "Translate the launch note"}, {"status", "completed"}, {"colleague", "Mira"}},
+      {{"taskId", jun.task_id}, {"objective", "Tidy the release checklist"}, {"status", "waiting_reply"}, {"colleague", "Jun"}},
+  });
   seed_channels(studio);
 
   FakeSpace& research = workspace.add_space("Research");

@@ -25,6 +25,15 @@ struct FakeColleague {
   std::string runtime_id = "codex";
   std::string permission_tier = "controlled";
   nlohmann::json profile = nlohmann::json::object();
+  std::string archived_at{};  // ISO time while archived
+  int paused_schedule_count = 0;
+
+  // Answers that arrived while another colleague was selected.
+  int unread_count = 0;
+  // The task this conversation works on: "" for none.
+  std::string task_id{};
+  std::string objective{};
+  std::string task_state{};
 
   // The conversation: its revision, the run in progress and what it waits on.
   int revision = 1;
@@ -68,8 +77,15 @@ struct FakeSpace {
   nlohmann::json runtimes = nlohmann::json::object();
   nlohmann::json extensions = nlohmann::json::object();
   FakeChannels channels{};
+  // Colleague schedules and skills ("workspace.features.*") and the
+  // Workspace's work records ("workspace.tasks").
+  int features_revision = 1;
+  nlohmann::json schedules = nlohmann::json::array();
+  nlohmann::json work_records = nlohmann::json::array();
 
   FakeColleague* colleague(const std::string& agent_id);
+  // Adds an active colleague with an empty conversation.
+  FakeColleague& hire(const std::string& display_name, const nlohmann::json& profile);
   const FakeColleague* colleague(const std::string& agent_id) const;
 };
 

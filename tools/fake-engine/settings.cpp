@@ -6,6 +6,7 @@
 #include "method_params.hpp"
 #include "preferences.hpp"
 #include "runtimes.hpp"
+#include "schedules.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -33,6 +34,7 @@ void add_settings_methods(std::map<std::string, MethodEntry>& table) {
   add_colleague_methods(table);
   add_extension_methods(table);
   add_preference_methods(table);
+  add_schedule_methods(table);
 }
 
 }  // namespace tavo::fake_engine

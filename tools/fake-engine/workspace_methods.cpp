@@ -55,6 +55,7 @@ json workspace_agent_select(const MethodCall& call) {
   FakeSpace& space = space_of(call);
   if (string_param(call, "expectedGeneration") != space.resource_generation) refuse("workspace_generation_changed");
   FakeColleague& colleague = colleague_of(call, space);
+  colleague.unread_count = 0;
   if (space.selected_agent_id != colleague.agent_id) {
     space.selected_agent_id = colleague.agent_id;
     call.engine.announce_change(space.workspace_id, colleague.agent_id);
