@@ -48,12 +48,13 @@ describe.skipIf(!fakeEngineExe)("Workspace groups", () => {
     homes.push(home);
     const engine = await home.start();
     const page = await harness.open({ script: { workspace_connection: { answer: engine.connection } } });
-    await page.locator(".channel-groups .channel-group-link", { hasText: "Launch crew" }).waitFor();
+    await page.locator(".roster-row", { hasText: "Launch crew" }).waitFor();
     return { page, home };
   };
 
   const createGroup = async (page: Page, name: string) => {
-    await page.locator(".channel-groups").getByRole("button", { name: "New group" }).click();
+    await page.locator(".roster-new").getByRole("button", { name: "New" }).click();
+    await page.getByRole("menuitem", { name: "New Group" }).click();
     const dialog = page.getByRole("dialog", { name: "New group" });
     await dialog.getByLabel("Group name").fill(name);
     await dialog.getByRole("button", { name: "Select all" }).click();
@@ -109,7 +110,7 @@ describe.skipIf(!fakeEngineExe)("Workspace groups", () => {
 
   it("settles a send left open by a reload through its receipt, without sending it again", async () => {
     const { page, home } = await open({ "workspace.channels.send": { noAnswer: true, perform: true, times: 1 } });
-    await page.locator(".channel-group-link", { hasText: "Launch crew" }).click();
+    await page.locator(".roster-row", { hasText: "Launch crew" }).click();
     await page.locator(".channel-toolbar h2", { hasText: "Launch crew" }).waitFor();
     await sendDraft(page, "Summarise the week");
     await page.waitForFunction(() => Object.keys(localStorage).some((key) => localStorage.getItem(key)?.includes('"pending":{"')));

@@ -49,7 +49,7 @@ describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
 
     // Opening a colleague returns to the chat and drops the fragment without a new entry.
     const before = await page.evaluate(() => history.length);
-    await page.locator(".plain-roster-entry", { hasText: "Mira" }).click();
+    await page.locator(".roster-row", { hasText: "Mira" }).click();
     await page.waitForFunction(() => document.querySelector(".main-title")?.textContent === "Mira");
     expect(await page.evaluate(() => location.hash)).toBe("");
     expect(await page.evaluate(() => history.length)).toBe(before);

@@ -57,8 +57,8 @@ async function loadedWorkspace(page: Page) {
   return {
     workspaceId: await loaded.locator(".main-column").getAttribute("data-workspace-id"),
     title: await loaded.locator(".main-sidebar-name").textContent(),
-    colleagues: await loaded.locator(".plain-roster-name").allTextContents(),
-    selected: await loaded.locator(".plain-roster-entry[aria-current=true] .plain-roster-name").allTextContents(),
+    colleagues: await loaded.locator(".roster-row-name").allTextContents(),
+    selected: await loaded.locator(".roster-row[aria-current=true] .roster-row-name").allTextContents(),
     messages: (await loaded.locator("[data-find-bubble]").allTextContents()).map((text) => text.trim()),
   };
 }
@@ -94,7 +94,7 @@ describe.skipIf(!fakeEngineExe)("Workspace interface on the fake engine", () => 
     expect(shown).toEqual({
       workspaceId: expect.stringMatching(/^ws_[0-9a-f-]{36}$/),
       title: "Studio",
-      colleagues: ["Tavo", "Mira", "Jun"],
+      colleagues: ["Tavo", "Jun", "Mira"],
       selected: ["Tavo"],
       messages: STUDIO_CONVERSATION,
     });

@@ -60,9 +60,11 @@ export class OverviewStore {
   private refreshCount = 0;
   private memory = new Map<string, Map<string, ActivityMemory>>();
   private now = Date.now();
-  private snapshot: OverviewSnapshot = this.build();
+  private snapshot: OverviewSnapshot;
 
-  constructor(private readonly model: WorkspaceModel, private readonly locale: () => string = () => "en") {}
+  constructor(private readonly model: WorkspaceModel, private readonly locale: () => string = () => "en") {
+    this.snapshot = this.build();
+  }
 
   subscribe = (listener: () => void): (() => void) => {
     this.listeners.add(listener);

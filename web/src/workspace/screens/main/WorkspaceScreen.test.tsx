@@ -61,14 +61,15 @@ describe("WorkspaceScreen", () => {
     expect(textOf(container.querySelector(".main-title"))).toBe("Tavo");
     expect(textOf(container.querySelector(".main-subtitle"))).toBe("Orchestrator · codex");
     expect(textOf(container.querySelector(".main-sidebar-name"))).toBe("Studio");
-    const colleagues = [...container.querySelectorAll(".plain-roster-entry")];
-    expect([...container.querySelectorAll(".plain-roster-name")].map(textOf)).toEqual(["Tavo", "Mira", "Jun"]);
+    const colleagues = [...container.querySelectorAll(".roster-row")];
+    // Colleagues without activity are listed by name.
+    expect([...container.querySelectorAll(".roster-row-name")].map(textOf)).toEqual(["Tavo", "Jun", "Mira"]);
     expect([...container.querySelectorAll("[data-find-bubble]")].map(textOf)).toEqual(["Draft the launch note", "Here is a first draft."]);
 
     client.handlers.set("workspace.agent.select", () =>
       view({ selectedAgentId: AG_2, conversation: conversation({ history: [{ role: "user", content: "Check the figures" }] }) }),
     );
-    await click(colleagues[1]);
+    await click(colleagues[2]);
     await settle();
     expect(textOf(container.querySelector(".main-title"))).toBe("Mira");
     expect(textOf(container.querySelector(".main-subtitle"))).toBe("Colleague · codex");
@@ -124,7 +125,7 @@ describe("WorkspaceScreen", () => {
     const { model } = await loadedModel();
     const container = await renderScreen(model);
     expect(textOf(container.querySelector(".main-title"))).toBe("Colleagues");
-    await click(container.querySelectorAll(".plain-roster-entry")[0]);
+    await click(container.querySelectorAll(".roster-row")[0]);
     await settle();
     expect(location.hash).toBe("");
     expect(textOf(container.querySelector(".main-title"))).toBe("Tavo");

@@ -354,8 +354,10 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
         slots={slots}
         route={route}
         inert={dialogOpen}
-        openAgent={(id) => void openAgent(id)}
+        openAgent={(id) => openAgent(id)}
         openChannel={openChannel}
+        navigate={goTo}
+        openInspector={slots.Inspector ? () => (setBrowserOpen(false), setInspectorOpen(true)) : undefined}
         discussNewColleague={() => void discussNewColleague()}
         openSettings={openSettings}
         showNotice={showNotice}

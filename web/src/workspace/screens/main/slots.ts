@@ -13,7 +13,7 @@ import type { WorkspaceModelView } from "../../model/modelView";
 import type { Route } from "./routes";
 import { ChannelSection } from "../channels/ChannelSection";
 import { WorkspaceOverviewSection } from "../overview/WorkspaceOverviewSection";
-import { PlainRoster } from "./PlainRoster";
+import { Roster } from "../roster/Roster";
 import { ComposerSlot, ConversationCardsSlot, TranscriptSlot } from "../conversation/conversationSlots";
 
 // What every slot receives.
@@ -34,9 +34,13 @@ export type SettingsPage = "overview" | "general" | "runtimes" | "connections" |
 export interface SidebarSlotProps extends SlotBase {
   readonly route: Route;
   readonly inert: boolean;
-  readonly openAgent: (agentId: string) => void;
+  // Settles once the agent is open (or opening it failed).
+  readonly openAgent: (agentId: string) => Promise<void> | void;
   // Opens a group in place of the current route, without a new history entry.
   readonly openChannel: (channelId: string) => void;
+  readonly navigate?: (route: Route) => void;
+  // Opens the management panel of the route's agent or group.
+  readonly openInspector?: () => void;
   readonly discussNewColleague: () => void;
   readonly openSettings: (page?: SettingsPage) => void;
   readonly showNotice: (text: string, undo?: () => Promise<void>) => void;
@@ -104,7 +108,7 @@ export interface MainSlots {
 }
 
 export const MAIN_SLOTS: MainSlots = {
-  Sidebar: PlainRoster,
+  Sidebar: Roster,
   Transcript: TranscriptSlot,
   ConversationCards: ConversationCardsSlot,
   Composer: ComposerSlot,
