@@ -136,7 +136,9 @@ describe.skipIf(!fakeEngineExe)("the model against the fake engine", () => {
     const refreshed = model.getSnapshot().workspace!.agents.find((agent) => agent.agentId === mira.agentId)!;
     await expect(model.setAgentPermissionTier(refreshed, "full-protected")).rejects.toThrow("ws.permissions.unavailableHere");
     const status = await model.agentArchiveStatus(refreshed);
-    await expect(model.setAgentArchived(refreshed, true, status)).resolves.toMatchObject({ pausedSchedules: 0 });
+    // Mira's one enabled schedule is paused by archiving.
+    expect(status.scheduledTasks).toBe(1);
+    await expect(model.setAgentArchived(refreshed, true, status)).resolves.toMatchObject({ pausedSchedules: 1 });
     expect(model.getSnapshot().workspace!.agents.find((agent) => agent.agentId === mira.agentId)?.state).toBe("archived");
 
     const lease = await model.prepareUpdate();
