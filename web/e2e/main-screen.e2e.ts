@@ -109,7 +109,7 @@ describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
       capabilities: ["workspace.v1", "workspace.i18n.v1", "workspace.local-channels.v1", "workspace.local-channels.peer.v1"],
     });
     await loaded(page);
-    await page.locator(".channel-groups .channel-group-link", { hasText: "Launch crew" }).click();
+    await page.locator(".roster-row", { hasText: "Launch crew" }).click();
     await page.waitForFunction(() => document.querySelector(".main-title")?.textContent === "Launch crew");
     expect(await page.locator(".main-subtitle").textContent()).toBe("Mira · Jun");
 
