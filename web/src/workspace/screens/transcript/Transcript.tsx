@@ -139,9 +139,9 @@ export function Transcript(props: TranscriptProps) {
                       media={props.media}
                       locale={locale}
                       mediaUnavailableLabel={t("ws.media.unavailable")}
-                      copyCodeLabel={t("copyCode")}
-                      copiedLabel={t("taskCopied")}
-                      copyFailedLabel={t("copyFailed")}
+                      copyCodeLabel={t("ws.md.copyCode")}
+                      copiedLabel={phrase("copied")}
+                      copyFailedLabel={phrase("copyFailed")}
                     />
                   </div>
                 </div>
