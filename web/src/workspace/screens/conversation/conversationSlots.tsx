@@ -28,6 +28,8 @@ export function TranscriptSlot({ model, view, t, phrase, locale, disconnected, h
   };
   return (
     <Transcript
+      // A new conversation starts from its newest rows again.
+      key={`${workspace.workspaceId}:${workspace.selectedAgentId}:${conversation.sessionId ?? ""}`}
       history={history}
       agent={agent}
       avatar={<ColleagueAvatar agent={agent} />}

@@ -1,7 +1,7 @@
 // The history of one conversation: messages, the tool work between them,
 // settled invitations, context summaries and the timing of each answer.
 
-import { useMemo, useState, type ReactNode } from "react";
+import { useMemo, useRef, useState, type ReactNode } from "react";
 import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
 import { MarkdownMessage } from "../../../ui/markdown/MarkdownMessage";
@@ -19,6 +19,7 @@ import { StageDetails } from "./StageDetails";
 import { TimingChip } from "./TimingChip";
 import { agentName, clockTime } from "./entryDisplay";
 import { transcriptPlan } from "./transcriptPlan";
+import { useProgressiveRows } from "./useProgressiveRows";
 import "./transcript.css";
 
 export interface TranscriptProps {
@@ -69,6 +70,8 @@ export function Transcript(props: TranscriptProps) {
       }),
     [history, detailed, historyOffset, props.conversation, compactions, stages, props.alwaysShowTimingDiagnostics, request?.attemptId],
   );
+  const list = useRef<HTMLOListElement>(null);
+  const from = useProgressiveRows(rows.length, list);
   const askFull = (attemptId: string) =>
     setRequest((previous) => ({ attemptId, count: previous?.attemptId === attemptId ? previous.count + 1 : 1 }));
   const chip = (report: StageReport) => (
@@ -77,8 +80,8 @@ export function Transcript(props: TranscriptProps) {
   const name = agentName(agent);
 
   return (
-    <ol className="transcript" aria-live="off">
-      {rows.map((row) => {
+    <ol ref={list} className="transcript" aria-live="off">
+      {rows.slice(from).map((row) => {
         switch (row.kind) {
           case "compaction":
             return (

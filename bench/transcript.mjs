@@ -1,0 +1,112 @@
+// Transcript benchmark in the real WebKitGTK window: opens a conversation of
+// N messages with Markdown and code (2,000 and 200 by default) and reports
+// the time from the click that opens it to the painted last message, and the
+// longest gap between frames while scrolling it to the top (the longest
+// main-thread task plus one frame). Run by hand, under a display:
+//
+//   TAVO_DESKTOP_EXE=build/test/desktop/tavo-desktop tests/e2e/with-display.sh node bench/transcript.mjs [--runs 3] [--sizes 2000,200]
+import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { parseArgs } from "node:util";
+
+import { Driver, exe, makeHome } from "../tests/e2e/webdriver.mjs";
+
+const { values } = parseArgs({ options: { runs: { type: "string", default: "3" }, sizes: { type: "string", default: "2000,200" } } });
+const runs = Number(values.runs);
+const sizes = values.sizes.split(",").map(Number);
+
+function history(messages) {
+  const entries = [];
+  for (let i = 1; i <= messages; i += 1) {
+    if (i % 2 === 1) {
+      entries.push({ role: "user", content: `Question ${i}: how do we read the totals in section ${i}?` });
+      continue;
+    }
+    entries.push({
+      role: "assistant",
+      tools: [],
+      text:
+        `### Answer ${i}\n\nThe totals come from **two** sources:\n\n- the monthly ledger\n- the \`adjustments\` table\n\n` +
+        "```python\ndef total(rows):\n    return sum(r.amount for r in rows)  # " + i + "\n```\n\nSee [the guide](https://example.com/guide).",
+    });
+  }
+  return entries;
+}
+
+// The click on the roster entry that opens the long conversation, until the
+// last message has been painted (two frames after it is in the page).
+const OPEN = `
+  const done = arguments[arguments.length - 1];
+  const [name, lastText] = arguments;
+  const entry = [...document.querySelectorAll(".plain-roster-entry")].find((item) => item.textContent.includes(name));
+  const started = performance.now();
+  entry.click();
+  const check = () => {
+    const bubbles = document.querySelectorAll(".transcript .transcript-bubble");
+    const last = bubbles[bubbles.length - 1];
+    if (last && last.textContent.includes(lastText)) {
+      requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - started)));
+      return;
+    }
+    requestAnimationFrame(check);
+  };
+  requestAnimationFrame(check);`;
+
+// Scrolls the thread to its top, 600 pixels a frame, until the first message
+// is there, and answers the longest frame gap.
+const SCROLL = `
+  const done = arguments[arguments.length - 1];
+  const area = document.querySelector(".main-scroll");
+  let previous = performance.now();
+  let longest = 0;
+  const step = () => {
+    const now = performance.now();
+    longest = Math.max(longest, now - previous);
+    previous = now;
+    const first = document.querySelector(".transcript .transcript-bubble");
+    if (area.scrollTop <= 0 && first && first.textContent.startsWith("Question 1:")) return done(longest);
+    area.scrollTop -= 600;
+    requestAnimationFrame(step);
+  };
+  requestAnimationFrame(step);`;
+
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+
+async function measure(messages) {
+  const home = makeHome();
+  const app = path.join(home.home, "app");
+  mkdirSync(app);
+  copyFileSync(exe, path.join(app, "tavo-desktop"));
+  copyFileSync(path.join(path.dirname(exe), "tavo"), path.join(app, "tavo"));
+  writeFileSync(path.join(app, "fake-engine-scenario.json"), JSON.stringify({ mainHistory: history(messages) }));
+  const driver = await Driver.start(home.env);
+  const results = { open: [], scroll: [] };
+  try {
+    await driver.newSession([], path.join(app, "tavo-desktop"));
+    await driver.waitFor(() => driver.execute(`return document.querySelectorAll(".transcript .transcript-bubble").length > 2`), "the transcript", 60_000);
+    for (let run = 0; run < runs; run += 1) {
+      // Away to a short conversation, then back to the long one.
+      await driver.executeAsync(`const done = arguments[arguments.length - 1];
+        [...document.querySelectorAll(".plain-roster-entry")].find((item) => item.textContent.includes("Mira")).click();
+        const wait = () => document.querySelector(".main-title")?.textContent === "Mira" && document.querySelectorAll(".transcript .transcript-bubble").length < 5 ? done(true) : requestAnimationFrame(wait);
+        wait();`);
+      results.open.push(await driver.executeAsync(OPEN, ["Tavo", `Answer ${messages}`]));
+      results.scroll.push(await driver.executeAsync(SCROLL));
+    }
+  } finally {
+    await driver.stop();
+    await home.remove();
+  }
+  return results;
+}
+
+const report = {};
+for (const size of sizes) report[size] = await measure(size);
+for (const size of sizes) {
+  const { open, scroll } = report[size];
+  console.log(`${size} messages: open to painted last message ${median(open).toFixed(0)} ms (runs ${open.map((v) => v.toFixed(0)).join(", ")}); longest frame gap while scrolling to the top ${median(scroll).toFixed(0)} ms (runs ${scroll.map((v) => v.toFixed(0)).join(", ")})`);
+}
+if (sizes.length === 2) {
+  const [large, small] = sizes;
+  console.log(`ratio ${large}/${small}: open ${(median(report[large].open) / median(report[small].open)).toFixed(2)}x`);
+}
