@@ -4,7 +4,7 @@ import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
 import { createTranslator } from "../../../i18n/translator";
 import { phrasesFor } from "../../../i18n/workspacePhrases";
-import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
+import { renderDom, settle, textOf, waitFor, type Rendered } from "../../../testing/renderDom";
 import type { HistoryEntry } from "../../core/conversation";
 import { validStageReport, type StageReport } from "../../runs/stageReport";
 import { ATTEMPT_2, event, report } from "../../testing/runRecords";
@@ -58,6 +58,16 @@ describe("Transcript", () => {
     expect(results.map((row) => textOf(row.querySelector(".transcript-result-tool")))).toEqual(["Read files", "mystery"]);
     expect(results[0]!.querySelector("pre")!.textContent).toHaveLength(5_000);
     expect(results[1]!.getAttribute("data-error")).toBe("true");
+  });
+
+  it("opens a long conversation with its newest rows and adds the older ones after painting", async () => {
+    const long = Array.from({ length: 300 }, (_, i) => (i % 2 ? answer(`answer ${i}`) : user(`question ${i}`)));
+    const container = await show(long);
+    const rows = () => container.querySelectorAll(".transcript-row");
+    expect(rows().length).toBe(60);
+    expect(textOf(rows()[59]!)).toContain("answer 299");
+    await waitFor(() => (rows().length === 300 ? true : null));
+    expect(textOf(rows()[0]!)).toContain("question 0");
   });
 
   it("hides a reminder-only user message", async () => {
