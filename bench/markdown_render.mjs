@@ -67,7 +67,7 @@ const openColleague = `
   const start = performance.now();
   entry.click();
   const check = () => {
-    const body = document.querySelector(".plain-transcript-assistant .markdown-message");
+    const body = [...document.querySelectorAll(".transcript-bubble-assistant .markdown-message")].pop();
     const rendered = body && body.querySelectorAll("pre").length === wanted.pre && body.querySelectorAll("li").length >= wanted.li;
     if (!rendered) return setTimeout(check, 5);
     requestAnimationFrame(() => requestAnimationFrame(() => {

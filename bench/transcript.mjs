@@ -53,18 +53,33 @@ const OPEN = `
   requestAnimationFrame(check);`;
 
 // Scrolls the thread to its top, 600 pixels a frame, until the first message
-// is there, and answers the longest frame gap.
+// is there. Answers the longest frame gap and the longest main-thread task
+// (the longest gap in a chain of zero-delay timers, which unlike a
+// message-channel chain leaves the frames their turn).
 const SCROLL = `
   const done = arguments[arguments.length - 1];
   const area = document.querySelector(".main-scroll");
   let previous = performance.now();
-  let longest = 0;
+  let frame = 0;
+  let task = 0;
+  let lastTick = performance.now();
+  let ticking = true;
+  const tick = () => {
+    const now = performance.now();
+    task = Math.max(task, now - lastTick);
+    lastTick = now;
+    if (ticking) setTimeout(tick, 0);
+  };
+  setTimeout(tick, 0);
   const step = () => {
     const now = performance.now();
-    longest = Math.max(longest, now - previous);
+    frame = Math.max(frame, now - previous);
     previous = now;
     const first = document.querySelector(".transcript .transcript-bubble");
-    if (area.scrollTop <= 0 && first && first.textContent.startsWith("Question 1:")) return done(longest);
+    if (area.scrollTop <= 0 && first && first.textContent.startsWith("Question 1:")) {
+      ticking = false;
+      return done({ frame, task });
+    }
     area.scrollTop -= 600;
     requestAnimationFrame(step);
   };
@@ -104,7 +119,14 @@ const report = {};
 for (const size of sizes) report[size] = await measure(size);
 for (const size of sizes) {
   const { open, scroll } = report[size];
-  console.log(`${size} messages: open to painted last message ${median(open).toFixed(0)} ms (runs ${open.map((v) => v.toFixed(0)).join(", ")}); longest frame gap while scrolling to the top ${median(scroll).toFixed(0)} ms (runs ${scroll.map((v) => v.toFixed(0)).join(", ")})`);
+  const list = (values) => values.map((value) => value.toFixed(0)).join(", ");
+  const frames = scroll.map((entry) => entry.frame);
+  const tasks = scroll.map((entry) => entry.task);
+  console.log(
+    `${size} messages: open to painted last message ${median(open).toFixed(0)} ms (runs ${list(open)}); ` +
+      `scrolling to the top: longest task ${median(tasks).toFixed(0)} ms (runs ${list(tasks)}), ` +
+      `longest frame gap ${median(frames).toFixed(0)} ms (runs ${list(frames)})`,
+  );
 }
 if (sizes.length === 2) {
   const [large, small] = sizes;
