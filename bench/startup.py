@@ -4,7 +4,9 @@
 Both load the same front end and exit once the page says it is ready. Each
 run gets a fresh HOME and XDG directories; runs alternate between the two.
 Reported per program: median wall time from spawn to exit, and the peak
-memory of its whole process tree (web processes included).
+memory of its whole process tree (web processes included). In the same run,
+the time from launch to the loaded Workspace view, once with the engine
+already running and once with the engine started by the application.
 """
 import argparse
 import ctypes
@@ -18,6 +20,8 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+
+from loaded_workspace import time_loaded_workspace
 
 SAMPLE_INTERVAL = 0.005
 PR_SET_CHILD_SUBREAPER = 36
@@ -201,6 +205,17 @@ def median_of(runs, key):
     return statistics.median(run[key] for run in runs)
 
 
+def report_workspace(loaded, bare):
+    bare_ms = median_of(bare, "seconds") * 1000
+    print(f"\n{'to the loaded Workspace (ms)':34}{'app':>10}{'bare':>10}{'app/bare':>10}")
+    for label, key in (("engine already running", "attach"), ("engine started by the app", "start")):
+        if not loaded[key]:
+            print(f"{label:34}{'-':>10}")
+            continue
+        ms = statistics.median(loaded[key]) * 1000
+        print(f"{label:34}{ms:10.1f}{bare_ms:10.1f}{ms / bare_ms:10.2f}")
+
+
 def report(results):
     app, bare = results["app"], results["bare"]
     rows = [("start-up to renderer_ready (ms)", "seconds", 1000.0),
@@ -220,6 +235,7 @@ def main():
     parser.add_argument("--runs", type=int, default=8, help="runs of each program (default 8)")
     parser.add_argument("--dist", type=Path, help="built front end (default: the one the build embedded)")
     parser.add_argument("--limit", type=float, default=30.0, help="seconds before a run is killed")
+    parser.add_argument("--no-workspace", action="store_true", help="skip the loaded Workspace timings")
     args = parser.parse_args()
 
     args.dist = args.dist or args.build / "web-dist"
@@ -249,6 +265,7 @@ def main():
             "bare": ([str(bare), str(args.dist.resolve())], env),
         }
         results = {"app": [], "bare": []}
+        loaded = {"attach": [], "start": []}
         failed = 0
         for i in range(args.runs):
             # Alternate which goes first so neither always follows the other.
@@ -263,9 +280,21 @@ def main():
                     results[name].append(run)
                 else:
                     failed += 1
+            if args.no_workspace:
+                continue
+            for key, engine_running in (("attach", True), ("start", False)):
+                seconds = time_loaded_workspace(app, lambda home: fresh_environment(env, home), engine_running, args.limit)
+                shown = f"{seconds * 1000:8.1f} ms" if seconds is not None else "       - ms  FAILED"
+                print(f"run {i + 1:2d} loaded Workspace, {'engine running' if engine_running else 'engine started'}: {shown}")
+                if seconds is None:
+                    failed += 1
+                else:
+                    loaded[key].append(seconds)
         if not results["app"] or not results["bare"]:
             sys.exit("no successful runs of one of the programs")
         report(results)
+        if not args.no_workspace:
+            report_workspace(loaded, results["bare"])
         return 1 if failed else 0
     finally:
         for helper in reversed(helpers):
