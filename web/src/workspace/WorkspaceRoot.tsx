@@ -2,9 +2,10 @@
 // life of the interface, the boot view until a model is ready, then the
 // loaded Workspace.
 
-import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
+import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { loadCoreMessages } from "../i18n/core-messages";
 import { currentLanguage } from "../i18n/languages";
+import { loadLegacyDictionary } from "../i18n/legacy-dictionary";
 import { useTranslation } from "../i18n/useTranslation";
 import { workspaceConnection, workspaceDevConnection } from "../native/engineCommands";
 import { WorkspaceBootView, type WorkspaceMode } from "./connection/WorkspaceBootView";
@@ -42,6 +43,20 @@ export default function WorkspaceRoot({ mode = "workspace" }: { readonly mode?: 
   useEffect(() => {
     // Refusals show their Core catalogue text; a catalogue that fails to load leaves its keys.
     loadCoreMessages(locale).catch(() => {});
+  }, [locale]);
+
+  // A few shared texts (the skill prompt, "Technical details") live in the
+  // translator's flat dictionary; its texts show once it has arrived.
+  const [, setDictionaryArrived] = useState(0);
+  useEffect(() => {
+    let current = true;
+    loadLegacyDictionary(locale === "en" ? "en" : "zh").then(
+      () => current && setDictionaryArrived((count) => count + 1),
+      () => {},
+    );
+    return () => {
+      current = false;
+    };
   }, [locale]);
 
   const reconnect = () => void controller.start();

@@ -3,13 +3,15 @@ import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
 import { loadCoreMessages } from "../../../i18n/core-messages";
+import { loadLegacyDictionary } from "../../../i18n/legacy-dictionary";
 import { createTranslator } from "../../../i18n/translator";
 import { installNativeMock, type NativeMock } from "../../../testing/nativeMock";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import { WorkspaceModel } from "../../model/WorkspaceModel";
 import { FakeCoreClient, flush } from "../../testing/fakeCoreClient";
 import { WS } from "../../testing/runRecords";
-import { AG_2, conversation, directory, view } from "../../testing/workspaceRecords";
+import { AG_2, WS_2, conversation, directory, view } from "../../testing/workspaceRecords";
+import { MAIN_SLOTS, type SettingsSlotProps } from "./slots";
 import { WorkspaceScreen } from "./WorkspaceScreen";
 
 let rendered: Rendered | null = null;
@@ -17,6 +19,7 @@ let mock: NativeMock;
 beforeAll(async () => {
   await loadCatalogues("en", ["ws", "vg", "common"]);
   await loadCoreMessages("en");
+  await loadLegacyDictionary("en");
 });
 beforeEach(() => {
   mock = installNativeMock();
@@ -130,4 +133,39 @@ describe("WorkspaceScreen", () => {
     expect(location.hash).toBe("");
     expect(textOf(container.querySelector(".main-title"))).toBe("Tavo");
   });
+
+  it("starts a skill from settings in the chosen Workspace's main conversation", async () => {
+    const { client, model } = await loadedModel();
+    client.handlers.set("workspace.select", (params) => view({ workspaceId: params.workspaceId }));
+    const Settings = ({ createSkill, onClose }: SettingsSlotProps) => (
+      <div className="stub-settings">
+        <button type="button" className="stub-skill" onClick={() => createSkill(WS_2)} />
+        <button type="button" className="stub-close" onClick={onClose} />
+      </div>
+    );
+    rendered = await renderDom(
+      <WorkspaceScreen
+        model={model}
+        root="/r"
+        mode="workspace"
+        t={createTranslator("en")}
+        locale="en"
+        disconnected=""
+        onReconnect={() => {}}
+        slots={{ ...MAIN_SLOTS, Settings }}
+      />,
+    );
+    await settle();
+    const container = rendered.container;
+    await click(container.querySelector(".main-header [aria-label=Settings]"));
+    expect(container.querySelector(".stub-settings")).not.toBeNull();
+    expect(container.querySelector(".main-column")?.hasAttribute("inert")).toBe(true);
+    await click(container.querySelector(".stub-skill"));
+    await settle();
+    expect(model.getSnapshot().workspaceId).toBe(WS_2);
+    expect(model.getSnapshot().draft).toMatch(/^I want to create a reusable Tavo skill\./);
+    expect(container.querySelector(".stub-settings")).toBeNull();
+    expect(container.querySelector(".main-column")?.hasAttribute("inert")).toBe(false);
+  });
 });
+

@@ -18,6 +18,7 @@ import { MainNotices } from "./MainNotices";
 import type { MenuItem } from "./MoreMenu";
 import { CHAT_ROUTE, type Route } from "./routes";
 import { useScreenScope } from "./screenScope";
+import { keepScroll, restoreScroll, type KeptScroll } from "./settingsScroll";
 import { SidebarFrame } from "./SidebarFrame";
 import { MAIN_SLOTS, type MainSlots, type SettingsPage, type SlotBase } from "./slots";
 import { useConversationExport } from "./useConversationExport";
@@ -181,7 +182,12 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
     if (now.workspaceId === view.workspaceId && now.agentId === mainAgent.agentId) model.setDraft(t("ws.colleagues.prompt"));
   }, [mainAgent, openAgent, model, view.workspaceId, t]);
 
+  const keptScroll = useRef<KeptScroll | null>(null);
+  const scrollKey = JSON.stringify([scope, view.agentId, route.section, route.tab, route.channelId ?? null]);
+  const scrollKeyRef = useRef(scrollKey);
+  scrollKeyRef.current = scrollKey;
   const openSettings = useCallback((page?: SettingsPage) => {
+    keptScroll.current = keepScroll(scrollArea.current, scrollKeyRef.current);
     setSettings((current) => ({ open: true, page: page ?? current.page }));
   }, []);
 
@@ -304,6 +310,25 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
   }, [dialogOpen, browserOpen, inspectorOpen, toggleInspector, openSettings, slots.Inspector, slots.Settings]);
+
+  const closeSettings = () => {
+    setSettings((current) => ({ ...current, open: false }));
+    // After the dialog has gone and the area has its content back.
+    requestAnimationFrame(() => restoreScroll(scrollArea.current, keptScroll.current, scrollKeyRef.current));
+  };
+
+  // The skill prompt goes to the main agent of the chosen Workspace.
+  const createSkill = async (workspaceId: string) => {
+    if (model.getSnapshot().workspaceId !== workspaceId) await model.selectWorkspace(workspaceId);
+    const now = model.getSnapshot();
+    const main = now.workspace?.workspaceId === workspaceId ? now.workspace.agents.find((entry) => entry.kind === "main") : undefined;
+    if (!main) return;
+    if (now.agentId !== main.agentId) await model.selectAgent(main.agentId);
+    if (model.getSnapshot().agentId !== main.agentId) return;
+    setSettings((current) => ({ ...current, open: false }));
+    goTo(CHAT_ROUTE);
+    model.setDraft(t("skillCreationPrompt"));
+  };
 
   // --- content ---
   const base: SlotBase = { model, view, t, phrase, locale, disconnected, scope };
@@ -441,8 +466,8 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
           page={settings.page}
           root={root}
           production={production}
-          onClose={() => setSettings((current) => ({ ...current, open: false }))}
-          createSkill={() => {}}
+          onClose={closeSettings}
+          createSkill={(workspaceId) => void createSkill(workspaceId)}
         />
       )}
       {newWorkspaceOpen && <NewWorkspaceDialog t={t} loading={view.loading} onCreate={(name) => void createWorkspace(name)} onClose={() => setNewWorkspaceOpen(false)} />}
