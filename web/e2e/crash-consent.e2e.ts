@@ -1,5 +1,6 @@
 // A pending crash report offered at start: sent with a note, or deleted.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { sampleCrashDraft } from "../src/testing/crashDraft";
 import { nativeCalls, nativeCommands, startShellHarness, waitForCommand, type ShellHarness } from "./support/shellPage";
 
 let harness: ShellHarness;
@@ -8,12 +9,9 @@ beforeAll(async () => {
 });
 afterAll(() => harness?.close());
 
+// An unclean exit rather than the sample's renderer exception.
 const draft = {
-  reportVersion: 1,
-  consentVersion: 1,
-  appVersion: "1.2.1",
-  platform: "linux",
-  arch: "x86_64",
+  ...sampleCrashDraft,
   kind: "unclean_exit",
   occurredAtMs: 1_767_225_600_042,
   fingerprint: "7787ce98e094e8f23004a1e28385f1821832aca04c92c2285d6e27b9606bc9df",

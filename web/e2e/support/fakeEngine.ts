@@ -20,6 +20,7 @@ export interface EngineConnection {
 
 export interface EngineRun {
   readonly pid: number;
+  readonly child: ChildProcess;
   readonly connection: EngineConnection;
   /** Ends the engine at once, the way a crash would, and waits for it to exit. */
   kill(): Promise<void>;
@@ -76,6 +77,7 @@ export function engineHome(scenario: object = {}): EngineHome {
       if (!written || written.pid !== child.pid) throw new Error("the fake engine wrote no connection record");
       return {
         pid: child.pid!,
+        child,
         connection: {
           port: written.port as number,
           token: written.token as string,

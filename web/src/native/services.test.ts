@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { sampleCrashDraft } from "../testing/crashDraft";
 import { installNativeMock, type NativeMock } from "../testing/nativeMock";
 import * as native from "./index";
 
@@ -8,18 +9,7 @@ beforeEach(() => {
 });
 afterEach(() => mock.remove());
 
-const draft = {
-  reportVersion: 1,
-  consentVersion: 1,
-  appVersion: "1.2.1",
-  platform: "linux",
-  arch: "x86_64",
-  kind: "renderer_exception",
-  occurredAtMs: 1_767_225_600_000,
-  fingerprint: "f".repeat(64),
-  summary: "TypeError reached the Tavo renderer recovery boundary",
-  context: ["Composer"],
-};
+const draft = sampleCrashDraft;
 
 const submission: native.DesktopCrashSubmission = {
   ...draft,

@@ -1,13 +1,14 @@
-// Starts the native fake engine for tests that run over real loopback. The
-// executable is named by TAVO_FAKE_ENGINE_EXE when the native build is there.
-import { spawn, type ChildProcess } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import os from "node:os";
+// The native fake engine for tests that run over real loopback, through the
+// same launcher as the browser tests. The executable is named by
+// TAVO_FAKE_ENGINE_EXE when the native build is there.
+import type { ChildProcess } from "node:child_process";
+import { rmSync } from "node:fs";
 import path from "node:path";
 import WebSocket from "ws";
+import { engineHome } from "../../../e2e/support/fakeEngine";
 import type { CoreSocket, CoreSocketFactory } from "../core/socket";
 
-export const fakeEngineExe = process.env.TAVO_FAKE_ENGINE_EXE;
+export { fakeEngineExe } from "../../../e2e/support/fakeEngine";
 
 export const nodeSocketFactory: CoreSocketFactory = (url) => new WebSocket(url) as unknown as CoreSocket;
 
@@ -20,40 +21,23 @@ export interface RunningEngine {
   frames(): Array<{ socket: number; message: Record<string, unknown> }>;
 }
 
+// One engine on a home of its own, started by the launcher the browser tests use.
 export async function startFakeEngine(scenario: object = {}): Promise<RunningEngine> {
-  const dir = mkdtempSync(path.join(os.tmpdir(), "tavo-workspace-"));
-  const exe = path.join(dir, "tavo");
-  copyFileSync(fakeEngineExe!, exe);
-  writeFileSync(path.join(dir, "fake-engine-scenario.json"), JSON.stringify(scenario));
-  const root = path.join(dir, "root");
-  mkdirSync(root, { mode: 0o700 });
-  const child = spawn(exe, ["workspace", "serve", "--root", root, "--port", "0"], { stdio: "ignore" });
-  const recordPath = path.join(root, "home", ".tavo", "workspace-runtime", "serve-v2.json");
-  for (let i = 0; i < 200 && !existsSync(recordPath); i += 1) await new Promise((resolve) => setTimeout(resolve, 25));
-  const record = JSON.parse(readFileSync(recordPath, "utf8")) as Record<string, unknown>;
-  const log = path.join(dir, "fake-engine-frames.jsonl");
+  const home = engineHome(scenario);
+  const run = await home.start().catch(async (error: unknown) => {
+    await home.remove();
+    throw error;
+  });
+  const dir = path.dirname(home.root);
   return {
-    child,
+    child: run.child,
     dir,
-    connection: {
-      port: record.port,
-      token: record.token,
-      instanceId: record.instanceId,
-      root,
-      syntheticOnly: false,
-      executionMode: "workspace",
-    },
+    connection: { ...run.connection },
     stop() {
-      child.kill("SIGKILL");
+      run.child.kill("SIGKILL");
       rmSync(dir, { recursive: true, force: true });
     },
-    frames() {
-      if (!existsSync(log)) return [];
-      return readFileSync(log, "utf8")
-        .trim()
-        .split("\n")
-        .map((line) => JSON.parse(line) as { socket: number; message: Record<string, unknown> });
-    },
+    frames: () => home.frames().flatMap(({ socket, message }) => (message ? [{ socket, message }] : [])),
   };
 }
 
