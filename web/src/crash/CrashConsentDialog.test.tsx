@@ -1,55 +1,53 @@
 // @vitest-environment happy-dom
+import { cleanup, render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { loadCatalogues } from "../i18n/catalogues";
 import type { DesktopCrashDraft } from "../native/crashCommands";
 import { sampleCrashDraft } from "../testing/crashDraft";
 import { installNativeMock, type MockAnswer, type NativeMock } from "../testing/nativeMock";
-import { renderDom, settle, textOf, type Rendered } from "../testing/renderDom";
+import { settle, textOf } from "../testing/renderDom";
 import { CrashConsentDialog } from "./CrashConsentDialog";
 
 const draft: DesktopCrashDraft = sampleCrashDraft;
 
 let mock: NativeMock;
-let rendered: Rendered | null = null;
+const user = userEvent.setup();
 
 beforeAll(() => loadCatalogues("en", ["ws"]));
 beforeEach(() => {
   mock = installNativeMock();
 });
-afterEach(async () => {
-  await rendered?.unmount();
-  rendered = null;
+afterEach(() => {
+  cleanup();
   mock.remove();
 });
 
 async function open(pending: MockAnswer | readonly MockAnswer[] = { answer: draft }) {
   mock.script("pending_crash_report", pending);
-  rendered = await renderDom(<CrashConsentDialog />);
+  const { container } = render(<CrashConsentDialog />);
   await settle();
-  return rendered.container;
+  return container;
 }
 
-const dialog = () => rendered!.container.querySelector("[role=dialog]");
-const button = (text: string) =>
-  [...rendered!.container.querySelectorAll("button")].find((b) => b.textContent === text) as HTMLButtonElement;
+const dialog = () => screen.queryByRole("dialog");
+const button = (text: string) => screen.getByRole<HTMLButtonElement>("button", { name: text });
 const manifest = () =>
-  Object.fromEntries([...rendered!.container.querySelectorAll(".crash-manifest-row")].map((row) => [
+  Object.fromEntries([...document.querySelectorAll(".crash-manifest-row")].map((row) => [
     textOf(row.querySelector("dt")),
     textOf(row.querySelector("dd")),
   ]));
 
 async function click(text: string) {
-  await act(async () => button(text).click());
+  await user.click(button(text));
   await settle();
 }
 
 async function typeNote(text: string) {
-  const area = rendered!.container.querySelector("textarea")!;
-  await act(async () => {
-    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")!.set!.call(area, text);
-    area.dispatchEvent(new Event("input", { bubbles: true }));
-  });
+  const area = screen.getByRole<HTMLTextAreaElement>("textbox");
+  await user.click(area);
+  await user.paste(text);
   return area;
 }
 
@@ -158,7 +156,7 @@ describe("CrashConsentDialog", () => {
     expect(textOf(dialog()!.querySelector("[role=alert]"))).toBe(
       "Upload failed. Check your connection and retry; the draft remains only on this device.",
     );
-    expect(rendered!.container.querySelector("textarea")!.value).toBe("first try");
+    expect(screen.getByRole<HTMLTextAreaElement>("textbox").value).toBe("first try");
 
     await click("Approve & upload");
     expect(dialog()!.querySelector("[role=alert]")).toBeNull();

@@ -1,3 +1,4 @@
+import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { readCapabilities } from "./capabilities";
 import { readChangeNotice } from "./changeNotice";
@@ -21,7 +22,7 @@ import { platformFrom } from "./runtimePlatform";
 import { readSendReceipt } from "./sendReceipt";
 import { connected, flush } from "./testing/coreHarness";
 import { fakeLocalization } from "./testing/fakeLocalization";
-import { asParsedJson, randomJson, seededRandom, type Random } from "./testing/randomJson";
+import { asParsedJson, json, mutated } from "./testing/randomJson";
 import { UUID, validDirectory, validPreview, validReceipt, validView } from "./testing/validRecords";
 import { readWorkspaceView } from "./workspaceView";
 
@@ -51,40 +52,24 @@ const READERS: Record<string, (value: unknown) => unknown> = {
   requestError: (value) => createWorkspaceRequestError(-1, value, "fallback", localization),
 };
 
-const SEEDS = [1, 7, 42, 1234, 99991];
-
-// Replaces one value somewhere inside the record by a random one.
-function mutate(random: Random, record: unknown): unknown {
-  const copy = structuredClone(record);
-  let target: unknown = copy;
-  for (let depth = 0; depth < 4; depth += 1) {
-    if (typeof target !== "object" || target === null) break;
-    const keys = Object.keys(target);
-    if (keys.length === 0) break;
-    const key = keys[Math.floor(random() * keys.length)] as string;
-    const child = (target as Record<string, unknown>)[key];
-    if (random() < 0.5 || typeof child !== "object" || child === null) {
-      (target as Record<string, unknown>)[key] = randomJson(random, 2);
-      break;
-    }
-    target = child;
-  }
-  return copy;
-}
+// Fixed seeds keep a failure reproducible from run to run.
+const RUNS = { seed: 42, numRuns: 2000 };
 
 describe("validators on arbitrary JSON", () => {
-  it.each(SEEDS)("never throw on random values (seed %i)", (seed) => {
-    const random = seededRandom(seed);
-    for (let i = 0; i < 400; i += 1) {
-      const value = asParsedJson(randomJson(random));
-      for (const [name, read] of Object.entries(READERS)) {
-        try {
-          read(value);
-        } catch (error) {
-          throw new Error(`${name} threw ${String(error)} on ${JSON.stringify(value)}`);
+  it("never throw on random values", () => {
+    fc.assert(
+      fc.property(json(), (random) => {
+        const value = asParsedJson(random);
+        for (const [name, read] of Object.entries(READERS)) {
+          try {
+            read(value);
+          } catch (error) {
+            throw new Error(`${name} threw ${String(error)} on ${JSON.stringify(value)}`);
+          }
         }
-      }
-    }
+      }),
+      RUNS,
+    );
   });
 
   const valid: [string, (value: unknown) => unknown, () => unknown][] = [
@@ -95,27 +80,25 @@ describe("validators on arbitrary JSON", () => {
   ];
 
   it.each(valid)("never throw on broken %s records, and what they accept reads back the same", (_name, read, make) => {
-    for (const seed of SEEDS) {
-      const random = seededRandom(seed);
-      for (let i = 0; i < 300; i += 1) {
-        const value = asParsedJson(mutate(random, make()));
+    fc.assert(
+      fc.property(mutated(make()), (broken) => {
+        const value = asParsedJson(broken);
         let accepted: unknown;
         expect(() => (accepted = read(value))).not.toThrow();
         if (accepted !== null) {
           expect(read(accepted)).toEqual(accepted);
           expect(accepted).toEqual(value);
         }
-      }
-    }
+      }),
+      { ...RUNS, numRuns: 1500 },
+    );
   });
 
   it("the client survives random frames and keeps answering", async () => {
     const { client, socket } = await connected({ capabilities: ["workspace.v1", "workspace.assistant-preview.v1"] });
     client.setAssistantPreviewListener(() => {});
     client.setChangedListener(() => {});
-    const random = seededRandom(2024);
-    for (let i = 0; i < 500; i += 1) {
-      const frame = randomJson(random);
+    for (const frame of fc.sample(json(), { seed: 2024, numRuns: 500 })) {
       expect(() => socket.receive(JSON.stringify(frame))).not.toThrow();
     }
     const pending = client.request("workspace.list");

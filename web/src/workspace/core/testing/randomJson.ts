@@ -1,21 +1,6 @@
-// Seeded random JSON for property tests; the same seed gives the same values.
-
-export type Random = () => number;
-
-export function seededRandom(seed: number): Random {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
-function pick<T>(random: Random, items: readonly T[]): T {
-  return items[Math.floor(random() * items.length)] as T;
-}
+// Arbitrary JSON for property tests, leaning towards the field names and
+// values the validators care about.
+import fc from "fast-check";
 
 const UUID = "0f8e2c1a-3b4d-4e5f-8a9b-0c1d2e3f4a5b";
 
@@ -39,31 +24,48 @@ const STRINGS = [
 
 const NUMBERS = [0, 1, -1, 0.5, 4000, 4001, 4096, 4097, 65535, 1e308, -0, Number.MAX_SAFE_INTEGER, 2 ** 53];
 
-export function randomJson(random: Random, depth = 4): unknown {
-  const roll = random();
-  if (depth <= 0 || roll < 0.35) {
-    const scalar = random();
-    if (scalar < 0.1) return null;
-    if (scalar < 0.25) return random() < 0.5;
-    if (scalar < 0.55) return pick(random, NUMBERS);
-    if (scalar < 0.65) return Math.floor(random() * 2000 - 1000) / (random() < 0.5 ? 1 : 7);
-    return pick(random, STRINGS);
-  }
-  if (roll < 0.6) {
-    return Array.from({ length: Math.floor(random() * 5) }, () => randomJson(random, depth - 1));
-  }
-  const record: Record<string, unknown> = {};
-  const size = Math.floor(random() * 8);
-  for (let i = 0; i < size; i += 1) {
-    // defineProperty, so that "__proto__" becomes a key instead of a prototype.
-    Object.defineProperty(record, pick(random, KEYS), {
-      value: randomJson(random, depth - 1),
-      enumerable: true,
-      writable: true,
-      configurable: true,
-    });
-  }
-  return record;
+const scalar: fc.Arbitrary<unknown> = fc.oneof(
+  fc.constant(null),
+  fc.boolean(),
+  fc.constantFrom(...NUMBERS),
+  fc.integer({ min: -1000, max: 1000 }).chain((n) => fc.constantFrom(n, n / 7)),
+  fc.constantFrom(...STRINGS),
+);
+
+// Values nested at most `depth` levels. Objects draw their keys from KEYS, so
+// random objects often come close to valid records instead of missing every
+// rule; "__proto__" becomes an own key, as JSON.parse makes it.
+export function json(depth = 4): fc.Arbitrary<unknown> {
+  const { value } = fc.letrec((tie) => ({
+    value: fc.oneof(
+      { maxDepth: depth, depthIdentifier: "json" },
+      scalar,
+      fc.array(tie("value"), { maxLength: 4, depthIdentifier: "json" }),
+      fc.dictionary(fc.constantFrom(...KEYS), tie("value"), { maxKeys: 7, depthIdentifier: "json" }),
+    ),
+  }));
+  return value;
+}
+
+// `record` with one value somewhere inside it replaced by a random one.
+export function mutated(record: unknown): fc.Arbitrary<unknown> {
+  return fc.tuple(fc.array(fc.nat(), { minLength: 4, maxLength: 4 }), fc.nat(3), json(2)).map(([picks, stopAt, replacement]) => {
+    const copy = structuredClone(record);
+    let target: unknown = copy;
+    for (const [depth, pick] of picks.entries()) {
+      if (typeof target !== "object" || target === null) break;
+      const keys = Object.keys(target);
+      if (keys.length === 0) break;
+      const key = keys[pick % keys.length] as string;
+      const child = (target as Record<string, unknown>)[key];
+      if (depth === stopAt || typeof child !== "object" || child === null) {
+        (target as Record<string, unknown>)[key] = replacement;
+        break;
+      }
+      target = child;
+    }
+    return copy;
+  });
 }
 
 // Goes through JSON text, as socket data does, so keys like "__proto__"
