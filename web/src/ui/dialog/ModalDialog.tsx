@@ -1,7 +1,7 @@
 // The frame of every modal dialog: a backdrop, focus kept inside, Escape
 // closes, and focus goes back where it was when the dialog closes.
 
-import { useEffect, useId, useRef, type ReactNode } from "react";
+import { useEffect, useId, useRef, useState, type ReactNode } from "react";
 import { cycleFocus } from "./focusCycle";
 import "./dialog.css";
 
@@ -21,16 +21,20 @@ export function ModalDialog({ title, onClose, children, className = "", closable
   const titleId = useId();
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
+  // Read while rendering, before an autoFocus control inside takes the focus.
+  const [previous] = useState(() => document.activeElement as HTMLElement | null);
 
   useEffect(() => {
-    const previous = document.activeElement as HTMLElement | null;
     const root = dialog.current!;
-    const first = root.querySelector<HTMLElement>("[autofocus]") ?? root.querySelector<HTMLElement>(FIRST_CONTROL) ?? root;
-    first.focus();
+    // React focuses an autoFocus control itself while mounting, without the attribute.
+    if (!root.contains(document.activeElement)) {
+      const first = root.querySelector<HTMLElement>("[autofocus]") ?? root.querySelector<HTMLElement>(FIRST_CONTROL) ?? root;
+      first.focus();
+    }
     return () => {
       if (previous && previous.isConnected) previous.focus({ preventScroll: true });
     };
-  }, []);
+  }, [previous]);
 
   return (
     <div className="dialog-backdrop" onMouseDown={(event) => event.target === event.currentTarget && closable && onClose()}>
