@@ -2,6 +2,7 @@
 
 #include "channel_turns.hpp"
 #include "random_ids.hpp"
+#include "runtime_options.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -55,6 +56,19 @@ json agent_record(const FakeColleague& colleague) {
 }
 
 json optional_id(const std::string& id) { return id.empty() ? json() : json(id); }
+
+json connections_record(const FakeSpace& space) {
+  json record = {
+      {"revision", space.connections_revision},
+      {"defaultConnectionId", optional_id(space.default_connection_id)},
+      {"activeConnectionId", optional_id(space.default_connection_id)},
+      {"connections", space.connections},
+  };
+  for (const char* flag : {"readOnly", "migrationPending", "unavailable", "recovered"}) {
+    record[flag] = space.connection_flags.value(flag, false);
+  }
+  return record;
+}
 
 json conversation(const FakeColleague& colleague) {
   json record = {
@@ -117,8 +131,17 @@ const FakeSpace* FakeWorkspace::space(const std::string& id) const {
 FakeSpace& FakeWorkspace::add_space(const std::string& label) {
   FakeSpace space{"ws_" + random_uuid(), label, random_uuid(), {make_colleague("main", "Tavo")}, ""};
   space.selected_agent_id = space.colleagues.front().agent_id;
-  space.connections = json::array({{{"id", "conn-local"}, {"label", "Local model"}}});
+  space.connections = json::array({{{"id", "conn-local"},
+                                     {"label", "Local model"},
+                                     {"provider", "openai"},
+                                     {"baseURL", "http://127.0.0.1:11434/v1"},
+                                     {"defaultModel", "local-large"},
+                                     {"status", "active"},
+                                     {"keySaved", true},
+                                     {"credentialRequired", false},
+                                     {"cleanupPending", false}}});
   space.default_connection_id = "conn-local";
+  seed_runtimes(space);
   spaces.push_back(std::move(space));
   return spaces.back();
 }
@@ -126,7 +149,9 @@ FakeSpace& FakeWorkspace::add_space(const std::string& label) {
 json FakeWorkspace::directory() const {
   json list = json::array();
   for (const auto& space : spaces) {
-    list.push_back({{"workspaceId", space.workspace_id}, {"active", true}, {"label", space.label}, {"role", "owner"}});
+    json entry = {{"workspaceId", space.workspace_id}, {"active", true}, {"label", space.label}};
+    if (!space.role.empty()) entry["role"] = space.role;
+    list.push_back(entry);
   }
   return {
       {"syntheticOnly", false},
@@ -149,10 +174,8 @@ json FakeWorkspace::view(const FakeSpace& space, const FakeColleague& colleague)
       {"selectedAgentId", colleague.agent_id},
       {"agents", agents},
       {"conversation", conversation(colleague)},
-      {"connections",
-       {{"revision", space.connections_revision},
-        {"defaultConnectionId", optional_id(space.default_connection_id)},
-        {"connections", space.connections}}},
+      {"connections", connections_record(space)},
+      {"runtimes", runtimes_record(space)},
       {"approvals", space.approvals},
       {"runtimeOptions", runtime_options()},
       {"inheritance", nullptr},
@@ -208,12 +231,24 @@ FakeWorkspace make_fake_workspace() {
   workspace.preferences = {
       {"theme", "system"},
       {"revision", 1},
-      {"executionDetails", true},
+      {"executionDetails", "brief"},
       {"collapseDetails", false},
       {"alwaysShowTimingDiagnostics", false},
       {"updates", {{"autoCheck", true}, {"lastChecked", nullptr}, {"skippedVersion", nullptr}, {"snooze", nullptr}}},
   };
   return workspace;
+}
+
+void set_up_space(FakeWorkspace& workspace, const std::string& label, const json& setup) {
+  for (auto& space : workspace.spaces) {
+    if (space.label != label) continue;
+    if (setup.contains("role")) space.role = setup["role"].get<std::string>();
+    if (setup.contains("connectionFlags")) space.connection_flags = setup["connectionFlags"];
+    if (setup.contains("connections")) {
+      space.connections = setup["connections"];
+      space.default_connection_id = space.connections.empty() ? "" : space.connections.front().value("id", "");
+    }
+  }
 }
 
 }  // namespace tavo::fake_engine

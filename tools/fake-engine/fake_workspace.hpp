@@ -64,11 +64,14 @@ struct FakeSpace {
   std::string resource_generation;
   std::vector<FakeColleague> colleagues;  // the main colleague first
   std::string selected_agent_id;
+  std::string role = "owner";  // the user's role: "owner", "admin", "member" or "" for none
 
   nlohmann::json approvals = nlohmann::json::array();
   int connections_revision = 1;
   nlohmann::json connections = nlohmann::json::array();
   std::string default_connection_id{};
+  // The store's flags: readOnly, migrationPending, unavailable, recovered.
+  nlohmann::json connection_flags = nlohmann::json::object();
   std::map<std::string, SendReceipt> receipts{};  // by request id
   int proxy_revision = 0;
   nlohmann::json proxy_url = nullptr;
@@ -125,5 +128,7 @@ struct FakeWorkspace {
 
 // Two Workspaces with fresh identifiers for this run.
 FakeWorkspace make_fake_workspace();
+// Applies a scenario's set-up of the Workspace with this label, if there is one.
+void set_up_space(FakeWorkspace& workspace, const std::string& label, const nlohmann::json& setup);
 
 }  // namespace tavo::fake_engine

@@ -40,8 +40,11 @@ json preferences_set(const MethodCall& call) {
     groups += 1;
     for (const char* field : group) {
       const auto value = call.params.find(field);
+      const std::string name = field;
       const bool ok = value != call.params.end() &&
-                      (std::string(field) == "updates" ? valid_updates(*value) : value->is_boolean());
+                      (name == "updates"            ? valid_updates(*value)
+                       : name == "executionDetails" ? (*value == "brief" || *value == "detailed")
+                                                    : value->is_boolean());
       if (!ok) refuse("parameters_invalid", kInvalidParams);
       stored[field] = *value;
     }

@@ -131,6 +131,16 @@ RpcScenario load_rpc_scenario(const json& doc) {
       scenario.turns.push_back(name.get<std::string>());
     }
   }
+  if (const auto* spaces = member(doc, "spaces")) {
+    if (!spaces->is_object()) bad_key("spaces", "an object of Workspace set-ups by label");
+    for (const auto& [label, setup] : spaces->items()) {
+      const bool ok = setup.is_object() && (!setup.contains("role") || setup["role"].is_string()) &&
+                      (!setup.contains("connectionFlags") || setup["connectionFlags"].is_object()) &&
+                      (!setup.contains("connections") || setup["connections"].is_array());
+      if (!ok) bad_key("spaces." + label, "an object with role, connectionFlags and connections");
+      scenario.space_setup[label] = setup;
+    }
+  }
   return scenario;
 }
 

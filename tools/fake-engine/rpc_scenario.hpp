@@ -55,10 +55,13 @@ struct RpcScenario {
   // Display name of a colleague of the first Workspace -> its history, in
   // place of the sample one.
   std::map<std::string, nlohmann::json> histories;
+  // Per Workspace label: "role" ("" for none), "connectionFlags" (the store's
+  // flags) and "connections" (replacing the sample list).
+  std::map<std::string, nlohmann::json> space_setup;
 };
 
 // Reads "capabilities", "runtimePlatform", "methods", "notifyAfterOpen",
-// "mediaPaths" and "histories"
+// "mediaPaths", "histories" and "spaces"
 // from the scenario document. Throws std::runtime_error for a mistyped key.
 RpcScenario load_rpc_scenario(const nlohmann::json& doc);
 

@@ -1,7 +1,14 @@
 #include "runtimes.hpp"
 
+#include <glib.h>
+
+#include <cmath>
+#include <set>
+
+#include "main_loop_timer.hpp"
 #include "method_params.hpp"
 #include "random_ids.hpp"
+#include "runtime_options.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -13,11 +20,16 @@ const json kModels = json::array({
     {{"id", "gpt-small"}, {"label", "Small"}},
 });
 
+constexpr int kDownloadMs = 1500;
+
 std::string runtime_param(const MethodCall& call) {
+  static const std::set<std::string> known = {"codex", "pi", "claude", "opencode", "agy", "gemini", "kimi", "copilot", "cursor", "grok"};
   const std::string id = string_param(call, "runtimeId");
-  if (id != "codex" && id != "pi" && id != "claude") refuse("runtime_unavailable");
+  if (!known.count(id)) refuse("agent_runtime_unavailable");
   return id;
 }
+
+double now_ms() { return std::floor(static_cast<double>(g_get_real_time()) / 1000.0); }
 
 // Per runtime: its model revision and the selected model and effort.
 json& runtime_state(FakeSpace& space, const std::string& id) {
@@ -46,6 +58,7 @@ json changed(const MethodCall& call, const FakeSpace& space) {
 json detect(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   space.runtimes["detected"] = true;
+  space.runtimes["detection"] = {{"completedAt", now_ms()}, {"running", false}, {"incomplete", json::array()}};
   return changed(call, space);
 }
 
@@ -59,8 +72,18 @@ json register_local(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   const std::string id = runtime_param(call);
   require_approved(call);
-  runtime_state(space, id)["loginSource"] = login_source(call);
-  runtime_state(space, id)["fingerprint"] = string_param(call, "fingerprint");
+  const std::string source = login_source(call);
+  const std::string fingerprint = string_param(call, "fingerprint");
+  json* option = runtime_option(space, id);
+  if (option && option->value("fingerprint", "") != fingerprint) refuse("runtime_confirmation_invalid");
+  if (option && id == "agy" && source != "isolated") refuse("runtime_login_source_invalid");
+  runtime_state(space, id)["loginSource"] = source;
+  runtime_state(space, id)["fingerprint"] = fingerprint;
+  if (option) {
+    (*option)["registered"] = true;
+    (*option)["loginSource"] = source;
+    (*option)["use"] = "ready";
+  }
   return changed(call, space);
 }
 
@@ -110,9 +133,41 @@ json form_options(const MethodCall& call) {
 json propose(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   const std::string id = runtime_param(call);
+  for (const auto& operation : space.runtimes.value("operations", json::array())) {
+    if (operation.value("state", "") == "downloading") refuse("runtime_operation_invalid");
+  }
   const std::string proposal = random_uuid();
   proposals(space)[proposal] = id;
-  return {{"id", proposal}, {"runtimeId", id}, {"summary", "Install " + id + " for this Workspace"}};
+  const json* option = runtime_option(space, id);
+  return {
+      {"id", proposal},
+      {"runtimeId", id},
+      {"label", option ? option->value("label", id) : id},
+      {"version", "2.1.0"},
+      {"origin", "https://registry.example.test"},
+      {"target", {{"platform", "linux"}, {"arch", "x86_64"}}},
+      {"maxBytes", 52428800},
+      {"sha256", std::string(64, 'a')},
+      {"summary", "Install " + id + " for this Workspace"},
+  };
+}
+
+// A download runs for a moment, then the runtime is installed and enabled.
+void finish_download(RpcContext& engine, const std::string& workspace_id, const std::string& operation_id) {
+  FakeSpace* space = engine.workspace.space(workspace_id);
+  if (!space) return;
+  for (auto& operation : space->runtimes["operations"]) {
+    if (operation.value("id", "") != operation_id || operation.value("state", "") != "downloading") continue;
+    operation["state"] = "registered";
+    if (json* option = runtime_option(*space, operation.value("runtimeId", ""))) {
+      (*option)["state"] = "detected";
+      (*option)["registered"] = true;
+      (*option)["version"] = "2.1.0";
+      (*option)["use"] = "ready";
+      (*option)["fingerprint"] = "fp-" + operation.value("runtimeId", "") + "-2.1.0";
+    }
+    engine.announce_change(workspace_id);
+  }
 }
 
 json approve(const MethodCall& call) {
@@ -122,14 +177,27 @@ json approve(const MethodCall& call) {
   const bool approved = bool_param(call, "approved");
   json& open = proposals(space);
   if (!open.contains(proposal)) refuse("proposal_unavailable");
-  if (approved) runtime_state(space, open[proposal].get<std::string>())["installed"] = true;
+  const std::string id = open[proposal].get<std::string>();
+  if (id == "agy" && string_param(call, "loginSource") != "isolated") refuse("runtime_login_source_invalid");
   open.erase(proposal);
+  if (approved) {
+    runtime_state(space, id)["installed"] = true;
+    const std::string operation = "op-" + random_uuid().substr(0, 8);
+    space.runtimes["operations"].push_back({{"id", operation}, {"runtimeId", id}, {"state", "downloading"}});
+    run_after(kDownloadMs, [engine = &call.engine, workspace = space.workspace_id, operation] {
+      finish_download(*engine, workspace, operation);
+    });
+  }
   return changed(call, space);
 }
 
 json cancel(const MethodCall& call) {
   FakeSpace& space = current_space(call);
-  proposals(space).erase(string_param(call, "operationId"));
+  const std::string id = string_param(call, "operationId");
+  proposals(space).erase(id);
+  for (auto& operation : space.runtimes["operations"]) {
+    if (operation.value("id", "") == id && operation.value("state", "") == "downloading") operation["state"] = "cancelled";
+  }
   return changed(call, space);
 }
 
@@ -138,7 +206,7 @@ json proxy_record(const FakeSpace& space) {
       {"workspaceId", space.workspace_id},
       {"resourceGeneration", space.resource_generation},
       {"revision", space.proxy_revision},
-      {"readOnly", false},
+      {"readOnly", space.role != "owner" && space.role != "admin"},
       {"proxyUrl", space.proxy_url},
   };
 }

@@ -69,6 +69,7 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
       const auto scripted = scenario.rpc.histories.find(colleague.display_name);
       if (scripted != scenario.rpc.histories.end()) colleague.history = scripted->second;
     }
+    for (const auto& [label, setup] : scenario.rpc.space_setup) set_up_space(workspace, label, setup);
     RpcEndpoint rpc(server.soup(), {token, scenario.rpc, std::move(workspace)}, executable_dir() / kFrameLogFileName);
     const std::uint16_t port = server.listen(options->port);
 

@@ -495,7 +495,7 @@ export class WorkspaceModel implements ModelHost {
   renameWorkspace = (label: string, workspaceId: string) => settings.renameWorkspace(this, label, workspaceId);
   preferences = () => settings.preferences(this);
   savePreference = (theme: string, expectedRevision: number) => settings.savePreference(this, theme, expectedRevision);
-  saveDisplayPreference = (executionDetails: boolean, collapseDetails: boolean) =>
+  saveDisplayPreference = (executionDetails: settings.ExecutionDetails, collapseDetails: boolean) =>
     settings.saveDisplayPreference(this, executionDetails, collapseDetails);
   saveTimingDiagnosticsPreference = (flag: boolean) => settings.saveTimingDiagnosticsPreference(this, flag);
   saveUpdatePreferences = (updates: settings.UpdatePreferences) => settings.saveUpdatePreferences(this, updates);

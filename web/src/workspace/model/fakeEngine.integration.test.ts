@@ -78,10 +78,10 @@ describe.skipIf(!fakeEngineExe)("the model against the fake engine", () => {
       await other.selectWorkspace(model.getSnapshot().workspaceId!);
       const read = await model.preferences();
       // The settings window writes first; this window's revision is now stale.
-      await other.saveDisplayPreference(false, true);
+      await other.saveDisplayPreference("brief", true);
       await expect(model.savePreference("dark", read.revision)).rejects.toMatchObject({ messageKey: "core.error.state_changed" });
       const fresh = await model.preferences();
-      await expect(model.savePreference("dark", fresh.revision)).resolves.toMatchObject({ theme: "dark", executionDetails: false });
+      await expect(model.savePreference("dark", fresh.revision)).resolves.toMatchObject({ theme: "dark", executionDetails: "brief" });
       await expect(other.preferences()).resolves.toMatchObject({ theme: "dark", revision: fresh.revision + 1 });
       expect(calls("workspace.preferences.set")).toHaveLength(3);
 

@@ -210,7 +210,7 @@ describe("extensions", () => {
 describe("preferences", () => {
   it("reads first and writes only its own fields with the revision it read", async () => {
     const { client, model } = await settled();
-    client.handlers.set("workspace.preferences.get", () => ({ theme: "dark", revision: 5, executionDetails: true }));
+    client.handlers.set("workspace.preferences.get", () => ({ theme: "dark", revision: 5, executionDetails: "detailed" }));
     client.handlers.set("workspace.preferences.set", (params) => ({ theme: params.theme, revision: 6 }));
     const updates = { autoCheck: false, lastChecked: null, skippedVersion: "1.3.0", snooze: null };
     await model.saveUpdatePreferences(updates);

@@ -15,11 +15,14 @@ export interface UpdatePreferences {
   readonly snooze: { readonly version: string; readonly until: number } | null;
 }
 
+export type ExecutionDetails = "brief" | "detailed";
+
 export interface WorkspacePreferences {
   readonly theme: string;
   readonly revision: number;
+  readonly readOnly?: boolean;
   readonly updates?: unknown;
-  readonly executionDetails?: boolean;
+  readonly executionDetails?: ExecutionDetails;
   readonly collapseDetails?: boolean;
   readonly alwaysShowTimingDiagnostics?: boolean;
 }
@@ -77,7 +80,7 @@ async function saveFields(host: ModelHost, fields: Record<string, unknown>): Pro
   return readPreferences(answer);
 }
 
-export const saveDisplayPreference = (host: ModelHost, executionDetails: boolean, collapseDetails: boolean) =>
+export const saveDisplayPreference = (host: ModelHost, executionDetails: ExecutionDetails, collapseDetails: boolean) =>
   saveFields(host, { executionDetails, collapseDetails });
 
 export const saveTimingDiagnosticsPreference = (host: ModelHost, alwaysShowTimingDiagnostics: boolean) =>

@@ -26,6 +26,8 @@ import { useRoute } from "./useRoute";
 import { useScrollFollow } from "./useScrollFollow";
 import { NewWorkspaceDialog, RenameWorkspaceDialog } from "./WorkspaceDialogs";
 import { WelcomeCard } from "./WelcomeCard";
+import { UpdateToast } from "../settings/updates/UpdateToast";
+import { useDeviceSettings } from "../settings/updates/useDeviceSettings";
 import "./main.css";
 
 const WorkspaceBrowserExtension = lazy(() => import("../browser/WorkspaceBrowserExtension"));
@@ -105,6 +107,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   const inChannel = route.section === "channel";
   const running = RUNNING_STATES.has(workspace?.conversation.state ?? "");
   const dialogOpen = settings.open || newWorkspaceOpen || renameOpen;
+  const device = useDeviceSettings(model, production);
 
   // --- scrolling ---
   const scrollArea = useRef<HTMLDivElement>(null);
@@ -468,8 +471,10 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
           production={production}
           onClose={closeSettings}
           createSkill={(workspaceId) => void createSkill(workspaceId)}
+          device={device}
         />
       )}
+      {slots.Settings && !settings.open && <UpdateToast controller={device.updates} onView={() => openSettings("updates")} t={t} />}
       {newWorkspaceOpen && <NewWorkspaceDialog t={t} loading={view.loading} onCreate={(name) => void createWorkspace(name)} onClose={() => setNewWorkspaceOpen(false)} />}
       {renameOpen && currentEntry && (
         <RenameWorkspaceDialog

@@ -15,6 +15,8 @@ import { ChannelSection } from "../channels/ChannelSection";
 import { WorkspaceOverviewSection } from "../overview/WorkspaceOverviewSection";
 import { Roster } from "../roster/Roster";
 import { ComposerSlot, ConversationCardsSlot, TranscriptSlot } from "../conversation/conversationSlots";
+import { WorkspaceSettingsDialog } from "../settings/dialog/WorkspaceSettingsDialog";
+import type { DeviceSettings } from "../settings/updates/useDeviceSettings";
 
 // What every slot receives.
 export interface SlotBase {
@@ -28,7 +30,7 @@ export interface SlotBase {
   readonly scope: string;
 }
 
-export type SettingsPage = "overview" | "general" | "runtimes" | "connections" | "updates";
+export type SettingsPage = "overview" | "connections" | "runtimes" | "members" | "general" | "appearance" | "updates";
 
 /** The sidebar roster: the colleagues and groups of the Workspace. */
 export interface SidebarSlotProps extends SlotBase {
@@ -93,6 +95,7 @@ export interface SettingsSlotProps extends SlotBase {
   readonly production: boolean;
   readonly onClose: () => void;
   readonly createSkill: (workspaceId: string) => void;
+  readonly device: DeviceSettings;
 }
 
 export interface MainSlots {
@@ -114,4 +117,5 @@ export const MAIN_SLOTS: MainSlots = {
   Composer: ComposerSlot,
   Channel: ChannelSection,
   WorkspaceOverview: WorkspaceOverviewSection,
+  Settings: WorkspaceSettingsDialog,
 };

@@ -1,0 +1,51 @@
+#include "runtime_options.hpp"
+
+namespace tavo::fake_engine {
+namespace {
+
+using nlohmann::json;
+
+json option(const std::string& id, const std::string& label, const std::string& state) {
+  return {{"runtimeId", id}, {"label", label}, {"state", state}, {"registered", false}};
+}
+
+}  // namespace
+
+// One of each kind the settings page shows: enabled, installed but not
+// enabled, installable, and installable only by hand.
+void seed_runtimes(FakeSpace& space) {
+  json codex = option("codex", "Codex", "detected");
+  codex["version"] = "0.40.0";
+  codex["fingerprint"] = "fp-codex-0.40.0";
+  codex["path"] = "/usr/local/bin/codex";
+  json claude = option("claude", "Claude Code", "not_installed");
+  json opencode = option("opencode", "OpenCode", "detected");
+  opencode["version"] = "1.2.0";
+  opencode["fingerprint"] = "fp-opencode-1.2.0";
+  opencode["path"] = "/usr/local/bin/opencode";
+  opencode["registered"] = true;
+  opencode["loginSource"] = "host";
+  opencode["use"] = "ready";
+  json gemini = option("gemini", "Gemini CLI", "not_installed");
+  space.runtimes["options"] = json::array({codex, claude, opencode, gemini});
+  space.runtimes["detection"] = {{"completedAt", nullptr}, {"running", false}, {"incomplete", json::array()}};
+  space.runtimes["operations"] = json::array();
+}
+
+json runtimes_record(const FakeSpace& space) {
+  return {
+      {"options", space.runtimes.value("options", json::array())},
+      {"detection", space.runtimes.value("detection", json::object())},
+      {"operations", space.runtimes.value("operations", json::array())},
+  };
+}
+
+json* runtime_option(FakeSpace& space, const std::string& runtime_id) {
+  if (!space.runtimes.contains("options")) return nullptr;
+  for (auto& entry : space.runtimes["options"]) {
+    if (entry.value("runtimeId", "") == runtime_id) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace tavo::fake_engine

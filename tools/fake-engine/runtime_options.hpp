@@ -1,0 +1,16 @@
+#pragma once
+// The runtimes a Workspace offers its colleagues: the sample options each
+// Workspace starts with, and the `runtimes` record of its view.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "fake_workspace.hpp"
+
+namespace tavo::fake_engine {
+
+void seed_runtimes(FakeSpace& space);
+nlohmann::json runtimes_record(const FakeSpace& space);
+// The option of `runtime_id`, or null when the Workspace offers none.
+nlohmann::json* runtime_option(FakeSpace& space, const std::string& runtime_id);
+
+}  // namespace tavo::fake_engine

@@ -1,0 +1,199 @@
+// The Workspace settings dialog against the fake engine: its own second
+// connection, model connections, runtimes and the runtime proxy, the discard
+// guard, read-only roles, and appearance and language changes that every
+// screen takes at once. Screenshots are kept under test-results/.
+import { mkdirSync } from "node:fs";
+import path from "node:path";
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { engineHome, fakeEngineExe, type EngineHome } from "./support/fakeEngine";
+import { startShellHarness, type ShellHarness } from "./support/shellPage";
+
+const SCREENSHOTS = path.resolve(import.meta.dirname, "../test-results");
+
+type Frame = ReturnType<EngineHome["frames"]>[number];
+const sent = (home: EngineHome, method: string): Frame[] => home.frames().filter((frame) => frame.message?.method === method);
+const paramsOf = (frame: Frame | undefined) => (frame?.message?.params ?? {}) as Record<string, unknown>;
+
+async function waitUntil(check: () => boolean, what: string): Promise<void> {
+  for (let i = 0; i < 200; i += 1) {
+    if (check()) return;
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+async function openSettings(page: Page) {
+  await page.locator(".main-header").getByRole("button", { name: "Settings", exact: true }).click();
+  // Found by its class: its name follows the interface language.
+  const dialog = page.locator(".settings-dialog[role=dialog]");
+  await dialog.locator(".settings-frame").waitFor();
+  expect(await dialog.getAttribute("aria-label")).toBe("Settings");
+  return dialog;
+}
+
+async function goTo(page: Page, name: string) {
+  await page.locator(".settings-side nav").getByRole("button", { name }).click();
+}
+
+describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
+  let harness: ShellHarness;
+  const homes: EngineHome[] = [];
+
+  beforeAll(async () => {
+    harness = await startShellHarness();
+    mkdirSync(SCREENSHOTS, { recursive: true });
+  });
+  afterEach(async () => {
+    await Promise.all(homes.splice(0).map((home) => home.remove()));
+  });
+  afterAll(async () => {
+    await harness?.close();
+  });
+
+  const open = async (scenario: object = {}, options: { locale?: string; colorScheme?: "light" | "dark" } = {}) => {
+    const home = engineHome(scenario);
+    homes.push(home);
+    const engine = await home.start();
+    const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
+    await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
+    return { page, home };
+  };
+
+  it("opens on a second connection and adds, edits, deletes and imports connections", async () => {
+    const { page, home } = await open();
+    const dialog = await openSettings(page);
+    const select = sent(home, "workspace.settings.select");
+    expect(select).toHaveLength(1);
+    const mainSocket = sent(home, "workspace.select")[0]!.socket;
+    expect(select[0]!.socket).not.toBe(mainSocket);
+    await page.screenshot({ path: path.join(SCREENSHOTS, "settings-overview-en-light.png") });
+
+    await goTo(page, "Connections");
+    await dialog.getByRole("listitem", { name: "Local model" }).waitFor();
+    await dialog.getByRole("button", { name: "Add connection" }).click();
+    await dialog.getByLabel("Connection name").fill("Team gateway");
+    await dialog.getByLabel("Base URL").fill("https://gateway.example.test/v1");
+    await dialog.getByLabel("Model ID").fill("gateway-large");
+    await dialog.getByLabel("API Key").fill("sk-secret-typed-once");
+    await dialog.getByRole("button", { name: "Save workspace connection" }).click();
+    const card = dialog.getByRole("listitem", { name: "Team gateway" });
+    await card.waitFor();
+    expect(await card.textContent()).toContain("Saved in the system keyring");
+    // The key was sent once and is kept nowhere in the page.
+    const adds = sent(home, "workspace.connection.add");
+    expect(adds).toHaveLength(1);
+    expect(paramsOf(adds[0]).input).toMatchObject({ label: "Team gateway", provider: "openai", apiKey: "sk-secret-typed-once" });
+    const kept = await page.evaluate(() => JSON.stringify(localStorage) + JSON.stringify(sessionStorage) + document.body.innerHTML);
+    expect(kept).not.toContain("sk-secret-typed-once");
+
+    await card.getByRole("button", { name: "Edit" }).click();
+    expect(await dialog.getByLabel("API Key (leave blank to keep saved key)").inputValue()).toBe("");
+    await dialog.getByLabel("Connection name").fill("Team gateway EU");
+    await dialog.getByRole("button", { name: "Save workspace connection" }).click();
+    await dialog.getByRole("listitem", { name: "Team gateway EU" }).waitFor();
+    expect(paramsOf(sent(home, "workspace.connection.edit")[0]).input).toMatchObject({ label: "Team gateway EU", apiKey: "" });
+
+    await dialog.getByRole("listitem", { name: "Team gateway EU" }).getByRole("button", { name: "Delete" }).click();
+    await page.getByRole("dialog", { name: "Confirm connection deletion" }).getByRole("button", { name: "Confirm deletion of connection and key" }).click();
+    await dialog.getByRole("listitem", { name: "Team gateway EU" }).waitFor({ state: "detached" });
+    expect(paramsOf(sent(home, "workspace.connection.delete")[0])).toMatchObject({ approved: true });
+
+    await dialog.getByText("Legacy connections found; review before importing").click();
+    expect(await dialog.getByRole("listitem", { name: "Keyless older connection" }).getByRole("button", { name: "Import this connection" }).isDisabled()).toBe(true);
+    await dialog.getByRole("listitem", { name: "Older engine connection" }).getByRole("button", { name: "Import this connection" }).click();
+    await page.getByRole("dialog", { name: "Confirm legacy connection import" }).getByRole("button", { name: "Confirm import into this workspace" }).click();
+    await dialog.locator(".settings-list").first().getByRole("listitem", { name: "Older engine connection" }).waitFor();
+    expect(paramsOf(sent(home, "workspace.connection.import")[0])).toMatchObject({ sourceId: "legacy-openai", approved: true });
+  });
+
+  it("keeps a draft on Keep editing and leaves it on Discard", async () => {
+    const { page } = await open();
+    const dialog = await openSettings(page);
+    await goTo(page, "Connections");
+    await dialog.getByRole("button", { name: "Add connection" }).click();
+    await dialog.getByLabel("Connection name").fill("Half typed");
+    await goTo(page, "Runtimes");
+    const confirm = page.getByRole("alertdialog", { name: "Discard unsaved changes?" });
+    await confirm.waitFor();
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("Keep editing");
+    await confirm.getByRole("button", { name: "Keep editing" }).click();
+    expect(await dialog.getByLabel("Connection name").inputValue()).toBe("Half typed");
+    expect(await dialog.locator(".settings-page-title").textContent()).toBe("Connections");
+
+    await page.keyboard.press("Escape");
+    await confirm.getByRole("button", { name: "Discard and leave" }).click();
+    await page.getByRole("dialog", { name: "Settings" }).waitFor({ state: "detached" });
+  });
+
+  it("enables a runtime, installs one with approval, and sets and clears the proxy", async () => {
+    const { page, home } = await open();
+    const dialog = await openSettings(page);
+    await goTo(page, "Runtimes");
+    await dialog.getByText(/^Last checked/).waitFor();
+
+    await dialog.getByRole("group", { name: "Codex" }).getByRole("button", { name: "Enable" }).click();
+    const enable = page.getByRole("dialog", { name: "Enable installed engine" });
+    await enable.getByRole("button", { name: "Confirm" }).click();
+    await dialog.getByText("Enabled.", { exact: true }).waitFor();
+    expect(paramsOf(sent(home, "workspace.runtime.registerLocal")[0])).toMatchObject({ runtimeId: "codex", loginSource: "host", approved: true });
+    await dialog.getByRole("group", { name: "Codex" }).getByText("Available · 0.40.0").waitFor();
+
+    await dialog.getByRole("group", { name: "Claude Code" }).getByRole("button", { name: "Install when needed" }).click();
+    const install = page.getByRole("dialog", { name: "Confirm engine installation" });
+    expect(await install.textContent()).toContain("Up to 50 MB");
+    await install.getByRole("button", { name: "Approve this download and installation" }).click();
+    await dialog.getByText("claude · Downloading and checking files…").waitFor();
+    await dialog.getByText("claude · Installed and enabled").waitFor();
+
+    const address = dialog.getByLabel("Proxy address");
+    await address.fill("http://user:pw@proxy.example.test:8080");
+    await dialog.getByRole("button", { name: "Save runtime proxy" }).click();
+    await dialog.getByText("Enter an HTTP or HTTPS proxy address without credentials, a path, query or fragment.").waitFor();
+    expect(sent(home, "workspace.runtime.proxy.set")).toHaveLength(0);
+    await address.fill("http://127.0.0.1:18888/");
+    await dialog.getByRole("button", { name: "Save runtime proxy" }).click();
+    await dialog.getByText(/^Saved\. New runtime processes/).waitFor();
+    expect(await address.inputValue()).toBe("http://127.0.0.1:18888");
+    await dialog.getByRole("button", { name: "Use inherited environment" }).click();
+    await waitUntil(() => sent(home, "workspace.runtime.proxy.set").length === 2, "the clearing save");
+    expect(sent(home, "workspace.runtime.proxy.set").map((frame) => paramsOf(frame).proxyUrl)).toEqual(["http://127.0.0.1:18888", null]);
+    await page.screenshot({ path: path.join(SCREENSHOTS, "settings-runtimes-en-light.png") });
+  });
+
+  it("shows a member every workspace page read-only and claims no role it was not given", async () => {
+    const { page } = await open({ spaces: { Studio: { role: "member" }, Research: { role: "" } } });
+    const dialog = await openSettings(page);
+    await goTo(page, "Connections");
+    await dialog.getByText("Only owners and admins can make changes. These workspace settings are read-only.").waitFor();
+    expect(await dialog.getByRole("button", { name: "Add connection" }).isDisabled()).toBe(true);
+
+    await dialog.locator(".settings-scope-button").click();
+    await dialog.getByRole("menuitemradio", { name: "Research" }).click();
+    await goTo(page, "Workspace");
+    await dialog.locator(".settings-general h3", { hasText: "Research" }).waitFor();
+    expect(await dialog.locator(".settings-facts").textContent()).not.toContain("Owner");
+    // The main chat stays in its own workspace.
+    expect(await page.locator(".main-sidebar-name").first().textContent()).toContain("Studio");
+  });
+
+  it("switches theme and language, and every screen changes at once", async () => {
+    const { page } = await open({}, { colorScheme: "light" });
+    const dialog = await openSettings(page);
+    await goTo(page, "Appearance & language");
+    await dialog.getByRole("button", { name: /Obsidian/ }).click();
+    await page.waitForFunction(() => document.documentElement.dataset.theme === "dark" && document.documentElement.dataset.visualTheme === "obsidian");
+    expect(await dialog.getByRole("combobox", { name: "Theme", exact: true }).inputValue()).toBe("dark");
+    await page.screenshot({ path: path.join(SCREENSHOTS, "settings-appearance-en-dark.png") });
+
+    await dialog.getByRole("combobox", { name: "Language", exact: true }).selectOption("zh-Hans");
+    await dialog.locator(".settings-page-title", { hasText: "外观与语言" }).waitFor();
+    await page.screenshot({ path: path.join(SCREENSHOTS, "settings-appearance-zh-Hans-dark.png") });
+    await goTo(page, "概览");
+    await page.screenshot({ path: path.join(SCREENSHOTS, "settings-overview-zh-Hans-dark.png") });
+    await page.keyboard.press("Escape");
+    await dialog.waitFor({ state: "detached" });
+    expect(await page.locator("html").getAttribute("lang")).toBe("zh-Hans");
+    expect(await page.locator(".main-header").getByRole("button", { name: "设置", exact: true }).count()).toBe(1);
+  });
+});
