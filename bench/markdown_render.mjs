@@ -52,7 +52,7 @@ const openColleague = `
   const done = arguments[arguments.length - 1];
   const name = arguments[0];
   const wanted = arguments[1];
-  const entry = [...document.querySelectorAll(".plain-roster-entry")].find((button) => button.textContent.includes(name));
+  const entry = [...document.querySelectorAll(".roster-row")].find((row) => row.querySelector(".roster-row-name")?.textContent === name);
   let longest = 0;
   let last = performance.now();
   let ticking = true;
@@ -82,7 +82,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const driver = await Driver.start(home.env);
 try {
   await driver.newSession([], path.join(app, "tavo-desktop"));
-  await driver.waitFor(() => driver.execute(`return document.querySelectorAll(".plain-roster-entry").length === 3`), "the main screen");
+  await driver.waitFor(() => driver.execute(`return document.querySelectorAll(".roster-row-name").length === 3`), "the main screen");
   console.log(`reply: ${Buffer.byteLength(reply)} bytes, ${(reply.match(/^```ts$/gm) ?? []).length} code blocks, ${(reply.match(/^- item/gm) ?? []).length} list items`);
   const results = [];
   for (let round = 0; round < rounds; round++) {
@@ -90,8 +90,8 @@ try {
     results.push(result);
     console.log(`round ${round + 1}: ${result.elapsed.toFixed(0)} ms to the painted reply, longest task ${result.longest.toFixed(0)} ms`);
     // Back to the short conversation, so the next round renders the reply afresh.
-    await driver.execute(`[...document.querySelectorAll(".plain-roster-entry")].find((b) => b.textContent.includes("Tavo")).click();`);
-    await driver.waitFor(() => driver.execute(`return document.querySelector(".main-title")?.textContent === "Tavo" && !document.querySelector(".plain-transcript pre")`), "the short conversation");
+    await driver.execute(`[...document.querySelectorAll(".roster-row")].find((row) => row.querySelector(".roster-row-name")?.textContent === "Tavo").click();`);
+    await driver.waitFor(() => driver.execute(`return document.querySelector(".main-title")?.textContent === "Tavo" && !document.querySelector(".main-scroll pre")`), "the short conversation");
   }
   console.log(
     `median of ${rounds}: ${median(results.map((r) => r.elapsed)).toFixed(0)} ms to the painted reply, ` +

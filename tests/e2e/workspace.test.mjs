@@ -16,7 +16,7 @@ const loadedScreen = `
   if (!loaded) return null;
   return {
     title: loaded.querySelector(".main-sidebar-name")?.textContent,
-    colleagues: [...loaded.querySelectorAll(".plain-roster-name")].map((name) => name.textContent),
+    colleagues: [...loaded.querySelectorAll(".roster-row-name")].map((name) => name.textContent),
     messages: loaded.querySelectorAll("[data-find-bubble]").length,
     notice: loaded.querySelector(".main-banner") !== null,
   };`;
@@ -30,7 +30,7 @@ test("the application opens the loaded Workspace from the engine beside it", asy
       const screen = await driver.execute(loadedScreen);
       return screen?.title === "Studio" ? screen : null;
     }, "the loaded Workspace");
-    assert.deepEqual(shown, { title: "Studio", colleagues: ["Tavo", "Mira", "Jun"], messages: 4, notice: false });
+    assert.deepEqual(shown, { title: "Studio", colleagues: ["Tavo", "Jun", "Mira"], messages: 4, notice: false });
 
     // The screenshot is the last painted frame: let the loaded screen paint first.
     await driver.executeAsync(
