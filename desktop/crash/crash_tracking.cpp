@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -38,9 +39,19 @@ bool older_than(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
+// A process that has ended but not been reaped (its parent gone, under an
+// init that does not reap) still answers signal 0; its run is over all the same.
+bool has_ended_unreaped(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const auto name_end = line.rfind(')');
+  return name_end != std::string::npos && line.compare(name_end, 4, ") Z ") == 0;
+}
+
 bool is_stale(int pid) {
   if (pid == ::getpid()) return true;
-  if (::kill(pid, 0) == 0) return false;
+  if (::kill(pid, 0) == 0) return has_ended_unreaped(pid);
   return errno != EPERM;
 }
 

@@ -2,47 +2,12 @@
 // manifest through the test build's endpoint seam, downloads the signed
 // image with progress events, and the install replaces a test image.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
 
+import { makeCertificates, run, startServer, updateServerScript } from "./https_servers.mjs";
 import { Driver, makeHome, pageCall } from "./webdriver.mjs";
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const serverScript = path.join(here, "..", "..", "desktop", "tests", "update", "https_test_server.py");
-
-function run(tool, args) {
-  execFileSync(tool, args, { stdio: ["ignore", "ignore", "pipe"] });
-}
-
-// A test CA and a certificate it signed for 127.0.0.1.
-function makeCertificates(dir) {
-  const ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"];
-  const file = (name) => path.join(dir, name);
-  run("openssl", ["req", "-x509", "-new", ...ec, "-keyout", file("ca.key"), "-out", file("ca.crt"), "-days", "2",
-    "-subj", "/CN=Tavo Test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign"]);
-  run("openssl", ["req", "-new", ...ec, "-keyout", file("server.key"), "-out", file("server.csr"), "-subj", "/CN=127.0.0.1"]);
-  writeFileSync(file("server.ext"), "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
-  run("openssl", ["x509", "-req", "-in", file("server.csr"), "-CA", file("ca.crt"), "-CAkey", file("ca.key"),
-    "-CAcreateserial", "-out", file("server.crt"), "-days", "2", "-extfile", file("server.ext")]);
-  return { ca: file("ca.crt"), certificate: file("server.crt"), key: file("server.key") };
-}
-
-// Serves `root` until stopped; resolves with its port.
-function startServer(root, certificates) {
-  const child = spawn("python3", [serverScript, root, certificates.certificate, certificates.key], { stdio: ["pipe", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    let out = "";
-    child.stdout.on("data", (chunk) => {
-      out += chunk;
-      const line = out.split("\n")[0];
-      if (out.includes("\n")) resolve({ port: Number(line), stop: () => child.stdin.end() });
-    });
-    child.once("exit", (code) => reject(new Error(`the update server ended with ${code}`)));
-  });
-}
 
 describe("desktop update in the real window", () => {
   let home;
@@ -61,7 +26,7 @@ describe("desktop update in the real window", () => {
     writeFileSync(path.join(served, "Tavo-9.9.9.AppImage"), newImage);
     run("minisign", ["-S", "-s", path.join(work, "release.key"), "-m", path.join(served, "Tavo-9.9.9.AppImage"),
       "-x", path.join(work, "image.minisig"), "-t", "tavo test release"]);
-    server = await startServer(served, certificates);
+    server = await startServer(updateServerScript, served, certificates);
     const base = `https://127.0.0.1:${server.port}`;
     writeFileSync(path.join(served, "latest.json"), JSON.stringify({
       version: "9.9.9",

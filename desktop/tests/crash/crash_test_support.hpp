@@ -40,4 +40,11 @@ inline pid_t dead_pid() {
   return child;
 }
 
+inline bool is_zombie(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  return line.find(") Z ") != std::string::npos;
+}
+
 }  // namespace tavo::test

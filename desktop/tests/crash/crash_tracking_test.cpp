@@ -65,6 +65,21 @@ TEST(CrashTracking, ReportsOneUncleanExitForDeadRunsAndLeavesLiveOnes) {
   EXPECT_EQ((*report)->fingerprint, unclean_exit_draft(0).fingerprint);
 }
 
+TEST(CrashTracking, ARunThatEndedButWasNotReapedIsStale) {
+  CrashHome home;
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  // Not reaped until the end: it stays a zombie that answers signal 0.
+  test::write_bytes(home.marker_of(ended), "1\n");
+  const bool reported = [&] {
+    for (int i = 0; i < 200 && !test::is_zombie(ended); ++i) ::usleep(10'000);
+    return initialize_crash_tracking(home.app).ok() && fs::exists(home.pending());
+  }();
+  ::waitpid(ended, nullptr, 0);
+  EXPECT_TRUE(reported);
+  EXPECT_FALSE(fs::exists(home.marker_of(ended)));
+}
+
 TEST(CrashTracking, AnEarlierRunWithThisIdIsStaleAndAWaitingReportIsKept) {
   CrashHome home;
   ASSERT_TRUE(write_private_crash_json(home.pending(), renderer_failure_draft("E", {}, 5)).ok());
