@@ -335,7 +335,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
 
   // --- content ---
   const base: SlotBase = { model, view, t, phrase, locale, disconnected, scope };
-  const sectionProps = { ...base, route, openAgent: (id: string, approval?: string) => void openAgent(id, approval), discussNewColleague: () => void discussNewColleague(), openSettings, openChannel };
+  const sectionProps = { ...base, route, openAgent: (id: string, approval?: string) => void openAgent(id, approval), discussNewColleague: () => void discussNewColleague(), openSettings, openChannel, navigate: goTo };
   let content: React.ReactNode = null;
   if (route.section === "workspace" && workspace) content = slots.WorkspaceOverview && <slots.WorkspaceOverview {...sectionProps} />;
   else if (inChannel && workspace) content = slots.Channel && <slots.Channel {...sectionProps} />;

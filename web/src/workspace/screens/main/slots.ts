@@ -13,6 +13,8 @@ import type { WorkspaceModelView } from "../../model/modelView";
 import type { Route } from "./routes";
 import { ChannelSection } from "../channels/ChannelSection";
 import { WorkspaceOverviewSection } from "../overview/WorkspaceOverviewSection";
+import { ColleaguesSection } from "../colleagues/ColleaguesSection";
+import { InspectorSlot } from "../inspector/InspectorSlot";
 import { Roster } from "../roster/Roster";
 import { ComposerSlot, ConversationCardsSlot, TranscriptSlot } from "../conversation/conversationSlots";
 import { WorkspaceSettingsDialog } from "../settings/dialog/WorkspaceSettingsDialog";
@@ -79,6 +81,7 @@ export interface SectionSlotProps extends SlotBase {
   readonly openSettings?: (page?: SettingsPage) => void;
   // Opens a group in place of the current route, without a new history entry.
   readonly openChannel?: (channelId: string) => void;
+  readonly navigate?: (route: Route) => void;
 }
 
 /** The right-hand inspector for the route's agent, group or Workspace. */
@@ -112,6 +115,8 @@ export interface MainSlots {
 
 export const MAIN_SLOTS: MainSlots = {
   Sidebar: Roster,
+  Colleagues: ColleaguesSection,
+  Inspector: InspectorSlot,
   Transcript: TranscriptSlot,
   ConversationCards: ConversationCardsSlot,
   Composer: ComposerSlot,

@@ -83,7 +83,11 @@ function MenuItems({ items, onChoose, onOpenSub }: { items: readonly ContextItem
         >
           <span className="roster-menu-label">{item.label}</span>
           {item.hint && <span className="roster-menu-hint">{item.hint}</span>}
-          {item.submenu && <span className="roster-menu-hint">›</span>}
+          {item.submenu && (
+            <span className="roster-menu-hint" aria-hidden="true">
+              ›
+            </span>
+          )}
         </button>,
       ])}
     </>

@@ -1,0 +1,146 @@
+// Colleagues against the fake engine: hiring one and finding them in the
+// roster, pins and folders that survive a reload, deleting with undo, a
+// profile with an image avatar, switching the engine and pausing a schedule.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { openCoreSocket } from "./support/coreSocket";
+import { engineHome, fakeEngineExe, type EngineConnection, type EngineHome } from "./support/fakeEngine";
+import { startShellHarness, type ShellHarness } from "./support/shellPage";
+
+const CAPABILITIES = [
+  "workspace.v1",
+  "workspace.i18n.v1",
+  "workspace.message-timing.v1",
+  "workspace.assistant-preview.v1",
+  "workspace.agents.archive.v1",
+  "workspace.colleague-schedules.v1",
+];
+
+// A 1×1 transparent PNG.
+const PNG = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==", "base64");
+
+const row = (page: Page, name: string) => page.locator(".roster-row").filter({ has: page.locator(".roster-row-name", { hasText: name }) });
+
+async function menu(page: Page, name: string, item: string): Promise<void> {
+  await row(page, name).click({ button: "right" });
+  await page.getByRole("menuitem", { name: item, exact: true }).click();
+}
+
+async function approveProposal(connection: EngineConnection): Promise<void> {
+  const core = await openCoreSocket(connection);
+  try {
+    const directory = await core.call("workspace.list");
+    const view = await core.call("workspace.select", { workspaceId: directory.activeWorkspaceId, expectedRevision: directory.revision });
+    const approval = (view.approvals as { id: string; kind?: string }[]).find((entry) => entry.kind === "agent_create")!;
+    await core.call("workspace.approval.respond", {
+      workspaceId: view.workspaceId,
+      expectedGeneration: view.resourceGeneration,
+      approvalId: approval.id,
+      approved: true,
+    });
+  } finally {
+    core.close();
+  }
+}
+
+describe.skipIf(!fakeEngineExe)("Colleagues", () => {
+  let harness: ShellHarness;
+  const homes: EngineHome[] = [];
+
+  beforeAll(async () => {
+    harness = await startShellHarness();
+  });
+  afterEach(async () => {
+    await Promise.all(homes.splice(0).map((home) => home.remove()));
+  });
+  afterAll(async () => {
+    await harness?.close();
+  });
+
+  const open = async () => {
+    const home = engineHome({ capabilities: CAPABILITIES });
+    homes.push(home);
+    const engine = await home.start();
+    const page = await harness.open({ script: { workspace_connection: { answer: engine.connection } } });
+    page.setDefaultTimeout(8000);
+    await row(page, "Mira").waitFor();
+    return { page, connection: engine.connection };
+  };
+
+  it("hires a proposed colleague, who then appears in the roster and the directory", async () => {
+    const { page, connection } = await open();
+    const box = page.locator(".composer-input");
+    await box.fill("hire:Ada Lovelace");
+    await box.press("Enter");
+    // The proposal waits for the user on the tasks board, beside Jun's question.
+    await page.locator(".roster-needs .roster-badge", { hasText: "2" }).waitFor();
+    await page.locator(".roster-needs").click();
+    const proposal = page.locator(".tasks-card h4", { hasText: "Invite Ada Lovelace" });
+    await proposal.waitFor();
+
+    await approveProposal(connection);
+    await row(page, "Ada Lovelace").waitFor();
+    await proposal.waitFor({ state: "detached" });
+    await page.getByRole("tab", { name: "Colleagues" }).click();
+    await page.locator(".colleagues-person", { hasText: "Ada Lovelace" }).waitFor();
+  });
+
+  it("keeps pins and folders across a reload", async () => {
+    const { page } = await open();
+    await menu(page, "Mira", "Pin");
+    await page.locator("section[aria-label=Pinned] .roster-row", { hasText: "Mira" }).waitFor();
+
+    await menu(page, "Jun", "Move to Folder");
+    await page.getByRole("menuitem", { name: "New Folder…" }).click();
+    const dialog = page.getByRole("dialog", { name: "New Folder…" });
+    await dialog.getByLabel("Section name").fill("Release team");
+    await dialog.getByRole("button", { name: "Move" }).click();
+    const folder = page.locator(".roster-folder", { hasText: "Release team · 1" });
+    await folder.click();
+    expect(await folder.getAttribute("aria-expanded")).toBe("false");
+    expect(await row(page, "Jun").count()).toBe(0);
+
+    await page.reload();
+    await page.locator("section[aria-label=Pinned] .roster-row", { hasText: "Mira" }).waitFor();
+    expect(await page.locator(".roster-folder", { hasText: "Release team · 1" }).getAttribute("aria-expanded")).toBe("false");
+  });
+
+  it("deletes a colleague and brings them back with Undo", async () => {
+    const { page } = await open();
+    await menu(page, "Mira", "Delete Colleague");
+    await page.locator(".toast-text", { hasText: "Deleted “Mira”." }).waitFor();
+    await page.locator(".toast-text", { hasText: "1 scheduled tasks paused." }).waitFor();
+    expect(await row(page, "Mira").count()).toBe(0);
+    await page.getByRole("button", { name: "Undo" }).click();
+    await row(page, "Mira").waitFor();
+  });
+
+  it("edits a profile with an image avatar, switches the engine and pauses a schedule", async () => {
+    const { page } = await open();
+    await row(page, "Mira").click();
+    await page.locator(".main-title", { hasText: "Mira" }).waitFor();
+    await page.keyboard.press("Control+i");
+
+    await page.getByRole("button", { name: "Edit this colleague's profile" }).click();
+    const sheet = page.getByRole("dialog", { name: "This colleague's profile" });
+    await sheet.getByLabel("Role").fill("Figures analyst");
+    await sheet.getByLabel("Image avatar").setInputFiles({ name: "mira.png", mimeType: "image/png", buffer: PNG });
+    await sheet.getByRole("button", { name: "Remove image avatar" }).waitFor();
+    await sheet.getByRole("button", { name: "Save" }).click();
+    await sheet.waitFor({ state: "detached" });
+    await row(page, "Mira").locator("img.avatar-image").waitFor();
+    await page.locator(".inspector-facts dd", { hasText: "Figures analyst" }).waitFor();
+
+    const engine = page.getByLabel("Engine");
+    expect(await engine.locator("option", { hasText: "Gemini CLI · not installed" }).isDisabled()).toBe(true);
+    await engine.selectOption("claude");
+    await page.getByRole("button", { name: "Use this engine" }).click();
+    await page.locator(".main-subtitle", { hasText: "claude" }).waitFor();
+
+    const toggle = page.getByRole("switch", { name: "Enable Morning figures" });
+    expect(await toggle.getAttribute("aria-checked")).toBe("true");
+    await toggle.click();
+    await page.waitForFunction(() => document.querySelector("[role=switch]")?.getAttribute("aria-checked") === "false");
+    await page.getByRole("button", { name: "Resume" }).waitFor();
+  });
+});

@@ -1,0 +1,191 @@
+// A colleague's own schedules: enable, pause or resume, edit and delete, one
+// action at a time, each written against the feature list it was read from.
+
+import { useCallback, useEffect, useRef, useState } from "react";
+import type { Translate } from "../../../i18n/translator";
+import { ToggleSwitch } from "../../../ui/controls/ToggleSwitch";
+import type { WorkspaceModel } from "../../model/WorkspaceModel";
+import { noticeText } from "../main/noticeText";
+import { draftReady, readFeatureList, scheduleInput, SCHEDULE_NAME_LIMIT, type FeatureList, type ScheduleDraft, type ScheduleRecord } from "./featureList";
+
+export interface ScheduleSectionProps {
+  readonly model: WorkspaceModel;
+  readonly agentId: string;
+  readonly name: string;
+  readonly scope: string;
+  readonly t: Translate;
+  readonly locale: string;
+}
+
+const CONTEXT_CHANGED = "Colleague schedule context changed";
+
+
+function localTime(iso: string | undefined, locale: string): string {
+  const time = iso ? Date.parse(iso) : Number.NaN;
+  return Number.isFinite(time) ? new Intl.DateTimeFormat(locale, { dateStyle: "medium", timeStyle: "short" }).format(time) : "—";
+}
+
+export function ScheduleSection({ model, agentId, name, scope, t, locale }: ScheduleSectionProps) {
+  const supported = model.supportsColleagueSchedules();
+  const [list, setList] = useState<FeatureList | null>(null);
+  const [error, setError] = useState("");
+  const [busy, setBusy] = useState(false);
+  const [editing, setEditing] = useState<{ schedule: ScheduleRecord; draft: ScheduleDraft } | null>(null);
+  const scopeRef = useRef(scope);
+  scopeRef.current = scope;
+
+  const load = useCallback(async () => {
+    const started = scopeRef.current;
+    try {
+      const answer = readFeatureList(await model.workspaceRequest("workspace.features.list"));
+      if (scopeRef.current !== started) return;
+      if (!answer) throw new Error(t("ws.tasks.unavailable"));
+      setList(answer);
+      setError("");
+    } catch (failure) {
+      if (scopeRef.current === started) setError(noticeText(failure instanceof Error ? failure.message : String(failure), t, locale));
+    }
+  }, [model, t, locale]);
+
+  useEffect(() => {
+    setList(null);
+    setEditing(null);
+    if (supported) void load();
+  }, [supported, load, scope]);
+
+  // Every write first checks that the list, the view and the owner still fit.
+  const write = async (schedule: ScheduleRecord, method: string, params: Record<string, unknown>, reread = false) => {
+    if (busy) return;
+    const view = model.getSnapshot();
+    const owner = view.workspace?.agents.find((agent) => agent.agentId === agentId);
+    setBusy(true);
+    try {
+      if (!list || !view.workspace || view.agentId !== agentId || owner?.kind !== "colleague" || schedule.agentId !== agentId) throw new Error(CONTEXT_CHANGED);
+      const answer = readFeatureList(await model.workspaceRequest(method, { ...params, expectedRevision: list.revision }));
+      if (answer) setList(answer);
+      if (reread || !answer) await load();
+      setError("");
+      setEditing(null);
+    } catch (failure) {
+      setError(noticeText(failure instanceof Error ? failure.message : String(failure), t, locale));
+      void load();
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const toggle = (schedule: ScheduleRecord) => write(schedule, "workspace.features.update", { kind: "schedule", id: schedule.id, enabled: !schedule.enabled }, true);
+  const remove = (schedule: ScheduleRecord) => {
+    if (!window.confirm(t("ws.colleague.manage.deleteConfirm", { name: schedule.name }))) return;
+    void write(schedule, "workspace.schedule.delete", { id: schedule.id, approved: true });
+  };
+  const save = () => {
+    if (!editing || !draftReady(editing.draft)) return;
+    void write(editing.schedule, "workspace.schedule.save", { input: scheduleInput(editing.schedule, editing.draft, agentId), approved: true });
+  };
+
+  const own = list?.schedules.filter((schedule) => schedule.agentId === agentId) ?? [];
+  let body: React.ReactNode;
+  if (!supported) body = <p className="inspector-note">{t("ws.colleague.manage.schedulesUpgrade")}</p>;
+  else if (!list && !error) body = <p className="inspector-note">{t("ws.colleague.manage.schedulesLoading")}</p>;
+  else if (list && own.length === 0) body = <p className="inspector-note">{t("ws.colleague.manage.schedulesEmpty", { name })}</p>;
+  else {
+    body = (
+      <ul className="inspector-schedules">
+        {own.map((schedule) => (
+          <li key={schedule.id} className="inspector-schedule">
+            <div className="inspector-schedule-head">
+              <ToggleSwitch label={t("ws.colleague.manage.enableAria", { name: schedule.name })} checked={schedule.enabled} disabled={busy} onCheckedChange={() => void toggle(schedule)} />
+              <strong>{schedule.name}</strong>
+            </div>
+            <p className="inspector-note">
+              {schedule.expr || schedule.display || "—"}
+              {schedule.tz ? ` · ${schedule.tz}` : ""}
+            </p>
+            <p className="inspector-note">
+              {t("ws.colleague.manage.next")} · {localTime(list?.nextRuns.get(schedule.id), locale)}
+            </p>
+            {editing?.schedule.id === schedule.id ? (
+              <ScheduleEditor
+                draft={editing.draft}
+                busy={busy}
+                t={t}
+                onChange={(draft) => setEditing({ schedule, draft })}
+                onSave={save}
+                onCancel={() => setEditing(null)}
+              />
+            ) : (
+              <div className="inspector-actions">
+                <button
+                  type="button"
+                  className="inspector-button"
+                  disabled={busy}
+                  onClick={() =>
+                    setEditing({
+                      schedule,
+                      draft: { name: schedule.name, expr: schedule.expr, tz: schedule.tz || Intl.DateTimeFormat().resolvedOptions().timeZone, task: schedule.task },
+                    })
+                  }
+                >
+                  {t("ws.colleague.manage.edit")}
+                </button>
+                <button type="button" className="inspector-button" disabled={busy} onClick={() => void toggle(schedule)}>
+                  {t(schedule.enabled ? "ws.colleague.manage.pause" : "ws.colleague.manage.resume")}
+                </button>
+                <button type="button" className="inspector-button" disabled={busy} onClick={() => remove(schedule)}>
+                  {t("ws.action.delete")}
+                </button>
+              </div>
+            )}
+          </li>
+        ))}
+      </ul>
+    );
+  }
+
+  return (
+    <details className="inspector-section" open>
+      <summary>
+        {t("ws.colleague.manage.schedules")} · {own.length}
+      </summary>
+      {body}
+      <p className="inspector-note">{t("ws.colleague.manage.footer")}</p>
+      {error && (
+        <p className="inspector-error" role="alert">
+          {error}{" "}
+          <button type="button" className="inspector-button" onClick={() => void load()}>
+            {t("ws.action.retry")}
+          </button>
+        </p>
+      )}
+    </details>
+  );
+}
+
+function ScheduleEditor({ draft, busy, t, onChange, onSave, onCancel }: { draft: ScheduleDraft; busy: boolean; t: Translate; onChange: (draft: ScheduleDraft) => void; onSave: () => void; onCancel: () => void }) {
+  const field = (key: keyof ScheduleDraft, label: string, extra: { maxLength?: number } = {}) => (
+    <label className="inspector-field">
+      <span>{label}</span>
+      <input value={draft[key]} disabled={busy} {...extra} onChange={(event) => onChange({ ...draft, [key]: event.target.value })} />
+    </label>
+  );
+  return (
+    <div className="inspector-editor">
+      {field("name", t("ws.colleague.manage.name"), { maxLength: SCHEDULE_NAME_LIMIT })}
+      {field("expr", t("ws.colleague.manage.cron"))}
+      {field("tz", t("ws.colleague.manage.tz"))}
+      <label className="inspector-field">
+        <span>{t("ws.colleague.manage.instruction")}</span>
+        <textarea rows={3} value={draft.task} disabled={busy} onChange={(event) => onChange({ ...draft, task: event.target.value })} />
+      </label>
+      <div className="inspector-actions">
+        <button type="button" className="inspector-button inspector-button-primary" disabled={busy || !draftReady(draft)} onClick={onSave}>
+          {t("ws.action.save")}
+        </button>
+        <button type="button" className="inspector-button" disabled={busy} onClick={onCancel}>
+          {t("ws.cancel")}
+        </button>
+      </div>
+    </div>
+  );
+}
