@@ -69,6 +69,18 @@ Status replace_private_file(const std::filesystem::path& dir, std::string_view n
   return {};
 }
 
+Status write_fully_and_flush(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::strerror(errno));
+    if (n == 0) return fail("failed to write whole buffer");
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::fsync(fd) != 0) return fail(std::strerror(errno));
+  return {};
+}
+
 Result<std::string> read_bounded_regular_file(const std::filesystem::path& path, std::size_t limit) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return fail(system_error("open " + path.string(), errno));

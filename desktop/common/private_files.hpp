@@ -17,6 +17,11 @@ Status create_private_directories(const std::filesystem::path& dir);
 // flushed and renamed over the target; it is removed on failure.
 Status replace_private_file(const std::filesystem::path& dir, std::string_view name, std::string_view bytes);
 
+// Writes all of `bytes` (a short write goes on, an interrupted one is
+// repeated, one that takes nothing fails) and flushes the file to storage.
+// The message is the system's text alone, for the caller to name the step.
+Status write_fully_and_flush(int fd, std::string_view bytes);
+
 // Reads a regular file of at most `limit` bytes without following a link.
 Result<std::string> read_bounded_regular_file(const std::filesystem::path& path, std::size_t limit);
 

@@ -77,17 +77,6 @@ Result<DesktopCrashDraft> draft_from_json(const Json& doc) {
   return draft;
 }
 
-Status write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(std::strerror(errno));
-    if (n == 0) return fail("failed to write whole buffer");
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
 }  // namespace
 
 Json draft_to_json(const DesktopCrashDraft& draft) {
@@ -196,9 +185,7 @@ Status write_private_crash_json(const std::filesystem::path& path, const Desktop
   if (raw < 0) return fail(system_message("stage crash report", errno));
   {
     UniqueFd fd(raw);
-    Status persisted = write_all(fd.get(), bytes);
-    if (persisted && ::fsync(fd.get()) != 0) persisted = fail(std::strerror(errno));
-    if (!persisted) {
+    if (auto persisted = write_fully_and_flush(fd.get(), bytes); !persisted) {
       ::unlink(staging.c_str());
       return fail("persist crash report: " + persisted.error());
     }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/private_files.hpp"
 #include "common/unique_fd.hpp"
 #include "crash/crash_draft.hpp"
 #include "crash/crash_storage.hpp"
@@ -55,25 +56,14 @@ bool is_stale(int pid) {
   return errno != EPERM;
 }
 
-Status write_marker_time(int fd) {
-  const std::string text = std::to_string(epoch_ms_now()) + "\n";
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(system_message("persist crash marker", errno));
-    if (n == 0) return fail("persist crash marker: failed to write whole buffer");
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  if (::fsync(fd) != 0) return fail(system_message("persist crash marker", errno));
-  return {};
-}
-
 Status arm_run_marker(const std::filesystem::path& dir) {
   const auto marker = dir / ("desktop-run-" + std::to_string(::getpid()) + ".active");
   UniqueFd fd(::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return fail(system_message("arm crash marker", errno));
-  return write_marker_time(fd.get());
+  if (auto written = write_fully_and_flush(fd.get(), std::to_string(epoch_ms_now()) + "\n"); !written) {
+    return fail("persist crash marker: " + written.error());
+  }
+  return {};
 }
 
 // One stale marker: reported when nothing explains it and no report waits,

@@ -16,19 +16,6 @@ namespace {
 
 constexpr std::size_t kMarkerMaxBytes = 128;
 
-Status write_marker_text(int fd) {
-  std::string_view rest = kUpdateRestartMarkerText;
-  while (!rest.empty()) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(system_message("persist update restart marker", errno));
-    if (n == 0) return fail("persist update restart marker: failed to write whole buffer");
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  if (::fsync(fd) != 0) return fail(system_message("persist update restart marker", errno));
-  return {};
-}
-
 // A restart does not come back; only a new process that could not be
 // started is answered.
 CommandOutcome restart_outcome(AppPort& app) {
@@ -88,7 +75,8 @@ Status write_update_restart_marker_at(const std::filesystem::path& path) {
   Status written;
   {
     UniqueFd fd(raw);
-    written = write_marker_text(fd.get());
+    written = write_fully_and_flush(fd.get(), kUpdateRestartMarkerText);
+    if (!written) written = fail("persist update restart marker: " + written.error());
   }
   // Half a marker reads as invalid and a whole one whose flush failed as
   // pending without a restart; neither may stay behind.

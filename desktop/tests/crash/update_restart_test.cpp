@@ -1,6 +1,8 @@
 #include "crash/update_restart.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "crash/crash_storage.hpp"
@@ -89,6 +91,24 @@ TEST(RestartAfterUpdate, FailuresLeaveNoMarkerAndDoNotRestart) {
   home.app.restart_failure = "restart: no executable";
   EXPECT_EQ(text_of(restart_after_update_command(context, nullptr)), "rejected: restart: no executable");
   EXPECT_EQ(home.app.restarts, 1);
+}
+
+TEST(RestartAfterUpdate, AMarkerWrittenHalfWayIsRemoved) {
+  CrashHome home;
+  fs::create_directories(home.data());
+  // Files may grow to 10 bytes only: the write stops part way.
+  struct rlimit saved {};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 10;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const auto written = write_update_restart_marker_at(home.restart_marker());
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, old_handler);
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "persist update restart marker: File too large");
+  EXPECT_FALSE(fs::exists(home.restart_marker()));
 }
 
 TEST(DesktopRestartForUpdate, RetiresThisRunAndLeavesTheUpdateMarkerAlone) {
