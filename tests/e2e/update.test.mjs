@@ -1,13 +1,14 @@
 // A desktop update in the real window: the page checks a loopback HTTPS
-// manifest through the test build's endpoint seam, downloads the signed
-// image with progress events, and the install replaces a test image.
+// manifest through the test build's endpoint seam and downloads the signed
+// image with progress events; a tampered image is refused; and the update
+// controller, driven from the settings page, installs over a test image.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { makeCertificates, run, startServer, updateServerScript } from "./https_servers.mjs";
-import { Driver, makeHome, pageCall } from "./webdriver.mjs";
+import { Driver, exe, makeHome, pageCall } from "./webdriver.mjs";
 
 describe("desktop update in the real window", () => {
   let home;
@@ -43,6 +44,13 @@ describe("desktop update in the real window", () => {
     mkdirSync(path.dirname(image), { recursive: true });
     writeFileSync(image, "old image\n", { mode: 0o755 });
 
+    // A copy of the application beside the fake engine, so the Workspace interface loads.
+    const app = path.join(home.home, "app");
+    mkdirSync(app);
+    copyFileSync(exe, path.join(app, "tavo-desktop"));
+    copyFileSync(path.join(path.dirname(exe), "tavo"), path.join(app, "tavo"));
+    writeFileSync(path.join(app, "fake-engine-scenario.json"), "{}");
+
     const pubkey = readFileSync(path.join(work, "release.pub")).toString("base64");
     driver = await Driver.start({
       ...home.env,
@@ -51,7 +59,7 @@ describe("desktop update in the real window", () => {
       TAVO_TEST_UPDATE_CA_FILE: certificates.ca,
       TAVO_TEST_PLUGINS: JSON.stringify({ updater: { endpoints: [`${base}/latest.json`], pubkey } }),
     });
-    await driver.newSession();
+    await driver.newSession([], path.join(app, "tavo-desktop"));
     await driver.waitFor(async () => (await driver.execute("return !!window.__TAVO_DESKTOP__")) === true, "the bridge");
   });
 
@@ -61,14 +69,13 @@ describe("desktop update in the real window", () => {
     await home?.remove();
   });
 
-  test("finds the release, downloads and verifies it, and installs it over the test image", async () => {
+  test("finds the release and downloads and verifies it with progress events", async () => {
     const outcome = await pageCall(driver, `
       const target = await tavo.invoke("desktop_updater_target");
       const update = await tavo.invoke("desktop_check_update");
       const events = [];
       const onEvent = tavo.transformCallback((event) => events.push(event.event === "Progress" ? event.data.chunkLength : event.event));
-      const bytesRid = await tavo.invoke("plugin:updater|download", { rid: update.rid, onEvent });
-      await tavo.invoke("plugin:updater|install", { updateRid: update.rid, bytesRid });
+      await tavo.invoke("plugin:updater|download", { rid: update.rid, onEvent });
       await tavo.invoke("plugin:resources|close", { rid: update.rid });
       return { target, version: update.version, current: update.currentVersion, notes: update.body, events };`);
     assert.equal(outcome.thrown, undefined, outcome.thrown);
@@ -78,14 +85,14 @@ describe("desktop update in the real window", () => {
     assert.equal(outcome.events.at(-1), "Finished");
     const received = outcome.events.filter((event) => typeof event === "number").reduce((sum, n) => sum + n, 0);
     assert.equal(received, newImage.length);
-
-    assert.deepEqual(readFileSync(image), newImage);
-    assert.ok(statSync(image).mode & 0o100, "the installed image is executable");
+    // Closed without installing: the running image stays as it was.
+    assert.equal(readFileSync(image, "utf8"), "old image\n");
   });
 
   test("refuses an image whose signature does not verify, and keeps the installed one", async () => {
     const installed = readFileSync(image);
-    writeFileSync(path.join(home.home, "update", "served", "Tavo-9.9.9.AppImage"), Buffer.concat([newImage, Buffer.from("tampered")]));
+    const served = path.join(home.home, "update", "served", "Tavo-9.9.9.AppImage");
+    writeFileSync(served, Buffer.concat([newImage, Buffer.from("tampered")]));
     const outcome = await pageCall(driver, `
       const update = await tavo.invoke("desktop_check_update");
       try {
@@ -98,5 +105,30 @@ describe("desktop update in the real window", () => {
       }`);
     assert.match(outcome.error ?? "", /signature|verif/i);
     assert.deepEqual(readFileSync(image), installed);
+    writeFileSync(served, newImage);
+  });
+
+  // Last: the restart ends this application run.
+  test("the settings page checks, downloads and installs the update over the test image", async () => {
+    const clickButton = (text) =>
+      driver.execute(
+        `const button = [...document.querySelectorAll(".settings-dialog button")].find((b) => b.textContent === arguments[0] && !b.disabled);
+         if (button) button.click();
+         return Boolean(button);`,
+        [text],
+      );
+    const title = () => driver.execute(`return document.querySelector(".settings-update-card h3")?.textContent ?? ""`);
+    await driver.waitFor(() => driver.execute(`return document.querySelector(".main-header button[aria-label='Settings']") !== null`), "the main screen");
+    await driver.execute(`document.querySelector(".main-header button[aria-label='Settings']").click();`);
+    await driver.waitFor(() => driver.execute(`return document.querySelector(".settings-frame") !== null`), "the settings dialog");
+    await driver.execute(`[...document.querySelectorAll(".settings-nav-item")].find((item) => item.textContent.includes("Software updates")).click();`);
+    await driver.waitFor(() => clickButton("Check for updates"), "the check button");
+    await driver.waitFor(async () => (await title()) === "Tavo 9.9.9 is available", "the offered version");
+    assert.ok(await clickButton("Download update"));
+    await driver.waitFor(async () => (await title()) === "Update ready", "the verified download");
+    assert.equal(readFileSync(image, "utf8"), "old image\n");
+    assert.ok(await clickButton("Restart now"));
+    await driver.waitFor(() => readFileSync(image).equals(newImage), "the installed image", 20000);
+    assert.ok(statSync(image).mode & 0o100, "the installed image is executable");
   });
 });

@@ -184,6 +184,7 @@ json approve(const MethodCall& call) {
     runtime_state(space, id)["installed"] = true;
     const std::string operation = "op-" + random_uuid().substr(0, 8);
     space.runtimes["operations"].push_back({{"id", operation}, {"runtimeId", id}, {"state", "downloading"}});
+    if (json* option = runtime_option(space, id)) (*option)["loginSource"] = string_param(call, "loginSource");
     run_after(kDownloadMs, [engine = &call.engine, workspace = space.workspace_id, operation] {
       finish_download(*engine, workspace, operation);
     });

@@ -1,0 +1,65 @@
+// The Workspace settings dialog in the real window: a theme chosen there
+// applies at once and is still in force after the application restarts.
+// A screenshot of the dialog is kept under the build.
+import assert from "node:assert/strict";
+import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { Driver, exe, makeHome } from "./webdriver.mjs";
+
+const artifacts = process.env.TAVO_ARTIFACT_DIR ?? path.resolve(path.dirname(exe), "..", "artifacts");
+
+let home;
+let app;
+let driver;
+
+async function startApp() {
+  driver = await Driver.start(home.env);
+  await driver.newSession([], app);
+  await driver.waitFor(() => driver.execute(`return document.querySelector(".main-sidebar-name") !== null`), "the main screen");
+}
+
+const theme = () =>
+  driver.execute(`const root = document.documentElement; return [root.dataset.theme, root.dataset.visualTheme];`);
+
+before(async () => {
+  home = makeHome();
+  const dir = path.join(home.home, "app");
+  mkdirSync(dir);
+  app = path.join(dir, "tavo-desktop");
+  copyFileSync(exe, app);
+  copyFileSync(path.join(path.dirname(exe), "tavo"), path.join(dir, "tavo"));
+  writeFileSync(path.join(dir, "fake-engine-scenario.json"), "{}");
+  await startApp();
+});
+
+after(async () => {
+  await driver?.stop();
+  await home?.remove();
+});
+
+test("a theme chosen in settings applies at once and survives a restart", async () => {
+  await driver.execute(`document.querySelector(".main-header button[aria-label='Settings']").click();`);
+  await driver.waitFor(() => driver.execute(`return document.querySelector(".settings-frame") !== null`), "the settings dialog");
+  await driver.execute(`[...document.querySelectorAll(".settings-nav-item")].find((item) => item.textContent.includes("Appearance")).click();`);
+  await driver.waitFor(
+    () => driver.execute(`const card = document.querySelector(".settings-theme-obsidian"); return card !== null && !card.disabled;`),
+    "the theme cards",
+  );
+  await driver.execute(`document.querySelector(".settings-theme-obsidian").click();`);
+  await driver.waitFor(async () => JSON.stringify(await theme()) === '["dark","obsidian"]', "the dark theme");
+  await driver.executeAsync(`const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));`);
+  mkdirSync(artifacts, { recursive: true });
+  writeFileSync(path.join(artifacts, "settings-dialog.png"), Buffer.from(await driver.screenshot(), "base64"));
+
+  await driver.stop();
+  driver = null;
+  await startApp();
+  assert.deepEqual(await theme(), ["dark", "obsidian"]);
+  // The Workspace Core kept it as well, not only this computer's cache.
+  await driver.waitFor(
+    () => driver.execute(`return document.documentElement.getAttribute("data-theme-preference") === "dark"`),
+    "the kept preference",
+  );
+});
