@@ -7,6 +7,7 @@ import { existsSync, mkdirSync, readFileSync, readdirSync, utimesSync, writeFile
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
+import { freePort, installBoardPlugin, isRunning } from "./board_plugin.mjs";
 import { crashIntakeScript, makeCertificates, startServer } from "./https_servers.mjs";
 import { makeHome, openApp } from "./webdriver.mjs";
 
@@ -22,15 +23,6 @@ async function waitUntil(check, what, timeoutMs = 20000) {
   }
 }
 
-// Alive and not a zombie waiting for a parent that is gone.
-function alive(pid) {
-  try {
-    return !/^\d+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, "utf8"));
-  } catch {
-    return false;
-  }
-}
-
 const markerPids = (dir) =>
   existsSync(dir) ? readdirSync(dir).flatMap((n) => (/^desktop-run-(\d+)\.active$/.exec(n) ? [Number(n.slice(12, -7))] : [])) : [];
 
@@ -42,6 +34,7 @@ describe("crash reports and restarts in the real window", () => {
   let pendingFile;
   const drivers = [];
   const restarted = [];
+  let panelPid;
 
   async function open() {
     const driver = await openApp(home, intakeEnv);
@@ -51,7 +44,7 @@ describe("crash reports and restarts in the real window", () => {
 
   // The pid of the one run whose marker is armed, other than `others`.
   const armedRun = (others = []) =>
-    waitUntil(() => markerPids(crashDir).find((pid) => !others.includes(pid) && alive(pid)), "a run to arm its marker");
+    waitUntil(() => markerPids(crashDir).find((pid) => !others.includes(pid) && isRunning(pid)), "a run to arm its marker");
 
   // Asks the page for a restart, which never answers, and waits for the new process.
   async function restartThrough(driver, command, oldPid) {
@@ -59,17 +52,18 @@ describe("crash reports and restarts in the real window", () => {
     await driver.execute(`window.__TAVO_DESKTOP__.invoke(${JSON.stringify(command)}); return true;`).catch(() => {});
     const newPid = await armedRun([oldPid]);
     restarted.push(newPid);
-    await waitUntil(() => !alive(oldPid), "the old process to end");
+    await waitUntil(() => !isRunning(oldPid), "the old process to end");
     return newPid;
   }
 
   async function stopRestarted(pid) {
     process.kill(pid, "SIGTERM");
-    await waitUntil(() => !alive(pid), "the restarted process to end");
+    await waitUntil(() => !isRunning(pid), "the restarted process to end");
   }
 
   before(async () => {
     home = makeHome();
+    installBoardPlugin(home.home);
     const work = path.join(home.home, "intake");
     mkdirSync(work, { recursive: true });
     const certificates = makeCertificates(work);
@@ -84,7 +78,7 @@ describe("crash reports and restarts in the real window", () => {
 
   after(async () => {
     for (const driver of drivers) await driver.stop();
-    for (const pid of [...restarted, ...markerPids(crashDir ?? "")]) if (alive(pid)) process.kill(pid, "SIGKILL");
+    for (const pid of [...restarted, ...markerPids(crashDir ?? ""), panelPid]) if (pid && isRunning(pid)) process.kill(pid, "SIGKILL");
     intake?.stop();
     await home?.remove();
   });
@@ -93,7 +87,7 @@ describe("crash reports and restarts in the real window", () => {
     const first = await open();
     const killed = await armedRun();
     process.kill(killed, "SIGKILL");
-    await waitUntil(() => !alive(killed), "the killed run to end");
+    await waitUntil(() => !isRunning(killed), "the killed run to end");
     await first.stop();
 
     const driver = await open();
@@ -146,8 +140,15 @@ describe("crash reports and restarts in the real window", () => {
     const replaced = path.join(crashDir, "desktop-run-2147483000.active");
     writeFileSync(replaced, "1\n");
     utimesSync(replaced, new Date(1000), new Date(1000));
+    // A panel this run launched is stopped, as at a normal exit.
+    const port = await freePort();
+    const log = path.join(home.home, "board.log");
+    const started = await driver.invoke("start_panel", { command: "board", args: [String(port), log], portHint: port });
+    assert.deepEqual(started, { ok: true, value: `http://127.0.0.1:${port}/` });
+    panelPid = Number(readFileSync(log + ".pid", "utf8"));
     const newPid = await restartThrough(driver, "restart_after_update", oldPid);
     assert.notEqual(newPid, oldPid);
+    await waitUntil(() => !isRunning(panelPid), "the panel to stop");
     assert.equal(readFileSync(path.join(home.dataDir, "update-restart.pending"), "utf8"), "start-bundled-sidecar-once\n");
     await waitUntil(() => !existsSync(replaced), "the replaced run's marker to go");
     assert.ok(!existsSync(pendingFile));
