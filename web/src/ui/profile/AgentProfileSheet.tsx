@@ -19,6 +19,7 @@ export interface ProfileSheetIdentity {
 
 export interface AgentProfileSheetProps {
   readonly agentRef: string;
+  readonly systemRole?: string;
   readonly identity: Partial<AgentProfile>;
   readonly t: Translate;
   readonly onClose: () => void;
@@ -27,7 +28,7 @@ export interface AgentProfileSheetProps {
 
 const text = (value: unknown) => (typeof value === "string" ? value : "");
 
-export function AgentProfileSheet({ agentRef, identity, t, onClose, onSave }: AgentProfileSheetProps) {
+export function AgentProfileSheet({ agentRef, systemRole, identity, t, onClose, onSave }: AgentProfileSheetProps) {
   const [name, setName] = useState(text(identity.displayName));
   const [role, setRole] = useState(text(identity.title));
   const [emoji, setEmoji] = useState(text(identity.emoji));
@@ -66,7 +67,7 @@ export function AgentProfileSheet({ agentRef, identity, t, onClose, onSave }: Ag
         ×
       </button>
       <div className="profile-preview">
-        <AgentPortrait agentRef={agentRef} name={name} identity={{ ...identity, displayName: name, emoji, avatar }} size="xlarge" />
+        <AgentPortrait agentRef={agentRef} systemRole={systemRole} name={name} identity={{ ...identity, displayName: name, emoji, avatar }} size="xlarge" />
       </div>
       <label className="profile-field">
         <span>{t("ws.profileSheet.displayName")}</span>

@@ -21,15 +21,22 @@ export interface ChannelAutonomySectionProps {
 }
 
 interface Draft {
-  readonly mode: "off" | "mention";
+  // A stored "ambient" mode stays as it is until the user picks another.
+  readonly mode: "off" | "mention" | "ambient";
   readonly mutedAgentIds: readonly string[];
   readonly pausedUntil: string | null;
 }
 
 export const PAUSE_MS = 1_800_000;
 
+const MODE_TEXT = {
+  mention: "ws.channels.autonomyMentionDefault",
+  off: "ws.channels.autonomyOff",
+  ambient: "ws.channels.autonomyAmbientUnavailable",
+} as const;
+
 function draftOf(record: ChannelAutonomy): Draft {
-  return { mode: record.mode === "mention" ? "mention" : "off", mutedAgentIds: [...record.mutedAgentIds], pausedUntil: record.pausedUntil ?? null };
+  return { mode: record.mode, mutedAgentIds: [...record.mutedAgentIds], pausedUntil: record.pausedUntil ?? null };
 }
 
 const textOf = (draft: Draft) => JSON.stringify({ ...draft, mutedAgentIds: [...draft.mutedAgentIds].sort() });
@@ -61,7 +68,6 @@ export function ChannelAutonomySection({ view, model, colleagues, t, phrase, dis
     view.queueUnknown ||
     view.autonomySaving ||
     view.autonomyUnknown ||
-    record.mode === "ambient" ||
     conflict;
   const edit = (change: Partial<Draft>) => {
     setRefused(false);
@@ -86,15 +92,20 @@ export function ChannelAutonomySection({ view, model, colleagues, t, phrase, dis
   return (
     <details className="channel-autonomy">
       <summary>
-        {t("ws.channels.autonomy")} · {t(record.mode === "mention" ? "ws.channels.autonomyMentionDefault" : "ws.channels.autonomyOff")}
+        {t("ws.channels.autonomy")} · {t(MODE_TEXT[record.mode])}
       </summary>
       <fieldset disabled={locked}>
         <p className="channel-hint">{t("ws.channels.autonomyExplicitUnaffected")}</p>
         <label className="channel-field">
           <span>{t("ws.channels.autonomyMode")}</span>
           <select className="channel-input" value={draft.mode} onChange={(event) => edit({ mode: event.target.value === "mention" ? "mention" : "off" })}>
-            <option value="mention">{t("ws.channels.autonomyMentionDefault")}</option>
-            <option value="off">{t("ws.channels.autonomyOff")}</option>
+            {draft.mode === "ambient" && (
+              <option value="ambient" disabled>
+                {t(MODE_TEXT.ambient)}
+              </option>
+            )}
+            <option value="mention">{t(MODE_TEXT.mention)}</option>
+            <option value="off">{t(MODE_TEXT.off)}</option>
           </select>
         </label>
         <div>

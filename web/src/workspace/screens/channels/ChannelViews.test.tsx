@@ -186,9 +186,18 @@ describe("proactive reply preferences", () => {
     expect(rendered!.container.querySelector("select")!.value).toBe("off");
   });
 
-  it("locks every control while the stored mode is ambient", async () => {
-    await withPreferences(autonomy({ mode: "ambient" }));
-    expect(rendered!.container.querySelector("fieldset")!.disabled).toBe(true);
+  it("shows a stored ambient mode as its own state and lets it be switched off", async () => {
+    const { client } = await withPreferences(autonomy({ mode: "ambient" }));
+    expect(rendered!.container.querySelector("fieldset")!.disabled).toBe(false);
+    const select = rendered!.container.querySelector("select")!;
+    expect(select.value).toBe("ambient");
+    expect(textOf(rendered!.container.querySelector("summary"))).toContain("Ambient replies are not available.");
+    await act(async () => {
+      select.value = "off";
+      select.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    await click("Apply");
+    expect(client.next("workspace.channels.update").params.autonomy).toMatchObject({ mode: "off" });
   });
 });
 

@@ -141,6 +141,7 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
       {sheetOpen && (
         <AgentProfileSheet
           agentRef={agent.agentId}
+          systemRole={main ? "root_orchestrator" : undefined}
           identity={identityOf(agent)}
           t={t}
           onClose={() => setSheetOpen(false)}

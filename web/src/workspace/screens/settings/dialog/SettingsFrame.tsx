@@ -20,6 +20,7 @@ import { OverviewPage } from "./OverviewPage";
 import { canManage, isDevicePage, PAGE_TABLE, workspacePages, type SettingsPageId } from "./pageTable";
 import { ScopeSwitcher } from "./ScopeSwitcher";
 import { UnsavedChangesGuard, type SettingsAction } from "./unsavedChangesGuard";
+import { DeletedColleagues } from "../../roster/DeletedColleagues";
 
 export interface SettingsFrameProps {
   readonly model: WorkspaceModel;
@@ -120,7 +121,8 @@ export function SettingsFrame({ model, initialPage, root, production, device, t,
     content = <p className="settings-status">{t(view.loading ? "ws.settings.loading" : "ws.settings.createFirst")}</p>;
   } else {
     let inner: ReactNode = null;
-    if (page === "connections") inner = production ? <ConnectionsPage {...pageProps} /> : <p>{t("ws.settings.connectionsLab")}</p>;
+    if (page === "colleagues") inner = <DeletedColleagues key={scopeKey} model={model} view={view} t={t} locale={locale} />;
+    else if (page === "connections") inner = production ? <ConnectionsPage {...pageProps} /> : <p>{t("ws.settings.connectionsLab")}</p>;
     else if (page === "runtimes") inner = production ? <RuntimesPage {...pageProps} /> : <p>{t("ws.settings.runtimeLab")}</p>;
     else if (page === "members") inner = <p>{t("ws.settings.membersUnavailable")}</p>;
     else inner = <GeneralPage workspace={workspace} entry={entry} name={name} root={root} t={t} />;

@@ -13,6 +13,7 @@ export interface PageEntry {
 
 export const PAGE_TABLE: Readonly<Record<SettingsPageId, PageEntry>> = Object.freeze({
   overview: { name: "ws.settings.page.overview", icon: "◎", detail: "ws.settings.detail.overview" },
+  colleagues: { name: "ws.nav.colleagues", icon: "☺", detail: "ws.nav.colleagues" },
   connections: { name: "ws.settings.page.connections", icon: "⇄", detail: "ws.settings.detail.connections" },
   runtimes: { name: "ws.settings.page.runtimes", icon: "▣", detail: "ws.settings.detail.runtimes" },
   members: { name: "ws.settings.page.members", icon: "◍", detail: "ws.settings.detail.members" },
@@ -25,7 +26,7 @@ export const DEVICE_PAGES: readonly SettingsPageId[] = ["appearance", "updates"]
 
 // Members only exist in a team workspace.
 export function workspacePages(kind: string | undefined): SettingsPageId[] {
-  const pages: SettingsPageId[] = ["connections", "runtimes"];
+  const pages: SettingsPageId[] = ["colleagues", "connections", "runtimes"];
   if (kind === "team") pages.push("members");
   pages.push("general");
   return pages;
