@@ -38,7 +38,7 @@ function history(messages) {
 const OPEN = `
   const done = arguments[arguments.length - 1];
   const [name, lastText] = arguments;
-  const entry = [...document.querySelectorAll(".plain-roster-entry")].find((item) => item.textContent.includes(name));
+  const entry = [...document.querySelectorAll(".roster-row")].find((item) => item.textContent.includes(name));
   const started = performance.now();
   entry.click();
   const check = () => {
@@ -102,7 +102,7 @@ async function measure(messages) {
     for (let run = 0; run < runs; run += 1) {
       // Away to a short conversation, then back to the long one.
       await driver.executeAsync(`const done = arguments[arguments.length - 1];
-        [...document.querySelectorAll(".plain-roster-entry")].find((item) => item.textContent.includes("Mira")).click();
+        [...document.querySelectorAll(".roster-row")].find((item) => item.textContent.includes("Mira")).click();
         const wait = () => document.querySelector(".main-title")?.textContent === "Mira" && document.querySelectorAll(".transcript .transcript-bubble").length < 5 ? done(true) : requestAnimationFrame(wait);
         wait();`);
       results.open.push(await driver.executeAsync(OPEN, ["Tavo", `Answer ${messages}`]));

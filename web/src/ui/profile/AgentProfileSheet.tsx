@@ -8,6 +8,7 @@ import { AgentPortrait } from "../portrait/AgentPortrait";
 import type { AgentProfile } from "../portrait/agentProfile";
 import { validAvatar } from "../portrait/portraitRules";
 import { AVATAR_ACCEPT, readAvatarFile } from "./avatarFile";
+import "../controls/controls.css";
 import "./profile.css";
 
 export interface ProfileSheetIdentity {
@@ -91,7 +92,7 @@ export function AgentProfileSheet({ agentRef, systemRole, identity, t, onClose, 
         </p>
       )}
       {avatar && (
-        <button type="button" className="profile-button" disabled={saving} onClick={() => setAvatar(undefined)}>
+        <button type="button" className="ui-button" disabled={saving} onClick={() => setAvatar(undefined)}>
           {t("ws.profileSheet.avatarRemove")}
         </button>
       )}
@@ -101,7 +102,7 @@ export function AgentProfileSheet({ agentRef, systemRole, identity, t, onClose, 
         </p>
       )}
       <div className="profile-actions">
-        <button type="button" className="profile-button profile-button-primary" disabled={saving || name.trim() === ""} onClick={() => void save()}>
+        <button type="button" className="ui-button ui-button-primary" disabled={saving || name.trim() === ""} onClick={() => void save()}>
           {t(saving ? "ws.profileSheet.saving" : "ws.profileSheet.save")}
         </button>
       </div>

@@ -4,6 +4,7 @@
 import { useEffect, useState } from "react";
 import type { Translate } from "../../i18n/translator";
 import { inheritedExtensionsText, isExpansionRuntime, runtimeDisplayName, type EngineOption } from "./runtimes";
+import "../controls/controls.css";
 import "./profile.css";
 
 export interface PickerAgent {
@@ -71,7 +72,7 @@ export function ColleagueRuntimePicker({ agent, options, locale, t, saving, onAp
         </select>
       </label>
       <ExpansionNotes runtimeId={choice} locale={locale} t={t} />
-      <button type="button" className="profile-button profile-button-primary" disabled={!canApply} onClick={() => onApply(choice)}>
+      <button type="button" className="ui-button ui-button-primary" disabled={!canApply} onClick={() => onApply(choice)}>
         {t("ws.runtimePicker.inUse")}
       </button>
     </div>

@@ -8,6 +8,7 @@ import type { Tab } from "../main/routes";
 import type { SectionSlotProps } from "../main/slots";
 import { useOverview } from "./overviewStore";
 import { TasksBoard } from "./TasksBoard";
+import "../../../ui/controls/controls.css";
 import "./colleagues.css";
 
 const TABS: readonly Tab[] = ["people", "tasks"];
@@ -61,7 +62,7 @@ export function ColleaguesSection(props: SectionSlotProps) {
           <>
             <div className="colleagues-head">
               <h2>{t("ws.colleagues.title")}</h2>
-              <button type="button" className="colleagues-button" onClick={props.discussNewColleague}>
+              <button type="button" className="ui-button" onClick={props.discussNewColleague}>
                 {t("ws.colleagues.discuss")}
               </button>
             </div>

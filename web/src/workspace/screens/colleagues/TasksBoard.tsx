@@ -26,7 +26,7 @@ function ApprovalCard({ record, t, openAgent }: { record: WaitingRecord; t: Tran
       <h4>{t("ws.approval.summary", { name: record.title })}</h4>
       <footer className="tasks-card-foot">
         <span className="colleagues-note">{t("ws.approval.boundary")}</span>
-        <button type="button" className="colleagues-button" onClick={() => openAgent(record.agentId, record.id)}>
+        <button type="button" className="ui-button" onClick={() => openAgent(record.agentId, record.id)}>
           {t("ws.tasks.openConversation")}
         </button>
       </footer>
@@ -47,7 +47,7 @@ function TaskCard({ task, colleague, t, openAgent }: { task: TaskRecord; colleag
       <footer className="tasks-card-foot">
         <span className="colleagues-note">{colleague}</span>
         {task.agentId ? (
-          <button type="button" className="colleagues-button" onClick={() => openAgent(task.agentId!)}>
+          <button type="button" className="ui-button" onClick={() => openAgent(task.agentId!)}>
             {t("ws.tasks.openConversation")}
           </button>
         ) : (
@@ -78,7 +78,7 @@ export function TasksBoard({ overview, view, t, refresh, openAgent }: TasksBoard
       {overview.incomplete && (
         <p className="tasks-warning" role="status">
           {t("ws.tasks.unavailable")}{" "}
-          <button type="button" className="colleagues-button" onClick={refresh}>
+          <button type="button" className="ui-button" onClick={refresh}>
             {t("ws.tasks.retry")}
           </button>
         </p>

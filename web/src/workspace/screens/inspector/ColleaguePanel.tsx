@@ -101,7 +101,7 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
           <dt>{t("ws.colleague.manage.runtime")}</dt>
           <dd>{runtimeLabel(agent) || "—"}</dd>
         </dl>
-        <button type="button" className="inspector-button" disabled={view.loading} onClick={() => setSheetOpen(true)}>
+        <button type="button" className="ui-button" disabled={view.loading} onClick={() => setSheetOpen(true)}>
           {t("ws.colleague.manage.editProfile")}
         </button>
       </details>
@@ -129,7 +129,7 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
         <summary>{phrase("advanced")}</summary>
         <button
           type="button"
-          className="inspector-button"
+          className="ui-button"
           disabled={sessionId === ""}
           onClick={() => void copyText(sessionId).then((copied) => setCopy(copied ? "copied" : "failed"))}
         >

@@ -46,7 +46,7 @@ export function GroupPanel({ model, view, t, phrase, route, disconnected, onClos
             );
           })}
         </ul>
-        <button type="button" className="inspector-button" disabled={disconnected} onClick={() => setMembersOpen(true)}>
+        <button type="button" className="ui-button" disabled={disconnected} onClick={() => setMembersOpen(true)}>
           {t("ws.group.manageMembers")} ↗
         </button>
       </details>

@@ -5,6 +5,7 @@ import type { InspectorSlotProps } from "../main/slots";
 import { ColleaguePanel } from "./ColleaguePanel";
 import { GroupPanel } from "./GroupPanel";
 import { WorkspaceInspector } from "./WorkspaceInspector";
+import "../../../ui/controls/controls.css";
 import "./inspector.css";
 
 export function InspectorSlot(props: InspectorSlotProps) {

@@ -118,7 +118,7 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
               <div className="inspector-actions">
                 <button
                   type="button"
-                  className="inspector-button"
+                  className="ui-button"
                   disabled={busy}
                   onClick={() =>
                     setEditing({
@@ -129,10 +129,10 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
                 >
                   {t("ws.colleague.manage.edit")}
                 </button>
-                <button type="button" className="inspector-button" disabled={busy} onClick={() => void toggle(schedule)}>
+                <button type="button" className="ui-button" disabled={busy} onClick={() => void toggle(schedule)}>
                   {t(schedule.enabled ? "ws.colleague.manage.pause" : "ws.colleague.manage.resume")}
                 </button>
-                <button type="button" className="inspector-button" disabled={busy} onClick={() => remove(schedule)}>
+                <button type="button" className="ui-button" disabled={busy} onClick={() => remove(schedule)}>
                   {t("ws.action.delete")}
                 </button>
               </div>
@@ -153,7 +153,7 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
       {error && (
         <p className="inspector-error" role="alert">
           {error}{" "}
-          <button type="button" className="inspector-button" onClick={() => void load()}>
+          <button type="button" className="ui-button" onClick={() => void load()}>
             {t("ws.action.retry")}
           </button>
         </p>
@@ -179,10 +179,10 @@ function ScheduleEditor({ draft, busy, t, onChange, onSave, onCancel }: { draft:
         <textarea rows={3} value={draft.task} disabled={busy} onChange={(event) => onChange({ ...draft, task: event.target.value })} />
       </label>
       <div className="inspector-actions">
-        <button type="button" className="inspector-button inspector-button-primary" disabled={busy || !draftReady(draft)} onClick={onSave}>
+        <button type="button" className="ui-button ui-button-primary" disabled={busy || !draftReady(draft)} onClick={onSave}>
           {t("ws.action.save")}
         </button>
-        <button type="button" className="inspector-button" disabled={busy} onClick={onCancel}>
+        <button type="button" className="ui-button" disabled={busy} onClick={onCancel}>
           {t("ws.cancel")}
         </button>
       </div>

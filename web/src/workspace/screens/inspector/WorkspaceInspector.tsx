@@ -97,7 +97,7 @@ export function WorkspaceInspector({ model, view, t, locale, onClose }: Inspecto
       {waiting.length > 0 && first && (
         <p className="inspector-waiting">
           ! {t("vg.approval")} · {waiting[0]!.title}{" "}
-          <button type="button" className="inspector-button" onClick={() => void model.selectAgent(first.agentId)}>
+          <button type="button" className="ui-button" onClick={() => void model.selectAgent(first.agentId)}>
             {t("ws.await.open")}
           </button>{" "}
           · {waiting.length}

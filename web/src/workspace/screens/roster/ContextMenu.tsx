@@ -105,7 +105,8 @@ export function ContextMenu({ title, x, y, items, onClose }: ContextMenuProps) {
 
   useEffect(() => {
     const previous = document.activeElement as HTMLElement | null;
-    enabledButtons(menu.current)[0]?.focus();
+    const root = menu.current;
+    enabledButtons(root)[0]?.focus();
     const onPointer = (event: PointerEvent) => {
       const target = event.target as Node;
       if (!menu.current?.contains(target) && !sub.current?.contains(target)) closeRef.current();
@@ -113,7 +114,7 @@ export function ContextMenu({ title, x, y, items, onClose }: ContextMenuProps) {
     document.addEventListener("pointerdown", onPointer, true);
     return () => {
       document.removeEventListener("pointerdown", onPointer, true);
-      const focusElsewhere = document.activeElement && document.activeElement !== document.body && !menu.current?.contains(document.activeElement);
+      const focusElsewhere = document.activeElement && document.activeElement !== document.body && !root?.contains(document.activeElement);
       if (previous?.isConnected && !focusElsewhere) previous.focus({ preventScroll: true });
     };
   }, []);

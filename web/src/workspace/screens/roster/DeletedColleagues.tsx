@@ -8,6 +8,7 @@ import type { AgentRecord } from "../../core/workspaceView";
 import type { WorkspaceModelView } from "../../model/modelView";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import { agentDisplayName, agentTitle } from "../main/labels";
+import "../../../ui/controls/controls.css";
 import "./roster.css";
 
 export interface DeletedColleaguesProps {

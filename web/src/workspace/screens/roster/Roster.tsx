@@ -21,6 +21,7 @@ import { folderNames, groupEntryId, syncReadCounts } from "./rosterPreferences";
 import { RosterRow, type RenameState } from "./RosterRow";
 import { badgeCount, badgeText, previewLine, rosterSections, type RosterEntry } from "./rosterSections";
 import { useRosterPreferences } from "./useRosterPreferences";
+import "../../../ui/controls/controls.css";
 import "./roster.css";
 
 interface MenuState {
@@ -268,7 +269,7 @@ export function Roster(props: SidebarSlotProps) {
           onChange={(event) => setSearch(event.target.value)}
         />
         <div className="roster-new">
-          <button ref={newButton} type="button" className="roster-button" aria-haspopup="menu" aria-expanded={newOpen} onClick={() => setNewOpen((open) => !open)}>
+          <button ref={newButton} type="button" className="ui-button" aria-haspopup="menu" aria-expanded={newOpen} onClick={() => setNewOpen((open) => !open)}>
             {phrase("new")}
           </button>
           {newOpen && (
@@ -362,7 +363,7 @@ export function Roster(props: SidebarSlotProps) {
                 {sections.hidden.map((entry) => (
                   <li key={entry.id} className="roster-hidden-row">
                     {row(entry).props.children}
-                    <button type="button" className="roster-button roster-show" onClick={() => prefs.update(entry.id, { hidden: false })}>
+                    <button type="button" className="ui-button roster-show" onClick={() => prefs.update(entry.id, { hidden: false })}>
                       {phrase("show")}
                     </button>
                   </li>
@@ -384,10 +385,10 @@ export function Roster(props: SidebarSlotProps) {
             <span className="roster-account-state">{disconnected ? phrase("disconnected") : phrase("connected")}</span>
           </span>
         </span>
-        <button type="button" className="roster-button" onClick={() => props.navigate?.({ section: "colleagues", tab: "people" })}>
+        <button type="button" className="ui-button" onClick={() => props.navigate?.({ section: "colleagues", tab: "people" })}>
           {phrase("colleagues")} {colleagueTotal}
         </button>
-        <button type="button" className="roster-button" aria-label={t("ws.settings")} onClick={() => props.openSettings()}>
+        <button type="button" className="ui-button" aria-label={t("ws.settings")} onClick={() => props.openSettings()}>
           ⚙
         </button>
       </footer>

@@ -27,10 +27,10 @@ export function NewFolderDialog({ t, phrase, onMove, onClose }: { t: Translate; 
         />
       </label>
       <div className="roster-dialog-actions">
-        <button type="button" className="roster-button" onClick={onClose}>
+        <button type="button" className="ui-button" onClick={onClose}>
           {t("ws.cancel")}
         </button>
-        <button type="button" className="roster-button roster-button-primary" disabled={trimmed === ""} onClick={() => onMove(trimmed)}>
+        <button type="button" className="ui-button ui-button-primary" disabled={trimmed === ""} onClick={() => onMove(trimmed)}>
           {phrase("move")}
         </button>
       </div>
@@ -66,10 +66,10 @@ export function ArchiveConfirmDialog({ t, phrase, name, status, busy, onConfirm,
       <p className="roster-dialog-note">{phrase("undoArchiveWarning")}</p>
       {status.scheduledTasks > 0 && <p className="roster-dialog-note">{phrase("archivePauseSchedules", { n: status.scheduledTasks })}</p>}
       <div className="roster-dialog-actions">
-        <button type="button" className="roster-button" disabled={busy} onClick={onClose}>
+        <button type="button" className="ui-button" disabled={busy} onClick={onClose}>
           {t("ws.cancel")}
         </button>
-        <button type="button" className="roster-button roster-button-danger" disabled={busy} onClick={onConfirm}>
+        <button type="button" className="ui-button ui-button-danger" disabled={busy} onClick={onConfirm}>
           {phrase("archiveConfirmAction")}
         </button>
       </div>
