@@ -38,7 +38,7 @@ function history(messages) {
 const OPEN = `
   const done = arguments[arguments.length - 1];
   const [name, lastText] = arguments;
-  const entry = [...document.querySelectorAll(".roster-row")].find((item) => item.textContent.includes(name));
+  const entry = [...document.querySelectorAll(".roster-row")].find((item) => item.querySelector(".roster-row-name")?.textContent === name);
   const started = performance.now();
   entry.click();
   const check = () => {
@@ -71,14 +71,17 @@ const SCROLL = `
     if (ticking) setTimeout(tick, 0);
   };
   setTimeout(tick, 0);
+  const began = performance.now();
   const step = () => {
     const now = performance.now();
     frame = Math.max(frame, now - previous);
     previous = now;
     const first = document.querySelector(".transcript .transcript-bubble");
-    if (area.scrollTop <= 0 && first && first.textContent.startsWith("Question 1:")) {
+    const top = area.scrollTop <= 0 && first && first.textContent.startsWith("Question 1:");
+    // Bounded below the driver's own time limit; a slow scroll reports where it got to.
+    if (top || now - began > 20000) {
       ticking = false;
-      return done({ frame, task });
+      return done({ frame, task, seconds: (now - began) / 1000, reached: Boolean(top) });
     }
     area.scrollTop -= 600;
     requestAnimationFrame(step);
@@ -93,16 +96,17 @@ async function measure(messages) {
   mkdirSync(app);
   copyFileSync(exe, path.join(app, "tavo-desktop"));
   copyFileSync(path.join(path.dirname(exe), "tavo"), path.join(app, "tavo"));
-  writeFileSync(path.join(app, "fake-engine-scenario.json"), JSON.stringify({ mainHistory: history(messages) }));
+  writeFileSync(path.join(app, "fake-engine-scenario.json"), JSON.stringify({ histories: { Tavo: history(messages) } }));
   const driver = await Driver.start(home.env);
   const results = { open: [], scroll: [] };
   try {
     await driver.newSession([], path.join(app, "tavo-desktop"));
     await driver.waitFor(() => driver.execute(`return document.querySelectorAll(".transcript .transcript-bubble").length > 2`), "the transcript", 60_000);
+    await driver.waitFor(() => driver.execute(`return [...document.querySelectorAll(".roster-row-name")].filter((name) => name.textContent === "Tavo" || name.textContent === "Mira").length === 2`), "the roster", 60_000);
     for (let run = 0; run < runs; run += 1) {
       // Away to a short conversation, then back to the long one.
       await driver.executeAsync(`const done = arguments[arguments.length - 1];
-        [...document.querySelectorAll(".roster-row")].find((item) => item.textContent.includes("Mira")).click();
+        [...document.querySelectorAll(".roster-row")].find((item) => item.querySelector(".roster-row-name")?.textContent === "Mira").click();
         const wait = () => document.querySelector(".main-title")?.textContent === "Mira" && document.querySelectorAll(".transcript .transcript-bubble").length < 5 ? done(true) : requestAnimationFrame(wait);
         wait();`);
       results.open.push(await driver.executeAsync(OPEN, ["Tavo", `Answer ${messages}`]));
@@ -121,11 +125,12 @@ for (const size of sizes) {
   const { open, scroll } = report[size];
   const list = (values) => values.map((value) => value.toFixed(0)).join(", ");
   const frames = scroll.map((entry) => entry.frame);
+  const durations = scroll.map((entry) => (entry.reached ? `${entry.seconds.toFixed(1)} s` : `not in ${entry.seconds.toFixed(0)} s`));
   const tasks = scroll.map((entry) => entry.task);
   console.log(
     `${size} messages: open to painted last message ${median(open).toFixed(0)} ms (runs ${list(open)}); ` +
       `scrolling to the top: longest task ${median(tasks).toFixed(0)} ms (runs ${list(tasks)}), ` +
-      `longest frame gap ${median(frames).toFixed(0)} ms (runs ${list(frames)})`,
+      `longest frame gap ${median(frames).toFixed(0)} ms (runs ${list(frames)}), top reached: ${durations.join(", ")}`,
   );
 }
 if (sizes.length === 2) {
