@@ -11,7 +11,7 @@ packages=(
   libgtest-dev googletest
   clang libclang-rt-dev
   minisign openssl python3 desktop-file-utils
-  xvfb xauth xdotool dbus dbus-x11 webkit2gtk-driver chromium
+  xvfb xauth xdotool x11-utils dbus dbus-x11 webkit2gtk-driver chromium
   fonts-noto-cjk  # Chinese glyphs in screenshots of the screens
   nodejs npm
 )

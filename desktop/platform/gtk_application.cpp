@@ -67,6 +67,15 @@ std::string text_of_path(const std::filesystem::path& path) {
   return text;
 }
 
+// Every window's icon, built into the executable; a build without it keeps
+// the desktop's generic icon.
+void set_default_window_icon() {
+  if (GdkPixbuf* icon = gdk_pixbuf_new_from_resource("/tavo/icons/32x32.png", nullptr)) {
+    gtk_window_set_default_icon(icon);
+    g_object_unref(icon);
+  }
+}
+
 // ASCII-only JSON is also a valid script literal (no raw U+2028 or U+2029).
 std::string json_for_script(const Json& value) { return value.dump(-1, ' ', true); }
 
@@ -97,6 +106,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
       return std::string();
     });
     automation_ = enable_automation_if_requested(context_, *this);
+    set_default_window_icon();
     saved_states_ = load_window_states(dir.value());
     return {};
   }

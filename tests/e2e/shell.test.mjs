@@ -1,6 +1,6 @@
 // The real executable under Xvfb, driven through WebKitWebDriver.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -27,6 +27,17 @@ describe("main window", () => {
     assert.equal(await driver.title(), "Tavo");
     const scripts = await driver.execute("return [...document.scripts].map((s) => s.getAttribute('src'))");
     assert.match(scripts[0], /^\/assets\/index-[\w-]+\.js$/);
+  });
+
+  test("carries the product's 32 x 32 icon", async () => {
+    const text = execFileSync("xprop", ["-name", "Tavo", "-f", "_NET_WM_ICON", "32c", " = $0+", "_NET_WM_ICON"], {
+      encoding: "utf8",
+    });
+    const values = text.split("=")[1].split(",").map(Number);
+    assert.deepEqual(values.slice(0, 2), [32, 32]);
+    assert.equal(values.length, 2 + 32 * 32);
+    // ARGB of the mark's violet, opaque.
+    assert.ok(values.includes(0xff7c3aed));
   });
 
   test("serves exact asset paths with their types and 404 for anything else", async () => {
