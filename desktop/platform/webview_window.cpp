@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "platform/bridge_scripts.hpp"
 #include "platform/navigation_guard.hpp"
@@ -94,6 +96,7 @@ Result<std::unique_ptr<WebviewWindow>> WebviewWindow::create(WindowHost& host, c
 
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), self.get());
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), self.get());
+  g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), self.get());
   g_signal_connect(self->webview_, "create", G_CALLBACK(on_create_popup), self.get());
   // The page (window.close()) or an automation session asked to close it.
   g_signal_connect_swapped(self->webview_, "close", G_CALLBACK(gtk_window_close), self->window_);
@@ -243,8 +246,12 @@ Status WebviewWindow::set_size(PhysicalSize size) {
   gtk_window_get_size(window_, &inner_w, &inner_h);
   const int frame_w = std::max(0, to_logical(outer->width, scale()) - inner_w);
   const int frame_h = std::max(0, to_logical(outer->height, scale()) - inner_h);
-  gtk_window_resize(window_, std::max(1, to_logical(size.width, scale()) - frame_w),
-                    std::max(1, to_logical(size.height, scale()) - frame_h));
+  const int width = std::max(1, to_logical(size.width, scale()) - frame_w);
+  const int height = std::max(1, to_logical(size.height, scale()) - frame_h);
+  gtk_window_resize(window_, width, height);
+  // GTK reports the new size only once the window system has applied it;
+  // until then the state saved for this window is the size asked for.
+  requested_size_ = std::make_pair(width, height);
   return {};
 }
 
@@ -271,6 +278,7 @@ Result<SavedWindowState> WebviewWindow::current_state() {
   if (!position) return std::move(position).take_error();
   int inner_w = 0, inner_h = 0;
   gtk_window_get_size(window_, &inner_w, &inner_h);
+  if (requested_size_) std::tie(inner_w, inner_h) = *requested_size_;
   SavedWindowState state;
   state.x = position->x;
   state.y = position->y;
@@ -287,6 +295,14 @@ Result<SavedWindowState> WebviewWindow::current_state() {
 gboolean WebviewWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* window = static_cast<WebviewWindow*>(self);
   window->host_.window_closing(*window);
+  return FALSE;
+}
+
+gboolean WebviewWindow::on_configure(GtkWidget* widget, GdkEvent*, gpointer self) {
+  auto* window = static_cast<WebviewWindow*>(self);
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
+  if (window->requested_size_ == std::make_pair(width, height)) window->requested_size_.reset();
   return FALSE;
 }
 

@@ -83,6 +83,7 @@ class WebviewWindow final : public WindowPort {
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_bridge_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer self);
   static GtkWidget* on_create_popup(WebKitWebView*, WebKitNavigationAction*, gpointer self);
   static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer self);
@@ -94,6 +95,8 @@ class WebviewWindow final : public WindowPort {
   std::shared_ptr<ResourceTable> resources_ = std::make_shared<ResourceTable>();
   std::unique_ptr<DropHandler> drop_handler_;
   bool app_shell_ = false;
+  // Inner size in logical pixels asked of GTK and not yet applied.
+  std::optional<std::pair<int, int>> requested_size_;
 };
 
 // The application's own origin, where its pages are served from.

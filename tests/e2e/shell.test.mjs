@@ -182,4 +182,28 @@ describe("saved window state", () => {
       await home.remove();
     }
   });
+
+  test("a recovered size is saved at once, not only at exit", async () => {
+    const home = makeHome();
+    mkdirSync(home.dataDir, { recursive: true, mode: 0o700 });
+    const stateFile = path.join(home.dataDir, ".window-state.json");
+    writeFileSync(
+      stateFile,
+      JSON.stringify({ main: { x: 5000, y: 4000, width: 3000, height: 2000, maximized: false, visible: true, decorated: true, fullscreen: false } }),
+      { mode: 0o600 },
+    );
+    const driver = await openApp(home);
+    try {
+      const rect = await driver.waitFor(async () => {
+        const r = await driver.windowRect();
+        return r.width === 1100 && r.x === 410 ? r : null;
+      }, "the window to come back at its default size");
+      assert.deepEqual(rect, { x: 410, y: 160, width: 1100, height: 760 });
+      const saved = JSON.parse(readFileSync(stateFile, "utf8")).main;
+      assert.deepEqual([saved.x, saved.y, saved.width, saved.height], [410, 160, 1100, 760]);
+    } finally {
+      await driver.stop();
+      await home.remove();
+    }
+  });
 });
