@@ -45,6 +45,8 @@ Result<std::optional<std::filesystem::path>> selected_destination(AppPort& app, 
   const Answer paths = chosen.get();
   if (!paths) return fail("Save dialog unavailable");
   if (paths->empty()) return std::optional<std::filesystem::path>{};
+  // A network location chosen in the dialog has no local path.
+  if (paths->front().empty()) return fail("Cannot save at this location");
   return std::optional<std::filesystem::path>(paths->front());
 }
 

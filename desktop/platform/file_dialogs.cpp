@@ -14,15 +14,20 @@ struct PendingDialog {
   FileDialogDone done;
 };
 
+// A file without a local path (a network location) stays in the answer as
+// an empty path, so it is refused rather than taken for a cancel.
+std::filesystem::path local_path_of(GFile* file) {
+  char* path = g_file_get_path(file);
+  if (!path) return {};
+  std::filesystem::path local(path);
+  g_free(path);
+  return local;
+}
+
 std::vector<std::filesystem::path> chosen_paths(GtkFileChooser* chooser) {
   std::vector<std::filesystem::path> paths;
   GSList* files = gtk_file_chooser_get_files(chooser);
-  for (GSList* it = files; it; it = it->next) {
-    if (char* path = g_file_get_path(G_FILE(it->data))) {
-      paths.emplace_back(path);
-      g_free(path);
-    }
-  }
+  for (GSList* it = files; it; it = it->next) paths.push_back(local_path_of(G_FILE(it->data)));
   g_slist_free_full(files, g_object_unref);
   return paths;
 }
@@ -46,7 +51,8 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileDialogFilter>& f
 
 #ifdef TAVO_TEST_BUILD
 // Test seam: TAVO_TEST_DIALOG_ANSWER_FILE names a JSON file read at each
-// dialog (null cancels, a string or a list of strings is the choice); each
+// dialog (null cancels, a string or a list of strings is the choice, a path
+// or a URI such as sftp://host/file for a network location); each
 // request is appended as a JSON line to the same path with ".requests".
 bool answer_from_test_file(const FileDialogRequest& request, const FileDialogDone& done) {
   const char* file = std::getenv("TAVO_TEST_DIALOG_ANSWER_FILE");
@@ -62,11 +68,16 @@ bool answer_from_test_file(const FileDialogRequest& request, const FileDialogDon
   text << std::ifstream(file).rdbuf();
   auto answer = nlohmann::json::parse(text.str(), nullptr, false);
   std::vector<std::filesystem::path> paths;
-  if (answer.is_string()) paths.emplace_back(answer.get<std::string>());
+  const auto add = [&paths](const nlohmann::json& item) {
+    if (!item.is_string()) return;
+    GFile* file = g_file_new_for_commandline_arg(item.get_ref<const std::string&>().c_str());
+    paths.push_back(local_path_of(file));
+    g_object_unref(file);
+  };
   if (answer.is_array()) {
-    for (const auto& p : answer) {
-      if (p.is_string()) paths.emplace_back(p.get<std::string>());
-    }
+    for (const auto& p : answer) add(p);
+  } else {
+    add(answer);
   }
   g_idle_add([](gpointer data) -> gboolean {
     auto* job = static_cast<std::pair<FileDialogDone, std::vector<std::filesystem::path>>*>(data);

@@ -1,5 +1,6 @@
 #include "platform/plugin_router.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -109,7 +110,13 @@ void file_dialog(PluginCall& c, FileDialogRequest::Kind kind) {
   request.multiple = multiple->value_or(false);
   request.filters = read_filters(options);
   const bool many = kind == FileDialogRequest::Kind::Open && request.multiple;
-  c.host.show_file_dialog(std::move(request), [reply = c.reply, many](std::vector<std::filesystem::path> paths) {
+  const bool save = kind == FileDialogRequest::Kind::Save;
+  c.host.show_file_dialog(std::move(request), [reply = c.reply, many, save](std::vector<std::filesystem::path> paths) {
+    // Network locations have no local path; a save there is refused, and an
+    // open keeps the local files only.
+    const auto remote = std::remove_if(paths.begin(), paths.end(), [](const auto& p) { return p.empty(); });
+    if (remote != paths.end() && save) return reply(fail("Cannot save at this location"));
+    paths.erase(remote, paths.end());
     if (paths.empty()) return reply(Json(nullptr));
     if (!many) return reply(Json(paths.front().string()));
     Json list = Json::array();

@@ -23,7 +23,8 @@ struct FileDialogRequest {
   std::vector<FileDialogFilter> filters;
 };
 
-// The chosen paths; empty when the user cancelled.
+// The chosen paths; empty when the user cancelled. A choice that is not a
+// file on this computer (a network location) is an empty path.
 using FileDialogDone = std::function<void(std::vector<std::filesystem::path>)>;
 
 }  // namespace tavo

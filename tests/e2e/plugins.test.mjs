@@ -70,6 +70,15 @@ describe("plugins from the main window", () => {
     assert.deepEqual(requests[0].filters, [{ name: "File", extensions: ["md", "txt"] }]);
   });
 
+  test("a save to a network location is refused, not taken for a cancel", async () => {
+    writeFileSync(dialogFile, JSON.stringify("sftp://files.example/share/chosen.md"));
+    assert.deepEqual(await driver.invoke("plugin:dialog|save", {}), {
+      ok: false,
+      error: "Cannot save at this location",
+      type: "string",
+    });
+  });
+
   test("the opener opens web, mail and phone links and nothing else", async () => {
     for (const url of ["https://example.org/a", "mailto:team@example.org", "tel:+123"]) {
       assert.deepEqual(await driver.invoke("plugin:opener|open_url", { url }), { ok: true, value: null });

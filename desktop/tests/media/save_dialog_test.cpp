@@ -38,6 +38,14 @@ TEST(SaveDialogTest, CancelIsNoPath) {
   EXPECT_FALSE(chosen.value().has_value());
 }
 
+TEST(SaveDialogTest, ANetworkLocationIsRefusedNotTakenForACancel) {
+  FakeApp app;
+  app.dialog_answer = {std::filesystem::path()};
+  const auto chosen = selected_destination(app, "a.md", {"md"});
+  ASSERT_FALSE(chosen);
+  EXPECT_EQ(chosen.error(), "Cannot save at this location");
+}
+
 // A platform that loses the callback without calling it.
 struct DroppingApp : FakeApp {
   void show_file_dialog(FileDialogRequest, FileDialogDone) override {}
