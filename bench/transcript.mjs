@@ -5,11 +5,9 @@
 // main-thread task plus one frame). Run by hand, under a display:
 //
 //   TAVO_DESKTOP_EXE=build/test/desktop/tavo-desktop tests/e2e/with-display.sh node bench/transcript.mjs [--runs 3] [--sizes 2000,200]
-import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
-import path from "node:path";
 import { parseArgs } from "node:util";
 
-import { Driver, exe, makeHome } from "../tests/e2e/webdriver.mjs";
+import { appBesideEngine, Driver, makeHome } from "../tests/e2e/webdriver.mjs";
 
 const { values } = parseArgs({ options: { runs: { type: "string", default: "3" }, sizes: { type: "string", default: "2000,200" } } });
 const runs = Number(values.runs);
@@ -92,15 +90,11 @@ const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length 
 
 async function measure(messages) {
   const home = makeHome();
-  const app = path.join(home.home, "app");
-  mkdirSync(app);
-  copyFileSync(exe, path.join(app, "tavo-desktop"));
-  copyFileSync(path.join(path.dirname(exe), "tavo"), path.join(app, "tavo"));
-  writeFileSync(path.join(app, "fake-engine-scenario.json"), JSON.stringify({ histories: { Tavo: history(messages) } }));
+  const app = appBesideEngine(home, { histories: { Tavo: history(messages) } });
   const driver = await Driver.start(home.env);
   const results = { open: [], scroll: [] };
   try {
-    await driver.newSession([], path.join(app, "tavo-desktop"));
+    await driver.newSession([], app);
     await driver.waitFor(() => driver.execute(`return document.querySelectorAll(".transcript .transcript-bubble").length > 2`), "the transcript", 60_000);
     await driver.waitFor(() => driver.execute(`return [...document.querySelectorAll(".roster-row-name")].filter((name) => name.textContent === "Tavo" || name.textContent === "Mira").length === 2`), "the roster", 60_000);
     for (let run = 0; run < runs; run += 1) {

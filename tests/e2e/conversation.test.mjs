@@ -3,12 +3,12 @@
 // answer arrives with Markdown, code and an image from the tavo-media scheme,
 // and its timing chip. A screenshot is kept under the build.
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
 import { gradientPng } from "./png.mjs";
-import { Driver, exe, makeHome } from "./webdriver.mjs";
+import { appBesideEngine, Driver, exe, makeHome } from "./webdriver.mjs";
 
 const artifacts = process.env.TAVO_ARTIFACT_DIR ?? path.resolve(path.dirname(exe), "..", "artifacts");
 const id = "c4".repeat(32);
@@ -33,14 +33,9 @@ let driver;
 
 before(async () => {
   home = makeHome();
-  const app = path.join(home.home, "app");
-  mkdirSync(app);
-  copyFileSync(exe, path.join(app, "tavo-desktop"));
-  copyFileSync(path.join(path.dirname(exe), "tavo"), path.join(app, "tavo"));
-  writeFileSync(path.join(app, "chart.png"), gradientPng(320, 140));
-  writeFileSync(path.join(app, "fake-engine-scenario.json"), JSON.stringify(scenario));
+  const app = appBesideEngine(home, scenario, { "chart.png": gradientPng(320, 140) });
   driver = await Driver.start(home.env);
-  await driver.newSession([], path.join(app, "tavo-desktop"));
+  await driver.newSession([], app);
 });
 
 after(async () => {

@@ -1,7 +1,7 @@
 // A small WebDriver client for driving the real application through
 // WebKitWebDriver, with the process set-up every end-to-end test needs.
 import { spawn } from "node:child_process";
-import { mkdtempSync, mkdirSync, readFileSync, rmSync } from "node:fs";
+import { copyFileSync, mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
@@ -49,6 +49,18 @@ export function makeHome() {
       }
     },
   };
+}
+
+// A copy of the application beside the fake engine in the home, with the
+// engine's scenario and any files it serves; answers the copy's path.
+export function appBesideEngine(home, scenario, files = {}) {
+  const app = path.join(home.home, "app");
+  mkdirSync(app);
+  copyFileSync(exe, path.join(app, "tavo-desktop"));
+  copyFileSync(path.join(path.dirname(exe), "tavo"), path.join(app, "tavo"));
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(app, name), bytes);
+  writeFileSync(path.join(app, "fake-engine-scenario.json"), JSON.stringify(scenario));
+  return path.join(app, "tavo-desktop");
 }
 
 export function engineRecordOf(home) {

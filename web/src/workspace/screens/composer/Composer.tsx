@@ -24,6 +24,7 @@ import {
 import { MentionMenu, type MentionEntry } from "./MentionMenu";
 import { mediaNotice } from "./mediaNotice";
 import { scheduleCardsOf } from "./scheduleCards";
+import "../../../ui/controls/controls.css";
 import "./composer.css";
 
 export interface ComposerProps {
@@ -156,7 +157,7 @@ export function Composer({ model, t, phrase, locale, disconnected, scope, focusR
         <div className="composer-blocked" role="note">
           <span>{t("ws.runtimeAccess.runBlocked")}</span>
           {openInspector && (
-            <button type="button" onClick={openInspector}>
+            <button type="button" className="ui-button" onClick={openInspector}>
               {t("ws.runtimeAccess.openInspector")}
             </button>
           )}
@@ -179,12 +180,12 @@ export function Composer({ model, t, phrase, locale, disconnected, scope, focusR
           }}
         />
         <div className="composer-buttons">
-          <button type="button" className="composer-attach" aria-label={phrase("attach")} title={phrase("attach")} disabled={!hasConnection || disconnected || attaching} onClick={() => void attach()}>
+          <button type="button" className="ui-button composer-attach" aria-label={phrase("attach")} title={phrase("attach")} disabled={!hasConnection || disconnected || attaching} onClick={() => void attach()}>
             +
           </button>
           <button
             type="button"
-            className="composer-mention"
+            className="ui-button composer-mention"
             aria-label={phrase("mention")}
             title={phrase("mention")}
             aria-expanded={mentionOpen}
@@ -194,22 +195,22 @@ export function Composer({ model, t, phrase, locale, disconnected, scope, focusR
             @
           </button>
           {button === "stop" && (
-            <button type="button" className="composer-stop" disabled={disconnected || conversation?.state === "draining"} onClick={() => void model.cancel()}>
+            <button type="button" className="ui-button composer-stop" disabled={disconnected || conversation?.state === "draining"} onClick={() => void model.cancel()}>
               {t("ws.composer.stop")}
             </button>
           )}
           {button === "verify" && (
-            <button type="button" className="composer-verify" disabled={disconnected} onClick={() => void model.verifyPending()}>
+            <button type="button" className="ui-button composer-verify" disabled={disconnected} onClick={() => void model.verifyPending()}>
               {t("ws.composer.verify")}
             </button>
           )}
           {button === "send" && (
-            <button type="button" className="composer-send" disabled={!canSend(facts)} onClick={submit}>
+            <button type="button" className="ui-button ui-button-primary composer-send" disabled={!canSend(facts)} onClick={submit}>
               {t("ws.composer.send")}
             </button>
           )}
           {asyncRequestId !== null && (
-            <button type="button" className="composer-send" disabled={view.draft.trim() === "" || disconnected} onClick={submit}>
+            <button type="button" className="ui-button ui-button-primary composer-send" disabled={view.draft.trim() === "" || disconnected} onClick={submit}>
               {t("ws.question.async.send")}
             </button>
           )}

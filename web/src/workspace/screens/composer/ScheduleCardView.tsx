@@ -68,7 +68,7 @@ export function ScheduleCardView({ model, scope, agentId, colleagueName, colleag
       <div className="schedule-card-actions">
         <button
           type="button"
-          className="schedule-card-create"
+          className="ui-button ui-button-primary"
           disabled={creating || blank}
           onClick={() => {
             if (supported && colleagueSelected && agentId) void cards.create(model, scope, agentId);
@@ -78,6 +78,7 @@ export function ScheduleCardView({ model, scope, agentId, colleagueName, colleag
         </button>
         <button
           type="button"
+          className="ui-button"
           onClick={() => {
             const typed = cards.cancel();
             if (typed !== null) model.setDraft(typed);

@@ -144,11 +144,11 @@ export function StageDetails({ report, timings, alwaysShow, expandRequests, disa
       <p className="transcript-note">{t("ws.stages.overlap")}</p>
       <div className="stage-details-actions">
         {onExport && (
-          <button type="button" disabled={disabled || exportState?.kind === "running"} onClick={() => void runExport()}>
+          <button type="button" className="ui-button" disabled={disabled || exportState?.kind === "running"} onClick={() => void runExport()}>
             {t(exportState?.kind === "running" ? "ws.stages.exporting" : "ws.stages.export")}
           </button>
         )}
-        <button type="button" disabled={disabled} onClick={() => void copyText()}>
+        <button type="button" className="ui-button" disabled={disabled} onClick={() => void copyText()}>
           {t("ws.stages.copy")}
         </button>
         {copyState && <span role="status">{t(copyState.ok ? "ws.runtimeDiagnostic.copied" : "ws.runtimeDiagnostic.copyFailed")}</span>}

@@ -177,6 +177,7 @@ export function TimingChip({ report, timings, compactions, disabled, onFullDiagn
           <div className="timing-actions">
             <button
               type="button"
+              className="ui-button"
               onClick={() => {
                 close(false);
                 onFullDiagnostics(report.attemptId);
@@ -184,7 +185,7 @@ export function TimingChip({ report, timings, compactions, disabled, onFullDiagn
             >
               {t("ws.wait.fullDiagnostics")}
             </button>
-            <button type="button" disabled={disabled} onClick={() => void copyDiagnostics()}>
+            <button type="button" className="ui-button" disabled={disabled} onClick={() => void copyDiagnostics()}>
               {t("ws.wait.copy")}
             </button>
             {copy !== "" && <span role="status">{t(copy === "copied" ? "ws.wait.copied" : "ws.wait.copyFailed")}</span>}

@@ -20,6 +20,7 @@ import { TimingChip } from "./TimingChip";
 import { agentName, clockTime } from "./entryDisplay";
 import { transcriptPlan } from "./transcriptPlan";
 import { useProgressiveRows } from "./useProgressiveRows";
+import "../../../ui/controls/controls.css";
 import "./transcript.css";
 
 export interface TranscriptProps {

@@ -30,7 +30,7 @@ export function DraftTimingLine({ model, t }: { model: ConversationModel; t: Tra
           />
         </>
       )}
-      <button type="button" className="draft-stop" disabled={!stoppable} onClick={() => void model.cancel()}>
+      <button type="button" className="ui-button draft-stop" disabled={!stoppable} onClick={() => void model.cancel()}>
         {t("ws.wait.action.stop")}
       </button>
     </span>

@@ -19,13 +19,13 @@ export function NewSessionDialog({ t, running, canStop, renewDisabled, onStop, o
       <p>{t("ws.wait.newSessionBusy")}</p>
       <div className="wait-dialog-actions">
         {running ? (
-          <button type="button" className="wait-button-primary" disabled={!canStop} onClick={onStop}>
+          <button type="button" className="ui-button ui-button-primary" disabled={!canStop} onClick={onStop}>
             {t("ws.wait.action.stop")}
           </button>
         ) : (
           <button
             type="button"
-            className="wait-button-primary"
+            className="ui-button ui-button-primary"
             disabled={renewDisabled}
             onClick={() => {
               onClose();
@@ -35,7 +35,7 @@ export function NewSessionDialog({ t, running, canStop, renewDisabled, onStop, o
             {t("ws.wait.action.new-session")}
           </button>
         )}
-        <button type="button" onClick={onClose}>
+        <button type="button" className="ui-button" onClick={onClose}>
           {t("ws.wait.close")}
         </button>
       </div>

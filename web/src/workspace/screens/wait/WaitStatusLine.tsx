@@ -19,6 +19,7 @@ import {
   type WaitAction,
 } from "./waitActions";
 import { activityText, phaseText } from "./waitText";
+import "../../../ui/controls/controls.css";
 import "./wait.css";
 
 export interface WaitStatusLineProps {
@@ -87,7 +88,7 @@ export function WaitStatusLine({ model, agentName, runtimeLabel, disabled, onOpe
         {cooldown > 0 && <p className="wait-cooldown">{t("ws.runtimeDiagnostic.cooldown", { seconds: Math.ceil(cooldown / 1000) })}</p>}
         <div className="wait-actions">
           {actions.map((action) => (
-            <button key={action} type="button" disabled={disabled || (action === "retry" && cooldown > 0)} onClick={() => act(action)}>
+            <button key={action} type="button" className={action === actions[0] ? "ui-button ui-button-primary" : "ui-button"} disabled={disabled || (action === "retry" && cooldown > 0)} onClick={() => act(action)}>
               {t(`ws.wait.action.${action}`)}
             </button>
           ))}
@@ -121,11 +122,11 @@ export function WaitStatusLine({ model, agentName, runtimeLabel, disabled, onOpe
           <span className="wait-spacer" />
         )}
         {state.phase === "unknown" ? (
-          <button type="button" disabled={disabled} onClick={() => act("verify")}>
+          <button type="button" className="ui-button" disabled={disabled} onClick={() => act("verify")}>
             {t("ws.wait.action.verify")}
           </button>
         ) : (
-          <button type="button" className={urgent ? "wait-stop wait-stop-urgent" : "wait-stop"} disabled={!stoppable} onClick={() => act("stop")}>
+          <button type="button" className={urgent ? "ui-button wait-stop wait-stop-urgent" : "ui-button wait-stop"} disabled={!stoppable} onClick={() => act("stop")}>
             {t("ws.wait.action.stop")}
           </button>
         )}
@@ -136,7 +137,7 @@ export function WaitStatusLine({ model, agentName, runtimeLabel, disabled, onOpe
           {t(`ws.wait.hint.${state.hint}`, { runtime: runtimeLabel })}
           {state.highEffort && ` ${t("ws.wait.hint.high")}`}
           {renewable && (
-            <button type="button" disabled={disabled} onClick={() => act("new-session")}>
+            <button type="button" className="ui-button" disabled={disabled} onClick={() => act("new-session")}>
               {t("ws.wait.action.new-session")}
             </button>
           )}
