@@ -61,6 +61,16 @@ describe("theme mode", () => {
     expect(scheme.listeners.size).toBe(0);
   });
 
+  it("stops following the system scheme once another mode is stored", () => {
+    const scheme = fakeSystemScheme(false);
+    const stop = watchThemeMode("system");
+    saveThemeMode("light");
+    applyThemeMode("light");
+    scheme.switchTo(true);
+    expect(root.dataset.theme).toBe("light");
+    stop();
+  });
+
   it("does not follow the system scheme for light", () => {
     const scheme = fakeSystemScheme(false);
     watchThemeMode("light")();

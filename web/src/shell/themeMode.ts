@@ -52,7 +52,10 @@ export function watchThemeMode(mode: ThemeMode): () => void {
   applyThemeMode(mode);
   const query = mode === "system" ? darkSchemeQuery() : null;
   if (query === null) return () => {};
-  const onChange = () => applyThemeMode(mode);
+  // A mode chosen since (in settings) is stored first; the old watcher then stands down.
+  const onChange = () => {
+    if (readThemeMode() === mode) applyThemeMode(mode);
+  };
   if (typeof query.addEventListener === "function") {
     query.addEventListener("change", onChange);
     return () => query.removeEventListener("change", onChange);
