@@ -105,6 +105,7 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
     await page.getByRole("dialog", { name: "Confirm legacy connection import" }).getByRole("button", { name: "Confirm import into this workspace" }).click();
     await dialog.locator(".settings-list").first().getByRole("listitem", { name: "Older engine connection" }).waitFor();
     expect(paramsOf(sent(home, "workspace.connection.import")[0])).toMatchObject({ sourceId: "legacy-openai", approved: true });
+    await page.screenshot({ path: path.join(SCREENSHOTS, "settings-connections-en-light.png") });
   });
 
   it("keeps a draft on Keep editing and leaves it on Discard", async () => {

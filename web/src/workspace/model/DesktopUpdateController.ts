@@ -67,7 +67,7 @@ export function hasUpdateToShow(state: DesktopUpdateState): boolean {
   return state.phase === "available" && state.version !== state.preferences.skippedVersion;
 }
 
-const INITIAL: DesktopUpdateState = Object.freeze({
+export const IDLE_UPDATE_STATE: DesktopUpdateState = Object.freeze({
   phase: "latest",
   version: "",
   notes: "",
@@ -84,7 +84,7 @@ const closeQuietly = (handle: UpdateHandle | null) => {
 };
 
 export class DesktopUpdateController {
-  private state: DesktopUpdateState = INITIAL;
+  private state: DesktopUpdateState = IDLE_UPDATE_STATE;
   private readonly listeners = new Set<() => void>();
   private readonly deps: DesktopUpdateDependencies;
   private handle: UpdateHandle | null = null;

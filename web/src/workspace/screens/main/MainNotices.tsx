@@ -4,6 +4,7 @@
 import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { WorkspaceModelView } from "../../model/modelView";
+import { ErrorCallout } from "./ErrorCallout";
 import { noticeText } from "./noticeText";
 import { usageNotice } from "./usageNotice";
 
@@ -29,17 +30,7 @@ export function MainNotices({ view, disconnected, onReconnect, showUsage, t, phr
           </button>
         </div>
       )}
-      {view.error && (
-        <div className="main-banner main-banner-error" role="alert">
-          <span>{noticeText(view.error, t, locale)}</span>
-          {view.errorTechnicalDetail && (
-            <details className="main-technical">
-              <summary>{t("technicalDetails")}</summary>
-              <pre>{view.errorTechnicalDetail}</pre>
-            </details>
-          )}
-        </div>
-      )}
+      {view.error && <ErrorCallout error={view.error} detail={view.errorTechnicalDetail} t={t} locale={locale} />}
       {view.syncNotice && (
         <div className="main-banner main-banner-sync" role="status">
           {noticeText(view.syncNotice, t, locale)}

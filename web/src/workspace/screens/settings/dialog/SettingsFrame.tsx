@@ -8,7 +8,7 @@ import { ProductMark } from "../../../../ui/ProductMark/ProductMark";
 import { hasUpdateToShow } from "../../../model/DesktopUpdateController";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import { workspaceLabel } from "../../main/labels";
-import { noticeText } from "../../main/noticeText";
+import { ErrorCallout } from "../../main/ErrorCallout";
 import { AppearancePage } from "../appearance/AppearancePage";
 import { ConnectionsPage } from "../connections/ConnectionsPage";
 import { RuntimesPage } from "../runtimes/RuntimesPage";
@@ -189,17 +189,7 @@ export function SettingsFrame({ model, initialPage, root, production, device, t,
           {device_ ? `${t("ws.settings.device")} · ${t("ws.settings.allSpaces")}` : t("ws.settings.currentOnly")}
         </span>
         <p className="settings-detail">{t(PAGE_TABLE[page].detail)}</p>
-        {view.error && (
-          <div className="settings-alert" role="alert">
-            <span>{noticeText(view.error, t, locale)}</span>
-            {view.errorTechnicalDetail && (
-              <details>
-                <summary>{t("technicalDetails")}</summary>
-                <pre>{view.errorTechnicalDetail}</pre>
-              </details>
-            )}
-          </div>
-        )}
+        {view.error && <ErrorCallout error={view.error} detail={view.errorTechnicalDetail} t={t} locale={locale} className="settings-alert" />}
         {notice && (
           <p className="settings-alert" role="status">
             {t(notice)}

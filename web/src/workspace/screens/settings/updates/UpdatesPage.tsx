@@ -5,8 +5,7 @@ import { useState, useSyncExternalStore } from "react";
 import { copyText } from "../../../../ui/markdown/copyText";
 import type { DesktopUpdateInfo } from "../../../../native";
 import type { Translate } from "../../../../i18n/translator";
-import type { DesktopUpdateController, DesktopUpdateState } from "../../../model/DesktopUpdateController";
-import { DEFAULT_UPDATE_PREFERENCES } from "../../../model/workspaceSettings";
+import { IDLE_UPDATE_STATE, type DesktopUpdateController, type DesktopUpdateState } from "../../../model/DesktopUpdateController";
 
 export interface UpdatesPageProps {
   readonly controller: DesktopUpdateController | null;
@@ -15,17 +14,6 @@ export interface UpdatesPageProps {
   readonly locale: string;
 }
 
-const IDLE: DesktopUpdateState = {
-  phase: "latest",
-  version: "",
-  notes: "",
-  downloaded: 0,
-  total: null,
-  notice: false,
-  message: "",
-  preferences: DEFAULT_UPDATE_PREFERENCES,
-  installing: false,
-};
 const noController = () => () => {};
 
 export function progressText(downloaded: number, total: number | null): string {
@@ -52,7 +40,6 @@ function titleOf(state: DesktopUpdateState, t: Translate): string {
 
 function VersionFacts({ info, t }: { readonly info: DesktopUpdateInfo | null; readonly t: Translate }) {
   const [copied, setCopied] = useState(false);
-  const value = (text: string | undefined) => text || "—";
   const copy = async () => {
     if (!info) return;
     const text = `Tavo Desktop ${info.desktop}\nCore ${info.engine}\n${info.channel} / ${info.arch}`;
@@ -62,22 +49,17 @@ function VersionFacts({ info, t }: { readonly info: DesktopUpdateInfo | null; re
     <section className="settings-card-block">
       <h3>{t("ws.updates.version")}</h3>
       <dl className="settings-facts">
-        <div>
-          <dt>Desktop</dt>
-          <dd>{value(info?.desktop)}</dd>
-        </div>
-        <div>
-          <dt>{t("ws.updates.engine")}</dt>
-          <dd>{value(info?.engine)}</dd>
-        </div>
-        <div>
-          <dt>{t("ws.updates.channel")}</dt>
-          <dd>{value(info?.channel)}</dd>
-        </div>
-        <div>
-          <dt>{t("ws.updates.arch")}</dt>
-          <dd>{value(info?.arch)}</dd>
-        </div>
+        {[
+          ["Desktop", info?.desktop],
+          [t("ws.updates.engine"), info?.engine],
+          [t("ws.updates.channel"), info?.channel],
+          [t("ws.updates.arch"), info?.arch],
+        ].map(([name, text]) => (
+          <div key={name}>
+            <dt>{name}</dt>
+            <dd>{text || "—"}</dd>
+          </div>
+        ))}
       </dl>
       <button type="button" className="settings-button settings-button-quiet" disabled={!info} onClick={() => void copy()}>
         {t(copied ? "ws.updates.copied" : "ws.updates.copy")}
@@ -87,7 +69,7 @@ function VersionFacts({ info, t }: { readonly info: DesktopUpdateInfo | null; re
 }
 
 export function UpdatesPage({ controller, info, t, locale }: UpdatesPageProps) {
-  const state = useSyncExternalStore(controller?.subscribe ?? noController, () => controller?.getSnapshot() ?? IDLE);
+  const state = useSyncExternalStore(controller?.subscribe ?? noController, () => controller?.getSnapshot() ?? IDLE_UPDATE_STATE);
   if (info?.isolatedCandidate) {
     return (
       <section className="settings-section">
