@@ -28,7 +28,8 @@ test("the application opens the loaded Workspace from the engine beside it", asy
     await driver.newSession();
     const shown = await driver.waitFor(async () => {
       const screen = await driver.execute(loadedScreen);
-      return screen?.title === "Studio" ? screen : null;
+      // The title, roster and history arrive from separate answers: wait for all.
+      return screen?.title === "Studio" && screen.colleagues.length === 3 && screen.messages === 4 ? screen : null;
     }, "the loaded Workspace");
     assert.deepEqual(shown, { title: "Studio", colleagues: ["Tavo", "Jun", "Mira"], messages: 4, notice: false });
 
