@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "build_settings.hpp"
+#include "common/https_only.hpp"
 #include "common/versions.hpp"
 
 namespace tavo::crash {
@@ -95,17 +96,7 @@ Result<DesktopCrashReceipt> send_crash_report(const IntakeOptions& options, cons
   Exchange exchange;
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, endpoint->c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (options.ca_file) {
-    curl_easy_setopt(c, CURLOPT_CAINFO, options.ca_file->c_str());
-    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
-  }
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  restrict_to_verified_https(c, options.ca_file);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.time_limit.count()));
   curl_easy_setopt(c, CURLOPT_USERAGENT, user_agent.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());

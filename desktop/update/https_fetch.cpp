@@ -4,12 +4,11 @@
 
 #include <memory>
 
+#include "common/https_only.hpp"
 #include "common/versions.hpp"
 
 namespace tavo::update {
 namespace {
-
-constexpr long max_redirects = 5;
 
 void ensure_curl_initialised() {
   static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -83,17 +82,7 @@ Status fetch(const std::string& url, const FetchOptions& options, const ChunkSin
   const std::string user_agent = "Tavo/" + std::string(desktop_version);
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, max_redirects);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (options.ca_file) {
-    curl_easy_setopt(c, CURLOPT_CAINFO, options.ca_file->c_str());
-    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
-  }
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  restrict_to_verified_https(c, options.ca_file);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.total_timeout.count()));
   if (options.stall_window.count() > 0) {
