@@ -4,6 +4,7 @@
 
 #include "main_loop_timer.hpp"
 #include "random_ids.hpp"
+#include "scripted_waits.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -128,14 +129,9 @@ void reply_once(RpcContext& engine, FakeSpace& space, FakeChannel& channel, json
     }
   }
   if (script == Script::kApprove && first) {
-    channel.approvals.push_back({{"id", random_uuid()},
-                                 {"workspaceId", space.workspace_id},
-                                 {"resourceGeneration", space.resource_generation},
-                                 {"channelId", channel.id},
-                                 {"agentId", agent},
-                                 {"kind", "tool"},
-                                 {"expiresAt", "2099-01-01T00:00:00Z"},
-                                 {"title", "Publish the launch note"}});
+    json approval = scripted_approval(space, agent, "extension_call", "publish_note");
+    approval["channelId"] = channel.id;
+    channel.approvals.push_back(approval);
   }
   add_message(space, channel, turn_id, agent, reply_text(index, asked));
 }

@@ -7,11 +7,10 @@
 #include <map>
 #include <vector>
 
-#include "iso_time.hpp"
 #include "main_loop_timer.hpp"
-#include "method_params.hpp"
 #include "notifications.hpp"
 #include "random_ids.hpp"
+#include "scripted_waits.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -28,6 +27,8 @@ enum class StepKind {
   Answer,        // the answer settles the turn
   Fail,          // the runtime fails; `text` is the failure kind
   Compact,       // the context is summarised before the answer
+  Block,         // the runtime refuses to go on; `text` is the failure kind, the task waits for recovery
+  BlockCooling,  // ... after repeated start failures, with a retry cooldown
 };
 
 struct TurnStep {
@@ -52,9 +53,29 @@ const std::vector<TurnStep> kReply = {
     {400, StepKind::Answer, ""},
 };
 
+const std::vector<std::string> kFailureKinds = {
+    "not_installed", "version_incompatible", "runtime_auth_required", "runtime_auth_rejected", "runtime_network",
+    "runtime_proxy", "invalid_model", "runtime_quota", "runtime_rate_limit", "runtime_permission_denied",
+    "runtime_crashed", "project_not_trusted", "timeout", "spawn_failed", "runtime_failed"};
+
+constexpr int kCooldownMs = 3'000;
+
+// "block_<kind>" for every failure kind, and "cooldown_<kind>" for the same
+// block after repeated start failures.
+std::map<std::string, std::vector<TurnStep>> block_scripts() {
+  std::map<std::string, std::vector<TurnStep>> table;
+  for (const auto& kind : kFailureKinds) {
+    table["block_" + kind] = {{0, StepKind::SpawnStart, ""}, {100, StepKind::Block, kind}};
+    table["cooldown_" + kind] = {{0, StepKind::SpawnStart, ""}, {100, StepKind::BlockCooling, kind}};
+  }
+  return table;
+}
+
 // Script name -> steps. Tests choose them through the scenario's "turns".
 const std::map<std::string, std::vector<TurnStep>>& turn_scripts() {
-  static const std::map<std::string, std::vector<TurnStep>> table = {
+  static const std::map<std::string, std::vector<TurnStep>> table = [] {
+    std::map<std::string, std::vector<TurnStep>> scripts = block_scripts();
+    scripts.insert({
       {"reply", kReply},
       // The runtime process takes a minute to start: the wait line shows,
       // then the slow-start hint; Stop ends it.
@@ -72,7 +93,9 @@ const std::map<std::string, std::vector<TurnStep>>& turn_scripts() {
                       {240, StepKind::Preview, "Working on it"}, {400, StepKind::Answer, ""}}},
       // An answer with Markdown, code and a media item of the Workspace.
       {"rich", kReply},
-  };
+    });
+    return scripts;
+  }();
   return table;
 }
 
@@ -193,48 +216,6 @@ std::string answer_text(const Turn& turn) {
          "```sh\ngit tag v1.2.1 && git push --tags\n```\n\n![Release chart](/workspace/media/chart.png)\n";
 }
 
-constexpr long long kApprovalLifetimeSeconds = 3600;
-
-json pending_approval(const FakeSpace& space, const FakeColleague& colleague, const char* kind) {
-  return {{"id", random_uuid()},
-          {"kind", kind},
-          {"agentId", colleague.agent_id},
-          {"workspaceId", space.workspace_id},
-          {"resourceGeneration", space.resource_generation},
-          {"expiresAt", iso_time_from_now(kApprovalLifetimeSeconds)}};
-}
-
-// Messages that make a run end waiting on the user, so screens can be tried;
-// "hire:<name>" proposes a new colleague for the user to approve.
-void wait_on_user(RpcContext& engine, FakeColleague& colleague, const std::string& workspace_id, const std::string& message) {
-  FakeSpace* space = engine.workspace.space(workspace_id);
-  // An answer the user has not seen yet, unless the colleague is the one shown.
-  if (space->selected_agent_id != colleague.agent_id) colleague.unread_count += 1;
-  if (message.rfind("ask:", 0) == 0) {
-    colleague.pending_question = {{"id", random_uuid()}, {"prompt", message.substr(4)}};
-    colleague.run_state = "blocked";
-  } else if (message.rfind("approve:", 0) == 0) {
-    json approval = pending_approval(*space, colleague, "tool");
-    approval["title"] = message.substr(8);
-    space->approvals.push_back(approval);
-  } else if (message.rfind("hire:", 0) == 0) {
-    json approval = pending_approval(*space, colleague, "agent_create");
-    approval["draft"] = {{"displayName", trimmed(message.substr(5))},
-                         {"username", "colleague-" + random_uuid().substr(0, 8)},
-                         {"title", "Research assistant"},
-                         {"project", ""},
-                         {"runtimeId", "codex"},
-                         {"permissionTier", "controlled"},
-                         {"instructions", "Help with research."}};
-    space->approvals.push_back(approval);
-  }
-}
-
-json failure_reason(const std::string& kind) {
-  const json record = {{"runtime", "codex"}, {"kind", kind}, {"version", "0.42.1"}, {"loginSource", "host"},
-                       {"homeMatchesAccount", true}, {"elapsedMs", 300}, {"retryAtMs", 0}, {"consecutiveFailures", 1}};
-  return "Runtime stopped: tavo_runtime_failure_v1=" + record.dump();
-}
 
 json compaction(const Turn& turn, const FakeColleague& colleague) {
   return {
@@ -310,13 +291,22 @@ void play(Turn& turn, const TurnStep& step) {
       finish_records(turn, *colleague, at, "completed", nullptr, true);
       // The conversation keeps naming its last run, as the Core does.
       colleague->run_state = "idle";
-      wait_on_user(*turn.engine, *colleague, turn.workspace_id, turn.message);
+      if (FakeSpace* space = turn.engine->workspace.space(turn.workspace_id)) wait_on_user(*turn.engine, *space, *colleague, turn.message);
       break;
     case StepKind::Fail:
       if (has_open(*report, "spawn")) end_span(turn, *report, "spawn", at, nullptr, nullptr, "error", step.text);
       finish_records(turn, *colleague, at, "error", step.text, false);
-      colleague->block_reason = failure_reason(step.text);
+      colleague->block_reason = runtime_block_reason(step.text, 0);
       colleague->run_state = "error";
+      break;
+    case StepKind::Block:
+    case StepKind::BlockCooling:
+      // The conversation is idle again; its task waits for recovery.
+      if (has_open(*report, "spawn")) end_span(turn, *report, "spawn", at, nullptr, nullptr, "error", step.text);
+      finish_records(turn, *colleague, at, "error", step.text, false);
+      colleague->block_reason = runtime_block_reason(step.text, step.kind == StepKind::BlockCooling ? kCooldownMs : 0);
+      colleague->run_state = "idle";
+      colleague->task_state = "blocked";
       break;
   }
   colleague->revision += 1;
@@ -354,6 +344,7 @@ std::string start_turn(RpcContext& engine, FakeSpace& space, FakeColleague& coll
   colleague.run_id = run_id;
   colleague.run_state = "running";
   colleague.block_reason = nullptr;
+  if (colleague.task_state == "blocked") colleague.task_state = colleague.task_id.empty() ? "" : "running";
   colleague.revision += 1;
 
   const json identity = {{"workspaceId", space.workspace_id}, {"resourceGeneration", space.resource_generation},

@@ -94,6 +94,8 @@ json conversation(const FakeColleague& colleague) {
   if (!colleague.task_id.empty()) {
     record["objective"] = colleague.objective;
     record["taskState"] = colleague.task_state;
+  } else if (!colleague.task_state.empty()) {
+    record["taskState"] = colleague.task_state;
   }
   return record;
 }

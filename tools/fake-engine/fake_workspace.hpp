@@ -33,7 +33,7 @@ struct FakeColleague {
   // The task this conversation works on: "" for none.
   std::string task_id{};
   std::string objective{};
-  std::string task_state{};
+  std::string task_state{};  // also "blocked" without a task while a runtime block waits for recovery
 
   // The conversation: its revision, the run in progress and what it waits on.
   int revision = 1;

@@ -3,6 +3,7 @@
 #include "channels.hpp"
 #include "conversation_turns.hpp"
 #include "method_params.hpp"
+#include "scripted_waits.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -135,18 +136,7 @@ json session_paint(const MethodCall& call) {
   return nullptr;
 }
 
-// An approved proposal hires the colleague, with the user's edits when sent.
-void hire_from_draft(const MethodCall& call, FakeSpace& space, const json& approval) {
-  const json edited = call.params.value("draft", json());
-  const json& draft = edited.is_object() ? edited : approval["draft"];
-  const std::string name = trimmed(draft.value("displayName", ""));
-  if (name.empty()) refuse("parameters_invalid", kInvalidParams);
-  json profile = {{"displayName", name}};
-  if (draft.contains("title") && draft["title"].is_string()) profile["title"] = draft["title"];
-  FakeColleague& hired = space.hire(name, profile);
-  hired.runtime_id = draft.value("runtimeId", "codex");
-}
-
+// An approval is answered once: the answer removes it, so a second one is refused.
 json approval_respond(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   const std::string id = string_param(call, "approvalId");
@@ -155,7 +145,9 @@ json approval_respond(const MethodCall& call) {
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->value("id", "") == id) {
       const std::string agent = it->value("agentId", "");
-      if (approved && it->value("kind", "") == "agent_create") hire_from_draft(call, space, *it);
+      const json approval = *it;
+      const json draft = call.params.contains("draft") ? call.params["draft"] : json();
+      if (approved) apply_approval(call.engine, space, approval, draft);
       list.erase(it);
       call.engine.announce_change(space.workspace_id, agent);
       return nullptr;
