@@ -14,6 +14,7 @@ import { ChannelComposer } from "./ChannelComposer";
 import { ChannelDialog, type ChannelDialogMode } from "./ChannelDialog";
 import { ChannelThreadView } from "./ChannelThreadView";
 import { channelColleagues } from "./colleagues";
+import { channelCardRenderers } from "../cards/channelCards";
 import { plainRenderers, type ChannelRenderers } from "./renderers";
 import { transcriptRenderer } from "./transcriptRenderer";
 import { useBoundChannels } from "./useBoundChannels";
@@ -44,7 +45,7 @@ export function ChannelSection({ model, view, t, phrase, locale, disconnected, r
   const [dialog, setDialog] = useState<ChannelDialogMode | null>(null);
   const composerFocus = useRef<{ focus(): void } | null>(null);
   const shownRenderers = useMemo(
-    () => renderers ?? { ...plainRenderers(t), transcript: transcriptRenderer(model, t, phrase, locale) },
+    () => renderers ?? { ...plainRenderers(t), ...channelCardRenderers(t, phrase, locale), transcript: transcriptRenderer(model, t, phrase, locale) },
     [renderers, model, t, phrase, locale],
   );
   const workspace = view.workspace;

@@ -262,7 +262,7 @@ export function ChannelThreadView(props: ChannelThreadViewProps) {
       {page.hasNewer && historyNav("bottom")}
       {conversation.approvals.map((card) => (
         <Fragment key={card.id}>
-          {renderers.approval({ card, disabled: disabled, respond: (approved) => void model.respond(card, approved) })}
+          {renderers.approval({ card, disabled: disabled, respond: (approved) => model.respond(card, approved) })}
         </Fragment>
       ))}
       <StateLine state={conversation.state} queueUsable={queueUsable} t={t} />

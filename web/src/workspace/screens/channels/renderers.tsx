@@ -16,7 +16,7 @@ export interface TranscriptRenderProps {
 export interface ApprovalRenderProps {
   readonly card: ChannelApproval;
   readonly disabled: boolean;
-  readonly respond: (approved: boolean) => void;
+  readonly respond: (approved: boolean) => Promise<void> | void;
 }
 
 export interface QuestionRenderProps {

@@ -5,6 +5,7 @@
 import { useMemo } from "react";
 import type { JsonObject } from "../../core/json";
 import { selectedAgent } from "../../model/keys";
+import { ConversationCards } from "../cards/ConversationCards";
 import { Composer } from "../composer/Composer";
 import { ScheduleCardView } from "../composer/ScheduleCardView";
 import { ColleagueAvatar } from "../main/ColleagueAvatar";
@@ -50,7 +51,8 @@ export function TranscriptSlot({ model, view, t, phrase, locale, disconnected, h
   );
 }
 
-export function ConversationCardsSlot({ model, view, t, locale, disconnected, scope, openSettings, follow }: ConversationCardsSlotProps) {
+export function ConversationCardsSlot(props: ConversationCardsSlotProps) {
+  const { model, view, t, locale, disconnected, scope, openSettings, follow } = props;
   const workspace = view.workspace;
   const agent = selectedAgent(workspace);
   if (!workspace) return null;
@@ -68,6 +70,7 @@ export function ConversationCardsSlot({ model, view, t, locale, disconnected, sc
         t={t}
         locale={locale}
       />
+      <ConversationCards {...props} />
       <WaitStatusLine
         key={`${scope}:${workspace.conversation.sessionId ?? ""}`}
         model={model}

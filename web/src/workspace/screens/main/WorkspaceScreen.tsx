@@ -357,6 +357,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
         showNotice={showNotice}
         endRef={endMarker}
         follow={keepAtEnd}
+        focusComposer={() => composerFocus.current?.focus()}
       />
     );
   } else if (!workspace && !view.loading) {

@@ -63,6 +63,8 @@ export interface ConversationCardsSlotProps extends SlotBase {
   readonly showNotice: (text: string) => void;
   // Keeps the thread at its end while the user follows it.
   readonly follow: () => void;
+  // Puts the cursor in the composer, for an answer typed there.
+  readonly focusComposer: () => void;
 }
 
 /** The composer footer of a chat. */

@@ -1,0 +1,48 @@
+// A retry that waits out the Core's cooldown after repeated start failures.
+// It counts down on its own and only ever acts on a click.
+
+import { useEffect, useState } from "react";
+import type { Translate } from "../../../i18n/translator";
+import type { RuntimeFailureRecord } from "../../runs/runtimeFailure";
+
+export interface CooldownRetryProps {
+  readonly diagnostic: RuntimeFailureRecord;
+  readonly disabled: boolean;
+  readonly label?: string;
+  readonly onRetry: () => void;
+  readonly t: Translate;
+}
+
+export function cooldownRemaining(diagnostic: RuntimeFailureRecord, nowMs: number): number {
+  return Math.max(0, diagnostic.retryAtMs - nowMs);
+}
+
+export function CooldownRetry({ diagnostic, disabled, label, onRetry, t }: CooldownRetryProps) {
+  const [now, setNow] = useState(() => Date.now());
+  const remaining = cooldownRemaining(diagnostic, now);
+  useEffect(() => {
+    if (remaining <= 0) return;
+    const timer = setTimeout(() => setNow(Date.now()), Math.min(remaining, 1_000));
+    return () => clearTimeout(timer);
+  }, [remaining]);
+  const cooling = remaining > 0;
+  return (
+    <>
+      {cooling && (
+        <p className="cards-cooldown" role="status">
+          {t("ws.runtimeDiagnostic.cooldown", { seconds: Math.ceil(remaining / 1_000) })}
+        </p>
+      )}
+      <button
+        type="button"
+        className="cards-button cards-button-primary"
+        disabled={disabled || cooling}
+        onClick={() => {
+          if (!disabled && cooldownRemaining(diagnostic, Date.now()) <= 0) onRetry();
+        }}
+      >
+        {label ?? t("ws.resume.retry")}
+      </button>
+    </>
+  );
+}
