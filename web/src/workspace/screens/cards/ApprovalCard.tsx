@@ -84,6 +84,8 @@ export function ApprovalCard({ card, responder, disabled, locale, t, phrase, onR
     setBusy(true);
     try {
       await work();
+    } catch {
+      // The model reports a failed answer in its error line; the card only clears its mark.
     } finally {
       running.current = false;
       setBusy(false);

@@ -2,7 +2,7 @@
 // the composer. An answer leaves the draft alone.
 
 import type { Translate } from "../../../i18n/translator";
-import type { AsyncQuestion } from "./questionRules";
+import { shownOptions, useQuestionLanguages, type AsyncQuestion } from "./questionRules";
 
 export interface AsyncQuestionCardsProps {
   readonly questions: readonly AsyncQuestion[];
@@ -13,12 +13,14 @@ export interface AsyncQuestionCardsProps {
 }
 
 export function AsyncQuestionCards({ questions, disabled, t, onAnswer, onTypeAnswer }: AsyncQuestionCardsProps) {
+  useQuestionLanguages();
   const single = questions.length === 1;
   return (
     <>
       {questions.map((question) => {
         const title = question.header?.trim() || t("ws.question.async.title");
-        const hasOptions = question.options.length > 0;
+        const options = shownOptions(question.options);
+        const hasOptions = options.length > 0;
         return (
           <section key={question.requestId} className="cards-card cards-async" role="group" aria-label={title}>
             <header className="cards-head">
@@ -30,7 +32,7 @@ export function AsyncQuestionCards({ questions, disabled, t, onAnswer, onTypeAns
             <p className="cards-question-text">{question.question}</p>
             {hasOptions && (
               <div className="cards-options" role="group" aria-label={t("ws.question.choices")}>
-                {question.options.map((option, index) => (
+                {options.map((option, index) => (
                   <button key={`${index}:${option}`} type="button" className="cards-button cards-option" disabled={disabled} onClick={() => onAnswer(question.requestId, option)}>
                     {option}
                   </button>

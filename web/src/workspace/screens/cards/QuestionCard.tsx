@@ -5,7 +5,7 @@
 import type { Translate } from "../../../i18n/translator";
 import type { Conversation } from "../../core/conversation";
 import { connectionFailureReason } from "../../runs/conversationReadings";
-import { questionStatusKey, questionText, savedStepKey, type BlockingQuestion } from "./questionRules";
+import { questionStatusKey, questionText, savedStepKey, shownOptions, useQuestionLanguages, type BlockingQuestion } from "./questionRules";
 
 export interface QuestionCardProps {
   readonly question: BlockingQuestion;
@@ -20,12 +20,15 @@ export interface QuestionCardProps {
 }
 
 export function QuestionCard({ question, conversation, disabled, supported, t, onAnswer, onPause, onRepair, onTypeAnswer }: QuestionCardProps) {
+  useQuestionLanguages();
   const running = conversation.state === "running" || conversation.state === "draining";
   const connection = connectionFailureReason(conversation);
   const continueAllowed = conversation.resumeAdmission?.allowed !== false;
   const blocked = disabled || !supported || running || connection !== null || !continueAllowed;
   const step = savedStepKey(question.step);
-  const hasOptions = question.options.length > 0;
+  // Filtered again here: the Chinese "other" texts may have loaded since.
+  const options = shownOptions(question.options);
+  const hasOptions = options.length > 0;
   const title = question.header?.trim() || t("ws.question.title");
   return (
     <section className="cards-card cards-question" role="group" aria-label={title}>
@@ -34,7 +37,7 @@ export function QuestionCard({ question, conversation, disabled, supported, t, o
           ?
         </span>
         <h3 className="cards-title">{title}</h3>
-        <span className="cards-state">{t(questionStatusKey(question))}</span>
+        <span className="cards-state">{t(questionStatusKey({ ...question, options }))}</span>
       </header>
       <p className="cards-question-text">{questionText(question, t)}</p>
       {step && (
@@ -63,7 +66,7 @@ export function QuestionCard({ question, conversation, disabled, supported, t, o
       )}
       {hasOptions && (
         <div className="cards-options" role="group" aria-label={t("ws.question.choices")}>
-          {question.options.map((option, index) => (
+          {options.map((option, index) => (
             <button key={`${index}:${option}`} type="button" className="cards-button cards-option" disabled={blocked} onClick={() => !blocked && onAnswer(question.id, option)}>
               {option}
             </button>

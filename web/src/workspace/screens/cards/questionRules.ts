@@ -2,7 +2,8 @@
 // question's text (a known Core text in the interface language), its saved
 // step, and why answering is blocked.
 
-import { lookupMessage } from "../../../i18n/catalogues";
+import { useEffect, useState } from "react";
+import { loadCatalogue, lookupMessage } from "../../../i18n/catalogues";
 import type { Translate } from "../../../i18n/translator";
 
 export const QUESTION_REASONS = [
@@ -27,16 +28,36 @@ export interface BlockingQuestion {
 }
 
 const CHINESE = ["zh-Hans", "zh-Hant"] as const;
-const OTHER_TEXTS = new Set([
-  "Other (type an answer)",
-  "其它（输入）",
-  "其它（輸入）",
-  ...CHINESE.map((language) => lookupMessage(language, "ws.question.otherInput")),
-]);
+
+// The texts of both Chinese catalogues are recognised whatever the interface
+// language, so the cards load them once; until then the fixed texts serve.
+export function useQuestionLanguages(): void {
+  const [, setLoaded] = useState(false);
+  useEffect(() => {
+    let live = true;
+    void Promise.all(CHINESE.map((tag) => loadCatalogue("ws", tag))).then(
+      () => live && setLoaded(true),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, []);
+}
+
+function otherTexts(): Set<string> {
+  return new Set([
+    "Other (type an answer)",
+    "其它（输入）",
+    "其它（輸入）",
+    ...CHINESE.map((language) => lookupMessage(language, "ws.question.otherInput")),
+  ]);
+}
 
 export function shownOptions(options: unknown): string[] {
   if (!Array.isArray(options)) return [];
-  return options.filter((option): option is string => typeof option === "string" && !OTHER_TEXTS.has(option.trim()));
+  const others = otherTexts();
+  return options.filter((option): option is string => typeof option === "string" && !others.has(option.trim()));
 }
 
 const optionalText = (value: unknown) => (typeof value === "string" ? value : undefined);
