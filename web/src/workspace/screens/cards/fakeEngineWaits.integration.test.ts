@@ -1,0 +1,96 @@
+// The fake engine's scripted approvals, questions and runtime blocks, read
+// through the model as the cards read them. Runs when the native build is there.
+import { afterEach, describe, expect, it } from "vitest";
+import { createTranslator } from "../../../i18n/translator";
+import { WorkspaceConnectionController } from "../../connection/WorkspaceConnectionController";
+import { WorkspaceCoreClient } from "../../core/client";
+import { fakeLocalization } from "../../core/testing/fakeLocalization";
+import type { WorkspaceModel } from "../../model/WorkspaceModel";
+import { recoveryApplies } from "../../runs/conversationReadings";
+import { eventually, fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../../testing/fakeEngineProcess";
+import { APPROVAL_KINDS, pendingApprovals } from "./approvalRules";
+import { readBlockingQuestion } from "./questionRules";
+import { recoveryPlan } from "./recoveryPlan";
+
+const CAPABILITIES = ["workspace.v1", "workspace.i18n.v1", "workspace.runtime-stage-events.v1", "workspace.user-interaction.v1", "workspace.interaction.v2"];
+const t = createTranslator("en");
+const running: RunningEngine[] = [];
+const controllers: WorkspaceConnectionController[] = [];
+
+afterEach(() => {
+  for (const controller of controllers.splice(0)) controller.stop();
+  for (const engine of running.splice(0)) engine.stop();
+});
+
+async function connectedModel(turns: string[]): Promise<WorkspaceModel> {
+  const engine = await startFakeEngine({ capabilities: CAPABILITIES, turns });
+  running.push(engine);
+  const controller = new WorkspaceConnectionController(async () => engine.connection, {
+    client: (connection, onDisconnect) =>
+      new WorkspaceCoreClient(connection, onDisconnect, { localization: fakeLocalization(), socketFactory: nodeSocketFactory }),
+  });
+  controllers.push(controller);
+  await controller.start();
+  return controller.getSnapshot().model as WorkspaceModel;
+}
+
+const workspaceOf = (model: WorkspaceModel) => model.getSnapshot().workspace!;
+
+async function sendAndSettle(model: WorkspaceModel, text: string) {
+  const before = workspaceOf(model).conversation.history.length;
+  model.setDraft(text);
+  await model.send();
+  await eventually(() => {
+    const { conversation } = workspaceOf(model);
+    return conversation.state !== "running" && conversation.history.length > before + 1;
+  });
+}
+
+// The whole refusal as text: the Core's code travels in its technical detail.
+async function refusal(work: Promise<unknown>): Promise<string> {
+  try {
+    await work;
+    return "";
+  } catch (failure) {
+    return JSON.stringify(failure, Object.getOwnPropertyNames(failure));
+  }
+}
+
+describe.skipIf(!fakeEngineExe)("scripted waits of the fake engine", () => {
+  it("raises every approval kind as a card would show it, and takes one answer each", async () => {
+    const model = await connectedModel(["reply"]);
+    for (const kind of APPROVAL_KINDS) await sendAndSettle(model, `approve:${kind}`);
+    await eventually(() => pendingApprovals(workspaceOf(model), Date.now()).length === APPROVAL_KINDS.length);
+    const [first] = pendingApprovals(workspaceOf(model), Date.now());
+    const view = workspaceOf(model);
+    const answer = () =>
+      model.call("workspace.approval.respond", { workspaceId: view.workspaceId, expectedGeneration: view.resourceGeneration, approvalId: first!.id, approved: false });
+    await answer();
+    expect(await refusal(answer())).toMatch(/approval_unavailable/);
+  });
+
+  it("takes a question's answer once", async () => {
+    const model = await connectedModel(["reply"]);
+    await sendAndSettle(model, "ask-lookup_ambiguous:Which Mia?|Mia Chen|Mia Park");
+    const question = readBlockingQuestion(workspaceOf(model).conversation.pendingQuestion)!;
+    expect(question).toMatchObject({ reason: "lookup_ambiguous", options: ["Mia Chen", "Mia Park"] });
+    const view = workspaceOf(model);
+    const pause = () =>
+      model.call("workspace.session.pause-question", { workspaceId: view.workspaceId, expectedGeneration: view.resourceGeneration, agentId: view.selectedAgentId, questionId: question.id });
+    await pause();
+    expect(await refusal(pause())).toMatch(/question_changed/);
+  });
+
+  it("blocks a run with a runtime failure and a cooldown the recovery card reads", async () => {
+    const model = await connectedModel(["cooldown_runtime_crashed"]);
+    model.setDraft("Start");
+    await model.send();
+    await eventually(() => workspaceOf(model).conversation.blockReason?.includes("tavo_runtime_failure_v1=") === true);
+    const { conversation } = workspaceOf(model);
+    expect(recoveryApplies(conversation, null)).toBe(true);
+    const plan = recoveryPlan({ conversation, runtimeId: "codex", loginSource: null, runtimeUpdate: null, canNewSession: false, nowMs: Date.now() }, t);
+    expect(plan.title).toBe(t("ws.resume.runtime.runtime_crashed.title"));
+    expect(plan.diagnostic!.retryAtMs - Date.now()).toBeGreaterThan(1_000);
+    expect(plan.diagnostic!.consecutiveFailures).toBe(3);
+  });
+});
