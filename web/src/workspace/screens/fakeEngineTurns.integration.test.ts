@@ -1,12 +1,10 @@
 // The fake engine's conversation turns, read through the model as the screens
 // read them. Runs when the native build is there.
 import { afterEach, describe, expect, it } from "vitest";
-import { WorkspaceCoreClient } from "../core/client";
-import { fakeLocalization } from "../core/testing/fakeLocalization";
-import { WorkspaceConnectionController } from "../connection/WorkspaceConnectionController";
 import type { WorkspaceModel } from "../model/WorkspaceModel";
 import { latestReport } from "../runs/runReports";
-import { eventually, fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../testing/fakeEngineProcess";
+import { eventually, fakeEngineExe } from "../testing/fakeEngineProcess";
+import { fakeEngineModels } from "../testing/fakeEngineModel";
 import { transcriptPlan } from "./transcript/transcriptPlan";
 import { showsFailure } from "./wait/waitActions";
 
@@ -18,25 +16,9 @@ const CAPABILITIES = [
   "workspace.runtime-stage-events.v1",
 ];
 
-const running: RunningEngine[] = [];
-const controllers: WorkspaceConnectionController[] = [];
-
-afterEach(() => {
-  for (const controller of controllers.splice(0)) controller.stop();
-  for (const engine of running.splice(0)) engine.stop();
-});
-
-async function connectedModel(turns: string[]): Promise<WorkspaceModel> {
-  const engine = await startFakeEngine({ capabilities: CAPABILITIES, turns });
-  running.push(engine);
-  const controller = new WorkspaceConnectionController(async () => engine.connection, {
-    client: (connection, onDisconnect) =>
-      new WorkspaceCoreClient(connection, onDisconnect, { localization: fakeLocalization(), socketFactory: nodeSocketFactory }),
-  });
-  controllers.push(controller);
-  await controller.start();
-  return controller.getSnapshot().model as WorkspaceModel;
-}
+const models = fakeEngineModels();
+afterEach(() => models.stopAll());
+const connectedModel = (turns: string[]) => models.connect({ capabilities: CAPABILITIES, turns });
 
 const conversationOf = (model: WorkspaceModel) => model.getSnapshot().workspace!.conversation;
 

@@ -2,37 +2,19 @@
 // through the model as the cards read them. Runs when the native build is there.
 import { afterEach, describe, expect, it } from "vitest";
 import { createTranslator } from "../../../i18n/translator";
-import { WorkspaceConnectionController } from "../../connection/WorkspaceConnectionController";
-import { WorkspaceCoreClient } from "../../core/client";
-import { fakeLocalization } from "../../core/testing/fakeLocalization";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import { recoveryApplies } from "../../runs/conversationReadings";
-import { eventually, fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../../testing/fakeEngineProcess";
+import { eventually, fakeEngineExe } from "../../testing/fakeEngineProcess";
+import { fakeEngineModels } from "../../testing/fakeEngineModel";
 import { APPROVAL_KINDS, pendingApprovals } from "./approvalRules";
 import { readBlockingQuestion } from "./questionRules";
 import { recoveryPlan } from "./recoveryPlan";
 
 const CAPABILITIES = ["workspace.v1", "workspace.i18n.v1", "workspace.runtime-stage-events.v1", "workspace.user-interaction.v1", "workspace.interaction.v2"];
 const t = createTranslator("en");
-const running: RunningEngine[] = [];
-const controllers: WorkspaceConnectionController[] = [];
-
-afterEach(() => {
-  for (const controller of controllers.splice(0)) controller.stop();
-  for (const engine of running.splice(0)) engine.stop();
-});
-
-async function connectedModel(turns: string[]): Promise<WorkspaceModel> {
-  const engine = await startFakeEngine({ capabilities: CAPABILITIES, turns });
-  running.push(engine);
-  const controller = new WorkspaceConnectionController(async () => engine.connection, {
-    client: (connection, onDisconnect) =>
-      new WorkspaceCoreClient(connection, onDisconnect, { localization: fakeLocalization(), socketFactory: nodeSocketFactory }),
-  });
-  controllers.push(controller);
-  await controller.start();
-  return controller.getSnapshot().model as WorkspaceModel;
-}
+const models = fakeEngineModels();
+afterEach(() => models.stopAll());
+const connectedModel = (turns: string[]) => models.connect({ capabilities: CAPABILITIES, turns });
 
 const workspaceOf = (model: WorkspaceModel) => model.getSnapshot().workspace!;
 
