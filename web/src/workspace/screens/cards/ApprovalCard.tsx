@@ -233,10 +233,10 @@ export function ApprovalCard({ card, responder, disabled, locale, t, phrase, onR
       <footer className="cards-foot">
         {layout.boundary && <p className="cards-note">{layout.boundary}</p>}
         <div className="cards-actions">
-          <button type="button" className="cards-button" disabled={off} onClick={() => answer(false)}>
+          <button type="button" className="ui-button" disabled={off} onClick={() => answer(false)}>
             {layout.decline}
           </button>
-          <button type="button" className="cards-button cards-button-primary" disabled={off || !layout.confirmable} onClick={() => layout.confirmable && answer(true)}>
+          <button type="button" className="ui-button ui-button-primary" disabled={off || !layout.confirmable} onClick={() => layout.confirmable && answer(true)}>
             {layout.confirm}
           </button>
         </div>

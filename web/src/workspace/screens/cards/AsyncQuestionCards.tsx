@@ -33,11 +33,11 @@ export function AsyncQuestionCards({ questions, disabled, t, onAnswer, onTypeAns
             {hasOptions && (
               <div className="cards-options" role="group" aria-label={t("ws.question.choices")}>
                 {options.map((option, index) => (
-                  <button key={`${index}:${option}`} type="button" className="cards-button cards-option" disabled={disabled} onClick={() => onAnswer(question.requestId, option)}>
+                  <button key={`${index}:${option}`} type="button" className="ui-button cards-option" disabled={disabled} onClick={() => onAnswer(question.requestId, option)}>
                     {option}
                   </button>
                 ))}
-                <button type="button" className="cards-button cards-option" disabled={disabled || !single} onClick={onTypeAnswer}>
+                <button type="button" className="ui-button cards-option" disabled={disabled || !single} onClick={onTypeAnswer}>
                   {t("ws.question.otherInput")}
                 </button>
               </div>

@@ -50,7 +50,7 @@ export function ColleagueDraftForm(props: ColleagueDraftFormProps) {
         <div className="cards-note">
           {phrase("archivedName", { name: draft.displayName.trim() })}
           {props.onRestore && (
-            <button type="button" className="cards-button" disabled={busy} onClick={props.onRestore}>
+            <button type="button" className="ui-button" disabled={busy} onClick={props.onRestore}>
               {phrase("restore")}
             </button>
           )}

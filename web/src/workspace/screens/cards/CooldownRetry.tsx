@@ -35,7 +35,7 @@ export function CooldownRetry({ diagnostic, disabled, label, onRetry, t }: Coold
       )}
       <button
         type="button"
-        className="cards-button cards-button-primary"
+        className="ui-button ui-button-primary"
         disabled={disabled || cooling}
         onClick={() => {
           if (!disabled && cooldownRemaining(diagnostic, Date.now()) <= 0) onRetry();

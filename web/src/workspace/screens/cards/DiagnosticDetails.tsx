@@ -23,7 +23,7 @@ export function DiagnosticDetails({ diagnostic, t, stageReport }: DiagnosticDeta
         {summary}
       </pre>
       <div className="cards-actions">
-        <button type="button" className="cards-button" onClick={() => void copy()}>
+        <button type="button" className="ui-button" onClick={() => void copy()}>
           {t("ws.runtimeDiagnostic.copy")}
         </button>
         {copied && (

@@ -59,7 +59,7 @@ export function QuestionCard({ question, conversation, disabled, supported, t, o
       {connection && (
         <div className="cards-alert" role="alert">
           <p>{t(`ws.resume.${connection}`)}</p>
-          <button type="button" className="cards-button" disabled={disabled} onClick={onRepair}>
+          <button type="button" className="ui-button" disabled={disabled} onClick={onRepair}>
             {t("ws.resume.repairAction")}
           </button>
         </div>
@@ -67,11 +67,11 @@ export function QuestionCard({ question, conversation, disabled, supported, t, o
       {hasOptions && (
         <div className="cards-options" role="group" aria-label={t("ws.question.choices")}>
           {options.map((option, index) => (
-            <button key={`${index}:${option}`} type="button" className="cards-button cards-option" disabled={blocked} onClick={() => !blocked && onAnswer(question.id, option)}>
+            <button key={`${index}:${option}`} type="button" className="ui-button cards-option" disabled={blocked} onClick={() => !blocked && onAnswer(question.id, option)}>
               {option}
             </button>
           ))}
-          <button type="button" className="cards-button cards-option" disabled={blocked} onClick={onTypeAnswer}>
+          <button type="button" className="ui-button cards-option" disabled={blocked} onClick={onTypeAnswer}>
             {t("ws.question.otherInput")}
           </button>
         </div>
@@ -82,7 +82,7 @@ export function QuestionCard({ question, conversation, disabled, supported, t, o
           {t("ws.question.saved")} {t("ws.question.noDefault")}
         </p>
         {onPause && (
-          <button type="button" className="cards-button" disabled={disabled || !supported || running} onClick={() => onPause(question.id)}>
+          <button type="button" className="ui-button" disabled={disabled || !supported || running} onClick={() => onPause(question.id)}>
             {t("ws.question.pause")}
           </button>
         )}

@@ -114,7 +114,7 @@ export function RecoveryCard(props: RecoveryCardProps) {
             <button
               key={action}
               type="button"
-              className={PRIMARY.includes(action) ? "cards-button cards-button-primary" : "cards-button"}
+              className={PRIMARY.includes(action) ? "ui-button ui-button-primary" : "ui-button"}
               disabled={off}
               onClick={() => !off && act()}
             >
