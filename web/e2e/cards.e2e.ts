@@ -78,6 +78,16 @@ describe.skipIf(!fakeEngineExe)("approval, question and recovery cards", () => {
     expect(answer).toMatchObject({ approved: true, draft: { displayName: "Nora Lindqvist", runtimeId: "codex", permissionTier: "controlled" } });
   });
 
+  it("creates a group from its card", async () => {
+    const { page, calls } = await open(["reply"]);
+    await send(page, "approve:group_create:Launch crew");
+    const card = page.locator(".cards-approval[data-kind=group_create]");
+    await card.getByRole("button", { name: "Create group" }).click();
+    await card.waitFor({ state: "detached" });
+    await page.locator(".main-sidebar", { hasText: "Launch crew" }).waitFor();
+    expect(calls("workspace.approval.respond")).toEqual([expect.objectContaining({ approved: true })]);
+  });
+
   it("answers a blocking question once and the task goes on", async () => {
     const { page, calls } = await open(["reply"]);
     await send(page, "ask:Which launch day?|Friday|Monday");

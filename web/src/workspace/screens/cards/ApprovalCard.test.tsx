@@ -38,7 +38,7 @@ function agent(name: string, state: "active" | "archived"): AgentRecord {
 
 interface Sent { readonly approved: boolean; readonly draft: unknown }
 
-async function show(card: ApprovalEntry, options: { platform?: RuntimePlatform | null; agents?: AgentRecord[]; runtimes?: string[]; answer?: Promise<void> } = {}) {
+async function show(card: ApprovalEntry, options: { platform?: RuntimePlatform | null; agents?: AgentRecord[]; runtimes?: string[]; answer?: Promise<void>; restore?: (agent: AgentRecord) => Promise<void> } = {}) {
   const sent: Sent[] = [];
   const responder: ApprovalResponder = {
     respond: (_card, approved, draft) => {
@@ -49,7 +49,9 @@ async function show(card: ApprovalEntry, options: { platform?: RuntimePlatform |
     agents: options.agents ?? [],
     platform: options.platform === undefined ? UNPROTECTED_PLATFORM : options.platform,
   };
-  rendered = await renderDom(<ApprovalCard card={card} responder={responder} disabled={false} locale="en" t={t} phrase={phrase} />);
+  rendered = await renderDom(
+    <ApprovalCard card={card} responder={responder} disabled={false} locale="en" t={t} phrase={phrase} onRestoreArchived={options.restore} />,
+  );
   return { sent, root: rendered.container };
 }
 
@@ -134,6 +136,23 @@ describe("approval cards by kind", () => {
     await rendered!.unmount();
     const archived = await show(approval(undefined, COLLEAGUE_DRAFT), { agents: [agent("Mia Chen", "archived")] });
     expect(archived.root.textContent).toContain("A deleted colleague named “Mia Chen” can be restored first.");
+  });
+
+  it("restores an archived namesake under the busy mark and says so when that fails", async () => {
+    const restored: string[] = [];
+    const { sent, root } = await show(approval(undefined, COLLEAGUE_DRAFT), {
+      agents: [agent("Mia Chen", "archived")],
+      restore: async (archived) => {
+        restored.push(archived.agentId);
+        throw new Error("moved");
+      },
+    });
+    await click(byText(root, "Restore"));
+    await settle();
+    expect(restored).toEqual(["ag_Mia Chen"]);
+    expect(root.textContent).toContain("The list may have changed. Refresh and retry; deletion or restoration is not confirmed.");
+    expect(sent).toEqual([]);
+    expect(byText(root, "Confirm new colleague").disabled).toBe(false);
   });
 
   it("disables both buttons while an answer runs and clears the mark when it fails", async () => {

@@ -4,6 +4,7 @@
 
 import { useMemo } from "react";
 import { approvalTarget } from "../../model/conversationActions";
+import { diagnosticText as stageDiagnosticText } from "../../runs/runBreakdown";
 import { selectedAgent } from "../../model/keys";
 import { runtimeLabel } from "../main/labels";
 import type { ConversationCardsSlotProps } from "../main/slots";
@@ -108,6 +109,7 @@ export function ConversationCards({ model, view, t, phrase, locale, disconnected
         loginSource={loginSource}
         binding={runtimeBinding((workspace as { runtimes?: unknown }).runtimes, runtimeId)}
         runtimeUpdate={runtimeUpdate}
+        stageDiagnostic={wait?.report ? stageDiagnosticText(wait.report, wait.timing) : null}
         t={t}
         onContinue={() => void model.send(true)}
         onRepair={() => openSettings("connections")}

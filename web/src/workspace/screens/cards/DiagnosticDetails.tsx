@@ -4,7 +4,7 @@ import { useState } from "react";
 import type { Translate } from "../../../i18n/translator";
 import { copyText } from "../../../ui/markdown/copyText";
 import type { RuntimeFailureRecord } from "../../runs/runtimeFailure";
-import { diagnosticText } from "./diagnosticText";
+import { diagnosticSummary } from "./diagnosticSummary";
 
 export interface DiagnosticDetailsProps {
   readonly diagnostic: RuntimeFailureRecord;
@@ -14,7 +14,7 @@ export interface DiagnosticDetailsProps {
 
 export function DiagnosticDetails({ diagnostic, t, stageReport }: DiagnosticDetailsProps) {
   const [copied, setCopied] = useState<"copied" | "copyFailed" | null>(null);
-  const summary = diagnosticText(diagnostic, t, stageReport);
+  const summary = diagnosticSummary(diagnostic, t, stageReport);
   const copy = async () => setCopied((await copyText(summary)) ? "copied" : "copyFailed");
   return (
     <details className="cards-diagnostic">

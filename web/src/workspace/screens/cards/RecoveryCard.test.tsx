@@ -124,8 +124,9 @@ describe("recovery card", () => {
     expect(calls).toEqual(["continue"]);
   });
 
-  it("shows the diagnostic summary line by line", async () => {
-    const root = await show(blocked({ kind: "timeout", errorFirstLine: "codex stopped", homeMatchesAccount: null }));
+  it("shows the diagnostic summary line by line, then the run's stage diagnostics", async () => {
+    const stage = '{\n  "schemaVersion": 1\n}';
+    const root = await show(blocked({ kind: "timeout", errorFirstLine: "codex stopped", homeMatchesAccount: null }), { stageDiagnostic: stage });
     expect(root.querySelector("summary")!.textContent).toBe("codex stopped");
     const lines = root.querySelector("pre")!.textContent!.split("\n");
     expect(lines).toEqual([
@@ -138,6 +139,7 @@ describe("recovery card", () => {
       "Elapsed: 1200 ms",
       "Consecutive startup failures: 1",
       "Retry available after: No cooldown",
+      ...stage.split("\n"),
     ]);
   });
 

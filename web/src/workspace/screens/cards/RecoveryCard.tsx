@@ -20,6 +20,8 @@ export interface RecoveryCardProps {
   readonly loginSource: string | null;
   readonly binding: RuntimeBinding | null;
   readonly runtimeUpdate: { readonly label: string; readonly version: string } | null;
+  // The diagnostic text of the run's stage report, when it has one.
+  readonly stageDiagnostic?: string | null;
   readonly t: Translate;
   readonly onContinue: () => void;
   readonly onRepair: () => void;
@@ -95,7 +97,7 @@ export function RecoveryCard(props: RecoveryCardProps) {
         <h3 className="cards-title">{plan.title}</h3>
       </header>
       {plan.items.map((item, index) => {
-        if (item.type === "details") return plan.diagnostic && <DiagnosticDetails key={index} diagnostic={plan.diagnostic} t={t} />;
+        if (item.type === "details") return plan.diagnostic && <DiagnosticDetails key={index} diagnostic={plan.diagnostic} t={t} stageReport={props.stageDiagnostic ?? undefined} />;
         if (item.type === "version") return <RuntimeVersionNote key={index} runtimeId={plan.versionRuntime} binding={props.binding} t={t} />;
         return (
           <p key={index} className={item.alert ? "cards-alert" : "cards-text"} role={item.alert ? "alert" : undefined}>

@@ -15,7 +15,7 @@ function loginSourceText(source: string, t: Translate): string {
   return t("ws.runtimeDiagnostic.unknown");
 }
 
-export function diagnosticText(diagnostic: RuntimeFailureRecord, t: Translate, stageReport?: string): string {
+export function diagnosticSummary(diagnostic: RuntimeFailureRecord, t: Translate, stageReport?: string): string {
   const line = (key: string, value: string | number) => `${t(`ws.runtimeDiagnostic.${key}`)}: ${value}`;
   const lines: string[] = [];
   if (diagnostic.errorFirstLine !== undefined) lines.push(line("errorFirstLine", diagnostic.errorFirstLine));
