@@ -2,11 +2,11 @@
 // applies at once and is still in force after the application restarts.
 // A screenshot of the dialog is kept under the build.
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { Driver, exe, makeHome } from "./webdriver.mjs";
+import { appBesideEngine, Driver, exe, makeHome } from "./webdriver.mjs";
 
 const artifacts = process.env.TAVO_ARTIFACT_DIR ?? path.resolve(path.dirname(exe), "..", "artifacts");
 
@@ -25,12 +25,7 @@ const theme = () =>
 
 before(async () => {
   home = makeHome();
-  const dir = path.join(home.home, "app");
-  mkdirSync(dir);
-  app = path.join(dir, "tavo-desktop");
-  copyFileSync(exe, app);
-  copyFileSync(path.join(path.dirname(exe), "tavo"), path.join(dir, "tavo"));
-  writeFileSync(path.join(dir, "fake-engine-scenario.json"), "{}");
+  app = appBesideEngine(home, {});
   await startApp();
 });
 

@@ -3,12 +3,12 @@
 // image with progress events; a tampered image is refused; and the update
 // controller, driven from the settings page, installs over a test image.
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { makeCertificates, run, startServer, updateServerScript } from "./https_servers.mjs";
-import { Driver, exe, makeHome, pageCall } from "./webdriver.mjs";
+import { appBesideEngine, Driver, makeHome, pageCall } from "./webdriver.mjs";
 
 describe("desktop update in the real window", () => {
   let home;
@@ -44,12 +44,8 @@ describe("desktop update in the real window", () => {
     mkdirSync(path.dirname(image), { recursive: true });
     writeFileSync(image, "old image\n", { mode: 0o755 });
 
-    // A copy of the application beside the fake engine, so the Workspace interface loads.
-    const app = path.join(home.home, "app");
-    mkdirSync(app);
-    copyFileSync(exe, path.join(app, "tavo-desktop"));
-    copyFileSync(path.join(path.dirname(exe), "tavo"), path.join(app, "tavo"));
-    writeFileSync(path.join(app, "fake-engine-scenario.json"), "{}");
+    // Beside the fake engine, so the Workspace interface loads.
+    const app = appBesideEngine(home, {});
 
     const pubkey = readFileSync(path.join(work, "release.pub")).toString("base64");
     driver = await Driver.start({
@@ -59,7 +55,7 @@ describe("desktop update in the real window", () => {
       TAVO_TEST_UPDATE_CA_FILE: certificates.ca,
       TAVO_TEST_PLUGINS: JSON.stringify({ updater: { endpoints: [`${base}/latest.json`], pubkey } }),
     });
-    await driver.newSession([], path.join(app, "tavo-desktop"));
+    await driver.newSession([], app);
     await driver.waitFor(async () => (await driver.execute("return !!window.__TAVO_DESKTOP__")) === true, "the bridge");
   });
 

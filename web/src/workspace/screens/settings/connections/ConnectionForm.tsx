@@ -85,7 +85,7 @@ export function ConnectionForm({ editing, onSubmit, onCancel, onEdited, t }: Con
         {onCancel && (
           <button
             type="button"
-            className="settings-button settings-button-quiet"
+            className="ui-button"
             onClick={() => {
               setApiKey("");
               onCancel();
@@ -94,7 +94,7 @@ export function ConnectionForm({ editing, onSubmit, onCancel, onEdited, t }: Con
             {t("ws.cancel")}
           </button>
         )}
-        <button type="submit" className="settings-button" disabled={saving || !formComplete(input, keyRequired)}>
+        <button type="submit" className="ui-button ui-button-primary" disabled={saving || !formComplete(input, keyRequired)}>
           {t(saving ? "ws.connections.saving" : "ws.connections.save")}
         </button>
       </div>

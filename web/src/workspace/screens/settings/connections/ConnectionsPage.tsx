@@ -111,7 +111,7 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
       {migration && (
         <button
           type="button"
-          className="settings-button"
+          className="ui-button ui-button-primary"
           disabled={busy}
           onClick={() =>
             void run(() => model.workspaceRequest("workspace.connection.migration.retry", { expectedRevision: store.revision, approved: true }).then(() => model.refresh()))
@@ -135,7 +135,7 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
             <div className="settings-actions">
               <button
                 type="button"
-                className="settings-button settings-button-quiet"
+                className="ui-button"
                 disabled={locked || card.id === store.defaultConnectionId}
                 onClick={() => void run(() => model.changeConnection(card.id))}
               >
@@ -143,7 +143,7 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
               </button>
               <button
                 type="button"
-                className="settings-button settings-button-quiet"
+                className="ui-button"
                 disabled={locked}
                 onClick={() => {
                   setForm({ mode: "edit", id: card.id });
@@ -152,7 +152,7 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
               >
                 {t("ws.connections.edit")}
               </button>
-              <button type="button" className="settings-button settings-button-quiet" disabled={locked} onClick={() => setDeleting(card)}>
+              <button type="button" className="ui-button" disabled={locked} onClick={() => setDeleting(card)}>
                 {t("ws.connections.delete")}
               </button>
             </div>
@@ -168,7 +168,7 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
               <p className="settings-note">{t("ws.connections.cleanupNote")}</p>
               <button
                 type="button"
-                className="settings-button"
+                className="ui-button ui-button-primary"
                 disabled={locked}
                 onClick={() =>
                   void run(() =>
@@ -185,7 +185,7 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
       </ul>
       <button
         type="button"
-        className="settings-button settings-button-quiet"
+        className="ui-button"
         disabled={locked}
         onClick={() => {
           setTyped(false);
@@ -218,7 +218,7 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
                 </p>
                 <p className="settings-mono">{entry.baseURL}</p>
                 <p>{mask("ws.connections.pending")}</p>
-                <button type="button" className="settings-button settings-button-quiet" disabled={locked || !entry.keySaved} onClick={() => setImporting(entry)}>
+                <button type="button" className="ui-button" disabled={locked || !entry.keySaved} onClick={() => setImporting(entry)}>
                   {t("ws.connections.import")}
                 </button>
               </li>
@@ -237,10 +237,10 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
           <p className="settings-mono">{importing.baseURL}</p>
           <p className="settings-note">{t("ws.connections.importConfirmNote")}</p>
           <div className="dialog-actions">
-            <button type="button" className="settings-button settings-button-quiet" onClick={() => setImporting(null)}>
+            <button type="button" className="ui-button" onClick={() => setImporting(null)}>
               {t("ws.cancel")}
             </button>
-            <button type="button" className="settings-button" disabled={locked} onClick={() => void run(() => model.importConnection(importing.id))}>
+            <button type="button" className="ui-button ui-button-primary" disabled={locked} onClick={() => void run(() => model.importConnection(importing.id))}>
               {t("ws.connections.importConfirm")}
             </button>
           </div>
@@ -253,10 +253,10 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
           </p>
           <p className="settings-note">{t("ws.connections.deleteNote")}</p>
           <div className="dialog-actions">
-            <button type="button" className="settings-button settings-button-quiet" onClick={() => setDeleting(null)}>
+            <button type="button" className="ui-button" onClick={() => setDeleting(null)}>
               {t("ws.cancel")}
             </button>
-            <button type="button" className="settings-button" disabled={locked} onClick={() => void run(() => model.changeConnection(deleting.id, true))}>
+            <button type="button" className="ui-button ui-button-primary" disabled={locked} onClick={() => void run(() => model.changeConnection(deleting.id, true))}>
               {t("ws.connections.deleteConfirm")}
             </button>
           </div>

@@ -45,10 +45,10 @@ export function DiscardConfirmation({ onKeep, onLeave, t }: DiscardConfirmationP
         <h3 id="settings-discard-title">{t("ws.settings.discard.title")}</h3>
         <p id="settings-discard-body">{t("ws.settings.discard.body")}</p>
         <div className="settings-actions">
-          <button ref={keep} type="button" className="settings-button" onClick={onKeep}>
+          <button ref={keep} type="button" className="ui-button ui-button-primary" onClick={onKeep}>
             {t("ws.settings.discard.keep")}
           </button>
-          <button ref={leave} type="button" className="settings-button settings-button-quiet" onClick={onLeave}>
+          <button ref={leave} type="button" className="ui-button" onClick={onLeave}>
             {t("ws.settings.discard.leave")}
           </button>
         </div>

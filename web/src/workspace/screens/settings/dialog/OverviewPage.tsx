@@ -36,7 +36,7 @@ export function OverviewPage({ workspace, workspaceName, pages, update, onOpen, 
       </span>
       <span className="settings-card-name">{t(PAGE_TABLE[page].name)}</span>
       <span className="settings-card-summary">{text}</span>
-      <button type="button" className="settings-button settings-button-quiet" onClick={() => onOpen(page)}>
+      <button type="button" className="ui-button" onClick={() => onOpen(page)}>
         {action}
       </button>
     </li>

@@ -7,6 +7,7 @@ import { cycleFocus } from "../../../../ui/dialog/focusCycle";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import type { SettingsSlotProps } from "../../main/slots";
 import { SettingsFrame } from "./SettingsFrame";
+import "../../../../ui/controls/controls.css";
 import "../settings.css";
 
 type Opening = { readonly state: "opening" | "failed" } | { readonly state: "ready"; readonly model: WorkspaceModel };

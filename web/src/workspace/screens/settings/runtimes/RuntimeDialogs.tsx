@@ -95,12 +95,12 @@ export function EnableDialog({ row, initialLogin, onConfirm, onClose, t }: Enabl
       </details>
       <LoginChoice runtimeId={row.runtimeId} name={row.label} value={login} onChange={setLogin} t={t} />
       <div className="dialog-actions">
-        <button type="button" className="settings-button settings-button-quiet" disabled={pending} onClick={onClose}>
+        <button type="button" className="ui-button" disabled={pending} onClick={onClose}>
           {t("ws.cancel")}
         </button>
         <button
           type="button"
-          className="settings-button"
+          className="ui-button ui-button-primary"
           disabled={pending || row.fingerprint === ""}
           onClick={() => {
             setPending(true);
@@ -177,10 +177,10 @@ export function InstallDialog({ proposal, initialLogin, onAnswer, t }: InstallDi
         <p>{t("ws.runtimes.installNote")}</p>
       </details>
       <div className="dialog-actions">
-        <button type="button" className="settings-button settings-button-quiet" disabled={pending} onClick={() => answer(false)}>
+        <button type="button" className="ui-button" disabled={pending} onClick={() => answer(false)}>
           {t("ws.runtimes.notNow")}
         </button>
-        <button type="button" className="settings-button" disabled={pending} onClick={() => answer(true)}>
+        <button type="button" className="ui-button ui-button-primary" disabled={pending} onClick={() => answer(true)}>
           {t("ws.runtimes.approve")}
         </button>
       </div>

@@ -122,13 +122,13 @@ export function RuntimeProxyForm({ model, workspaceId, generation, onDirty, t, l
         </p>
       )}
       <div className="settings-actions">
-        <button type="button" className="settings-button settings-button-quiet" disabled={busy !== null} onClick={() => void load()}>
+        <button type="button" className="ui-button" disabled={busy !== null} onClick={() => void load()}>
           {t("ws.runtimeProxy.reload")}
         </button>
-        <button type="button" className="settings-button settings-button-quiet" disabled={disabled || (saved === "" && text === "")} onClick={() => void save("")}>
+        <button type="button" className="ui-button" disabled={disabled || (saved === "" && text === "")} onClick={() => void save("")}>
           {t("ws.runtimeProxy.clear")}
         </button>
-        <button type="button" className="settings-button" disabled={disabled} onClick={() => void save(text)}>
+        <button type="button" className="ui-button ui-button-primary" disabled={disabled} onClick={() => void save(text)}>
           {t(busy === "saving" ? "ws.runtimeProxy.saving" : "ws.runtimeProxy.save")}
         </button>
       </div>

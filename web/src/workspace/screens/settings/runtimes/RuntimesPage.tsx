@@ -123,7 +123,7 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
       <p className="settings-note">{t("ws.runtimes.note")}</p>
       <RuntimeProxyForm model={model} workspaceId={workspaceId} generation={resourceGeneration} onDirty={onDirty} t={t} locale={locale} />
       <div className="settings-actions">
-        <button type="button" className="settings-button settings-button-quiet" disabled={detecting || busy} onClick={() => void detect()}>
+        <button type="button" className="ui-button" disabled={detecting || busy} onClick={() => void detect()}>
           {t(detecting ? "ws.runtimes.detecting" : "ws.runtimes.detect")}
         </button>
       </div>
@@ -164,7 +164,7 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
               {names.length > 0 && <p className="settings-note">{t("ws.rf.usedBy", { names: names.join("、") })}</p>}
               {SEPARATE_GUIDE.has(row.runtimeId) && <p className="settings-note">{t("ws.runtimeExpansion.hostLogin")}</p>}
               {row.registered && !HOST_LOGIN_ONLY.has(row.runtimeId) && row.fingerprint !== "" && row.runtimeId !== "agy" && row.loginSource !== "host" && (
-                <button type="button" className="settings-button settings-button-quiet" disabled={busy} onClick={() => setEnabling({ row, login: "host" })}>
+                <button type="button" className="ui-button" disabled={busy} onClick={() => setEnabling({ row, login: "host" })}>
                   {t("ws.runtimeAccess.switchHost")}
                 </button>
               )}
@@ -196,7 +196,7 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
                 ) : (
                   <button
                     type="button"
-                    className="settings-button"
+                    className="ui-button ui-button-primary"
                     disabled={busy || detecting}
                     onClick={() => setEnabling({ row, login: presetLogin(row.runtimeId) })}
                   >
@@ -211,7 +211,7 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
               {installable && (
                 <button
                   type="button"
-                  className="settings-button settings-button-quiet"
+                  className="ui-button"
                   disabled={busy || detecting || downloading || !detectionDone}
                   onClick={() => void propose(row)}
                 >
@@ -228,7 +228,7 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
           <p>{t("ws.resume.loginGuide")}</p>
           <button
             type="button"
-            className="settings-button settings-button-quiet"
+            className="ui-button"
             disabled={guidance === "loading"}
             onClick={() => {
               setGuidance("loading");
@@ -259,7 +259,7 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
                 {operation.state === "downloading" && (
                   <button
                     type="button"
-                    className="settings-button settings-button-quiet"
+                    className="ui-button"
                     disabled={busy}
                     onClick={() => void act(() => model.cancelRuntime(operation.id), null, "ws.runtimes.unknown")}
                   >

@@ -3,6 +3,7 @@
 import { useSyncExternalStore } from "react";
 import type { Translate } from "../../../../i18n/translator";
 import type { DesktopUpdateController, DesktopUpdateState } from "../../../model/DesktopUpdateController";
+import "../../../../ui/controls/controls.css";
 import "../settings.css";
 
 export interface UpdateToastProps {
@@ -23,22 +24,22 @@ export function UpdateToast({ controller, onView, t }: UpdateToastProps) {
       <strong>{ready ? t("ws.updates.toastReady") : t("ws.updates.toastAvailable", { version: state.version })}</strong>
       <p>{t("ws.updates.uninterrupted")}</p>
       <div className="settings-actions">
-        <button type="button" className="settings-button settings-button-quiet" onClick={onView}>
+        <button type="button" className="ui-button" onClick={onView}>
           {t("ws.updates.view")}
         </button>
         {ready ? (
-          <button type="button" className="settings-button settings-button-quiet" onClick={() => controller.hideNotice()}>
+          <button type="button" className="ui-button" onClick={() => controller.hideNotice()}>
             {t("ws.updates.later")}
           </button>
         ) : (
           <>
-            <button type="button" className="settings-button" onClick={() => void controller.download()}>
+            <button type="button" className="ui-button ui-button-primary" onClick={() => void controller.download()}>
               {t("ws.updates.now")}
             </button>
-            <button type="button" className="settings-button settings-button-quiet" onClick={() => controller.later()}>
+            <button type="button" className="ui-button" onClick={() => controller.later()}>
               {t("ws.updates.later")}
             </button>
-            <button type="button" className="settings-button settings-button-quiet" onClick={() => controller.skip()}>
+            <button type="button" className="ui-button" onClick={() => controller.skip()}>
               {t("ws.updates.skip")}
             </button>
           </>

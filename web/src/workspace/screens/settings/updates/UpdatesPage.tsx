@@ -61,7 +61,7 @@ function VersionFacts({ info, t }: { readonly info: DesktopUpdateInfo | null; re
           </div>
         ))}
       </dl>
-      <button type="button" className="settings-button settings-button-quiet" disabled={!info} onClick={() => void copy()}>
+      <button type="button" className="ui-button" disabled={!info} onClick={() => void copy()}>
         {t(copied ? "ws.updates.copied" : "ws.updates.copy")}
       </button>
     </section>
@@ -115,29 +115,29 @@ export function UpdatesPage({ controller, info, t, locale }: UpdatesPageProps) {
           )}
           <div className="settings-actions">
             {(phase === "latest" || phase === "error") && controller && (
-              <button type="button" className="settings-button" onClick={() => void controller.check()}>
+              <button type="button" className="ui-button ui-button-primary" onClick={() => void controller.check()}>
                 {t("ws.updates.check")}
               </button>
             )}
             {phase === "available" && controller && (
               <>
-                <button type="button" className="settings-button" onClick={() => void controller.download()}>
+                <button type="button" className="ui-button ui-button-primary" onClick={() => void controller.download()}>
                   {t("ws.updates.download")}
                 </button>
-                <button type="button" className="settings-button settings-button-quiet" onClick={() => controller.later()}>
+                <button type="button" className="ui-button" onClick={() => controller.later()}>
                   {t("ws.updates.remind")}
                 </button>
-                <button type="button" className="settings-button settings-button-quiet" onClick={() => controller.skip()}>
+                <button type="button" className="ui-button" onClick={() => controller.skip()}>
                   {t("ws.updates.skip")}
                 </button>
               </>
             )}
             {phase === "ready" && controller && (
               <>
-                <button type="button" className="settings-button" disabled={state.installing} onClick={() => void controller.restart()}>
+                <button type="button" className="ui-button ui-button-primary" disabled={state.installing} onClick={() => void controller.restart()}>
                   {t(state.installing ? "ws.updates.installing" : "ws.updates.restart")}
                 </button>
-                <button type="button" className="settings-button settings-button-quiet" disabled={state.installing} onClick={() => controller.hideNotice()}>
+                <button type="button" className="ui-button" disabled={state.installing} onClick={() => controller.hideNotice()}>
                   {t("ws.updates.later")}
                 </button>
               </>
