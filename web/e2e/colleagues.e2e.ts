@@ -14,6 +14,7 @@ const CAPABILITIES = [
   "workspace.assistant-preview.v1",
   "workspace.agents.archive.v1",
   "workspace.colleague-schedules.v1",
+  "workspace.local-channels.v1",
 ];
 
 // A 1×1 transparent PNG.
@@ -103,6 +104,16 @@ describe.skipIf(!fakeEngineExe)("Colleagues", () => {
     await page.reload();
     await page.locator("section[aria-label=Pinned] .roster-row", { hasText: "Mira" }).waitFor();
     expect(await page.locator(".roster-folder", { hasText: "Release team · 1" }).getAttribute("aria-expanded")).toBe("false");
+  });
+
+  it("renames a group from the roster", async () => {
+    const { page } = await open();
+    await menu(page, "Launch crew", "Rename Group…");
+    const field = page.getByLabel("Rename Group…");
+    await field.fill("Release crew");
+    await field.press("Enter");
+    await row(page, "Release crew").waitFor();
+    await page.locator(".main-title", { hasText: "Release crew" }).waitFor();
   });
 
   it("deletes a colleague and brings them back with Undo", async () => {

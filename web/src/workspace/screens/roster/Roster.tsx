@@ -17,6 +17,7 @@ import { runArchiveFlow, type ArchiveHost } from "./archiveFlow";
 import { ContextMenu, type ContextItem } from "./ContextMenu";
 import { colleagueEntries, groupEntries, latestLine } from "./rosterEntries";
 import { ArchiveConfirmDialog, NewFolderDialog } from "./RosterDialogs";
+import { renameGroup } from "./groupRename";
 import { folderNames, groupEntryId, syncReadCounts } from "./rosterPreferences";
 import { RosterRow, type RenameState } from "./RosterRow";
 import { badgeCount, badgeText, previewLine, rosterSections, type RosterEntry } from "./rosterSections";
@@ -143,19 +144,25 @@ export function Roster(props: SidebarSlotProps) {
   const startRename = (entry: RosterEntry) => setRename({ id: entry.id, text: entry.name, pending: false, duplicate: false });
   const changeRename = (text: string) => {
     const wanted = text.trim().toLocaleLowerCase();
-    const duplicate = agents.some(
+    const duplicate = !rename?.id.startsWith("channel:") && agents.some(
       (agent) => agent.state === "active" && agent.agentId !== rename?.id && agentDisplayName(agent).trim().toLocaleLowerCase() === wanted && wanted !== "",
     );
     setRename((current) => (current ? { ...current, text, duplicate } : current));
   };
   const commitRename = async () => {
     if (!rename || rename.pending || rename.text.trim() === "") return;
+    const name = rename.text.trim();
     const agent = agentById(rename.id);
-    if (!agent) return;
+    const channelId = rename.id.startsWith("channel:") ? rename.id.slice("channel:".length) : null;
+    if (!agent && !channelId) return;
     const started = scopeRef.current;
     setRename({ ...rename, pending: true });
     try {
-      await model.updateAgentPersona(agent, { ...identityOf(agent), displayName: rename.text.trim() });
+      if (agent) await model.updateAgentPersona(agent, { ...identityOf(agent), displayName: name });
+      else {
+        props.openChannel(channelId!);
+        if (!(await renameGroup(channels, channelId!, name, () => scopeRef.current === started))) throw new Error(phrase("changeFailed"));
+      }
       if (scopeRef.current === started) setRename(null);
     } catch {
       if (scopeRef.current !== started) return;
@@ -194,14 +201,8 @@ export function Roster(props: SidebarSlotProps) {
       unreadItem,
       { id: "folder", label: phrase("folder"), submenu },
     ];
-    if (colleague) items.push({ id: "rename", label: phrase("renameColleague"), separatorBefore: true, onSelect: () => startRename(entry) });
-    items.push({
-      id: "manage",
-      label: phrase(entry.kind === "group" ? "manageGroup" : "manageColleague"),
-      hint: "⌘I",
-      separatorBefore: !colleague,
-      onSelect: () => void manage(entry),
-    });
+    items.push({ id: "rename", label: phrase(colleague ? "renameColleague" : "renameGroup"), separatorBefore: true, onSelect: () => startRename(entry) });
+    items.push({ id: "manage", label: phrase(entry.kind === "group" ? "manageGroup" : "manageColleague"), hint: "⌘I", onSelect: () => void manage(entry) });
     if (colleague && canNewSession(colleague)) items.push({ id: "newSession", label: phrase("newSession"), hint: "⌘N", onSelect: () => void newSession(id) });
     items.push({
       id: "hide",
