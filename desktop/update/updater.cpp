@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "update/artifact_binding.hpp"
 #include "update/update_manifest.hpp"
 
 namespace tavo::update {
@@ -39,6 +40,11 @@ Status download_update(PendingUpdate& update, const DownloadProgress& progress) 
 
   auto signature = parse_minisign_signature(update.signature);
   if (!signature) return fail("update download failed: " + signature.error());
+  // Checked before the transfer; the verification afterwards proves the
+  // comment genuine.
+  if (auto bound = check_artifact_binding(signature->trusted_comment, update.url, update.version); !bound) {
+    return fail("update download failed: " + bound.error());
+  }
   std::filesystem::path target = update.install_target;
   if (target.empty()) {
     auto running = running_application_image();

@@ -67,7 +67,7 @@ TEST_F(UpdateMinisign, VerifiesBothFormsAndRefusesTamperingAndOtherKeys) {
     auto parsed = parse_minisign_signature(signature);
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     EXPECT_EQ(parsed->prehashed, !legacy);
-    EXPECT_EQ(parsed->trusted_comment, "tavo test release");
+    EXPECT_EQ(parsed->trusted_comment, "timestamp:1700000000\tfile:Tavo.AppImage");
 
     EXPECT_EQ(verify(key_->pubkey(), signature, bytes), "ok");
     EXPECT_EQ(verify(key_->pubkey(), signature, tampered), "the signature does not match the file");
@@ -82,9 +82,9 @@ TEST_F(UpdateMinisign, VerifiesBothFormsAndRefusesTamperingAndOtherKeys) {
 TEST_F(UpdateMinisign, ChecksTheTrustedComment) {
   const auto signature = key_->sign(artifact("image"));
   auto decoded = test::from_base64(signature);
-  const auto at = decoded.find("tavo test release");
+  const auto at = decoded.find("file:Tavo.AppImage");
   ASSERT_NE(at, std::string::npos);
-  decoded.replace(at, 4, "evil");
+  decoded.replace(at + 5, 4, "Evil");
   EXPECT_EQ(verify(key_->pubkey(), test::base64(decoded), "image"), "the signature's trusted comment does not verify");
 }
 

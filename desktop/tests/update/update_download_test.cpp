@@ -99,12 +99,15 @@ TEST_F(UpdateOverHttps, CheckFindsTheUpdateAndTheDownloadVerifiesAndInstalls) {
 
 TEST_F(UpdateOverHttps, RefusedDownloadsLeaveNothingBehind) {
   const auto image = test::sample_image();
-  const auto signature = env_->publish_artifact("Tavo.AppImage", image);
+  const auto signature = env_->publish_artifact("Tavo_1.3.0.AppImage", image);
+  const auto named = [&](const std::string& name) { return env_->key.sign(env_->served / "Tavo_1.3.0.AppImage", false, name); };
   auto tampered = image;
   tampered[1000] ^= 0x20;
-  test::write_file(env_->served / "Tampered.AppImage", tampered);
-  test::write_file(env_->served / "Other.AppImage", image);
-  const auto other_signature = env_->other_key.sign(env_->served / "Other.AppImage");
+  test::write_file(env_->served / "Tampered_1.3.0.AppImage", tampered);
+  test::write_file(env_->served / "Other_1.3.0.AppImage", image);
+  const auto other_signature = env_->other_key.sign(env_->served / "Other_1.3.0.AppImage");
+  // An older release, validly signed, replayed under the newer manifest.
+  const auto older_signature = env_->publish_artifact("Tavo_1.2.0.AppImage", test::sample_image(1000));
 
   struct Case {
     std::string url;
@@ -112,15 +115,19 @@ TEST_F(UpdateOverHttps, RefusedDownloadsLeaveNothingBehind) {
     std::string error;
   };
   const Case cases[] = {
-      {env_->good.url("/Tampered.AppImage"), signature,
+      {env_->good.url("/Tampered_1.3.0.AppImage"), named("Tampered_1.3.0.AppImage"),
        "update signature does not verify: the signature does not match the file"},
-      {env_->good.url("/Other.AppImage"), other_signature,
+      {env_->good.url("/Other_1.3.0.AppImage"), other_signature,
        "update signature does not verify: the signature was made with another key"},
-      {env_->good.url("/truncated/Tavo.AppImage"), signature, "update download failed: could not fetch "},
-      {env_->good.url("/redirect-http/Tavo.AppImage"), signature, "refused an address that is not HTTPS"},
-      {env_->good.url("/Missing.AppImage"), signature, "the server answered HTTP 404"},
-      {env_->good.url("/Tavo.AppImage"), "bm90IGEgc2lnbmF0dXJl",
+      {env_->good.url("/truncated/Tavo_1.3.0.AppImage"), signature, "update download failed: could not fetch "},
+      {env_->good.url("/redirect-http/Tavo_1.3.0.AppImage"), signature, "refused an address that is not HTTPS"},
+      {env_->good.url("/Missing_1.3.0.AppImage"), named("Missing_1.3.0.AppImage"), "the server answered HTTP 404"},
+      {env_->good.url("/Tavo_1.3.0.AppImage"), "bm90IGEgc2lnbmF0dXJl",
        "update download failed: invalid minisign signature: not a signature document"},
+      {env_->good.url("/Tavo_1.2.0.AppImage"), older_signature,
+       "update download failed: the file name Tavo_1.2.0.AppImage does not carry version 1.3.0"},
+      {env_->good.url("/Tavo_1.3.0.AppImage"), older_signature,
+       "update download failed: the signature does not name the file Tavo_1.3.0.AppImage"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
@@ -138,8 +145,8 @@ TEST_F(UpdateOverHttps, RefusedDownloadsLeaveNothingBehind) {
 }
 
 TEST_F(UpdateOverHttps, AnUpdateDroppedBeforeInstallRemovesItsDownload) {
-  const auto signature = env_->publish_artifact("Tavo.AppImage", test::sample_image(1000));
-  auto update = check_manifest("dropped.json", env_->good.url("/redirect/Tavo.AppImage"), signature);
+  const auto signature = env_->publish_artifact("Tavo_1.3.0.AppImage", test::sample_image(1000));
+  auto update = check_manifest("dropped.json", env_->good.url("/redirect/Tavo_1.3.0.AppImage"), signature);
   ASSERT_NE(update, nullptr);
   ASSERT_TRUE(download_update(*update, {}).ok()) << "a redirect to HTTPS is followed";
   EXPECT_EQ(install_dir_entries().size(), 2u);

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+
+#include <optional>
 #include <sodium.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -73,11 +75,14 @@ class MinisignKey {
   // The setting's form: Base64 of the public key document.
   std::string pubkey() const { return base64(read_file(public_file_)); }
 
-  // The manifest's form: Base64 of the signature document.
-  std::string sign(const std::filesystem::path& file, bool legacy = false) const {
+  // The manifest's form: Base64 of the signature document. The trusted
+  // comment names the file as the release script does, or `named` instead.
+  std::string sign(const std::filesystem::path& file, bool legacy = false,
+                   const std::optional<std::string>& named = std::nullopt) const {
     const auto signature_file = file.string() + ".minisig";
+    const std::string comment = "timestamp:1700000000\tfile:" + named.value_or(file.filename().string());
     std::vector<std::string> argv = {"/usr/bin/minisign", "-S", "-s", secret_file_.string(), "-m", file.string(),
-                                     "-x", signature_file, "-t", "tavo test release"};
+                                     "-x", signature_file, "-t", comment};
     if (legacy) argv.push_back("-l");
     run_tool(argv);
     auto document = read_file(signature_file);
