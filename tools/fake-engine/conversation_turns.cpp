@@ -27,7 +27,7 @@ enum class StepKind {
   Answer,        // the answer settles the turn
   Fail,          // the runtime fails; `text` is the failure kind
   Compact,       // the context is summarised before the answer
-  Block,         // the runtime refuses to go on; `text` is the failure kind, the task waits for recovery
+  Block,         // the run is blocked; `text` names the block (scripted_waits), the task waits for recovery
   BlockCooling,  // ... after repeated start failures, with a retry cooldown
 };
 
@@ -53,20 +53,15 @@ const std::vector<TurnStep> kReply = {
     {400, StepKind::Answer, ""},
 };
 
-const std::vector<std::string> kFailureKinds = {
-    "not_installed", "version_incompatible", "runtime_auth_required", "runtime_auth_rejected", "runtime_network",
-    "runtime_proxy", "invalid_model", "runtime_quota", "runtime_rate_limit", "runtime_permission_denied",
-    "runtime_crashed", "project_not_trusted", "timeout", "spawn_failed", "runtime_failed"};
-
 constexpr int kCooldownMs = 3'000;
 
-// "block_<kind>" for every failure kind, and "cooldown_<kind>" for the same
-// block after repeated start failures.
+// "block_<name>" for every block the scripts know, and "cooldown_<kind>" for
+// a runtime failure after repeated start failures.
 std::map<std::string, std::vector<TurnStep>> block_scripts() {
   std::map<std::string, std::vector<TurnStep>> table;
-  for (const auto& kind : kFailureKinds) {
-    table["block_" + kind] = {{0, StepKind::SpawnStart, ""}, {100, StepKind::Block, kind}};
-    table["cooldown_" + kind] = {{0, StepKind::SpawnStart, ""}, {100, StepKind::BlockCooling, kind}};
+  for (const auto& name : block_names()) {
+    table["block_" + name] = {{0, StepKind::SpawnStart, ""}, {100, StepKind::Block, name}};
+    if (is_runtime_failure_kind(name)) table["cooldown_" + name] = {{0, StepKind::SpawnStart, ""}, {100, StepKind::BlockCooling, name}};
   }
   return table;
 }
@@ -304,7 +299,11 @@ void play(Turn& turn, const TurnStep& step) {
       // The conversation is idle again; its task waits for recovery.
       if (has_open(*report, "spawn")) end_span(turn, *report, "spawn", at, nullptr, nullptr, "error", step.text);
       finish_records(turn, *colleague, at, "error", step.text, false);
-      colleague->block_reason = runtime_block_reason(step.text, step.kind == StepKind::BlockCooling ? kCooldownMs : 0);
+      {
+        ScriptedBlock block = scripted_block(step.text, step.kind == StepKind::BlockCooling ? kCooldownMs : 0);
+        colleague->block_reason = block.block_reason;
+        colleague->admission_reason = block.admission_reason;
+      }
       colleague->run_state = "idle";
       colleague->task_state = "blocked";
       break;
@@ -344,6 +343,7 @@ std::string start_turn(RpcContext& engine, FakeSpace& space, FakeColleague& coll
   colleague.run_id = run_id;
   colleague.run_state = "running";
   colleague.block_reason = nullptr;
+  colleague.admission_reason.clear();
   if (colleague.task_state == "blocked") colleague.task_state = colleague.task_id.empty() ? "" : "running";
   colleague.revision += 1;
 

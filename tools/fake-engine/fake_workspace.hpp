@@ -49,6 +49,7 @@ struct FakeColleague {
   nlohmann::json message_timings = nlohmann::json::array();
   nlohmann::json context_compactions = nlohmann::json::array();
   nlohmann::json block_reason = nullptr;
+  std::string admission_reason{};  // why continuing is not admitted; "" when it is
 };
 
 // What the Core remembers of one send, resume or answer, for its receipt.

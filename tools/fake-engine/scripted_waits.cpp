@@ -168,4 +168,43 @@ json runtime_block_reason(const std::string& kind, int cooldown_ms) {
   return "Runtime stopped: tavo_runtime_failure_v1=" + record.dump();
 }
 
+namespace {
+
+const std::vector<std::string> kFailureKinds = {
+    "not_installed", "version_incompatible", "runtime_auth_required", "runtime_auth_rejected", "runtime_network",
+    "runtime_proxy", "invalid_model", "runtime_quota", "runtime_rate_limit", "runtime_permission_denied",
+    "runtime_crashed", "project_not_trusted", "timeout", "spawn_failed", "runtime_failed"};
+
+// Blocks the Core describes in words only, and the provider error behind each connection failure.
+const std::map<std::string, std::string> kTextBlocks = {
+    {"runtime_unavailable", "codex Runtime failed (command_not_found): codex is not on the PATH"},
+    {"command_failed", "codex Runtime failed (exit_1): the command ended early"},
+    {"connection_auth_required", "[codex error] 401 Unauthorized"},
+    {"connection_model_unavailable", "[codex error] 404 model not found"},
+    {"connection_quota_exhausted", "[codex error] 402 payment required"},
+    {"connection_region_unavailable", "[codex error] model unavailable in this region"},
+    {"connection_recovery_unavailable", "[codex error] the original connection could not be verified"},
+};
+
+}  // namespace
+
+const std::vector<std::string>& block_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all = kFailureKinds;
+    for (const auto& [name, text] : kTextBlocks) all.push_back(name);
+    return all;
+  }();
+  return names;
+}
+
+bool is_runtime_failure_kind(const std::string& name) {
+  return std::find(kFailureKinds.begin(), kFailureKinds.end(), name) != kFailureKinds.end();
+}
+
+ScriptedBlock scripted_block(const std::string& name, int cooldown_ms) {
+  if (is_runtime_failure_kind(name)) return {runtime_block_reason(name, cooldown_ms), ""};
+  const std::string& text = kTextBlocks.at(name);
+  return {text, name.rfind("connection_", 0) == 0 ? name : ""};
+}
+
 }  // namespace tavo::fake_engine

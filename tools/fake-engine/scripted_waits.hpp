@@ -5,6 +5,7 @@
 // Workspace as the Core would (a new colleague, a new group).
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "fake_workspace.hpp"
 #include "rpc_methods.hpp"
@@ -29,5 +30,19 @@ void apply_approval(RpcContext& engine, FakeSpace& space, const nlohmann::json& 
 // The block reason a runtime failure of `kind` leaves: the Core's failure
 // record, with a retry cooldown of `cooldown_ms` when it is above zero.
 nlohmann::json runtime_block_reason(const std::string& kind, int cooldown_ms);
+
+// What a blocked run leaves: its block reason and, for a connection
+// failure, the reason continuing is not admitted ("" when it is).
+struct ScriptedBlock {
+  nlohmann::json block_reason;
+  std::string admission_reason;
+};
+
+// Every block the scripts can raise: each runtime failure kind (with the
+// Core's record), the two kinds the Core names only in text
+// ("runtime_unavailable", "command_failed") and each connection failure.
+const std::vector<std::string>& block_names();
+bool is_runtime_failure_kind(const std::string& name);
+ScriptedBlock scripted_block(const std::string& name, int cooldown_ms);
 
 }  // namespace tavo::fake_engine

@@ -3,7 +3,8 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { createTranslator } from "../../../i18n/translator";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
-import { recoveryApplies } from "../../runs/conversationReadings";
+import { CONNECTION_FAILURE_REASONS, recoveryApplies } from "../../runs/conversationReadings";
+import { FAILURE_KINDS } from "../../runs/fieldChecks";
 import { eventually, fakeEngineExe } from "../../testing/fakeEngineProcess";
 import { fakeEngineModels } from "../../testing/fakeEngineModel";
 import { APPROVAL_KINDS, pendingApprovals } from "./approvalRules";
@@ -61,6 +62,24 @@ describe.skipIf(!fakeEngineExe)("scripted waits of the fake engine", () => {
       model.call("workspace.session.pause-question", { workspaceId: view.workspaceId, expectedGeneration: view.resourceGeneration, agentId: view.selectedAgentId, questionId: question.id });
     await pause();
     expect(await refusal(pause())).toMatch(/question_changed/);
+  });
+
+  it("raises every block the recovery card knows, each with its own title", async () => {
+    const names = [...FAILURE_KINDS, "runtime_unavailable", "command_failed", ...CONNECTION_FAILURE_REASONS];
+    const model = await models.connect({ capabilities: CAPABILITIES, turns: names.map((name) => `block_${name}`) });
+    for (const name of names) {
+      const before = workspaceOf(model).conversation.revision;
+      model.setDraft(`Try ${name}`);
+      await model.send();
+      await eventually(() => {
+        const { conversation } = workspaceOf(model);
+        return conversation.revision !== before && conversation.state === "idle" && (conversation.blockReason ?? "") !== "";
+      });
+      const { conversation } = workspaceOf(model);
+      const plan = recoveryPlan({ conversation, runtimeId: "codex", loginSource: null, runtimeUpdate: null, canNewSession: false, nowMs: Date.now() }, t);
+      const expected = name.startsWith("connection_") ? t("ws.resume.repairTitle") : t(`ws.resume.runtime.${name}.title`);
+      expect([name, plan.title]).toEqual([name, expected]);
+    }
   });
 
   it("blocks a run with a runtime failure and a cooldown the recovery card reads", async () => {
