@@ -4,6 +4,7 @@
 
 #include "iso_time.hpp"
 #include "method_params.hpp"
+#include "runtime_options.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -34,21 +35,50 @@ json changed(const MethodCall& call, const FakeSpace& space, const FakeColleague
   return nullptr;
 }
 
+// An engine file runs only once its fingerprint was confirmed; a model that
+// no longer fits its list is reported as a failed step after the switch.
 json apply_runtime_form(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   FakeColleague& colleague = guarded_colleague(call, space);
   const std::string runtime = runtime_param(call);
   if (busy(colleague)) refuse("agent_busy");
   json applied = json::array();
-  if (call.params.contains("confirm")) applied.push_back("confirm");
+  json failed = nullptr;
+  if (runtime != "pi") {
+    const json file = engine_file(space, runtime);
+    const std::string use = file.value("use", "");
+    if (use == "unavailable") refuse("agent_runtime_unavailable");
+    const json confirm = call.params.value("confirm", json());
+    if (use != "ready") {
+      if (!confirm.is_object() || confirm.value("fingerprint", "") != file.value("fingerprint", "")) refuse("runtime_confirmation_invalid");
+      const std::string source = confirm.value("loginSource", "");
+      if (source != "host" && source != "isolated") refuse("parameters_invalid", kInvalidParams);
+      runtime_model_state(space, runtime)["confirmed"] = file["fingerprint"];
+      runtime_model_state(space, runtime)["loginSource"] = source;
+      applied.push_back("confirm");
+    }
+  }
   if (colleague.runtime_id != runtime) {
     colleague.runtime_id = runtime;
     applied.push_back("runtime");
   }
-  if (call.params.contains("model")) applied.push_back("model");
+  const json model = call.params.value("model", json());
+  if (model.is_object()) {
+    json& state = runtime_model_state(space, runtime);
+    if (model.value("expectedRevision", -1LL) != state["revision"].get<long long>()) {
+      failed = {{"step", "model"}, {"message", "Model list changed"}, {"data", {{"messageKey", "ws.notice.scopeChanged"}}}};
+    } else {
+      state["modelId"] = model.value("modelId", "");
+      state["effort"] = model.value("effort", json());
+      state["revision"] = state["revision"].get<int>() + 1;
+      applied.push_back("model");
+    }
+  }
   if (!applied.empty()) colleague.config_revision += 1;
   changed(call, space, colleague);
-  return {{"applied", applied}};
+  json answer = {{"applied", applied}};
+  if (!failed.is_null()) answer["failed"] = failed;
+  return answer;
 }
 
 json set_permission_tier(const MethodCall& call) {

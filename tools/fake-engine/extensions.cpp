@@ -213,7 +213,10 @@ json review_revoke(const MethodCall& call) { return decide(call, "", "revoked");
 json review_cancel(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   const std::string record = review_record(call, space);
-  catalogue(space)["reviews"][record]["phase"] = "code";
+  // Closing drops a half-done inspection; an approval stays.
+  json& review = catalogue(space)["reviews"][record];
+  if (review["phase"] == "tools") review["phase"] = "code";
+  review["cancelled"] = review.value("cancelled", 0) + 1;
   return nullptr;
 }
 

@@ -211,6 +211,8 @@ FakeWorkspace make_fake_workspace() {
       {"schedule", {{"kind", "cron"}, {"expr", "0 9 * * 1-5"}, {"display", "Weekdays at 09:00"}}},
       {"tz", "Europe/Berlin"},
       {"task", "Check yesterday's figures and report anything unusual."},
+      {"source", "chat"},
+      {"lastRun", {{"state", "completed"}, {"reason", ""}, {"occurredAt", "2026-12-14T08:00:00Z"}}},
   }});
   studio.work_records = json::array({
       {{"taskId", random_uuid()}, {"objective", "Reconcile the quarterly report"}, {"status", "running"}, {"colleague", "Mira"}},

@@ -85,6 +85,8 @@ struct FakeSpace {
   // Workspace's work records ("workspace.tasks").
   int features_revision = 1;
   nlohmann::json schedules = nlohmann::json::array();
+  // Text skills with their pinned content; filled on first use.
+  nlohmann::json skills = nullptr;
   nlohmann::json work_records = nlohmann::json::array();
 
   FakeColleague* colleague(const std::string& agent_id);

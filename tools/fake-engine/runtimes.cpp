@@ -31,13 +31,7 @@ std::string runtime_param(const MethodCall& call) {
 
 double now_ms() { return std::floor(static_cast<double>(g_get_real_time()) / 1000.0); }
 
-// Per runtime: its model revision and the selected model and effort.
-json& runtime_state(FakeSpace& space, const std::string& id) {
-  json& all = space.runtimes;
-  if (!all.contains("models")) all["models"] = json::object();
-  if (!all["models"].contains(id)) all["models"][id] = {{"revision", 1}, {"modelId", nullptr}, {"effort", nullptr}};
-  return all["models"][id];
-}
+json& runtime_state(FakeSpace& space, const std::string& id) { return runtime_model_state(space, id); }
 
 json& proposals(FakeSpace& space) {
   if (!space.runtimes.contains("proposals")) space.runtimes["proposals"] = json::object();
@@ -79,6 +73,7 @@ json register_local(const MethodCall& call) {
   if (option && id == "agy" && source != "isolated") refuse("runtime_login_source_invalid");
   runtime_state(space, id)["loginSource"] = source;
   runtime_state(space, id)["fingerprint"] = fingerprint;
+  runtime_state(space, id)["confirmed"] = fingerprint;
   if (option) {
     (*option)["registered"] = true;
     (*option)["loginSource"] = source;
@@ -104,6 +99,7 @@ json select_model(const MethodCall& call) {
   return changed(call, space);
 }
 
+// Unconfirmed engines list the official models; a confirmed one reports its own.
 json form_options(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   const std::string id = runtime_param(call);
@@ -114,20 +110,19 @@ json form_options(const MethodCall& call) {
       shared.push_back({{"agentId", colleague.agent_id}, {"displayName", colleague.display_name}});
     }
   }
-  return {
+  json answer = engine_file(space, id);
+  const std::string use = answer["use"];
+  answer.update({
       {"runtimeId", id},
-      {"use", "ready"},
-      {"version", "1.0.0"},
-      {"path", "/usr/local/bin/" + id},
-      {"fingerprint", "fp-" + id},
       {"defaultModelId", "gpt-large"},
-      {"modelSource", "official"},
+      {"modelSource", use == "ready" ? "live" : use == "unavailable" ? "none" : "official"},
       {"effortSupported", true},
       {"revision", state["revision"]},
-      {"models", kModels},
+      {"models", use == "unavailable" ? json::array() : kModels},
       {"selected", {{"modelId", state["modelId"]}, {"effort", state["effort"]}}},
       {"sharedWith", shared},
-  };
+  });
+  return answer;
 }
 
 json propose(const MethodCall& call) {

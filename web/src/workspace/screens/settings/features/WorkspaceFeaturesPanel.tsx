@@ -1,0 +1,42 @@
+// The frame both the schedules and the skills page share: heading, scope,
+// the loading state and the notice under the content.
+
+import type { ReactNode } from "react";
+import type { WorkspacePageProps } from "../shared/pageProps";
+import type { Features } from "./useFeatures";
+
+export interface FeaturesPageProps extends WorkspacePageProps {
+  readonly workspaceName: string;
+  // The dialog offers creating a skill with Tavo (hands over to the main screen).
+  readonly onCreateSkill?: () => void;
+}
+
+export interface WorkspaceFeaturesPanelProps {
+  readonly kind: "schedules" | "skills";
+  readonly features: Features;
+  readonly workspaceName: string;
+  readonly t: WorkspacePageProps["t"];
+  readonly children: ReactNode;
+}
+
+export function WorkspaceFeaturesPanel({ kind, features, workspaceName, t, children }: WorkspaceFeaturesPanelProps) {
+  const notice = features.notice && (
+    <p className="settings-alert" role="alert">
+      {t(features.notice)}
+    </p>
+  );
+  return (
+    <section className="settings-section features-panel" aria-label={t(kind === "skills" ? "ws.skills.title" : "ws.schedules.title")}>
+      <h3>{t(kind === "skills" ? "ws.settings.page.skills" : "ws.settings.page.schedules")}</h3>
+      <p className="settings-note">{t("ws.features.scope", { workspace: workspaceName })}</p>
+      {features.record === null ? (
+        (notice ?? <p className="settings-status">{t("ws.settings.loading")}</p>)
+      ) : (
+        <>
+          {children}
+          {notice}
+        </>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,148 @@
+// The workspace's text skills: allowing a library version pins a copy here,
+// a pinned copy can be edited privately, and a newer library version is
+// taken only after review.
+
+import { useEffect, useState } from "react";
+import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
+import type { SkillEntry } from "../features/featuresRecord";
+import { useFeatures } from "../features/useFeatures";
+import { WorkspaceFeaturesPanel, type FeaturesPageProps } from "../features/WorkspaceFeaturesPanel";
+
+const MAX_SKILL_TEXT = 64000;
+const short = (version: string) => version.slice(0, 12);
+
+export function SkillsPage(props: FeaturesPageProps) {
+  const { model, view, t, onDirty, onCreateSkill } = props;
+  const workspace = view.workspace!;
+  const features = useFeatures(model, workspace.workspaceId, workspace.resourceGeneration);
+  const [reviewing, setReviewing] = useState<SkillEntry | null>(null);
+  const [editing, setEditing] = useState<{ skill: SkillEntry; content: string } | null>(null);
+
+  useEffect(() => onDirty(editing !== null), [editing, onDirty]);
+
+  const allow = (skill: SkillEntry, enabled: boolean) =>
+    void features.write("workspace.features.update", { kind: "skill", id: skill.id, enabled, version: skill.version }, "ws.features.saveUnknown");
+  const update = async (skill: SkillEntry) => {
+    const done = await features.write(
+      "workspace.features.update",
+      { kind: "skill", id: skill.id, enabled: true, version: skill.availableVersion },
+      "ws.features.saveUnknown",
+    );
+    if (done) setReviewing(null);
+  };
+  const open = async (skill: SkillEntry) => {
+    features.setNotice(null);
+    try {
+      const answer = (await features.read("workspace.skill.read", { id: skill.id })) as { id?: unknown; content?: unknown } | null;
+      if (answer?.id !== skill.id || typeof answer.content !== "string") throw new Error("unreadable skill");
+      setEditing({ skill, content: answer.content });
+    } catch {
+      features.setNotice("ws.skills.readFailed");
+    }
+  };
+  const save = async () => {
+    if (!editing) return;
+    const done = await features.write("workspace.skill.fork", { id: editing.skill.id, content: editing.content, approved: true }, "ws.skills.saveUnknown");
+    if (done) setEditing(null);
+  };
+
+  const skills = features.record?.skills ?? [];
+  return (
+    <WorkspaceFeaturesPanel kind="skills" features={features} workspaceName={props.workspaceName} t={t}>
+      {onCreateSkill && (
+        <div className="settings-actions">
+          <button type="button" className="settings-button" onClick={onCreateSkill}>
+            {t("ws.skills.create")}
+          </button>
+        </div>
+      )}
+      <p className="settings-note">{t("ws.skills.note")}</p>
+      {skills.length === 0 && <p className="settings-status">{t("ws.skills.empty")}</p>}
+      <ul className="settings-list">
+        {skills.map((skill) => (
+          <li key={skill.id} className="settings-item">
+            <div className="settings-item-head">
+              <strong>{skill.id}</strong>
+              <label className="settings-switch">
+                <input type="checkbox" checked={skill.enabled} disabled={features.busy} onChange={(event) => allow(skill, event.target.checked)} />
+                {t("ws.skills.allow")}
+              </label>
+            </div>
+            <p>{skill.description}</p>
+            <p className="settings-note">
+              {t(skill.source === "private" ? "ws.skills.private" : "ws.skills.global")} · <code className="settings-mono">{short(skill.version)}</code> ·{" "}
+              {t(skill.locked ? "ws.skills.pinned" : "ws.skills.disabled")}
+            </p>
+            {skill.locked && (
+              <div className="settings-actions">
+                <button type="button" className="settings-button settings-button-quiet" disabled={features.busy} onClick={() => void open(skill)}>
+                  {t("ws.skills.edit")}
+                </button>
+                {skill.source !== "private" && skill.availableVersion !== "" && skill.availableVersion !== skill.version && (
+                  <button
+                    type="button"
+                    className="settings-button settings-button-quiet"
+                    disabled={features.busy}
+                    onClick={() => {
+                      features.setNotice(null);
+                      setReviewing(skill);
+                    }}
+                  >
+                    {t("ws.skills.review")}
+                  </button>
+                )}
+              </div>
+            )}
+          </li>
+        ))}
+      </ul>
+      {reviewing && (
+        <ModalDialog title={t("ws.skills.confirmUpdate")} onClose={() => setReviewing(null)} closable={!features.busy}>
+          <p>{t("ws.skills.updateTitle", { name: reviewing.id })}</p>
+          <p className="settings-note">{t("ws.skills.updateNote", { from: short(reviewing.version), to: short(reviewing.availableVersion) })}</p>
+          {features.notice && (
+            <p className="settings-alert" role="alert">
+              {t(features.notice)}
+            </p>
+          )}
+          <div className="dialog-actions">
+            <button type="button" className="settings-button settings-button-quiet" disabled={features.busy} onClick={() => setReviewing(null)}>
+              {t("ws.cancel")}
+            </button>
+            <button type="button" className="settings-button" disabled={features.busy} onClick={() => void update(reviewing)}>
+              {t("ws.skills.update")}
+            </button>
+          </div>
+        </ModalDialog>
+      )}
+      {editing && (
+        <ModalDialog title={t("ws.skills.editPrivate")} onClose={() => setEditing(null)} closable={!features.busy} className="skill-editor">
+          <p>{t("ws.skills.privateTitle", { name: editing.skill.id })}</p>
+          <p className="settings-note">{t("ws.skills.editNote")}</p>
+          <label className="settings-form">
+            {t("ws.skills.instructions")}
+            <textarea
+              rows={12}
+              maxLength={MAX_SKILL_TEXT}
+              value={editing.content}
+              onChange={(event) => setEditing({ ...editing, content: event.target.value.slice(0, MAX_SKILL_TEXT) })}
+            />
+          </label>
+          {features.notice && (
+            <p className="settings-alert" role="alert">
+              {t(features.notice)}
+            </p>
+          )}
+          <div className="dialog-actions">
+            <button type="button" className="settings-button settings-button-quiet" disabled={features.busy} onClick={() => setEditing(null)}>
+              {t("ws.cancel")}
+            </button>
+            <button type="button" className="settings-button" disabled={features.busy} onClick={() => void save()}>
+              {t("ws.skills.save")}
+            </button>
+          </div>
+        </ModalDialog>
+      )}
+    </WorkspaceFeaturesPanel>
+  );
+}
