@@ -32,7 +32,7 @@ export interface SlotBase {
   readonly scope: string;
 }
 
-export type SettingsPage = "overview" | "colleagues" | "connections" | "runtimes" | "members" | "general" | "appearance" | "updates";
+export type SettingsPage = "overview" | "colleagues" | "connections" | "runtimes" | "schedules" | "plugins" | "skills" | "members" | "general" | "appearance" | "updates";
 
 /** The sidebar roster: the colleagues and groups of the Workspace. */
 export interface SidebarSlotProps extends SlotBase {

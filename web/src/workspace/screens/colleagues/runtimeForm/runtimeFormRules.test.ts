@@ -39,7 +39,7 @@ describe("carrying an effort to another model", () => {
 });
 
 describe("saved selection", () => {
-  const models = [model([], "a"), { ...model([], "b"), recommended: true }, model([], "c")];
+  const models: [FormModel, FormModel, FormModel] = [model([], "a"), { ...model([], "b"), recommended: true }, model([], "c")];
   it.each<[string, Parameters<typeof savedSelection>[0], { modelId: string; effort: string }]>([
     ["the selected model", { models, defaultModelId: "c", selected: { modelId: "a", effort: "high" } }, { modelId: "a", effort: "high" }],
     ["an unlisted selection falls to the default", { models, defaultModelId: "c", selected: { modelId: "gone", effort: null } }, { modelId: "c", effort: "auto" }],

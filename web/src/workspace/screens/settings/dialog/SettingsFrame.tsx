@@ -11,7 +11,10 @@ import { workspaceLabel } from "../../main/labels";
 import { ErrorCallout } from "../../main/ErrorCallout";
 import { AppearancePage } from "../appearance/AppearancePage";
 import { ConnectionsPage } from "../connections/ConnectionsPage";
+import { PluginsPage } from "../plugins/PluginsPage";
 import { RuntimesPage } from "../runtimes/RuntimesPage";
+import { SchedulesPage } from "../schedules/SchedulesPage";
+import { SkillsPage } from "../skills/SkillsPage";
 import { UpdatesPage } from "../updates/UpdatesPage";
 import type { DeviceSettings } from "../updates/useDeviceSettings";
 import { DiscardConfirmation } from "./DiscardConfirmation";
@@ -124,6 +127,10 @@ export function SettingsFrame({ model, initialPage, root, production, device, t,
     if (page === "colleagues") inner = <DeletedColleagues key={scopeKey} model={model} view={view} t={t} locale={locale} />;
     else if (page === "connections") inner = production ? <ConnectionsPage {...pageProps} /> : <p>{t("ws.settings.connectionsLab")}</p>;
     else if (page === "runtimes") inner = production ? <RuntimesPage {...pageProps} /> : <p>{t("ws.settings.runtimeLab")}</p>;
+    else if (page === "schedules") inner = <SchedulesPage {...pageProps} workspaceName={name} />;
+    else if (page === "plugins") inner = <PluginsPage {...pageProps} />;
+    else if (page === "skills")
+      inner = <SkillsPage {...pageProps} workspaceName={name} onCreateSkill={() => view.workspaceId && guard.request({ kind: "skill", workspaceId: view.workspaceId })} />;
     else if (page === "members") inner = <p>{t("ws.settings.membersUnavailable")}</p>;
     else inner = <GeneralPage workspace={workspace} entry={entry} name={name} root={root} t={t} />;
     const manager = canManage(entry?.role);

@@ -16,6 +16,9 @@ export const PAGE_TABLE: Readonly<Record<SettingsPageId, PageEntry>> = Object.fr
   colleagues: { name: "ws.nav.colleagues", icon: "☺", detail: "ws.nav.colleagues" },
   connections: { name: "ws.settings.page.connections", icon: "⇄", detail: "ws.settings.detail.connections" },
   runtimes: { name: "ws.settings.page.runtimes", icon: "▣", detail: "ws.settings.detail.runtimes" },
+  schedules: { name: "ws.settings.page.schedules", icon: "◷", detail: "ws.settings.detail.schedules" },
+  plugins: { name: "ws.extensions.title", icon: "⧉", detail: "ws.extensions.detail" },
+  skills: { name: "ws.settings.page.skills", icon: "✦", detail: "ws.settings.detail.skills" },
   members: { name: "ws.settings.page.members", icon: "◍", detail: "ws.settings.detail.members" },
   general: { name: "ws.settings.page.general", icon: "⌂", detail: "ws.settings.detail.general" },
   appearance: { name: "ws.settings.page.appearance", icon: "◐", detail: "ws.settings.detail.appearance" },
@@ -26,7 +29,7 @@ export const DEVICE_PAGES: readonly SettingsPageId[] = ["appearance", "updates"]
 
 // Members only exist in a team workspace.
 export function workspacePages(kind: string | undefined): SettingsPageId[] {
-  const pages: SettingsPageId[] = ["colleagues", "connections", "runtimes"];
+  const pages: SettingsPageId[] = ["colleagues", "connections", "runtimes", "schedules", "plugins", "skills"];
   if (kind === "team") pages.push("members");
   pages.push("general");
   return pages;

@@ -3,7 +3,7 @@
 
 import { useEffect, useState } from "react";
 import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
-import { agentDisplayName } from "../../../main/labels";
+import { agentDisplayName } from "../../main/labels";
 import type { ScheduleEntry } from "../features/featuresRecord";
 import { WorkspaceFeaturesPanel, type FeaturesPageProps } from "../features/WorkspaceFeaturesPanel";
 import { useFeatures } from "../features/useFeatures";
@@ -65,6 +65,10 @@ export function SchedulesPage(props: FeaturesPageProps) {
     if (await features.write("workspace.schedule.delete", { id: entry.id, approved: true }, "ws.features.saveUnknown")) setDeleting(null);
   };
 
+  const stateText = (state: string) => {
+    const key = RUN_STATES[state];
+    return key ? t(key) : state;
+  };
   const record = features.record;
   return (
     <WorkspaceFeaturesPanel kind="schedules" features={features} workspaceName={props.workspaceName} t={t}>
@@ -99,7 +103,7 @@ export function SchedulesPage(props: FeaturesPageProps) {
                 {run.awaitingHandoff
                   ? t("ws.schedules.handoff")
                   : last
-                    ? t("ws.schedules.last", { state: RUN_STATES[last.state] ? t(RUN_STATES[last.state]) : last.state, reason: last.reason ? ` · ${last.reason}` : "" })
+                    ? t("ws.schedules.last", { state: stateText(last.state), reason: last.reason ? ` · ${last.reason}` : "" })
                     : t("ws.schedules.never")}
                 {" · "}
                 {t("ws.schedules.next", { time: localMoment(run.nextRunAt) })}
@@ -108,7 +112,7 @@ export function SchedulesPage(props: FeaturesPageProps) {
                 <details>
                   <summary>{t("ws.schedules.history")}</summary>
                   <p className="settings-note">
-                    {localMoment(last.occurredAt)} · {RUN_STATES[last.state] ? t(RUN_STATES[last.state]) : last.state}
+                    {localMoment(last.occurredAt)} · {stateText(last.state)}
                   </p>
                 </details>
               )}

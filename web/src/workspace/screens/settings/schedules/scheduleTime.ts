@@ -103,8 +103,9 @@ export function pickerFromSchedule(schedule: ScheduleRecord | undefined, tz: str
     const match = CRON_PATTERN.exec(record.expr);
     if (match && Number(match[1]) < 60 && Number(match[2]) < 24) {
       const time = `${pad(Number(match[2]))}:${pad(Number(match[1]))}`;
-      if (match[3] === "*") return { ...base, mode: "daily", time };
-      const days = match[3].split(",").map(Number);
+      const dayList = match[3] ?? "*";
+      if (dayList === "*") return { ...base, mode: "daily", time };
+      const days = dayList.split(",").map(Number);
       if (new Set(days).size === days.length) return { ...base, mode: "weekly", time, weekdays: days };
     }
   }
@@ -124,7 +125,7 @@ function clockTime(time: string): { hour: number; minute: number } | null {
 function onceInstant(date: string, time: string, tz: string): number | ScheduleError {
   const clock = clockTime(time);
   if (!/^\d{4}-\d\d-\d\d$/.test(date) || !clock) return "invalid_date";
-  const [year, month, day] = date.split("-").map(Number);
+  const [year = 0, month = 0, day = 0] = date.split("-").map(Number);
   const utc = Date.UTC(year, month - 1, day, clock.hour, clock.minute);
   const check = new Date(utc);
   if (check.getUTCFullYear() !== year || check.getUTCMonth() !== month - 1 || check.getUTCDate() !== day) return "invalid_date";
@@ -141,7 +142,7 @@ function onceInstant(date: string, time: string, tz: string): number | ScheduleE
   if (found.length === 0) found = matches(1);
   if (found.length === 0) return "nonexistent_time";
   if (found.length > 1) return "ambiguous_time";
-  return found[0];
+  return found[0]!;
 }
 
 export function scheduleFromPicker(picker: PickerValue, now: number = Date.now()): ScheduleResult {
