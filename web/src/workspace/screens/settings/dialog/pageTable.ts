@@ -17,7 +17,7 @@ export const PAGE_TABLE: Readonly<Record<SettingsPageId, PageEntry>> = Object.fr
   connections: { name: "ws.settings.page.connections", icon: "⇄", detail: "ws.settings.detail.connections" },
   runtimes: { name: "ws.settings.page.runtimes", icon: "▣", detail: "ws.settings.detail.runtimes" },
   schedules: { name: "ws.settings.page.schedules", icon: "◷", detail: "ws.settings.detail.schedules" },
-  plugins: { name: "ws.extensions.title", icon: "⧉", detail: "ws.extensions.detail" },
+  plugins: { name: "ws.extensions.title", icon: "⊞", detail: "ws.extensions.detail" },
   skills: { name: "ws.settings.page.skills", icon: "✦", detail: "ws.settings.detail.skills" },
   members: { name: "ws.settings.page.members", icon: "◍", detail: "ws.settings.detail.members" },
   general: { name: "ws.settings.page.general", icon: "⌂", detail: "ws.settings.detail.general" },

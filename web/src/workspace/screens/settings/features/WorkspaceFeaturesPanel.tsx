@@ -1,5 +1,5 @@
-// The frame both the schedules and the skills page share: heading, scope,
-// the loading state and the notice under the content.
+// The frame both the schedules and the skills page share: the scope, the
+// loading state and the notice under the content (the dialog shows the heading).
 
 import type { ReactNode } from "react";
 import type { WorkspacePageProps } from "../shared/pageProps";
@@ -27,7 +27,6 @@ export function WorkspaceFeaturesPanel({ kind, features, workspaceName, t, child
   );
   return (
     <section className="settings-section features-panel" aria-label={t(kind === "skills" ? "ws.skills.title" : "ws.schedules.title")}>
-      <h3>{t(kind === "skills" ? "ws.settings.page.skills" : "ws.settings.page.schedules")}</h3>
       <p className="settings-note">{t("ws.features.scope", { workspace: workspaceName })}</p>
       {features.record === null ? (
         (notice ?? <p className="settings-status">{t("ws.settings.loading")}</p>)

@@ -6,6 +6,7 @@ import type { Translate } from "../../../../i18n/translator";
 import type { ExtensionSource } from "../../../core/extensionView";
 import type { AgentScope } from "../../../model/extensionOperations";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
+import "../features/features.css";
 import { anyUnsaved, canReviewChange, changeFor, draftOf, failedWrite, INITIAL_PANEL, isLocked, withDraft, withView, type PanelState } from "./extensionDrafts";
 
 export interface PanelActivity {

@@ -4,6 +4,7 @@
 
 import type { Translate } from "../../../../i18n/translator";
 import { originalText, type PickerMode, type PickerValue } from "./scheduleTime";
+import "../features/features.css";
 
 export interface ScheduleTimePickerProps {
   readonly value: PickerValue;

@@ -6,6 +6,7 @@ import { useEffect, useState } from "react";
 import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
 import type { SkillEntry } from "../features/featuresRecord";
 import { useFeatures } from "../features/useFeatures";
+import "../features/features.css";
 import { WorkspaceFeaturesPanel, type FeaturesPageProps } from "../features/WorkspaceFeaturesPanel";
 
 const MAX_SKILL_TEXT = 64000;
