@@ -11,8 +11,10 @@ namespace {
 using update::PendingUpdate;
 
 // A finished download, held by the page until it installs or closes it.
+// It does not keep the update alive: when the page closes the update, its
+// download goes with it.
 struct DownloadedBytes {
-  std::shared_ptr<PendingUpdate> update;
+  std::weak_ptr<PendingUpdate> update;
 };
 
 // Progress reaches the page at most every 100 ms; chunk lengths in between
@@ -97,7 +99,7 @@ void updater_install(PluginHost& host, const std::shared_ptr<ResourceTable>& res
   auto pending = resources ? resources->get<PendingUpdate>(update_rid.value()) : nullptr;
   if (!pending) return reply(fail(invalid_rid(update_rid.value())));
   auto bytes = resources->get<DownloadedBytes>(bytes_rid.value());
-  if (!bytes || bytes->update != pending) return reply(fail(invalid_rid(bytes_rid.value())));
+  if (!bytes || bytes->update.lock() != pending) return reply(fail(invalid_rid(bytes_rid.value())));
   host.runtime().spawn_blocking([resources, pending, rid = bytes_rid.value(), reply] {
     auto installed = update::install_update(*pending);
     resources->close(rid);

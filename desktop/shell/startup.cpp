@@ -13,6 +13,7 @@
 #include "shell/main_window.hpp"
 #include "shell/startup_gates.hpp"
 #include "shell/window_geometry.hpp"
+#include "update/image_install.hpp"
 
 namespace tavo {
 namespace {
@@ -44,6 +45,8 @@ void on_ready(platform::Application& app) {
 
 void on_exit(platform::Application& app) {
   crash::clear_crash_tracking(app);
+  // An update downloaded and never installed, or still downloading, goes.
+  update::remove_staged_images();
   panels::kill_owned_panels(panels::owned_panels().snapshot());
 }
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <random>
 #include <utility>
 
@@ -23,7 +25,43 @@ std::string random_suffix() {
   return suffix;
 }
 
+// Every staging file that exists now, with the identity it was created with,
+// so an exit can remove those a download or a page left behind.
+struct StagedFiles {
+  std::mutex lock;
+  std::map<std::string, std::pair<dev_t, ino_t>> files;
+};
+
+StagedFiles& staged_files() {
+  static StagedFiles* const files = new StagedFiles;  // outlives every static destructor
+  return *files;
+}
+
+void remember_staged(const std::filesystem::path& path, int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return;
+  std::lock_guard guard(staged_files().lock);
+  staged_files().files[path.string()] = {info.st_dev, info.st_ino};
+}
+
+void forget_staged(const std::filesystem::path& path) {
+  std::lock_guard guard(staged_files().lock);
+  staged_files().files.erase(path.string());
+}
+
 }  // namespace
+
+void remove_staged_images() {
+  std::lock_guard guard(staged_files().lock);
+  for (const auto& [path, identity] : staged_files().files) {
+    struct stat info {};
+    // Only the file this process made, never one put there since.
+    if (lstat(path.c_str(), &info) == 0 && info.st_dev == identity.first && info.st_ino == identity.second) {
+      unlink(path.c_str());
+    }
+  }
+  staged_files().files.clear();
+}
 
 Result<std::filesystem::path> running_application_image() {
   std::error_code error;
@@ -57,6 +95,7 @@ Result<StagedImage> StagedImage::create_beside(const std::filesystem::path& targ
   if (staged.fd_ < 0) {
     return fail("cannot create a staging file in " + staged.dir_.string() + ": " + errno_text());
   }
+  remember_staged(staged.path(), staged.fd_);
   return staged;
 }
 
@@ -78,6 +117,7 @@ StagedImage::~StagedImage() { discard(); }
 
 void StagedImage::discard() {
   if (fd_ >= 0) {
+    forget_staged(path());
     unlinkat(dir_fd_, name_.c_str(), 0);
     close(fd_);
     fd_ = -1;
@@ -123,6 +163,7 @@ Status StagedImage::install() {
   if (renameat(dir_fd_, name_.c_str(), dir_fd_, target_name_.c_str()) != 0) {
     return failed("cannot replace " + target + ": " + errno_text());
   }
+  forget_staged(path());
   close(fd_);
   fd_ = -1;
   // Should this flush fail, a crash can at worst bring back the old image,

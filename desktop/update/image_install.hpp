@@ -14,6 +14,11 @@ namespace tavo::update {
 // set, else the executable itself, links resolved.
 Result<std::filesystem::path> running_application_image();
 
+// Removes every staging file of this process that is still there: a
+// download in progress, or one verified and never installed. Called when
+// the application exits.
+void remove_staged_images();
+
 // A file being made in the target's directory. Removed when dropped, unless
 // installed.
 class StagedImage {

@@ -3,7 +3,7 @@
 // image with progress events; a tampered image is refused; and the update
 // controller, driven from the settings page, installs over a test image.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
@@ -26,7 +26,7 @@ describe("desktop update in the real window", () => {
     run("minisign", ["-G", "-W", "-p", path.join(work, "release.pub"), "-s", path.join(work, "release.key")]);
     writeFileSync(path.join(served, "Tavo-9.9.9.AppImage"), newImage);
     run("minisign", ["-S", "-s", path.join(work, "release.key"), "-m", path.join(served, "Tavo-9.9.9.AppImage"),
-      "-x", path.join(work, "image.minisig"), "-t", "tavo test release"]);
+      "-x", path.join(work, "image.minisig"), "-t", "timestamp:1700000000\tfile:Tavo-9.9.9.AppImage"]);
     server = await startServer(updateServerScript, served, certificates);
     const base = `https://127.0.0.1:${server.port}`;
     writeFileSync(path.join(served, "latest.json"), JSON.stringify({
@@ -81,8 +81,10 @@ describe("desktop update in the real window", () => {
     assert.equal(outcome.events.at(-1), "Finished");
     const received = outcome.events.filter((event) => typeof event === "number").reduce((sum, n) => sum + n, 0);
     assert.equal(received, newImage.length);
-    // Closed without installing: the running image stays as it was.
+    // Closed without installing: the running image stays as it was, and the
+    // download went with the update.
     assert.equal(readFileSync(image, "utf8"), "old image\n");
+    assert.deepEqual(readdirSync(path.dirname(image)), ["Tavo.AppImage"]);
   });
 
   test("refuses an image whose signature does not verify, and keeps the installed one", async () => {

@@ -234,3 +234,30 @@ TEST(UpdateImageInstall, TheRunningImageIsTheAppImageWhenSet) {
 
 }  // namespace
 }  // namespace tavo::update
+
+namespace tavo::update {
+namespace {
+
+TEST(UpdateStagedImages, AnExitRemovesWhatWasNeverInstalledAndNothingElse) {
+  test::TempDir dir;
+  const auto target = dir.path() / "Tavo.AppImage";
+  test::write_file(target, "old image");
+  auto created = StagedImage::create_beside(target);
+  ASSERT_TRUE(created.ok()) << created.error();
+  StagedImage abandoned = std::move(created).value();
+  ASSERT_TRUE(abandoned.append("new image").ok());
+  auto swapped = StagedImage::create_beside(target);
+  ASSERT_TRUE(swapped.ok()) << swapped.error();
+  // Something else now stands where the second staging file was.
+  const auto swapped_path = swapped->path();
+  std::filesystem::remove(swapped_path);
+  test::write_file(swapped_path, "not ours");
+
+  remove_staged_images();
+  EXPECT_FALSE(std::filesystem::exists(abandoned.path()));
+  EXPECT_EQ(test::read_file(swapped_path), "not ours");
+  EXPECT_EQ(test::read_file(target), "old image");
+}
+
+}  // namespace
+}  // namespace tavo::update
