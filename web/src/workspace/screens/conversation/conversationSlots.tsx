@@ -2,9 +2,10 @@
 // stands under it (the message being sent, the draft answer, the schedule
 // card, the wait status) and the composer footer.
 
-import { useMemo } from "react";
+import { useMemo, useSyncExternalStore } from "react";
 import type { JsonObject } from "../../core/json";
 import { selectedAgent } from "../../model/keys";
+import type { WorkspaceThemeSettings } from "../../model/WorkspaceThemeSettings";
 import { ConversationCards } from "../cards/ConversationCards";
 import { Composer } from "../composer/Composer";
 import { ScheduleCardView } from "../composer/ScheduleCardView";
@@ -16,8 +17,22 @@ import { SendingMessage } from "../transcript/SendingMessage";
 import { Transcript } from "../transcript/Transcript";
 import { WaitStatusLine } from "../wait/WaitStatusLine";
 
-export function TranscriptSlot({ model, view, t, phrase, locale, disconnected, historyOffset, openAgent }: TranscriptSlotProps) {
+const noPreferences = { subscribe: () => () => {}, getSnapshot: () => null };
+
+// Tool work in full and timing diagnostics, as the user set them in Appearance.
+function useDisplayPreferences(theme: WorkspaceThemeSettings | null) {
+  const store = theme ?? noPreferences;
+  const state = useSyncExternalStore(store.subscribe, store.getSnapshot);
+  const settings = state?.settings;
+  return {
+    detailed: settings?.executionDetails === "detailed" && settings.collapseDetails !== true,
+    alwaysShowTimingDiagnostics: settings?.alwaysShowTimingDiagnostics === true,
+  };
+}
+
+export function TranscriptSlot({ model, view, t, phrase, locale, disconnected, historyOffset, openAgent, theme }: TranscriptSlotProps) {
   const workspace = view.workspace;
+  const display = useDisplayPreferences(theme);
   const agent = selectedAgent(workspace);
   // The reports are checked once per view, not at every render.
   const stages = useMemo(() => (workspace ? model.runtimeStageReports() : []), [model, workspace]);
@@ -36,7 +51,8 @@ export function TranscriptSlot({ model, view, t, phrase, locale, disconnected, h
       avatar={<ColleagueAvatar agent={agent} />}
       media={model}
       locale={locale}
-      detailed={false}
+      detailed={display.detailed}
+      alwaysShowTimingDiagnostics={display.alwaysShowTimingDiagnostics}
       t={t}
       phrase={phrase}
       onOpenAgent={activeAgent}

@@ -345,6 +345,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
     content = (
       <ChatThread
         {...base}
+        theme={device.theme}
         slots={slots}
         production={production}
         labMode={labMode}

@@ -10,6 +10,7 @@ import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import type { WorkspaceModelView } from "../../model/modelView";
+import type { WorkspaceThemeSettings } from "../../model/WorkspaceThemeSettings";
 import type { Route } from "./routes";
 import { ChannelSection } from "../channels/ChannelSection";
 import { WorkspaceOverviewSection } from "../overview/WorkspaceOverviewSection";
@@ -55,6 +56,8 @@ export interface TranscriptSlotProps extends SlotBase {
   readonly historyOffset: number;
   readonly openAgent: (agentId: string) => void;
   readonly showNotice: (text: string) => void;
+  // The display preferences (tool work in full, timing diagnostics); null until read.
+  readonly theme: WorkspaceThemeSettings | null;
 }
 
 /** Everything under the transcript in a chat: cards, the message being sent, the wait status. */

@@ -1,0 +1,60 @@
+// @vitest-environment happy-dom
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { loadCatalogues } from "../../../i18n/catalogues";
+import { createTranslator } from "../../../i18n/translator";
+import { phrasesFor } from "../../../i18n/workspacePhrases";
+import { renderDom, type Rendered } from "../../../testing/renderDom";
+import type { WorkspaceModel } from "../../model/WorkspaceModel";
+import type { WorkspaceThemeSettings } from "../../model/WorkspaceThemeSettings";
+import { conversation } from "../../testing/workspaceRecords";
+import { FakeConversationModel } from "../testing/fakeConversationModel";
+import { TranscriptSlot } from "./conversationSlots";
+
+let rendered: Rendered | null = null;
+beforeAll(() => loadCatalogues("en", ["ws"]));
+afterEach(async () => {
+  await rendered?.unmount();
+  rendered = null;
+});
+
+const themeWith = (settings: Record<string, unknown>) => {
+  const state = { settings };
+  return { subscribe: () => () => {}, getSnapshot: () => state } as unknown as WorkspaceThemeSettings;
+};
+
+async function show(theme: WorkspaceThemeSettings | null) {
+  const history = [
+    { role: "user", content: "go" },
+    { role: "assistant", text: "", tools: ["todo_write"] },
+    { role: "tool", results: [{ name: "todo_write", content: "ok", isError: false }] },
+  ];
+  const model = new FakeConversationModel({ conversation: conversation({ history }) });
+  rendered = await renderDom(
+    <TranscriptSlot
+      model={model as unknown as WorkspaceModel}
+      view={model.view}
+      t={createTranslator("en")}
+      phrase={phrasesFor("en")}
+      locale="en"
+      disconnected={false}
+      scope="s"
+      historyOffset={0}
+      openAgent={() => {}}
+      showNotice={() => {}}
+      theme={theme}
+    />,
+  );
+  return rendered.container.querySelector("details.transcript-execution-block") as HTMLDetailsElement | null;
+}
+
+describe("TranscriptSlot", () => {
+  it.each<[string, WorkspaceThemeSettings | null, boolean | null]>([
+    ["before the preferences are read", null, null],
+    ["with tool work shown in full", themeWith({ executionDetails: "detailed", collapseDetails: false }), true],
+    ["with details collapsed", themeWith({ executionDetails: "detailed", collapseDetails: true }), null],
+    ["brief", themeWith({ executionDetails: "brief" }), null],
+  ])("shows tool work %s as the Appearance setting says", async (_name, theme, open) => {
+    const block = await show(theme);
+    expect(block ? block.open : null).toBe(open);
+  });
+});
