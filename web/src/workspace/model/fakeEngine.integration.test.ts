@@ -85,7 +85,14 @@ describe.skipIf(!fakeEngineExe)("the model against the fake engine", () => {
       await expect(other.preferences()).resolves.toMatchObject({ theme: "dark", revision: fresh.revision + 1 });
       expect(calls("workspace.preferences.set")).toHaveLength(3);
 
-      await expect(other.configureConnection({ name: "Second window", apiKey: "sk-test" })).resolves.toBe(true);
+      const connection = {
+        name: "Second window",
+        provider: "openai",
+        baseURL: "https://models.example.test/v1",
+        defaultModel: "synthetic",
+        apiKey: "sk-test",
+      };
+      await expect(other.configureConnection(connection)).resolves.toBe(true);
       await eventually(() => model.getSnapshot().workspace?.connections?.connections.length === 2);
     } finally {
       settings.close();
