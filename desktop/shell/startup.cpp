@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/memory_release.hpp"
 #include "crash/crash_storage.hpp"
 #include "crash/crash_tracking.hpp"
 #include "panels/owned_panels.hpp"
@@ -53,6 +54,7 @@ void on_exit(platform::Application& app) {
 }  // namespace
 
 int run(int argc, char** argv) {
+  give_large_buffers_back_when_freed();
   auto context = build_context_on_large_stack();
   if (!context) {
     std::fprintf(stderr, "%s\n", context.error().c_str());

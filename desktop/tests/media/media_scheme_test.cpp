@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <thread>
 
+#include "common/memory_release.hpp"
 #include "media/engine_connection.hpp"
 #include "media/engine_media_client.hpp"
 #include "media/canned_http_server.hpp"
@@ -208,6 +211,38 @@ TEST(MediaSchemeTest, FetchRefusesIdsAndMethodsItDoesNotSend) {
   EXPECT_EQ(reply->status, 200);
   EXPECT_EQ(engine.requests().front().substr(0, engine.requests().front().find("\r\n")),
             "GET /workspace-media/" + kId + "/path HTTP/1.1");
+}
+
+}  // namespace
+}  // namespace tavo
+
+namespace tavo {
+namespace {
+
+long resident_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+TEST(MediaSchemeTest, ParallelRepliesGiveTheirMemoryBackWhenTheyEnd) {
+  // Endless bodies as far as the scheme is concerned: each passes the bound.
+  const std::string body(kMediaBodyLimit + 1024 * 1024, 'm');
+  CannedHttpServer engine([&](const std::string&) { return test::chunked_answer(200, {{"Content-Type", "video/mp4"}}, body); });
+  remember(engine.port(), kToken);
+  give_large_buffers_back_when_freed();  // as the application does at start
+  const long before = resident_kib();
+  std::vector<std::thread> requests;
+  for (int i = 0; i < 32; ++i) {
+    requests.emplace_back([] { EXPECT_EQ(serve_media_request(MediaRequest{"GET", kUri, {}, true}).status, 404); });
+  }
+  for (auto& request : requests) request.join();
+  const long grown_mib = (resident_kib() - before) / 1024;
+  // Without giving memory back, 32 ended replies keep hundreds of MiB.
+  EXPECT_LT(grown_mib, 64) << "resident memory grew by " << grown_mib << " MiB";
 }
 
 }  // namespace
