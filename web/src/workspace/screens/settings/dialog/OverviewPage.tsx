@@ -12,6 +12,7 @@ export interface OverviewPageProps {
   readonly update: DesktopUpdateState | null;
   readonly onOpen: (page: SettingsPageId) => void;
   readonly t: Translate;
+  readonly locale: string;
 }
 
 function activeConnections(workspace: WorkspaceView | null): number {
@@ -19,7 +20,9 @@ function activeConnections(workspace: WorkspaceView | null): number {
   return list.filter((entry) => (entry as { status?: unknown }).status === "active").length;
 }
 
-export function OverviewPage({ workspace, workspaceName, pages, update, onOpen, t }: OverviewPageProps) {
+export function OverviewPage({ workspace, workspaceName, pages, update, onOpen, t, locale }: OverviewPageProps) {
+  // Chinese joins words without a space.
+  const gap = locale.startsWith("zh") ? "" : " ";
   const summary = (page: SettingsPageId) => {
     if (page === "connections") {
       const n = activeConnections(workspace);
@@ -45,7 +48,7 @@ export function OverviewPage({ workspace, workspaceName, pages, update, onOpen, 
     <div className="settings-overview">
       <h3>{workspaceName || t("ws.settings.workspace")}</h3>
       <ul className="settings-cards">
-        {pages.filter((page) => page !== "members").map((page) => card(page, summary(page), `${t("ws.settings.manage")} ${t(PAGE_TABLE[page].name)}`))}
+        {pages.filter((page) => page !== "members").map((page) => card(page, summary(page), `${t("ws.settings.manage")}${gap}${t(PAGE_TABLE[page].name)}`))}
       </ul>
       <h3>
         {t("ws.settings.device")} · {t("ws.settings.allSpaces")}

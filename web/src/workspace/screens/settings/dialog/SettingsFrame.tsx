@@ -115,7 +115,7 @@ export function SettingsFrame({ model, initialPage, root, production, device, t,
   let content: ReactNode = null;
   const pageProps = { model, view, t, locale, onDirty: guard.setDirty };
   if (page === "overview") {
-    content = <OverviewPage workspace={workspace} workspaceName={name} pages={pages} update={update} onOpen={go} t={t} />;
+    content = <OverviewPage workspace={workspace} workspaceName={name} pages={pages} update={update} onOpen={go} t={t} locale={locale} />;
   } else if (page === "appearance") {
     content = device.theme && <AppearancePage theme={device.theme} t={t} />;
   } else if (page === "updates") {
