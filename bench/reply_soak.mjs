@@ -7,7 +7,7 @@
 //   TAVO_DESKTOP_EXE=build/test/desktop/tavo-desktop \
 //     tests/e2e/with-display.sh node bench/reply_soak.mjs [rounds] [idle seconds]
 import { applicationPid, percentile, residentKiB, soakRound } from "../tests/e2e/reply_soak.mjs";
-import { Driver, exe, makeHome } from "../tests/e2e/webdriver.mjs";
+import { exe, makeHome, openApp } from "../tests/e2e/webdriver.mjs";
 
 const rounds = Number(process.argv[2] ?? 50);
 const idleSeconds = Number(process.argv[3] ?? 60);
@@ -33,14 +33,9 @@ const describe = (sorted) =>
   `median ${percentile(sorted, 50).toFixed(2)} ms, p99 ${percentile(sorted, 99).toFixed(2)} ms, max ${sorted.at(-1).toFixed(2)} ms`;
 
 const home = makeHome();
-const driver = await Driver.start(home.env);
+const driver = await openApp(home);
 let failed = false;
 try {
-  await driver.newSession();
-  await driver.waitFor(
-    async () => (await driver.execute("return document.querySelector('#root')?.childElementCount ?? 0")) > 0,
-    "the boot page to render",
-  );
   const pid = applicationPid(driver.child.pid, exe);
   if (!pid) throw new Error("the application's process was not found");
 

@@ -2,25 +2,16 @@
 // leave it go to the opener or nowhere, subframes still navigate, and a dead
 // web process brings the page back.
 import assert from "node:assert/strict";
-import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { reportingServer } from "./loopback_servers.mjs";
-import { applicationPid } from "./reply_soak.mjs";
-import { Driver, exe, makeHome } from "./webdriver.mjs";
+import { applicationPid, childrenOf } from "./reply_soak.mjs";
+import { exe, makeHome, openApp } from "./webdriver.mjs";
 
 const appPage = "tavo-app://localhost/index.html";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function childPids(pid) {
-  const found = [];
-  for (const task of readdirSync(`/proc/${pid}/task`)) {
-    const text = readFileSync(`/proc/${pid}/task/${task}/children`, "utf8").trim();
-    if (text) found.push(...text.split(/\s+/).map(Number));
-  }
-  return found;
-}
 
 describe("window main keeps its page", () => {
   let home;
@@ -29,15 +20,12 @@ describe("window main keeps its page", () => {
   let server;
   let app;
   const opened = () => (existsSync(openerLog) ? readFileSync(openerLog, "utf8").split("\n").filter(Boolean) : []);
-  const rendered = async () => (await driver.execute("return document.querySelector('#root')?.childElementCount ?? 0")) > 0;
 
   before(async () => {
     home = makeHome();
     openerLog = path.join(home.home, "opener.log");
     server = await reportingServer("<p>foreign page</p>");
-    driver = await Driver.start({ ...home.env, TAVO_TEST_OPENER_LOG: openerLog });
-    await driver.newSession();
-    await driver.waitFor(rendered, "the boot page to render");
+    driver = await openApp(home, { TAVO_TEST_OPENER_LOG: openerLog });
   });
   after(async () => {
     await driver?.stop();
@@ -112,7 +100,7 @@ describe("window main keeps its page", () => {
     app = applicationPid(driver.child.pid, exe);
     assert.ok(app, "the application's process");
     const webProcess = () =>
-      childPids(app).find((pid) => readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("WebKitWebProcess"));
+      childrenOf(app).find((pid) => readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("WebKitWebProcess"));
     const killed = webProcess();
     assert.ok(killed, "the web process");
     process.kill(killed, "SIGKILL");

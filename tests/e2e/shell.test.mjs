@@ -159,51 +159,36 @@ describe("main window", () => {
 });
 
 describe("saved window state", () => {
-  test("an off-screen position is brought back, centred on the display", async () => {
-    const home = makeHome();
-    mkdirSync(home.dataDir, { recursive: true, mode: 0o700 });
-    const stateFile = path.join(home.dataDir, ".window-state.json");
-    writeFileSync(
-      stateFile,
-      JSON.stringify({ main: { x: 5000, y: 4000, width: 1000, height: 700, maximized: false, visible: true, decorated: true, fullscreen: false } }),
-      { mode: 0o600 },
-    );
-    const driver = await openApp(home);
-    try {
-      const rect = await driver.waitFor(async () => {
-        const r = await driver.windowRect();
-        return r.x === 460 ? r : null;
-      }, "the window to move on screen");
-      assert.deepEqual(rect, { x: 460, y: 190, width: 1000, height: 700 });
-      const saved = JSON.parse(readFileSync(stateFile, "utf8")).main;
-      assert.deepEqual([saved.x, saved.y, saved.width, saved.height], [460, 190, 1000, 700]);
-    } finally {
-      await driver.stop();
-      await home.remove();
-    }
-  });
-
-  test("a recovered size is saved at once, not only at exit", async () => {
-    const home = makeHome();
-    mkdirSync(home.dataDir, { recursive: true, mode: 0o700 });
-    const stateFile = path.join(home.dataDir, ".window-state.json");
-    writeFileSync(
-      stateFile,
-      JSON.stringify({ main: { x: 5000, y: 4000, width: 3000, height: 2000, maximized: false, visible: true, decorated: true, fullscreen: false } }),
-      { mode: 0o600 },
-    );
-    const driver = await openApp(home);
-    try {
-      const rect = await driver.waitFor(async () => {
-        const r = await driver.windowRect();
-        return r.width === 1100 && r.x === 410 ? r : null;
-      }, "the window to come back at its default size");
-      assert.deepEqual(rect, { x: 410, y: 160, width: 1100, height: 760 });
-      const saved = JSON.parse(readFileSync(stateFile, "utf8")).main;
-      assert.deepEqual([saved.x, saved.y, saved.width, saved.height], [410, 160, 1100, 760]);
-    } finally {
-      await driver.stop();
-      await home.remove();
-    }
-  });
+  // Saved off screen; the window comes back centred on the 1920 x 1080
+  // display, and the state file holds where it went (and at once, not only
+  // at exit, when its size changed too).
+  const cases = [
+    ["an off-screen position is brought back, centred on the display", { width: 1000, height: 700 }, { x: 460, y: 190, width: 1000, height: 700 }],
+    ["a recovered size is saved at once, not only at exit", { width: 3000, height: 2000 }, { x: 410, y: 160, width: 1100, height: 760 }],
+  ];
+  for (const [name, size, expected] of cases) {
+    test(name, async () => {
+      const home = makeHome();
+      mkdirSync(home.dataDir, { recursive: true, mode: 0o700 });
+      const stateFile = path.join(home.dataDir, ".window-state.json");
+      writeFileSync(
+        stateFile,
+        JSON.stringify({ main: { x: 5000, y: 4000, ...size, maximized: false, visible: true, decorated: true, fullscreen: false } }),
+        { mode: 0o600 },
+      );
+      const driver = await openApp(home);
+      try {
+        const rect = await driver.waitFor(async () => {
+          const r = await driver.windowRect();
+          return r.x === expected.x && r.width === expected.width ? r : null;
+        }, "the window to come back on screen");
+        assert.deepEqual(rect, expected);
+        const saved = JSON.parse(readFileSync(stateFile, "utf8")).main;
+        assert.deepEqual([saved.x, saved.y, saved.width, saved.height], [expected.x, expected.y, expected.width, expected.height]);
+      } finally {
+        await driver.stop();
+        await home.remove();
+      }
+    });
+  }
 });

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { applicationPid, soakRound } from "./reply_soak.mjs";
-import { Driver, exe, makeHome } from "./webdriver.mjs";
+import { exe, makeHome, openApp } from "./webdriver.mjs";
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -13,12 +13,7 @@ let home;
 let driver;
 before(async () => {
   home = makeHome();
-  driver = await Driver.start(home.env);
-  await driver.newSession();
-  await driver.waitFor(
-    async () => (await driver.execute("return document.querySelector('#root')?.childElementCount ?? 0")) > 0,
-    "the boot page to render",
-  );
+  driver = await openApp(home);
 });
 after(async () => {
   await driver?.stop();
