@@ -152,7 +152,7 @@ describe.skipIf(!fakeEngineExe)("Schedules, plugins and skills", () => {
     await skill.getByRole("button").filter({ hasNotText: /编辑/ }).last().click();
     const review = page.locator(".dialog[role=dialog]").last();
     await review.getByText("3f2a9c1d7e4b → 9b1e04c2d6f3", { exact: false }).waitFor();
-    await review.locator(".dialog-actions .settings-button").last().click();
+    await review.locator(".dialog-actions .ui-button-primary").click();
     await review.waitFor({ state: "detached" });
     expect(paramsOf(sent(home, "workspace.features.update")[0])).toMatchObject({ kind: "skill", id: "release-notes", version: "9b1e04c2d6f3a785" });
   });

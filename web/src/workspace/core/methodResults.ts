@@ -44,6 +44,8 @@ export interface ConnectionModels {
   readonly source: "live" | "documented";
   readonly revision: number;
   readonly models: readonly ModelChoice[];
+  readonly selectedModelId?: string | null;
+  readonly selectedEffort?: string | null;
 }
 
 function readModelChoice(value: unknown): ModelChoice | null {
@@ -57,7 +59,9 @@ export function readConnectionModels(result: unknown, connectionId: string): Con
   const { source, revision } = result;
   if ((source !== "live" && source !== "documented") || !isCount(revision)) return null;
   const models = readList(result.models, readModelChoice);
-  return models ? { connectionId, source, revision, models } : null;
+  if (!models) return null;
+  const selection = (value: unknown) => (typeof value === "string" ? value : null);
+  return { connectionId, source, revision, models, selectedModelId: selection(result.selectedModelId), selectedEffort: selection(result.selectedEffort) };
 }
 
 export interface LoginInstructions {

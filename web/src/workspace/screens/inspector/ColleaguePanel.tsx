@@ -5,6 +5,7 @@ import { useState } from "react";
 import { copyText } from "../../../ui/markdown/copyText";
 import { AgentProfileSheet, type ProfileSheetIdentity } from "../../../ui/profile/AgentProfileSheet";
 import { ColleagueRuntimePicker } from "../../../ui/profile/ColleagueRuntimePicker";
+import { ColleagueRuntimeForm } from "../colleagues/runtimeForm/ColleagueRuntimeForm";
 import type { EngineOption } from "../../../ui/profile/runtimes";
 import type { AgentRecord } from "../../core/workspaceView";
 import { agentDisplayName, agentTitle, runtimeLabel } from "../main/labels";
@@ -39,7 +40,7 @@ interface ColleagueHome {
   readonly codexMigrationPending?: unknown;
 }
 
-export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose, showNotice }: InspectorSlotProps) {
+export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose, showNotice, openSettings }: InspectorSlotProps) {
   const workspace = view.workspace!;
   const agent = workspace.agents.find((entry) => entry.agentId === view.agentId);
   const [sheetOpen, setSheetOpen] = useState(false);
@@ -78,16 +79,29 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
         <strong>{name}</strong> <span className="inspector-note">{role}</span>
       </p>
 
-      <div className="inspector-section">
-        <ColleagueRuntimePicker
-          agent={{ ...agent, runtime: agent.runtime ? { id: agent.runtime.id, label: runtimeLabel(agent) } : null }}
-          options={options}
-          locale={locale}
+      {model.supportsRuntimeForm() ? (
+        <ColleagueRuntimeForm
+          key={agent.agentId}
+          model={model}
+          workspace={workspace}
+          agent={agent}
           t={t}
-          saving={saving || view.runtimeChanging}
-          onApply={(runtimeId) => void applyRuntime(runtimeId)}
+          phrase={phrase}
+          locale={locale}
+          openSettings={openSettings}
         />
-      </div>
+      ) : (
+        <div className="inspector-section">
+          <ColleagueRuntimePicker
+            agent={{ ...agent, runtime: agent.runtime ? { id: agent.runtime.id, label: runtimeLabel(agent) } : null }}
+            options={options}
+            locale={locale}
+            t={t}
+            saving={saving || view.runtimeChanging}
+            onApply={(runtimeId) => void applyRuntime(runtimeId)}
+          />
+        </div>
+      )}
 
       <details className="inspector-section" open>
         <summary>

@@ -133,7 +133,7 @@ export function ExtensionPermissionsPanel(props: ExtensionPermissionsPanelProps)
   return (
     <section className="settings-section extensions-panel" aria-label={t(agent ? "ws.extensions.assignmentTitle" : "ws.extensions.title")}>
       <div className="settings-actions">
-        <button type="button" className="settings-button settings-button-quiet" disabled={state.loading || state.saving || reviewOpen || state.proposal !== null} onClick={() => load()}>
+        <button type="button" className="ui-button" disabled={state.loading || state.saving || reviewOpen || state.proposal !== null} onClick={() => load()}>
           {t("ws.extensions.reload")}
         </button>
       </div>
@@ -213,7 +213,7 @@ export function ExtensionPermissionsPanel(props: ExtensionPermissionsPanelProps)
                   {t("ws.extensions.selected", { count: draft.allowedTools.length })}
                   {!agent && ` · ${t("ws.extensions.colleagues", { count: source.assignedAgentCount })}`}
                 </span>
-                <button type="button" className="settings-button" disabled={!canReviewChange(shown, source, mode, supported)} onClick={() => propose(source)}>
+                <button type="button" className="ui-button ui-button-primary" disabled={!canReviewChange(shown, source, mode, supported)} onClick={() => propose(source)}>
                   {t("ws.extensions.review")}
                 </button>
               </div>
@@ -234,10 +234,10 @@ export function ExtensionPermissionsPanel(props: ExtensionPermissionsPanelProps)
             ))}
           </ul>
           <div className="settings-actions">
-            <button type="button" className="settings-button settings-button-quiet" disabled={state.saving} onClick={() => answer(false)}>
+            <button type="button" className="ui-button" disabled={state.saving} onClick={() => answer(false)}>
               {t("ws.extensions.cancel")}
             </button>
-            <button type="button" className="settings-button" disabled={state.saving} onClick={() => answer(true)}>
+            <button type="button" className="ui-button ui-button-primary" disabled={state.saving} onClick={() => answer(true)}>
               {t("ws.extensions.confirm")}
             </button>
           </div>

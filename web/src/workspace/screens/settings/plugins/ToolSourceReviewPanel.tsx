@@ -118,11 +118,11 @@ export function ToolSourceReviewPanel({ model, workspaceId, generation, blocked,
       <div className="settings-item-head">
         <h3>{t("ws.mcpReview.title")}</h3>
         {openRecord ? (
-          <button type="button" className="settings-button settings-button-quiet" onClick={close}>
+          <button type="button" className="ui-button" onClick={close}>
             {t("ws.mcpReview.close")}
           </button>
         ) : (
-          <button type="button" className="settings-button settings-button-quiet" disabled={loading} onClick={loadList}>
+          <button type="button" className="ui-button" disabled={loading} onClick={loadList}>
             {t("ws.extensions.reload")}
           </button>
         )}
@@ -155,7 +155,7 @@ export function ToolSourceReviewPanel({ model, workspaceId, generation, blocked,
                 <span className="settings-pill">{t(`ws.mcpReview.status.${source.status}`)}</span>
               </div>
               {source.reason && <p className="settings-note">{t(`ws.mcpReview.${source.reason}`)}</p>}
-              <button type="button" className="settings-button" disabled={disabled || !source.recordId || list.readOnly} onClick={() => source.recordId && open(source.recordId)}>
+              <button type="button" className="ui-button ui-button-primary" disabled={disabled || !source.recordId || list.readOnly} onClick={() => source.recordId && open(source.recordId)}>
                 {t("ws.mcpReview.open")}
               </button>
             </li>
@@ -193,7 +193,7 @@ export function ToolSourceReviewPanel({ model, workspaceId, generation, blocked,
           {detail.canInspect && (
             <>
               <p className="settings-note">{t("ws.mcpReview.startWarning")}</p>
-              <button type="button" className="settings-button" disabled={disabled} onClick={() => decide("inspect")}>
+              <button type="button" className="ui-button ui-button-primary" disabled={disabled} onClick={() => decide("inspect")}>
                 {t("ws.mcpReview.inspect")}
               </button>
             </>
@@ -218,7 +218,7 @@ export function ToolSourceReviewPanel({ model, workspaceId, generation, blocked,
           {detail.canApprove && (
             <>
               <p className="settings-note">{t("ws.mcpReview.enableLater")}</p>
-              <button type="button" className="settings-button" disabled={disabled} onClick={() => decide("approve")}>
+              <button type="button" className="ui-button ui-button-primary" disabled={disabled} onClick={() => decide("approve")}>
                 {t("ws.mcpReview.approve")}
               </button>
             </>
@@ -228,16 +228,16 @@ export function ToolSourceReviewPanel({ model, workspaceId, generation, blocked,
               <div className="settings-card-block">
                 <p className="settings-alert">{t("ws.mcpReview.revokeWarning")}</p>
                 <div className="settings-actions">
-                  <button type="button" className="settings-button settings-button-quiet" onClick={() => setRevokeArmed(false)}>
+                  <button type="button" className="ui-button" onClick={() => setRevokeArmed(false)}>
                     {t("ws.extensions.cancel")}
                   </button>
-                  <button type="button" className="settings-button" disabled={disabled} onClick={() => decide("revoke")}>
+                  <button type="button" className="ui-button ui-button-primary" disabled={disabled} onClick={() => decide("revoke")}>
                     {t("ws.mcpReview.confirmRevoke")}
                   </button>
                 </div>
               </div>
             ) : (
-              <button type="button" className="settings-button settings-button-quiet" disabled={disabled} onClick={() => setRevokeArmed(true)}>
+              <button type="button" className="ui-button" disabled={disabled} onClick={() => setRevokeArmed(true)}>
                 {t("ws.mcpReview.revoke")}
               </button>
             ))}

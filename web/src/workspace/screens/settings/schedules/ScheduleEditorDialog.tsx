@@ -73,10 +73,10 @@ export function ScheduleEditorDialog({ initial, assignees, busy, notice, onSave,
         </p>
       )}
       <div className="dialog-actions">
-        <button type="button" className="settings-button settings-button-quiet" disabled={busy} onClick={onClose}>
+        <button type="button" className="ui-button" disabled={busy} onClick={onClose}>
           {t("ws.cancel")}
         </button>
-        <button type="button" className="settings-button" disabled={busy || draft.picker.mode === "unsupported"} onClick={save}>
+        <button type="button" className="ui-button ui-button-primary" disabled={busy || draft.picker.mode === "unsupported"} onClick={save}>
           {t(saveLabel(draft, repeatArmed))}
         </button>
       </div>

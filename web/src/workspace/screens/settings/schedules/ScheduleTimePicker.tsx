@@ -27,7 +27,7 @@ export function ScheduleTimePicker({ value, onChange, t }: ScheduleTimePickerPro
         <p className="settings-note">
           {t("ws.schedules.unsupportedValue")}: <code className="settings-mono">{originalText(value.original)}</code>
         </p>
-        <button type="button" className="settings-button settings-button-quiet" onClick={() => onChange({ ...value, mode: "once", original: undefined })}>
+        <button type="button" className="ui-button" onClick={() => onChange({ ...value, mode: "once", original: undefined })}>
           {t("ws.schedules.usePicker")}
         </button>
       </div>

@@ -75,7 +75,7 @@ export function SchedulesPage(props: FeaturesPageProps) {
       <p className="settings-note">{t("ws.schedules.legacyNote")}</p>
       <p className="settings-note">{t("ws.schedules.colleagueNote")}</p>
       <div className="settings-actions">
-        <button type="button" className="settings-button" disabled={active.length === 0 || features.busy} onClick={create}>
+        <button type="button" className="ui-button ui-button-primary" disabled={active.length === 0 || features.busy} onClick={create}>
           {t("ws.schedules.add")}
         </button>
       </div>
@@ -118,12 +118,12 @@ export function SchedulesPage(props: FeaturesPageProps) {
               )}
               {editable && (
                 <div className="settings-actions">
-                  <button type="button" className="settings-button settings-button-quiet" disabled={features.busy} onClick={() => edit(entry)}>
+                  <button type="button" className="ui-button" disabled={features.busy} onClick={() => edit(entry)}>
                     {t("ws.schedules.edit")}
                   </button>
                   <button
                     type="button"
-                    className="settings-button settings-button-quiet"
+                    className="ui-button"
                     disabled={features.busy}
                     onClick={() => {
                       features.setNotice(null);
@@ -158,10 +158,10 @@ export function SchedulesPage(props: FeaturesPageProps) {
             </p>
           )}
           <div className="dialog-actions">
-            <button type="button" className="settings-button settings-button-quiet" disabled={features.busy} onClick={() => setDeleting(null)}>
+            <button type="button" className="ui-button" disabled={features.busy} onClick={() => setDeleting(null)}>
               {t("ws.cancel")}
             </button>
-            <button type="button" className="settings-button" disabled={features.busy} onClick={() => void remove(deleting)}>
+            <button type="button" className="ui-button ui-button-primary" disabled={features.busy} onClick={() => void remove(deleting)}>
               {t("ws.schedules.delete")}
             </button>
           </div>

@@ -52,7 +52,7 @@ export function SkillsPage(props: FeaturesPageProps) {
     <WorkspaceFeaturesPanel kind="skills" features={features} workspaceName={props.workspaceName} t={t}>
       {onCreateSkill && (
         <div className="settings-actions">
-          <button type="button" className="settings-button" onClick={onCreateSkill}>
+          <button type="button" className="ui-button ui-button-primary" onClick={onCreateSkill}>
             {t("ws.skills.create")}
           </button>
         </div>
@@ -76,13 +76,13 @@ export function SkillsPage(props: FeaturesPageProps) {
             </p>
             {skill.locked && (
               <div className="settings-actions">
-                <button type="button" className="settings-button settings-button-quiet" disabled={features.busy} onClick={() => void open(skill)}>
+                <button type="button" className="ui-button" disabled={features.busy} onClick={() => void open(skill)}>
                   {t("ws.skills.edit")}
                 </button>
                 {skill.source !== "private" && skill.availableVersion !== "" && skill.availableVersion !== skill.version && (
                   <button
                     type="button"
-                    className="settings-button settings-button-quiet"
+                    className="ui-button"
                     disabled={features.busy}
                     onClick={() => {
                       features.setNotice(null);
@@ -107,10 +107,10 @@ export function SkillsPage(props: FeaturesPageProps) {
             </p>
           )}
           <div className="dialog-actions">
-            <button type="button" className="settings-button settings-button-quiet" disabled={features.busy} onClick={() => setReviewing(null)}>
+            <button type="button" className="ui-button" disabled={features.busy} onClick={() => setReviewing(null)}>
               {t("ws.cancel")}
             </button>
-            <button type="button" className="settings-button" disabled={features.busy} onClick={() => void update(reviewing)}>
+            <button type="button" className="ui-button ui-button-primary" disabled={features.busy} onClick={() => void update(reviewing)}>
               {t("ws.skills.update")}
             </button>
           </div>
@@ -135,10 +135,10 @@ export function SkillsPage(props: FeaturesPageProps) {
             </p>
           )}
           <div className="dialog-actions">
-            <button type="button" className="settings-button settings-button-quiet" disabled={features.busy} onClick={() => setEditing(null)}>
+            <button type="button" className="ui-button" disabled={features.busy} onClick={() => setEditing(null)}>
               {t("ws.cancel")}
             </button>
-            <button type="button" className="settings-button" disabled={features.busy} onClick={() => void save()}>
+            <button type="button" className="ui-button ui-button-primary" disabled={features.busy} onClick={() => void save()}>
               {t("ws.skills.save")}
             </button>
           </div>

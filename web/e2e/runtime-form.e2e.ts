@@ -1,0 +1,95 @@
+// A colleague's runtime form against the fake engine: an updated engine file
+// runs only after the user confirms its fingerprint, keeping the separate
+// sign-in it had. Screenshots are kept under test-results/.
+import { mkdirSync } from "node:fs";
+import path from "node:path";
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { engineHome, fakeEngineExe, type EngineHome } from "./support/fakeEngine";
+import { startShellHarness, type ShellHarness } from "./support/shellPage";
+
+const SCREENSHOTS = path.resolve(import.meta.dirname, "../test-results");
+const CAPABILITIES = ["workspace.v1", "workspace.i18n.v1", "workspace.message-timing.v1", "workspace.runtime-form.v1", "workspace.runtime-permissions.v1"];
+
+type Frame = ReturnType<EngineHome["frames"]>[number];
+const sent = (home: EngineHome, method: string): Frame[] => home.frames().filter((frame) => frame.message?.method === method);
+const paramsOf = (frame: Frame | undefined) => (frame?.message?.params ?? {}) as Record<string, unknown>;
+
+async function openPanel(page: Page, name: string) {
+  await page.locator(".roster-row").filter({ has: page.locator(".roster-row-name", { hasText: name }) }).click();
+  await page.locator(".main-title", { hasText: name }).waitFor();
+  await page.keyboard.press("Control+i");
+  const form = page.locator(".runtime-form");
+  await form.waitFor();
+  return form;
+}
+
+describe.skipIf(!fakeEngineExe)("Colleague runtime form", () => {
+  let harness: ShellHarness;
+  const homes: EngineHome[] = [];
+
+  beforeAll(async () => {
+    harness = await startShellHarness();
+    mkdirSync(SCREENSHOTS, { recursive: true });
+  });
+  afterEach(async () => {
+    await Promise.all(homes.splice(0).map((home) => home.remove()));
+  });
+  afterAll(async () => {
+    await harness?.close();
+  });
+
+  const open = async (options: { locale?: string; colorScheme?: "light" | "dark" } = {}) => {
+    const home = engineHome({ capabilities: CAPABILITIES });
+    homes.push(home);
+    const engine = await home.start();
+    const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
+    await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
+    page.setDefaultTimeout(8000);
+    return { page, home };
+  };
+
+  it("changes a colleague's engine to an updated file only after confirming its fingerprint", async () => {
+    const { page, home } = await open();
+    const form = await openPanel(page, "Mira");
+    await form.getByText("Saved", { exact: true }).waitFor();
+    await page.screenshot({ path: path.join(SCREENSHOTS, "runtime-form-en-light.png") });
+
+    await form.getByLabel("Engine", { exact: true }).selectOption("claude");
+    await form.getByText("Updated to 2.3.1. Click Apply to confirm and use it.").waitFor();
+    await form.getByText("Until you apply, Mira keeps working with Codex.").waitFor();
+    await form.getByLabel("Thinking effort").selectOption("high");
+    await form.getByRole("button", { name: "Apply" }).click();
+
+    const dialog = page.getByRole("dialog", { name: "Claude Code was updated. Keep using it?" });
+    await dialog.getByText("/usr/local/bin/claude").waitFor();
+    // Claude was signed in separately before its update, so that stays preset.
+    await dialog.getByText("Sign-in method").click();
+    expect(await dialog.getByLabel("Sign in separately inside Tavo").isChecked()).toBe(true);
+    expect(sent(home, "workspace.agents.applyRuntimeForm")).toHaveLength(0);
+    await page.screenshot({ path: path.join(SCREENSHOTS, "runtime-form-confirm-en-light.png") });
+    await dialog.getByRole("button", { name: "Confirm and apply" }).click();
+    await dialog.waitFor({ state: "detached" });
+
+    expect(paramsOf(sent(home, "workspace.agents.applyRuntimeForm")[0])).toMatchObject({
+      runtimeId: "claude",
+      confirm: { fingerprint: "fp-claude-2.3.1", loginSource: "isolated" },
+      model: { modelId: "gpt-large", effort: "high" },
+    });
+    await form.getByText("Applied. It takes effect from the next message.").waitFor();
+    // Once confirmed, the same file needs no confirmation again.
+    await form.getByText("Available", { exact: true }).waitFor();
+  });
+
+  it("shows the form in dark and in Chinese", async () => {
+    for (const options of [{ colorScheme: "dark" as const }, { locale: "zh-CN" }]) {
+      const { page } = await open(options);
+      const form = await openPanel(page, "Mira");
+      await form.locator("select").first().selectOption("claude");
+      await form.locator(".settings-chip").first().waitFor();
+      const name = options.locale ? "runtime-form-zh-light.png" : "runtime-form-en-dark.png";
+      await page.screenshot({ path: path.join(SCREENSHOTS, name) });
+      await page.close();
+    }
+  });
+});
