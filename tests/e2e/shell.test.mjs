@@ -93,6 +93,16 @@ describe("main window", () => {
     ]);
   });
 
+  test("refuses arguments nested deeper than any command reads", async () => {
+    const nested = (levels) => JSON.parse("[".repeat(levels) + "]".repeat(levels));
+    assert.deepEqual(await driver.invoke("set_badge", { count: null, extra: nested(100) }), { ok: true, value: null });
+    assert.deepEqual(await driver.invoke("set_badge", { count: null, extra: nested(200) }), {
+      ok: false,
+      error: "invalid arguments for command set_badge",
+      type: "string",
+    });
+  });
+
   test("keeps the bridge out of subframes", async () => {
     const seen = await driver.executeAsync(
       `const done = arguments[arguments.length - 1];
