@@ -16,6 +16,18 @@ export const soakMix = [
   ["terminate_legacy_serve", { expectedPid: "5" },
     'invalid args `expectedPid` for command `terminate_legacy_serve`: invalid type: string "5", expected u32'],
   ["workspace_file_open", {}, "settled"],
+  // Newer read-only commands, answered from the main thread and from the
+  // blocking pool (the terminal probe starts a login shell each time).
+  ["read_discovery", {}, "ok"],
+  ["read_serve_log", {}, "ok"],
+  ["workspace_entry_mode", {}, "ok"],
+  ["inspect_command_line_tavo", {}, "ok"],
+  ["inspect_terminal_tavo", {}, "ok"],
+  ["inspect_desktop_update_storage", {}, "ok"],
+  ["classify_attachment_paths", { paths: [] }, "ok"],
+  // Nothing in the soak's private home writes the marker, so taking it
+  // only ever reads that there is none.
+  ["take_update_restart_marker", {}, "ok"],
 ];
 
 // Fires `groups` Promise.allSettled groups of `perGroup` calls at once (the
