@@ -141,6 +141,23 @@ describe.skipIf(!fakeEngineExe)("Schedules, plugins and skills", () => {
     // The half-done inspection was dropped: the source must be inspected again.
     await review.getByRole("button", { name: "Review source" }).click();
     await review.getByRole("button", { name: "Start & read tool catalog" }).waitFor();
+    await review.getByRole("button", { name: "Close review" }).click();
+    await page.locator(".settings-close").click();
+
+    // A colleague gets only what the workspace allows, again through a confirmed proposal.
+    await page.locator(".roster-row").filter({ hasText: "Mira" }).click();
+    await page.keyboard.press("Control+i");
+    await page.locator(".inspector summary", { hasText: "Advanced" }).click();
+    const assigned = page.getByRole("region", { name: "Available plugin tools" }).locator(".extension-source");
+    await assigned.getByLabel("Assign to this colleague").check();
+    expect(await assigned.getByLabel("write", { exact: true }).isDisabled()).toBe(true);
+    await assigned.getByLabel("read", { exact: true }).check();
+    await assigned.getByRole("button", { name: "Review change" }).click();
+    await page.getByRole("button", { name: "Confirm change" }).click();
+    await page.getByText("Permissions saved.").waitFor();
+    expect(paramsOf(sent(home, "workspace.extensions.propose")[1])).toMatchObject({
+      change: { target: "agent", sourceId: "files", enabled: true, allowedTools: ["read"] },
+    });
   });
 
   it("updates a pinned skill after review, in Chinese", async () => {

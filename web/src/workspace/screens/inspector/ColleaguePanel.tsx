@@ -6,6 +6,7 @@ import { copyText } from "../../../ui/markdown/copyText";
 import { AgentProfileSheet, type ProfileSheetIdentity } from "../../../ui/profile/AgentProfileSheet";
 import { ColleagueRuntimePicker } from "../../../ui/profile/ColleagueRuntimePicker";
 import { ColleagueRuntimeForm } from "../colleagues/runtimeForm/ColleagueRuntimeForm";
+import { ExtensionPermissionsPanel } from "../settings/plugins/ExtensionPermissionsPanel";
 import type { EngineOption } from "../../../ui/profile/runtimes";
 import type { AgentRecord } from "../../core/workspaceView";
 import { agentDisplayName, agentTitle, runtimeLabel } from "../main/labels";
@@ -150,6 +151,16 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
           {copy === "copied" ? phrase("copied") : copy === "failed" ? phrase("copyFailed") : phrase("copyId")}
         </button>
         {copy === "failed" && <p className="inspector-note inspector-id">{sessionId}</p>}
+        {!main && agent.agentEpoch !== undefined && model.supportsExtensions() && (
+          <ExtensionPermissionsPanel
+            model={model}
+            workspaceId={workspace.workspaceId}
+            generation={workspace.resourceGeneration}
+            agent={{ agentId: agent.agentId, agentEpoch: agent.agentEpoch }}
+            t={t}
+            locale={locale}
+          />
+        )}
       </details>
 
       {sheetOpen && (
