@@ -86,7 +86,7 @@ json list_models(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   const std::string id = runtime_param(call);
   const json& state = runtime_state(space, id);
-  return {{"runtimeId", id}, {"source", "documented"}, {"revision", state["revision"]}, {"models", kModels}, {"selectedEffort", state["effort"]}};
+  return {{"runtimeId", id}, {"source", "documented"}, {"revision", state["revision"]}, {"models", kModels}, {"selectedModelId", state["modelId"]}, {"selectedEffort", state["effort"]}};
 }
 
 json select_model(const MethodCall& call) {

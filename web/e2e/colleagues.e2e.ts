@@ -146,6 +146,7 @@ describe.skipIf(!fakeEngineExe)("Colleagues", () => {
     expect(await engine.locator("option", { hasText: "Gemini CLI · not installed" }).isDisabled()).toBe(true);
     await engine.selectOption("claude");
     await page.getByRole("button", { name: "Use this engine" }).click();
+    await page.getByRole("dialog", { name: "Change this Tavo colleague's runtime?" }).getByRole("button", { name: "Confirm runtime change" }).click();
     await page.locator(".main-subtitle", { hasText: "claude" }).waitFor();
 
     const toggle = page.getByRole("switch", { name: "Enable Morning figures" });

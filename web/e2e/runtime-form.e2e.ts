@@ -15,11 +15,11 @@ type Frame = ReturnType<EngineHome["frames"]>[number];
 const sent = (home: EngineHome, method: string): Frame[] => home.frames().filter((frame) => frame.message?.method === method);
 const paramsOf = (frame: Frame | undefined) => (frame?.message?.params ?? {}) as Record<string, unknown>;
 
-async function openPanel(page: Page, name: string) {
+async function openPanel(page: Page, name: string, part = ".runtime-form") {
   await page.locator(".roster-row").filter({ has: page.locator(".roster-row-name", { hasText: name }) }).click();
   await page.locator(".main-title", { hasText: name }).waitFor();
   await page.keyboard.press("Control+i");
-  const form = page.locator(".runtime-form");
+  const form = page.locator(part);
   await form.waitFor();
   return form;
 }
@@ -39,8 +39,8 @@ describe.skipIf(!fakeEngineExe)("Colleague runtime form", () => {
     await harness?.close();
   });
 
-  const open = async (options: { locale?: string; colorScheme?: "light" | "dark" } = {}) => {
-    const home = engineHome({ capabilities: CAPABILITIES });
+  const open = async (options: { locale?: string; colorScheme?: "light" | "dark" } = {}, capabilities = CAPABILITIES) => {
+    const home = engineHome({ capabilities });
     homes.push(home);
     const engine = await home.start();
     const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
@@ -91,5 +91,17 @@ describe.skipIf(!fakeEngineExe)("Colleague runtime form", () => {
       await page.screenshot({ path: path.join(SCREENSHOTS, name) });
       await page.close();
     }
+  });
+
+  it("keeps the older runtime access for a Core without the form: a model is applied with the list's revision", async () => {
+    const { page, home } = await open({}, CAPABILITIES.filter((capability) => capability !== "workspace.runtime-form.v1"));
+    await openPanel(page, "Mira", ".runtime-access");
+    const card = page.getByRole("group", { name: "This Tavo colleague's model" });
+    await card.getByLabel("Model", { exact: true }).selectOption("gpt-large");
+    await card.getByLabel("Reasoning effort").selectOption("low");
+    await page.screenshot({ path: path.join(SCREENSHOTS, "runtime-access-en-light.png") });
+    await card.getByRole("button", { name: "Apply model" }).click();
+    await page.locator(".inspector-facts dd", { hasText: "Large" }).waitFor();
+    expect(paramsOf(sent(home, "workspace.runtime.selectModel")[0])).toMatchObject({ runtimeId: "codex", modelId: "gpt-large", effort: "low", expectedRevision: 1 });
   });
 });

@@ -19,6 +19,7 @@ export interface RuntimeModels {
   readonly source?: "live" | "documented";
   readonly revision: number;
   readonly models: readonly RuntimeModelChoice[];
+  readonly selectedModelId?: string | null;
   readonly selectedEffort?: string | null;
 }
 

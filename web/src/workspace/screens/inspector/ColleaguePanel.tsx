@@ -4,10 +4,9 @@
 import { useState } from "react";
 import { copyText } from "../../../ui/markdown/copyText";
 import { AgentProfileSheet, type ProfileSheetIdentity } from "../../../ui/profile/AgentProfileSheet";
-import { ColleagueRuntimePicker } from "../../../ui/profile/ColleagueRuntimePicker";
+import { ColleagueRuntimeAccess } from "../colleagues/runtimeForm/ColleagueRuntimeAccess";
 import { ColleagueRuntimeForm } from "../colleagues/runtimeForm/ColleagueRuntimeForm";
 import { ExtensionPermissionsPanel } from "../settings/plugins/ExtensionPermissionsPanel";
-import type { EngineOption } from "../../../ui/profile/runtimes";
 import type { AgentRecord } from "../../core/workspaceView";
 import { agentDisplayName, agentTitle, runtimeLabel } from "../main/labels";
 import { noticeText } from "../main/noticeText";
@@ -41,30 +40,17 @@ interface ColleagueHome {
   readonly codexMigrationPending?: unknown;
 }
 
-export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose, showNotice, openSettings }: InspectorSlotProps) {
+export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose, openSettings }: InspectorSlotProps) {
   const workspace = view.workspace!;
   const agent = workspace.agents.find((entry) => entry.agentId === view.agentId);
   const [sheetOpen, setSheetOpen] = useState(false);
-  const [saving, setSaving] = useState(false);
   const [copy, setCopy] = useState<"idle" | "copied" | "failed">("idle");
   if (!agent) return null;
   const name = agentDisplayName(agent) || agent.agentId;
   const main = agent.kind === "main";
   const role = main ? phrase("orchestrator") : agentTitle(agent, locale) || phrase("colleagues");
-  const options = (workspace.runtimeOptions ?? []) as readonly EngineOption[];
   const home = (workspace as { colleagueHome?: ColleagueHome }).colleagueHome;
   const sessionId = workspace.conversation.sessionId ?? "";
-
-  const applyRuntime = async (runtimeId: string) => {
-    setSaving(true);
-    try {
-      await model.setAgentRuntime(agent, runtimeId);
-    } catch (failure) {
-      showNotice(failure instanceof Error ? noticeText(failure.message, t, locale) : phrase("changeFailed"));
-    } finally {
-      setSaving(false);
-    }
-  };
 
   return (
     <section className="inspector" aria-label={t("ws.colleague.manage.ariaManage", { name })}>
@@ -92,16 +78,16 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
           openSettings={openSettings}
         />
       ) : (
-        <div className="inspector-section">
-          <ColleagueRuntimePicker
-            agent={{ ...agent, runtime: agent.runtime ? { id: agent.runtime.id, label: runtimeLabel(agent) } : null }}
-            options={options}
-            locale={locale}
-            t={t}
-            saving={saving || view.runtimeChanging}
-            onApply={(runtimeId) => void applyRuntime(runtimeId)}
-          />
-        </div>
+        <ColleagueRuntimeAccess
+          key={agent.agentId}
+          model={model}
+          workspace={workspace}
+          agent={agent}
+          t={t}
+          phrase={phrase}
+          locale={locale}
+          openSettings={openSettings}
+        />
       )}
 
       <details className="inspector-section" open>

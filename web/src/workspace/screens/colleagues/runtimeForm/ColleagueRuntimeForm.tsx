@@ -5,7 +5,6 @@
 import { useEffect, useId, useMemo, useState } from "react";
 import type { Translate } from "../../../../i18n/translator";
 import type { Phrase } from "../../../../i18n/workspacePhrases";
-import type { PermissionTier } from "../../../core/runtimePlatform";
 import type { AgentRecord, WorkspaceView } from "../../../core/workspaceView";
 import type { Restart } from "../../../model/colleagueOperations";
 import { isActive } from "../../../model/sendRoad";
@@ -13,6 +12,7 @@ import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import { agentDisplayName } from "../../main/labels";
 import { noticeText } from "../../main/noticeText";
 import { applyRuntimeChoice } from "./applyRuntimeChoice";
+import { PermissionTierSection } from "./PermissionTierSection";
 import { RuntimeConfirmDialog } from "./RuntimeConfirmDialog";
 import {
   carryEffort,
@@ -241,21 +241,6 @@ export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, local
   const engineList = options.filter((entry) => entry.id !== COMPAT_ENGINE || own === COMPAT_ENGINE);
   if (own && !engineList.some((entry) => entry.id === own)) engineList.push({ id: own, label: ownLabel });
 
-  const tier = agent.permissionTier;
-  const platform = model.runtimePlatform();
-  const tierSupported = model.supportsRuntimePermissions();
-  const setTier = async (next: PermissionTier) => {
-    setBusy(true);
-    setError("");
-    try {
-      await model.setAgentPermissionTier(agent, next);
-    } catch (failure) {
-      setError(noticeText(errorText(failure), t, locale));
-    } finally {
-      setBusy(false);
-    }
-  };
-
   return (
     <>
       <details className="inspector-section runtime-form" open>
@@ -432,41 +417,7 @@ export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, local
         </div>
       </details>
 
-      <details className="inspector-section runtime-permissions">
-        <summary>
-          {phrase("permissions")} · {t(tier === "full-protected" ? "ws.permissions.full" : "ws.permissions.controlled")}
-        </summary>
-        <label className="runtime-form-field" htmlFor={`${ids}-tier`}>
-          {t("ws.permissions.label")}
-        </label>
-        <select
-          id={`${ids}-tier`}
-          className="runtime-form-select"
-          value={tier ?? "unknown"}
-          disabled={!tierSupported || applying || busy || conversationBusy}
-          onChange={(event) => void setTier(event.target.value as PermissionTier)}
-        >
-          {!tier && <option value="unknown">{t("ws.permissions.unknown")}</option>}
-          {(platform.permissionTiers.includes("full-protected") || tier === "full-protected") && (
-            <option value="full-protected" disabled={!platform.permissionTiers.includes("full-protected")}>
-              {t("ws.permissions.full")}
-            </option>
-          )}
-          <option value="controlled">{t("ws.permissions.controlled")}</option>
-        </select>
-        <p className="settings-note">{t(!platform.systemWriteProtection ? "ws.permissions.noOsProtection" : "ws.permissions.help")}</p>
-        {(agent as { permissionTierUnavailable?: boolean }).permissionTierUnavailable && (
-          <>
-            <p className="settings-alert" role="alert">
-              {t("ws.permissions.unavailableHere")}
-            </p>
-            <button type="button" className="ui-button ui-button-primary" disabled={busy || conversationBusy} onClick={() => void setTier("controlled")}>
-              {t("ws.permissions.switchControlled")}
-            </button>
-          </>
-        )}
-        {!tierSupported && <p className="settings-note">{t("ws.permissions.upgrade")}</p>}
-      </details>
+      <PermissionTierSection model={model} agent={agent} conversationBusy={conversationBusy} locked={applying || busy} phrase={phrase} t={t} locale={locale} />
 
       {confirmOpen && (
         <RuntimeConfirmDialog
