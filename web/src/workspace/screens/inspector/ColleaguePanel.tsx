@@ -51,6 +51,8 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
   const role = main ? phrase("orchestrator") : agentTitle(agent, locale) || phrase("colleagues");
   const home = (workspace as { colleagueHome?: ColleagueHome }).colleagueHome;
   const sessionId = workspace.conversation.sessionId ?? "";
+  // A Core without the runtime form gets the older runtime access.
+  const RuntimePart = model.supportsRuntimeForm() ? ColleagueRuntimeForm : ColleagueRuntimeAccess;
 
   return (
     <section className="inspector" aria-label={t("ws.colleague.manage.ariaManage", { name })}>
@@ -66,29 +68,16 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
         <strong>{name}</strong> <span className="inspector-note">{role}</span>
       </p>
 
-      {model.supportsRuntimeForm() ? (
-        <ColleagueRuntimeForm
-          key={agent.agentId}
-          model={model}
-          workspace={workspace}
-          agent={agent}
-          t={t}
-          phrase={phrase}
-          locale={locale}
-          openSettings={openSettings}
-        />
-      ) : (
-        <ColleagueRuntimeAccess
-          key={agent.agentId}
-          model={model}
-          workspace={workspace}
-          agent={agent}
-          t={t}
-          phrase={phrase}
-          locale={locale}
-          openSettings={openSettings}
-        />
-      )}
+      <RuntimePart
+        key={agent.agentId}
+        model={model}
+        workspace={workspace}
+        agent={agent}
+        t={t}
+        phrase={phrase}
+        locale={locale}
+        openSettings={openSettings}
+      />
 
       <details className="inspector-section" open>
         <summary>

@@ -5,29 +5,17 @@
 // was started in, so nothing is applied to a view that moved on.
 
 import { useEffect, useRef, useState } from "react";
-import type { Translate } from "../../../../i18n/translator";
-import type { Phrase } from "../../../../i18n/workspacePhrases";
 import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
 import { ColleagueRuntimePicker, optionLabel } from "../../../../ui/profile/ColleagueRuntimePicker";
 import type { EngineOption } from "../../../../ui/profile/runtimes";
-import type { AgentRecord, WorkspaceView } from "../../../core/workspaceView";
 import type { Restart } from "../../../model/colleagueOperations";
 import { isActive } from "../../../model/sendRoad";
-import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import { agentDisplayName } from "../../main/labels";
 import { noticeText } from "../../main/noticeText";
 import { PermissionTierSection } from "./PermissionTierSection";
 import { engineName } from "./runtimeFormRules";
+import { currentConnection, errorText, type RuntimePartProps } from "./runtimePart";
 
-export interface ColleagueRuntimeAccessProps {
-  readonly model: WorkspaceModel;
-  readonly workspace: WorkspaceView;
-  readonly agent: AgentRecord;
-  readonly t: Translate;
-  readonly phrase: Phrase;
-  readonly locale: string;
-  readonly openSettings: (page: "runtimes") => void;
-}
 
 interface Listed {
   readonly scope: string;
@@ -52,17 +40,9 @@ interface RuntimeEntry {
 
 const NO_EFFORT = new Set(["opencode", "gemini", "kimi"]);
 const EFFORT_IF_LISTED = new Set(["copilot", "cursor", "grok"]);
-const errorText = (failure: unknown) =>
-  failure instanceof Error ? ((failure as { messageKey?: string }).messageKey ?? failure.message) : String(failure);
 
-function currentConnection(workspace: WorkspaceView) {
-  const record = (workspace as { connections?: { revision?: number; activeConnectionId?: string; defaultConnectionId?: string | null; connections?: { id: string; status?: string }[] } })
-    .connections;
-  const id = record?.activeConnectionId ?? record?.defaultConnectionId ?? null;
-  return { connection: record?.connections?.find((entry) => entry.id === id && entry.status === "active") ?? null, revision: record?.revision ?? null };
-}
 
-export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, locale, openSettings }: ColleagueRuntimeAccessProps) {
+export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, locale, openSettings }: RuntimePartProps) {
   const runtimeId = agent.runtime?.id ?? "";
   const name = agentDisplayName(agent) || agent.agentId;
   const { connection, revision: connectionsRevision } = currentConnection(workspace);

@@ -3,12 +3,8 @@
 // Workspace model, and an engine file runs only after it was confirmed.
 
 import { useEffect, useId, useMemo, useState } from "react";
-import type { Translate } from "../../../../i18n/translator";
-import type { Phrase } from "../../../../i18n/workspacePhrases";
-import type { AgentRecord, WorkspaceView } from "../../../core/workspaceView";
 import type { Restart } from "../../../model/colleagueOperations";
 import { isActive } from "../../../model/sendRoad";
-import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import { agentDisplayName } from "../../main/labels";
 import { noticeText } from "../../main/noticeText";
 import { applyRuntimeChoice } from "./applyRuntimeChoice";
@@ -27,23 +23,10 @@ import {
   savedSelection,
 } from "./runtimeFormRules";
 import { useModelOptions } from "./useModelOptions";
+import { currentConnection, errorText, type RuntimePartProps } from "./runtimePart";
 import "./runtimeForm.css";
 
-export interface ColleagueRuntimeFormProps {
-  readonly model: WorkspaceModel;
-  readonly workspace: WorkspaceView;
-  readonly agent: AgentRecord;
-  readonly t: Translate;
-  readonly phrase: Phrase;
-  readonly locale: string;
-  readonly openSettings: (page: "runtimes" | "connections") => void;
-}
 
-interface Connection {
-  readonly id: string;
-  readonly status?: string;
-  readonly defaultModel?: string | null;
-}
 
 interface RuntimeChoice {
   readonly id: string;
@@ -59,18 +42,9 @@ const INHERITED = new Set(["kimi", "copilot", "cursor", "grok"]);
 const LEVEL_KEYS = new Set(["auto", "engine-default", "off", "minimal", "low", "medium", "high", "xhigh", "max"]);
 const effortKey = (level: string) => (level === "engine-default" ? "ws.rf.effort.engineDefault" : `ws.rf.effort.${level}`);
 
-function currentConnection(workspace: WorkspaceView): { connection: Connection | null; revision: number | null } {
-  const record = (workspace as { connections?: { revision?: number; activeConnectionId?: string; defaultConnectionId?: string | null; connections?: Connection[] } })
-    .connections;
-  const id = record?.activeConnectionId ?? record?.defaultConnectionId ?? null;
-  const connection = record?.connections?.find((entry) => entry.id === id && entry.status === "active") ?? null;
-  return { connection, revision: record?.revision ?? null };
-}
 
-const errorText = (failure: unknown) =>
-  failure instanceof Error ? ((failure as { messageKey?: string }).messageKey ?? failure.message) : String(failure);
 
-export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, locale, openSettings }: ColleagueRuntimeFormProps) {
+export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, locale, openSettings }: RuntimePartProps) {
   const own = agent.runtime?.id ?? "";
   const ownLabel = (agent.runtime as { label?: string } | null | undefined)?.label;
   const name = agentDisplayName(agent) || agent.agentId;

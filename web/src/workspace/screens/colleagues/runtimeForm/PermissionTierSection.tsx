@@ -8,6 +8,7 @@ import type { PermissionTier } from "../../../core/runtimePlatform";
 import type { AgentRecord } from "../../../core/workspaceView";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import { noticeText } from "../../main/noticeText";
+import { errorText } from "./runtimePart";
 
 export interface PermissionTierSectionProps {
   readonly model: WorkspaceModel;
@@ -33,8 +34,7 @@ export function PermissionTierSection({ model, agent, conversationBusy, locked, 
     try {
       await model.setAgentPermissionTier(agent, next);
     } catch (failure) {
-      const text = failure instanceof Error ? ((failure as { messageKey?: string }).messageKey ?? failure.message) : String(failure);
-      setError(noticeText(text, t, locale));
+      setError(noticeText(errorText(failure), t, locale));
     } finally {
       setSaving(false);
     }
