@@ -39,8 +39,8 @@ describe.skipIf(!fakeEngineExe)("Colleague runtime form", () => {
     await harness?.close();
   });
 
-  const open = async (options: { locale?: string; colorScheme?: "light" | "dark" } = {}, capabilities = CAPABILITIES) => {
-    const home = engineHome({ capabilities });
+  const open = async (options: { locale?: string; colorScheme?: "light" | "dark" } = {}, capabilities = CAPABILITIES, scenario: object = {}) => {
+    const home = engineHome({ capabilities, ...scenario });
     homes.push(home);
     const engine = await home.start();
     const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
@@ -103,5 +103,19 @@ describe.skipIf(!fakeEngineExe)("Colleague runtime form", () => {
     await card.getByRole("button", { name: "Apply model" }).click();
     await page.locator(".inspector-facts dd", { hasText: "Large" }).waitFor();
     expect(paramsOf(sent(home, "workspace.runtime.selectModel")[0])).toMatchObject({ runtimeId: "codex", modelId: "gpt-large", effort: "low", expectedRevision: 1 });
+  });
+
+  it("keeps the partial result when switching to Pi succeeds and choosing its model fails", async () => {
+    const failing = { methods: { "workspace.connection.select": { error: { code: -32000, message: "Connection revision changed" } } } };
+    const { page, home } = await open({}, [...CAPABILITIES, "workspace.connection-models.v1"], failing);
+    const form = await openPanel(page, "Mira");
+    await form.getByLabel("Engine", { exact: true }).selectOption("pi");
+    await form.getByLabel("Model", { exact: true }).selectOption("local-small");
+    await form.getByRole("button", { name: "Apply" }).click();
+    await page.getByRole("dialog", { name: "Switch Mira to Pi · built-in?" }).getByRole("button", { name: "Confirm and apply" }).click();
+    await form.getByText("The engine changed, but the model was not saved:", { exact: false }).waitFor();
+    expect(paramsOf(sent(home, "workspace.agents.applyRuntimeForm")[0])).toMatchObject({ runtimeId: "pi" });
+    expect(paramsOf(sent(home, "workspace.connection.select")[0])).toMatchObject({ modelId: "local-small" });
+    await page.locator(".main-subtitle", { hasText: "pi" }).waitFor();
   });
 });
