@@ -202,7 +202,7 @@ export function Roster(props: SidebarSlotProps) {
       { id: "folder", label: phrase("folder"), submenu },
     ];
     items.push({ id: "rename", label: phrase(colleague ? "renameColleague" : "renameGroup"), separatorBefore: true, onSelect: () => startRename(entry) });
-    items.push({ id: "manage", label: phrase(entry.kind === "group" ? "manageGroup" : "manageColleague"), hint: "⌘I", onSelect: () => void manage(entry) });
+    items.push({ id: "manage", label: phrase(entry.kind === "group" ? "manageGroup" : "manageColleague"), hint: "Ctrl+I", onSelect: () => void manage(entry) });
     if (colleague && canNewSession(colleague)) items.push({ id: "newSession", label: phrase("newSession"), hint: "⌘N", onSelect: () => void newSession(id) });
     items.push({
       id: "hide",
