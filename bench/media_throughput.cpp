@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/workspace_start.hpp"
-#include "media/engine_connection.hpp"
+#include "engine/engine_connection.hpp"
 #include "media/media_scheme.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 // The command-line tool's commands. Each runs its file and process work on
 // the blocking pool: hashing and copying a tool of up to 512 MiB, or waiting
 // on a login shell, must not stall the window.
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo::cli {
 

@@ -13,7 +13,7 @@
 #include "cli/staged_file.hpp"
 #include "common/unicode_space.hpp"
 #include "common/versions.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 
 namespace tavo::cli {
 namespace {

@@ -15,7 +15,7 @@
 #include "common/managed_files.hpp"
 #include "common/versions.hpp"
 #include "engine/sidecar_path.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 
 namespace tavo::cli {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "common/unicode_space.hpp"
 #include "engine/executable_identity.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 
 namespace tavo::cli {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "build_settings.hpp"
-#include "update/update_channel.hpp"
+#include "config/update_channel.hpp"
 
 namespace tavo {
 namespace {

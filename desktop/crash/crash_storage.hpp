@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "common/result.hpp"
-#include "shell/app_port.hpp"
+#include "commands/app_port.hpp"
 
 namespace tavo::crash {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "crash/strict_json.hpp"
-#include "shell/command_args.hpp"
+#include "commands/command_args.hpp"
 
 namespace tavo::crash {
 namespace {

@@ -3,7 +3,7 @@
 // becomes a pending "unclean_exit" report (unless an update restart
 // explains it), and this run arms its own marker.
 #include "common/result.hpp"
-#include "shell/app_port.hpp"
+#include "commands/app_port.hpp"
 
 namespace tavo::crash {
 

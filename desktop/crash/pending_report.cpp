@@ -10,7 +10,7 @@
 
 #include "crash/crash_draft.hpp"
 #include "crash/crash_storage.hpp"
-#include "shell/command_args.hpp"
+#include "commands/command_args.hpp"
 
 namespace tavo::crash {
 namespace {

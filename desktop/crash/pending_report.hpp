@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/result.hpp"
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo::crash {
 

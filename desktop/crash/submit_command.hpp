@@ -2,7 +2,7 @@
 // The command that sends a reviewed crash report and, once the intake has
 // received it, removes the pending report it was built from.
 #include "crash/crash_intake.hpp"
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo::crash {
 

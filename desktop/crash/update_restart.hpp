@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "common/result.hpp"
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo::crash {
 

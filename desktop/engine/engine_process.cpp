@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "engine/executable_identity.hpp"
-#include "engine/path_components.hpp"
+#include "common/path_components.hpp"
 
 namespace tavo {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/home.hpp"
-#include "engine/path_components.hpp"
+#include "common/path_components.hpp"
 #include "engine/sidecar_path.hpp"
 
 namespace tavo::engine {

@@ -1,7 +1,7 @@
 #include "engine/entry_mode.hpp"
 
 #include "config/app_config.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 
 namespace tavo {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/path_components.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/path_components.hpp"
+#include "common/utf8_text.hpp"
 
 namespace tavo::engine {
 

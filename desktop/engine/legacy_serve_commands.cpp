@@ -2,7 +2,7 @@
 
 #include "engine/blocking_call.hpp"
 #include "engine/legacy_serve.hpp"
-#include "shell/command_args.hpp"
+#include "commands/command_args.hpp"
 
 namespace tavo::engine {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The older interface's engine commands. Starting and retiring may wait for
 // seconds, so they run on the blocking pool; the two reads answer at once.
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo::engine {
 

@@ -9,9 +9,9 @@
 #include "common/private_files.hpp"
 #include "common/unique_fd.hpp"
 #include "engine/detached_spawn.hpp"
-#include "engine/path_components.hpp"
+#include "common/path_components.hpp"
 #include "engine/serve_log.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/unique_fd.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 
 namespace tavo::engine {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/engine_process.hpp"
 #include "engine/engine_search.hpp"
 #include "engine/executable_identity.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 
 namespace tavo::engine {
 namespace {

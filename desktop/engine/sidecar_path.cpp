@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/path_components.hpp"
+#include "common/path_components.hpp"
 
 namespace tavo {
 

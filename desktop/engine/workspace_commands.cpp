@@ -4,8 +4,8 @@
 
 #include "engine/blocking_call.hpp"
 #include "engine/entry_mode.hpp"
-#include "media/engine_connection.hpp"
-#include "shell/command_args.hpp"
+#include "engine/engine_connection.hpp"
+#include "commands/command_args.hpp"
 
 namespace tavo {
 namespace {

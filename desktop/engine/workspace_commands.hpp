@@ -1,7 +1,7 @@
 #pragma once
 // The front-end commands of Workspace engine supervision.
 #include "engine/workspace_start.hpp"
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo {
 

@@ -8,7 +8,7 @@
 #include "engine/detached_spawn.hpp"
 #include "engine/legacy_source.hpp"
 #include "engine/sidecar_path.hpp"
-#include "shell/app_state.hpp"
+#include "commands/app_state.hpp"
 
 namespace tavo {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/engine_process.hpp"
 #include "engine/json_document.hpp"
 #include "engine/private_document.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 
 namespace tavo {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/discovery_record.hpp"
 #include "engine/engine_process.hpp"
 #include "engine/language_registry.hpp"
-#include "engine/path_components.hpp"
+#include "common/path_components.hpp"
 #include "engine/private_document.hpp"
 #include "engine/workspace_launch.hpp"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "media/engine_connection.hpp"
+#include "engine/engine_connection.hpp"
 
 namespace tavo {
 namespace {

@@ -3,12 +3,12 @@
 #include <chrono>
 
 #include "common/home.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 #include "media/attachment_paths.hpp"
 #include "media/media_tasks.hpp"
 #include "media/pasted_image.hpp"
 #include "media/presentation_image.hpp"
-#include "shell/command_args.hpp"
+#include "commands/command_args.hpp"
 
 namespace tavo {
 namespace {

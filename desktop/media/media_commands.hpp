@@ -2,7 +2,7 @@
 // The front-end commands of media and local files, each decoding its own
 // arguments. Download, open, reveal and export run as tasks (they wait on
 // the engine and the dialog); the other four run on the main thread.
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo {
 

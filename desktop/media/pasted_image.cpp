@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "common/home.hpp"
-#include "engine/utf8_text.hpp"
-#include "media/strict_base64.hpp"
+#include "common/utf8_text.hpp"
+#include "common/strict_base64.hpp"
 
 namespace tavo {
 namespace {

@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "media/image_header.hpp"
-#include "media/strict_base64.hpp"
+#include "common/strict_base64.hpp"
 
 namespace tavo {
 namespace {

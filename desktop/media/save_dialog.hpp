@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/result.hpp"
-#include "shell/app_port.hpp"
+#include "commands/app_port.hpp"
 
 namespace tavo {
 

@@ -6,7 +6,7 @@
 #include <charconv>
 
 #include "common/unicode_space.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 #include "panels/bounded_output.hpp"
 
 namespace tavo::panels {

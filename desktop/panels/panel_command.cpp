@@ -2,7 +2,7 @@
 
 #include "common/blocking_job.hpp"
 #include "panels/panel_launch.hpp"
-#include "shell/command_args.hpp"
+#include "commands/command_args.hpp"
 
 namespace tavo::panels {
 

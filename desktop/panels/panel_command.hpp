@@ -1,7 +1,7 @@
 #pragma once
 // The start_panel command: decodes its arguments and runs the launch on the
 // blocking pool, so the window keeps answering for its up to 20 s.
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo::panels {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/path_components.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/path_components.hpp"
+#include "common/utf8_text.hpp"
 
 namespace tavo::panels {
 namespace {

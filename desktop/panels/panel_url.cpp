@@ -1,7 +1,7 @@
 #include "panels/panel_url.hpp"
 
 #include "common/unicode_space.hpp"
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 #include "panels/http_url.hpp"
 
 namespace tavo::panels {

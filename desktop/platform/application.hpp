@@ -10,8 +10,8 @@
 #include "common/result.hpp"
 #include "common/runtime.hpp"
 #include "config/app_config.hpp"
-#include "shell/app_port.hpp"
-#include "shell/command.hpp"
+#include "commands/app_port.hpp"
+#include "commands/command.hpp"
 
 namespace tavo::platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <gtk/gtk.h>
 
-#include "shell/file_dialog.hpp"
+#include "commands/file_dialog.hpp"
 
 namespace tavo::platform {
 

@@ -28,8 +28,7 @@
 #include "platform/reply_channel.hpp"
 #include "platform/webview_window.hpp"
 #include "platform/window_state_store.hpp"
-#include "shell/command_name.hpp"
-#include "shell/dispatcher.hpp"
+#include "commands/command_name.hpp"
 
 namespace tavo::platform {
 namespace {

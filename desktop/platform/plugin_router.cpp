@@ -8,7 +8,7 @@
 #include "platform/permission_set.hpp"
 #include "platform/updater_plugin.hpp"
 #include "platform/window_state_store.hpp"
-#include "shell/command_args.hpp"
+#include "commands/command_args.hpp"
 
 namespace tavo::platform {
 namespace {

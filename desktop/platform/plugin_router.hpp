@@ -6,7 +6,7 @@
 
 #include "platform/event_hub.hpp"
 #include "platform/webview_window.hpp"
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo::platform {
 

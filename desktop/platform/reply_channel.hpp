@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo::platform {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "shell/command_args.hpp"
+#include "commands/command_args.hpp"
 #include "update/updater.hpp"
 
 namespace tavo::platform {

@@ -12,7 +12,7 @@
 
 #include "config/app_config.hpp"
 #include "platform/window_state_store.hpp"
-#include "shell/window_port.hpp"
+#include "commands/window_port.hpp"
 
 namespace tavo::platform {
 

@@ -2,7 +2,7 @@
 // Every command the front end may call, in one table.
 #include <span>
 
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo {
 

@@ -29,10 +29,6 @@ CommandOutcome run_handler(const CommandSpec& command, const CommandContext& con
 
 }  // namespace
 
-std::string unknown_command_message(std::string_view name) {
-  return "Command " + std::string(name) + " not found";
-}
-
 bool dispatch_command(CommandCall call) {
   const CommandSpec* command = find_command(call.name);
   if (command == nullptr) return false;

@@ -3,15 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo {
 
 // True when the name is one of ours: the handler has answered, or its task
 // has started. False for any other name, with nothing answered.
 bool dispatch_command(CommandCall call);
-
-// The bridge's rejection of a name that dispatch_command does not know.
-std::string unknown_command_message(std::string_view name);
 
 }  // namespace tavo

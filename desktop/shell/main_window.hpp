@@ -1,6 +1,6 @@
 #pragma once
 #include "common/result.hpp"
-#include "shell/app_port.hpp"
+#include "commands/app_port.hpp"
 
 namespace tavo {
 

@@ -9,7 +9,7 @@
 #include "crash/crash_tracking.hpp"
 #include "panels/owned_panels.hpp"
 #include "platform/application.hpp"
-#include "shell/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "shell/dispatcher.hpp"
 #include "shell/main_window.hpp"
 #include "shell/startup_gates.hpp"

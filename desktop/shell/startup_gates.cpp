@@ -8,9 +8,9 @@
 
 #include "common/home.hpp"
 #include "engine/legacy_source.hpp"
-#include "engine/path_components.hpp"
+#include "common/path_components.hpp"
 #include "engine/private_document.hpp"
-#include "update/update_channel.hpp"
+#include "config/update_channel.hpp"
 
 namespace tavo {
 namespace {

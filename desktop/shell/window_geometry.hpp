@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/result.hpp"
-#include "shell/window_port.hpp"
+#include "commands/window_port.hpp"
 
 namespace tavo {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "update/https_fetch.hpp"
-#include "update/update_channel.hpp"
+#include "config/update_channel.hpp"
 #include "update/updater.hpp"
 
 namespace tavo {

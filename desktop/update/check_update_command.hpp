@@ -1,6 +1,6 @@
 #pragma once
 // The front end's update check on the "stable" channel.
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 #include "support/background_child.hpp"
 #include "support/process_state.hpp"
 #include "support/scoped_env.hpp"

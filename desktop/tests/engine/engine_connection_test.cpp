@@ -1,5 +1,5 @@
 // The engine connection kept for the media code.
-#include "media/engine_connection.hpp"
+#include "engine/engine_connection.hpp"
 
 #include <gtest/gtest.h>
 

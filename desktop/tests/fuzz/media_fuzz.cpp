@@ -8,7 +8,7 @@
 
 #include "media/image_header.hpp"
 #include "media/media_request.hpp"
-#include "media/strict_base64.hpp"
+#include "common/strict_base64.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "media/engine_connection.hpp"
+#include "engine/engine_connection.hpp"
 #include "media/image_fixtures.hpp"
 #include "media/media_commands.hpp"
 #include "media/media_scheme.hpp"

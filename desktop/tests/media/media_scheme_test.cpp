@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "common/memory_release.hpp"
-#include "media/engine_connection.hpp"
+#include "engine/engine_connection.hpp"
 #include "media/engine_media_client.hpp"
 #include "media/canned_http_server.hpp"
 #include "support/scoped_env.hpp"

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "media/canned_http_server.hpp"
-#include "media/engine_connection.hpp"
+#include "engine/engine_connection.hpp"
 #include "support/fake_app.hpp"
 #include "support/read_files.hpp"
 #include "support/temp_dir.hpp"

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "media/image_fixtures.hpp"
-#include "media/strict_base64.hpp"
+#include "common/strict_base64.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tavo {

@@ -1,12 +1,14 @@
 #include "shell/dispatcher.hpp"
 
+#include "commands/command_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "shell/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "shell/command_table.hpp"
 #include "support/fake_app.hpp"
 #include "support/fake_window.hpp"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/child_run.hpp"
-#include "update/update_channel.hpp"
+#include "config/update_channel.hpp"
 
 namespace tavo {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_port.hpp"
+#include "commands/app_port.hpp"
 
 namespace tavo {
 

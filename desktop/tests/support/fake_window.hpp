@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/window_port.hpp"
+#include "commands/window_port.hpp"
 
 namespace tavo {
 

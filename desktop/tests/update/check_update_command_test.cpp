@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "shell/command_table.hpp"
 #include "support/fake_app.hpp"
 #include "support/scoped_env.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/result.hpp"
-#include "shell/command.hpp"
+#include "commands/command.hpp"
 
 namespace tavo {
 

@@ -1,5 +1,5 @@
 // Strict Base64: what decodes, and the decoder's words for what does not.
-#include "media/strict_base64.hpp"
+#include "common/strict_base64.hpp"
 
 #include <sodium.h>
 

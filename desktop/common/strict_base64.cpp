@@ -1,4 +1,4 @@
-#include "media/strict_base64.hpp"
+#include "common/strict_base64.hpp"
 
 #include <sodium.h>
 

@@ -8,8 +8,8 @@
 
 #include "common/result.hpp"
 #include "config/app_config.hpp"
-#include "shell/file_dialog.hpp"
-#include "shell/window_port.hpp"
+#include "commands/file_dialog.hpp"
+#include "commands/window_port.hpp"
 
 namespace tavo {
 

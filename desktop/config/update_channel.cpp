@@ -1,4 +1,4 @@
-#include "update/update_channel.hpp"
+#include "config/update_channel.hpp"
 
 #include "build_settings.hpp"
 

@@ -1,4 +1,4 @@
-#include "media/engine_connection.hpp"
+#include "engine/engine_connection.hpp"
 
 #include <algorithm>
 #include <mutex>

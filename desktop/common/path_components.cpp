@@ -1,4 +1,4 @@
-#include "engine/path_components.hpp"
+#include "common/path_components.hpp"
 
 #include <cerrno>
 #include <climits>

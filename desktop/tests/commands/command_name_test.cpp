@@ -1,4 +1,4 @@
-#include "shell/command_name.hpp"
+#include "commands/command_name.hpp"
 
 #include <gtest/gtest.h>
 

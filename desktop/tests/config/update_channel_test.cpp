@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "build_settings.hpp"
-#include "update/update_channel.hpp"
+#include "config/update_channel.hpp"
 
 namespace tavo {
 namespace {

@@ -12,4 +12,7 @@ namespace tavo {
 // (no command's name has one); none otherwise, and such a name is unknown.
 std::optional<std::string> command_name_from_json(std::string_view json_text);
 
+// The bridge's rejection of a name that no handler knows.
+std::string unknown_command_message(std::string_view name);
+
 }  // namespace tavo

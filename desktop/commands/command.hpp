@@ -8,8 +8,8 @@
 #include "common/resource_table.hpp"
 #include "common/result.hpp"
 #include "common/runtime.hpp"
-#include "shell/app_port.hpp"
-#include "shell/window_port.hpp"
+#include "commands/app_port.hpp"
+#include "commands/window_port.hpp"
 
 namespace tavo {
 

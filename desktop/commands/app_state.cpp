@@ -1,4 +1,4 @@
-#include "shell/app_state.hpp"
+#include "commands/app_state.hpp"
 
 namespace tavo {
 

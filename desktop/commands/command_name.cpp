@@ -1,4 +1,4 @@
-#include "shell/command_name.hpp"
+#include "commands/command_name.hpp"
 
 #include <algorithm>
 
@@ -17,6 +17,10 @@ std::optional<std::string> command_name_from_json(std::string_view json_text) {
   });
   if (control) return std::nullopt;
   return name;
+}
+
+std::string unknown_command_message(std::string_view name) {
+  return "Command " + std::string(name) + " not found";
 }
 
 }  // namespace tavo

@@ -1,4 +1,4 @@
-#include "engine/utf8_text.hpp"
+#include "common/utf8_text.hpp"
 
 #include <cstdint>
 
