@@ -15,6 +15,7 @@
 
 #include "common/private_files.hpp"
 #include "common/thread_pool_runtime.hpp"
+#include "common/utf8_text.hpp"
 #include "platform/application.hpp"
 #include "platform/asset_scheme.hpp"
 #include "platform/automation.hpp"
@@ -59,12 +60,7 @@ std::optional<std::string> string_property(JSCValue* object, const char* name) {
 }
 
 // Paths reach the page as text; bytes that are not UTF-8 become U+FFFD.
-std::string text_of_path(const std::filesystem::path& path) {
-  gchar* valid = g_utf8_make_valid(path.c_str(), -1);
-  std::string text = valid;
-  g_free(valid);
-  return text;
-}
+std::string text_of_path(const std::filesystem::path& path) { return utf8_lossy(path.native()); }
 
 // Every window's icon, built into the executable; a build without it keeps
 // the desktop's generic icon.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "media/media_scheme.hpp"
+#include "platform/scheme_response.hpp"
 
 namespace tavo::platform {
 namespace {
@@ -31,24 +32,9 @@ HttpHeaders request_headers(WebKitURISchemeRequest* request) {
 
 gboolean finish_on_main(gpointer data) {
   std::unique_ptr<PendingAnswer> answer(static_cast<PendingAnswer*>(data));
-  auto& r = answer->response;
-  const gsize length = r.body.size();
-  GBytes* bytes = g_bytes_new(r.body.data(), length);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(length));
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(r.status), nullptr);
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  for (const auto& [name, value] : r.headers) {
-    soup_message_headers_append(headers, name.c_str(), value.c_str());
-    if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0) {
-      webkit_uri_scheme_response_set_content_type(response, value.c_str());
-    }
-  }
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(answer->request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  const auto& r = answer->response;
+  g_autoptr(GBytes) body = g_bytes_new(r.body.data(), r.body.size());
+  finish_scheme_request(answer->request, static_cast<unsigned>(r.status), r.headers, body);
   g_object_unref(answer->request);
   return G_SOURCE_REMOVE;
 }

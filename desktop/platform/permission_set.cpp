@@ -1,5 +1,7 @@
 #include "platform/permission_set.hpp"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -48,25 +50,11 @@ const Grants& grants() {
 // Every grant is limited to windows whose label matches this pattern.
 constexpr std::string_view granted_window_pattern = "main";
 
-// Glob with '*' only, as the permission patterns use it.
+// Shell-style globs, as the permission patterns are written. Text that holds
+// a NUL would reach fnmatch cut short, so it matches nothing.
 bool glob_match(std::string_view pattern, std::string_view text) {
-  size_t p = 0, t = 0, star = std::string_view::npos, mark = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = t;
-    } else if (p < pattern.size() && pattern[p] == text[t]) {
-      ++p;
-      ++t;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      t = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
+  if (text.find('\0') != std::string_view::npos) return false;
+  return ::fnmatch(std::string(pattern).c_str(), std::string(text).c_str(), 0) == 0;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/strict_base64.hpp"
+
 namespace tavo::update {
 namespace {
 
@@ -21,16 +23,9 @@ bool ensure_sodium() {
 }
 
 Result<std::string> decode_base64(std::string_view text) {
-  std::string out(text.size() / 4 * 3 + 3, '\0');
-  size_t length = 0;
-  const char* end = nullptr;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(),
-                        nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
-      end != text.data() + text.size()) {
-    return fail("not Base64");
-  }
-  out.resize(length);
-  return out;
+  auto bytes = decode_base64_strict(text);
+  if (!bytes) return fail("not Base64");
+  return bytes;
 }
 
 // Lines of a document; a final line break is optional, CR LF reads as LF.
