@@ -32,7 +32,7 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
   return size * count;
 }
 
-std::string direct_get(const tavo::WorkspaceDevConnection& c) {
+std::string direct_get(const tavo::engine::WorkspaceDevConnection& c) {
   std::string body;
   CURL* curl = curl_easy_init();
   const std::string url = "http://127.0.0.1:" + std::to_string(c.port) + "/workspace-media/" + item_id;
@@ -82,17 +82,17 @@ int main(int argc, char** argv) {
   std::ofstream(dir / "fake-engine-scenario.json")
       << nlohmann::json{{"media", {{item_id, {{"type", "video/mp4"}, {"size", item_size}}}}}}.dump();
 
-  tavo::WorkspaceStartOptions options;
+  tavo::engine::WorkspaceStartOptions options;
   options.sidecar = dir / "tavo";
-  auto connection = tavo::connect_or_start_workspace("en", options);
+  auto connection = tavo::engine::connect_or_start_workspace("en", options);
   if (!connection) {
     std::fprintf(stderr, "start failed: %s\n", connection.error().c_str());
     return 1;
   }
-  tavo::remember(connection->port, connection->token);
+  tavo::engine::remember(connection->port, connection->token);
 
-  const tavo::MediaRequest request{"GET", "tavo-media://localhost/" + item_id, {}, true};
-  const double scheme = median_mib_per_s(rounds, [&] { return tavo::serve_media_request(request).body.size(); });
+  const tavo::media::MediaRequest request{"GET", "tavo-media://localhost/" + item_id, {}, true};
+  const double scheme = median_mib_per_s(rounds, [&] { return tavo::media::serve_media_request(request).body.size(); });
   const double direct = median_mib_per_s(rounds, [&] { return direct_get(connection.value()).size(); });
   std::printf("through the scheme handler: %8.1f MiB/s (median of %d, 8 MiB item)\n", scheme, rounds);
   std::printf("direct curl GET:            %8.1f MiB/s\n", direct);

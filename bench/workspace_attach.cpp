@@ -56,16 +56,16 @@ int main(int argc, char** argv) {
   const auto engine = dir / "tavo";
   std::filesystem::copy_file(argv[1], engine);
 
-  tavo::WorkspaceStartOptions options;
+  tavo::engine::WorkspaceStartOptions options;
   options.sidecar = engine;
-  auto first = tavo::connect_or_start_workspace("en", options);
+  auto first = tavo::engine::connect_or_start_workspace("en", options);
   if (!first) {
     std::fprintf(stderr, "start failed: %s\n", first.error().c_str());
     return 1;
   }
 
   const auto attach = time_rounds(rounds, [&] {
-    if (!tavo::connect_or_start_workspace("en", options)) std::abort();
+    if (!tavo::engine::connect_or_start_workspace("en", options)) std::abort();
   });
   const auto record = root / "home/.tavo/workspace-runtime/serve-v2.json";
   const auto plain = time_rounds(rounds, [&] {

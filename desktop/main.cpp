@@ -1,3 +1,3 @@
 #include "shell/startup.hpp"
 
-int main(int argc, char** argv) { return tavo::run(argc, argv); }
+int main(int argc, char** argv) { return tavo::shell::run(argc, argv); }

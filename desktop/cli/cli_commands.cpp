@@ -33,7 +33,7 @@ Json to_json(const TerminalTavoStatus& status) {
 }
 
 Result<CommandLineTavoStatus> run_tool_work(ToolWork work) {
-  auto executable = desktop_executable_path();
+  auto executable = engine::desktop_executable_path();
   if (!executable) return fail("resolve Tavo Desktop executable: " + executable.error());
   auto home = user_home();
   if (!home) return std::move(home).take_error();

@@ -105,7 +105,7 @@ Result<CommandLineTavoStatus> recover_receipt(const std::filesystem::path& execu
   auto receipt = read_managed_cli_receipt(data_dir);
   if (!receipt) return std::move(receipt).take_error();
   if (!*receipt || (*receipt)->managed_path != status.path) return status;
-  const auto bundled = bundled_sidecar_path(executable);
+  const auto bundled = engine::bundled_sidecar_path(executable);
   if (!bundled) return status;
   auto bundled_digest = regular_file_sha256(*bundled, bundled_label);
   if (!bundled_digest) return std::move(bundled_digest).take_error();
@@ -135,7 +135,7 @@ CommandLineTavoStatus command_line_tavo_status_at(const std::filesystem::path& e
   status.path = utf8_lossy(managed.native());
   status.bundled_version = std::string(engine_version());
 
-  const auto bundled = bundled_sidecar_path(executable);
+  const auto bundled = engine::bundled_sidecar_path(executable);
   if (bundled) {
     auto file = bounded_regular_file(*bundled, bundled_label);
     status.available = file && file->has_value();
@@ -178,7 +178,7 @@ Status secure_tool_directory(const std::filesystem::path& dir, const std::string
 
 Result<CommandLineTavoStatus> install_command_line_tavo_at(const std::filesystem::path& executable,
                                                            const std::filesystem::path& data_dir) {
-  const auto bundled = bundled_sidecar_path(executable);
+  const auto bundled = engine::bundled_sidecar_path(executable);
   if (!bundled) return fail("could not resolve the Desktop-bundled Tavo CLI");
   auto shipped = bounded_regular_file(*bundled, bundled_label);
   if (!shipped) return std::move(shipped).take_error();

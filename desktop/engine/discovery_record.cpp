@@ -5,7 +5,7 @@
 #include "engine/json_document.hpp"
 #include "engine/private_document.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 // The reader's own wording for a value that is not a 32-bit process id.
@@ -46,4 +46,4 @@ Result<PrivateDiscovery> read_private_discovery_at(const std::filesystem::path& 
   return PrivateDiscovery{std::move(text).value(), *record};
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

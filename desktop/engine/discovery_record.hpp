@@ -8,7 +8,7 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 struct ServeDiscoveryRecord {
   uint32_t pid = 0;
@@ -26,4 +26,4 @@ Result<ServeDiscoveryRecord> parse_serve_discovery(std::string_view text);
 // A discovery record read with the private-document checks.
 Result<PrivateDiscovery> read_private_discovery_at(const std::filesystem::path& path);
 
-}  // namespace tavo
+}  // namespace tavo::engine

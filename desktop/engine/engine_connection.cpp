@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 struct RememberedConnection {
@@ -31,4 +31,4 @@ std::optional<Connection> remembered_connection() {
   return CONNECTION.value;
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

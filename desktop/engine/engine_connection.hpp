@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavo {
+namespace tavo::engine {
 
 struct Connection {
   uint16_t port = 0;
@@ -20,4 +20,4 @@ void remember(uint16_t port, std::string_view token);
 // None until a valid pair was remembered; never cleared afterwards.
 std::optional<Connection> remembered_connection();
 
-}  // namespace tavo
+}  // namespace tavo::engine

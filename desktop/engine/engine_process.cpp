@@ -8,7 +8,7 @@
 #include "engine/executable_identity.hpp"
 #include "common/path_components.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 bool process_is_alive(uint32_t pid) {
   if (pid == 0 || pid > static_cast<uint32_t>(INT_MAX)) return false;
@@ -25,4 +25,4 @@ bool recorded_engine_is_running(uint32_t pid, const std::filesystem::path& engin
   return canonical && engine::same_executable_path(*running, *canonical);
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace tavo {
+namespace tavo::engine {
 
 // kill(pid, 0) succeeds or fails with EPERM. Ids outside 1..INT32_MAX are
 // never alive: as a signed pid they would name a process group.
@@ -17,4 +17,4 @@ bool process_is_alive(uint32_t pid);
 // the engine nor be sent its token.
 bool recorded_engine_is_running(uint32_t pid, const std::filesystem::path& engine);
 
-}  // namespace tavo
+}  // namespace tavo::engine

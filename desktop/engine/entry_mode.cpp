@@ -3,7 +3,7 @@
 #include "config/app_config.hpp"
 #include "common/utf8_text.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 Result<std::string> workspace_entry_mode(std::string_view identifier, const char* legacy_entry) {
   if (identifier == lab_identifier) return std::string("lab");
@@ -14,4 +14,4 @@ Result<std::string> workspace_entry_mode(std::string_view identifier, const char
   return fail("Invalid explicit legacy-entry switch");
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 // nlohmann prefixes its texts with "[json.exception.<kind>.<id>] ".
@@ -63,4 +63,4 @@ bool is_json_string_of_bytes(const nlohmann::json& value, std::size_t bytes) {
   return value.is_string() && value.get_ref<const std::string&>().size() == bytes;
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -12,7 +12,7 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 // The error text is the reader's own, without its exception prefix. A key
 // of `once_keys` repeated in the top-level object is an error too; other
@@ -28,4 +28,4 @@ std::optional<int64_t> json_integer_in(const nlohmann::json& value, int64_t low,
 
 bool is_json_string_of_bytes(const nlohmann::json& value, std::size_t bytes);
 
-}  // namespace tavo
+}  // namespace tavo::engine

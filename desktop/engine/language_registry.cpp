@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace tavo {
+namespace tavo::engine {
 
 std::string_view bundled_language_registry() {
   static constexpr std::string_view registry = R"json({
@@ -42,4 +42,4 @@ Result<std::string> validated_interface_language(const std::optional<std::string
   return fail("Invalid interface language");
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

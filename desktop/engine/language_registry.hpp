@@ -7,7 +7,7 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 std::string_view bundled_language_registry();
 
@@ -15,4 +15,4 @@ std::string_view bundled_language_registry();
 Result<std::string> validated_interface_language(const std::optional<std::string>& client_locale,
                                                  std::string_view registry = bundled_language_registry());
 
-}  // namespace tavo
+}  // namespace tavo::engine

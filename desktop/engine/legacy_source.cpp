@@ -4,7 +4,7 @@
 #include "common/path_components.hpp"
 #include "engine/private_document.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 Result<std::filesystem::path> legacy_source_home(const std::filesystem::path& account_home, bool isolated,
                                                  const std::optional<std::filesystem::path>& explicit_source) {
@@ -29,4 +29,4 @@ Result<std::filesystem::path> legacy_source_home(const std::filesystem::path& ac
   return source;
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -7,10 +7,10 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 // `explicit_source` is the raw value of TAVO_DESKTOP_LEGACY_SOURCE_HOME.
 Result<std::filesystem::path> legacy_source_home(const std::filesystem::path& account_home, bool isolated,
                                                  const std::optional<std::filesystem::path>& explicit_source);
 
-}  // namespace tavo
+}  // namespace tavo::engine

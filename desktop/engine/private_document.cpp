@@ -11,7 +11,7 @@
 #include "common/path_components.hpp"
 #include "common/utf8_text.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 std::string with_system_error(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
@@ -106,4 +106,4 @@ Status create_private_workspace_directory(const std::filesystem::path& path) {
   return checked_workspace_dev_directory(path);
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -8,7 +8,7 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 inline constexpr std::size_t private_document_limit = 65536;
 
@@ -23,4 +23,4 @@ Status checked_workspace_dev_directory(const std::filesystem::path& path);
 // Creates the one missing directory with mode 0700, then checks it as above.
 Status create_private_workspace_directory(const std::filesystem::path& path);
 
-}  // namespace tavo
+}  // namespace tavo::engine

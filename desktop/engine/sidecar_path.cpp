@@ -9,7 +9,7 @@
 
 #include "common/path_components.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 Result<std::filesystem::path> desktop_executable_path() {
   std::string target(PATH_MAX, '\0');
@@ -28,4 +28,4 @@ std::optional<std::filesystem::path> bundled_sidecar_path(const std::filesystem:
   return join_components(*parent) / "tavo";
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -5,7 +5,7 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 // The running desktop executable, from /proc/self/exe.
 Result<std::filesystem::path> desktop_executable_path();
@@ -13,4 +13,4 @@ Result<std::filesystem::path> desktop_executable_path();
 // `tavo` in the executable's directory; none when the path has no parent.
 std::optional<std::filesystem::path> bundled_sidecar_path(const std::filesystem::path& executable);
 
-}  // namespace tavo
+}  // namespace tavo::engine

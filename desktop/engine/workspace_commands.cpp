@@ -7,7 +7,7 @@
 #include "engine/engine_connection.hpp"
 #include "commands/command_args.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 constexpr const char* worker_unavailable = "Workspace startup worker unavailable";
@@ -34,4 +34,4 @@ CommandOutcome workspace_connection_command(const CommandContext& ctx, const Jso
   return to_json(connection);
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -3,7 +3,7 @@
 #include "engine/workspace_start.hpp"
 #include "commands/command.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 // Answers "workspace", "legacy" or "lab" from the build's identifier and
 // TAVO_DESKTOP_LEGACY_ENTRY.
@@ -15,4 +15,4 @@ CommandOutcome workspace_entry_mode_command(const CommandContext& ctx, const Jso
 CommandOutcome workspace_connection_command(const CommandContext& ctx, const Json& args,
                                             const WorkspaceStartOptions& options = {});
 
-}  // namespace tavo
+}  // namespace tavo::engine

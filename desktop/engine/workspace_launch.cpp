@@ -10,7 +10,7 @@
 #include "engine/sidecar_path.hpp"
 #include "commands/app_state.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 std::optional<std::string> raw_env(const char* name) {
@@ -85,4 +85,4 @@ Result<pid_t> launch_workspace_core(const std::filesystem::path& root, const std
   return *pid;
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -10,7 +10,7 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 // "NAME=value" entries in the order the engine receives them.
 Result<std::vector<std::string>> workspace_core_environment(const std::filesystem::path& root, const std::string& tag);
@@ -24,4 +24,4 @@ Result<std::filesystem::path> workspace_engine_path(const std::optional<std::fil
 Result<pid_t> launch_workspace_core(const std::filesystem::path& root, const std::string& tag,
                                     const std::optional<std::filesystem::path>& sidecar);
 
-}  // namespace tavo
+}  // namespace tavo::engine

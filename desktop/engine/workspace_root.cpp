@@ -8,7 +8,7 @@
 #include "engine/private_document.hpp"
 #include "common/utf8_text.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 constexpr std::size_t instance_id_bytes = 36;
@@ -99,4 +99,4 @@ Result<WorkspaceDevConnection> workspace_connection_at(const std::filesystem::pa
   return connection;
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

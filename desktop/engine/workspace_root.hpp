@@ -10,7 +10,7 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 struct WorkspaceDevConnection {
   uint16_t port = 0;
@@ -31,4 +31,4 @@ std::filesystem::path workspace_discovery_path(const std::filesystem::path& root
 Result<WorkspaceDevConnection> workspace_connection_at(const std::filesystem::path& root,
                                                        const std::filesystem::path& engine);
 
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -15,7 +15,7 @@
 #include "engine/private_document.hpp"
 #include "engine/workspace_launch.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 WorkspaceStartLock WORKSPACE_START_LOCK;
 
@@ -141,4 +141,4 @@ Result<WorkspaceDevConnection> connect_or_start_workspace(const std::optional<st
   }
 }
 
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -16,7 +16,7 @@
 #include "common/result.hpp"
 #include "engine/workspace_root.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 
 // A launch of this process that is not confirmed yet.
 struct OwnedWorkspaceStartup {
@@ -55,4 +55,4 @@ Result<WorkspaceDevConnection> connect_or_start_workspace(const std::optional<st
 Result<WorkspaceDevConnection> observe_owned_workspace_start(std::optional<OwnedWorkspaceStartup>& slot,
                                                              const WorkspaceStartOptions& options = {});
 
-}  // namespace tavo
+}  // namespace tavo::engine

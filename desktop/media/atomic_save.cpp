@@ -14,7 +14,7 @@
 
 #include "media/path_text.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 constexpr std::array<std::string_view, 6> kRefusedComponents = {".tavo", ".codex", ".claude", ".gemini", ".ssh", "Keychains"};
@@ -145,4 +145,4 @@ bool file_path_still_regular(const std::filesystem::path& path) {
   return canonical && same_path_pieces(*canonical, path.native());
 }
 
-}  // namespace tavo
+}  // namespace tavo::media

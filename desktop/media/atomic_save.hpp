@@ -11,7 +11,7 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::media {
 
 // Seams for tests: a race injected at the two windows that the identity
 // checks guard, and the clock that names the staging file.
@@ -39,4 +39,4 @@ Status save_in_directory(int directory, std::string_view name, std::string_view 
 // A single-link regular file whose canonical path is the path itself.
 bool file_path_still_regular(const std::filesystem::path& path);
 
-}  // namespace tavo
+}  // namespace tavo::media

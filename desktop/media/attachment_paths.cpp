@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 Result<ClassifiedAttachmentPath> classify_one(const std::string& path) {
@@ -29,4 +29,4 @@ Result<std::vector<ClassifiedAttachmentPath>> classify_attachment_paths(const st
   return classified;
 }
 
-}  // namespace tavo
+}  // namespace tavo::media

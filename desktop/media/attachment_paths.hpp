@@ -8,7 +8,7 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::media {
 
 inline constexpr std::size_t kMaxDroppedPaths = 32;
 
@@ -21,4 +21,4 @@ struct ClassifiedAttachmentPath {
 // In the order given; the first bad path fails the whole call.
 Result<std::vector<ClassifiedAttachmentPath>> classify_attachment_paths(const std::vector<std::string>& paths);
 
-}  // namespace tavo
+}  // namespace tavo::media

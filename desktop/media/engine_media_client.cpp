@@ -9,7 +9,7 @@
 
 #include "engine/engine_connection.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 constexpr long kConnectTimeoutMs = 2000;
@@ -123,7 +123,7 @@ std::optional<EngineReply> fetch(std::string_view id, std::string_view suffix, s
                                  const std::optional<std::string>& range, std::size_t body_limit) {
   if (!is_media_id(id)) return std::nullopt;
   // Copied out so no lock is held across the network.
-  const std::optional<Connection> engine = remembered_connection();
+  const std::optional<engine::Connection> engine = engine::remembered_connection();
   if (!engine) return std::nullopt;
   if (method != "GET" && method != "HEAD") return std::nullopt;
   if (range && range->size() > kMaxRangeLength) return std::nullopt;
@@ -171,4 +171,4 @@ std::optional<EngineReply> fetch(std::string_view id, std::string_view suffix, s
   return reply;
 }
 
-}  // namespace tavo
+}  // namespace tavo::media

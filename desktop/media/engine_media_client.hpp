@@ -9,7 +9,7 @@
 
 #include "media/media_request.hpp"
 
-namespace tavo {
+namespace tavo::media {
 
 struct EngineReply {
   int status = 0;
@@ -33,4 +33,4 @@ void set_media_request_timeout(std::chrono::milliseconds total);
 std::optional<EngineReply> fetch(std::string_view id, std::string_view suffix, std::string_view method,
                                  const std::optional<std::string>& range, std::size_t body_limit);
 
-}  // namespace tavo
+}  // namespace tavo::media

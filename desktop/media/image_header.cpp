@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 struct Signature {
@@ -209,4 +209,4 @@ std::uint32_t crc32_of(std::string_view bytes) {
   return static_cast<std::uint32_t>(crc);
 }
 
-}  // namespace tavo
+}  // namespace tavo::media

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tavo {
+namespace tavo::media {
 
 enum class ImageFormat { Png, Jpeg, Gif, WebP, Tiff, Dds, Bmp, Ico, RadianceHdr, Avif, OpenExr, Qoi, Pnm, Farbfeld };
 
@@ -30,4 +30,4 @@ std::optional<ImageSize> read_image_size(ImageFormat format, std::string_view by
 // CRC-32 as PNG chunks carry it.
 std::uint32_t crc32_of(std::string_view bytes);
 
-}  // namespace tavo
+}  // namespace tavo::media

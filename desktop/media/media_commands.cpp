@@ -10,7 +10,7 @@
 #include "media/presentation_image.hpp"
 #include "commands/command_args.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 template <class T>
@@ -85,4 +85,4 @@ CommandOutcome get_home_command(const CommandContext&, const Json&) {
   return Json(home ? utf8_lossy(home.value().native()) : std::string());
 }
 
-}  // namespace tavo
+}  // namespace tavo::media

@@ -4,7 +4,7 @@
 // the engine and the dialog); the other four run on the main thread.
 #include "commands/command.hpp"
 
-namespace tavo {
+namespace tavo::media {
 
 // Tasks.
 CommandOutcome workspace_media_download_command(const CommandContext& context, const Json& args);
@@ -18,4 +18,4 @@ CommandOutcome write_temp_image_command(const CommandContext& context, const Jso
 CommandOutcome classify_attachment_paths_command(const CommandContext& context, const Json& args);
 CommandOutcome get_home_command(const CommandContext& context, const Json& args);
 
-}  // namespace tavo
+}  // namespace tavo::media

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 bool is_lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
@@ -67,4 +67,4 @@ std::optional<std::string> forwarded_range(const HttpHeaders& headers) {
 
 MediaResponse unavailable() { return MediaResponse{404, {{"Cache-Control", "no-store"}}, {}}; }
 
-}  // namespace tavo
+}  // namespace tavo::media

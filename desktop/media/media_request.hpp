@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace tavo {
+namespace tavo::media {
 
 // Header names as received, in order; a name may repeat.
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -49,4 +49,4 @@ std::optional<std::string> forwarded_range(const HttpHeaders& headers);
 // 404, "Cache-Control: no-store" and an empty body.
 MediaResponse unavailable();
 
-}  // namespace tavo
+}  // namespace tavo::media

@@ -5,7 +5,7 @@
 
 #include "media/engine_media_client.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 // What a response builder takes as a header value: no control byte but tab.
@@ -52,4 +52,4 @@ MediaResponse serve_media_request(const MediaRequest& request) {
   return response(request);
 }
 
-}  // namespace tavo
+}  // namespace tavo::media

@@ -3,7 +3,7 @@
 // the engine's reply once it has passed the checks, or an empty 404.
 #include "media/media_request.hpp"
 
-namespace tavo {
+namespace tavo::media {
 
 // Blocks on the engine for up to its time limits, so it must run off the
 // main thread (on the runtime's blocking pool); safe from any thread. A
@@ -13,4 +13,4 @@ MediaResponse serve_media_request(const MediaRequest& request);
 // The seven media types the scheme passes on, compared byte for byte.
 bool is_served_media_type(std::string_view content_type);
 
-}  // namespace tavo
+}  // namespace tavo::media

@@ -14,7 +14,7 @@
 #include "media/path_text.hpp"
 #include "media/save_dialog.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 struct OpenType {
@@ -178,4 +178,4 @@ Result<bool> workspace_export_conversation(AppPort* app, const std::string& text
   return true;
 }
 
-}  // namespace tavo
+}  // namespace tavo::media

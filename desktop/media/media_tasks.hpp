@@ -11,7 +11,7 @@
 #include "common/result.hpp"
 #include "commands/app_port.hpp"
 
-namespace tavo {
+namespace tavo::media {
 
 inline constexpr std::uint64_t kMaxDownloadSize = 256ull * 1024 * 1024;
 inline constexpr std::size_t kDownloadPartSize = 8 * 1024 * 1024;
@@ -31,4 +31,4 @@ std::optional<std::vector<std::string>> download_extensions(std::string_view con
 // Content-Range, else its Content-Length.
 std::optional<std::uint64_t> announced_total(const std::string* content_range, const std::string* content_length);
 
-}  // namespace tavo
+}  // namespace tavo::media

@@ -13,7 +13,7 @@
 #include "common/utf8_text.hpp"
 #include "common/strict_base64.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 constexpr int kNameAttempts = 32;
@@ -94,4 +94,4 @@ Result<std::string> store_pasted_image(std::string_view data_base64, std::chrono
   return fail("could not reserve a pasted image path");
 }
 
-}  // namespace tavo
+}  // namespace tavo::media

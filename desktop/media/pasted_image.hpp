@@ -8,7 +8,7 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::media {
 
 inline constexpr std::size_t kMaxPastedImageText = 4800000;
 inline constexpr std::size_t kMaxPastedImageBytes = 3600000;
@@ -17,4 +17,4 @@ inline constexpr std::size_t kMaxPastedImageBytes = 3600000;
 // the next of 32 names of the same stamp.
 Result<std::string> store_pasted_image(std::string_view data_base64, std::chrono::system_clock::time_point now);
 
-}  // namespace tavo
+}  // namespace tavo::media

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -68,4 +68,4 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }
 
-}  // namespace tavo
+}  // namespace tavo::media

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavo {
+namespace tavo::media {
 
 // The components between slashes; doubled and trailing slashes add none,
 // while "." and ".." stay.
@@ -27,4 +27,4 @@ std::optional<std::string> name_extension(std::string_view name);
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 
-}  // namespace tavo
+}  // namespace tavo::media

@@ -11,7 +11,7 @@
 #include "media/image_header.hpp"
 #include "common/strict_base64.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 // Reads to the end, but never more than `limit` bytes; false on a read error.
@@ -70,4 +70,4 @@ Result<std::string> read_presentation_image(const std::filesystem::path& path) {
   return "data:" + std::string(*media_type) + ";base64," + encode_base64(bytes);
 }
 
-}  // namespace tavo
+}  // namespace tavo::media

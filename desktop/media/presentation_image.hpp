@@ -8,7 +8,7 @@
 
 #include "common/result.hpp"
 
-namespace tavo {
+namespace tavo::media {
 
 inline constexpr std::uint64_t kMaxPresentationImageBytes = 3000000;
 inline constexpr std::uint64_t kMaxPresentationImagePixels = 32000000;
@@ -16,4 +16,4 @@ inline constexpr std::uint64_t kMaxPresentationImagePixels = 32000000;
 // "data:<media type>;base64,<data>"
 Result<std::string> read_presentation_image(const std::filesystem::path& path);
 
-}  // namespace tavo
+}  // namespace tavo::media

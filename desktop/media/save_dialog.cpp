@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 using Answer = std::optional<std::vector<std::filesystem::path>>;
@@ -50,4 +50,4 @@ Result<std::optional<std::filesystem::path>> selected_destination(AppPort& app, 
   return std::optional<std::filesystem::path>(paths->front());
 }
 
-}  // namespace tavo
+}  // namespace tavo::media

@@ -8,7 +8,7 @@
 #include "common/result.hpp"
 #include "commands/app_port.hpp"
 
-namespace tavo {
+namespace tavo::media {
 
 // Shows the save dialog with one filter "File" over `extensions` and waits
 // for the user. None when the user cancelled. The chosen path is not checked
@@ -17,4 +17,4 @@ namespace tavo {
 Result<std::optional<std::filesystem::path>> selected_destination(AppPort& app, const std::string& suggested_name,
                                                                   const std::vector<std::string>& extensions);
 
-}  // namespace tavo
+}  // namespace tavo::media

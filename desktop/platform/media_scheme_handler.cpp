@@ -15,11 +15,11 @@ struct SchemeHost {
 
 struct PendingAnswer {
   WebKitURISchemeRequest* request;
-  MediaResponse response;
+  media::MediaResponse response;
 };
 
-HttpHeaders request_headers(WebKitURISchemeRequest* request) {
-  HttpHeaders headers;
+media::HttpHeaders request_headers(WebKitURISchemeRequest* request) {
+  media::HttpHeaders headers;
   SoupMessageHeaders* soup = webkit_uri_scheme_request_get_http_headers(request);
   if (!soup) return headers;
   SoupMessageHeadersIter it;
@@ -41,7 +41,7 @@ gboolean finish_on_main(gpointer data) {
 
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   auto* host = static_cast<SchemeHost*>(data);
-  MediaRequest media;
+  media::MediaRequest media;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   media.method = method ? method : "GET";
   media.uri = webkit_uri_scheme_request_get_uri(request);
@@ -50,7 +50,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   media.from_main_window = view && host->label_of(view) == "main";
   g_object_ref(request);
   host->runtime.spawn_blocking([request, media = std::move(media)] {
-    g_main_context_invoke(nullptr, finish_on_main, new PendingAnswer{request, serve_media_request(media)});
+    g_main_context_invoke(nullptr, finish_on_main, new PendingAnswer{request, media::serve_media_request(media)});
   });
 }
 

@@ -19,7 +19,7 @@
 #include "panels/panel_command.hpp"
 #include "update/check_update_command.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 namespace {
 
 std::atomic<bool> renderer_ready_seen{false};
@@ -91,39 +91,39 @@ CommandOutcome workspace_dev_connection(const CommandContext&) {
 std::array<CommandSpec, 35> build_table() {
   using enum RunsOn;
   return {{
-      {"get_home", Main, get_home_command},
+      {"get_home", Main, media::get_home_command},
       {"set_badge", Main, set_badge},
       {"start_serve", Task, engine::start_serve_command},
       {"start_panel", Task, panels::start_panel_command},
       {"read_discovery", Main, engine::read_discovery_command},
       {"read_serve_log", Main, engine::read_serve_log_command},
       simple("renderer_ready", Main, renderer_ready),
-      {"write_temp_image", Main, write_temp_image_command},
-      {"workspace_file_open", Task, workspace_file_open_command},
+      {"write_temp_image", Main, media::write_temp_image_command},
+      {"workspace_file_open", Task, media::workspace_file_open_command},
       simple("desktop_update_info", Main, desktop_update_info),
       {"submit_crash_report", Task, crash::submit_crash_report_command},
-      {"workspace_entry_mode", Main, workspace_entry_mode_command},
+      {"workspace_entry_mode", Main, engine::workspace_entry_mode_command},
       {"workspace_connection", Task,
-       [](const CommandContext& ctx, const Json& args) { return workspace_connection_command(ctx, args); }},
+       [](const CommandContext& ctx, const Json& args) { return engine::workspace_connection_command(ctx, args); }},
       {"restart_after_update", Main, crash::restart_after_update_command},
-      {"desktop_check_update", Task, desktop_check_update_command},
+      {"desktop_check_update", Task, update::desktop_check_update_command},
       {"pending_crash_report", Main, crash::pending_crash_report_command},
       {"inspect_terminal_tavo", Task, cli::inspect_terminal_tavo_command},
-      {"workspace_media_reveal", Task, workspace_media_reveal_command},
+      {"workspace_media_reveal", Task, media::workspace_media_reveal_command},
       {"terminate_legacy_serve", Task, engine::terminate_legacy_serve_command},
       simple("desktop_updater_target", Main, null_answer),
-      {"read_presentation_image", Main, read_presentation_image_command},
+      {"read_presentation_image", Main, media::read_presentation_image_command},
       {"record_renderer_failure", Main, crash::record_renderer_failure_command},
       simple("workspace_dev_connection", Main, workspace_dev_connection),
-      {"workspace_media_download", Task, workspace_media_download_command},
+      {"workspace_media_download", Task, media::workspace_media_download_command},
       {"inspect_command_line_tavo", Task, cli::inspect_command_line_tavo_command},
       {"install_command_line_tavo", Task, cli::install_command_line_tavo_command},
-      {"classify_attachment_paths", Main, classify_attachment_paths_command},
+      {"classify_attachment_paths", Main, media::classify_attachment_paths_command},
       {"take_update_restart_marker", Main, crash::take_update_restart_marker_command},
       {"desktop_restart_for_update", Main, crash::desktop_restart_for_update_command},
       simple("clean_desktop_update_storage", Main, update_storage_status),
       {"discard_pending_crash_report", Main, crash::discard_pending_crash_report_command},
-      {"workspace_export_conversation", Task, workspace_export_conversation_command},
+      {"workspace_export_conversation", Task, media::workspace_export_conversation_command},
       {"synchronize_command_line_tavo", Task, cli::synchronize_command_line_tavo_command},
       simple("ensure_extension_window_width", Main, ensure_extension_width),
       simple("inspect_desktop_update_storage", Main, update_storage_status),
@@ -139,4 +139,4 @@ std::span<const CommandSpec> command_table() {
 
 bool renderer_started() { return renderer_ready_seen.load(); }
 
-}  // namespace tavo
+}  // namespace tavo::shell

@@ -4,7 +4,7 @@
 
 #include "commands/command.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 
 // The 35 commands. Each handler decodes its own arguments before it acts.
 std::span<const CommandSpec> command_table();
@@ -12,4 +12,4 @@ std::span<const CommandSpec> command_table();
 // Set once the page has said it is up; nothing reads it yet.
 bool renderer_started();
 
-}  // namespace tavo
+}  // namespace tavo::shell

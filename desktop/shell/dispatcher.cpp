@@ -6,7 +6,7 @@
 
 #include "shell/command_table.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 namespace {
 
 const CommandSpec* find_command(std::string_view name) {
@@ -56,4 +56,4 @@ bool dispatch_command(CommandCall call) {
   return true;
 }
 
-}  // namespace tavo
+}  // namespace tavo::shell

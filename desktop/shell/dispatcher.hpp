@@ -5,10 +5,10 @@
 
 #include "commands/command.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 
 // True when the name is one of ours: the handler has answered, or its task
 // has started. False for any other name, with nothing answered.
 bool dispatch_command(CommandCall call);
 
-}  // namespace tavo
+}  // namespace tavo::shell

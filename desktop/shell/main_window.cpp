@@ -2,7 +2,7 @@
 
 #include "shell/window_geometry.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 
 Result<WindowPort*> get_or_create_main_window(AppPort& app) {
   if (WindowPort* existing = app.window("main")) return existing;
@@ -16,4 +16,4 @@ Result<WindowPort*> get_or_create_main_window(AppPort& app) {
   return created.value();
 }
 
-}  // namespace tavo
+}  // namespace tavo::shell

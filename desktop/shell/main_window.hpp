@@ -2,9 +2,9 @@
 #include "common/result.hpp"
 #include "commands/app_port.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 
 // The window "main", created from its configuration entry on first use.
 Result<WindowPort*> get_or_create_main_window(AppPort& app);
 
-}  // namespace tavo
+}  // namespace tavo::shell

@@ -16,7 +16,7 @@
 #include "shell/window_geometry.hpp"
 #include "update/image_install.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 namespace {
 
 bool should_track_window_state(std::string_view label) { return label == "main"; }
@@ -86,4 +86,4 @@ int run(int argc, char** argv) {
   return 0;
 }
 
-}  // namespace tavo
+}  // namespace tavo::shell

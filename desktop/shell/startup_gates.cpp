@@ -12,7 +12,7 @@
 #include "engine/private_document.hpp"
 #include "config/update_channel.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 namespace {
 
 constexpr size_t context_stack_bytes = 8 * 1024 * 1024;
@@ -86,12 +86,12 @@ Status redesign_candidate_gate() {
   const char* root_value = std::getenv("TAVO_DESKTOP_WORKSPACE_ROOT");
   if (root_value == nullptr) return fail("Redesign candidate requires its explicit private Workspace root");
   const std::filesystem::path root(root_value);
-  if (auto checked = checked_workspace_dev_directory(root); !checked) return checked;
+  if (auto checked = engine::checked_workspace_dev_directory(root); !checked) return checked;
   auto temp = canonical_path(process_temp_directory());
   if (!temp) return fail("Cannot verify candidate temporary root");
   auto home = user_home();
   if (!home) return std::move(home).take_error();
-  if (auto checked = checked_workspace_dev_directory(*home); !checked) return checked;
+  if (auto checked = engine::checked_workspace_dev_directory(*home); !checked) return checked;
   // Root and home sit side by side in one temporary directory of their own.
   if (!lies_under(root, *temp) || !lies_under(*home, *temp) || same_components(root, *home) ||
       parent_components(root) != parent_components(*home)) {
@@ -101,10 +101,10 @@ Status redesign_candidate_gate() {
   if (!account) return std::move(account).take_error();
   std::optional<std::filesystem::path> explicit_source;
   if (const char* source = std::getenv("TAVO_DESKTOP_LEGACY_SOURCE_HOME")) explicit_source = std::filesystem::path(source);
-  if (auto legacy = legacy_source_home(account->home, true, explicit_source); !legacy) {
+  if (auto legacy = engine::legacy_source_home(account->home, true, explicit_source); !legacy) {
     return std::move(legacy).take_error();
   }
   return {};
 }
 
-}  // namespace tavo
+}  // namespace tavo::shell

@@ -7,7 +7,7 @@
 
 #include "config/app_config.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 
 inline constexpr const char* endpoint_smoke_switch = "--tavo-release-updater-endpoint-smoke";
 
@@ -27,4 +27,4 @@ std::optional<GateOutcome> apply_startup_gates(AppConfig& config, const std::vec
 // Start-up checks of a redesign-candidate build; a message when it must not start.
 Status redesign_candidate_gate();
 
-}  // namespace tavo
+}  // namespace tavo::shell

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tavo {
+namespace tavo::shell {
 namespace {
 
 constexpr int64_t int32_max = std::numeric_limits<int32_t>::max();
@@ -176,4 +176,4 @@ Result<bool> ensure_extension_window_width(WindowPort& window) {
   return true;
 }
 
-}  // namespace tavo
+}  // namespace tavo::shell

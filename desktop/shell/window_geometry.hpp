@@ -9,7 +9,7 @@
 #include "common/result.hpp"
 #include "commands/window_port.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 
 inline constexpr uint32_t main_min_width = 720;
 inline constexpr uint32_t main_min_height = 480;
@@ -39,4 +39,4 @@ Result<bool> recover_main_window_if_offscreen(WindowPort& window, const std::fun
 // Widens the window for an extension pane; true when it changed.
 Result<bool> ensure_extension_window_width(WindowPort& window);
 
-}  // namespace tavo
+}  // namespace tavo::shell

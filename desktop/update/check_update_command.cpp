@@ -11,7 +11,7 @@
 #include "config/update_channel.hpp"
 #include "update/updater.hpp"
 
-namespace tavo {
+namespace tavo::update {
 namespace {
 
 constexpr std::chrono::seconds check_time_limit{20};
@@ -90,4 +90,4 @@ CommandOutcome desktop_check_update_command(const CommandContext& ctx, const Jso
   return answer;
 }
 
-}  // namespace tavo
+}  // namespace tavo::update

@@ -2,10 +2,10 @@
 // The front end's update check on the "stable" channel.
 #include "commands/command.hpp"
 
-namespace tavo {
+namespace tavo::update {
 
 // Null when no newer release exists; otherwise the update description, the
 // update itself held in the calling webview's resource table under `rid`.
 CommandOutcome desktop_check_update_command(const CommandContext& ctx, const Json& args);
 
-}  // namespace tavo
+}  // namespace tavo::update

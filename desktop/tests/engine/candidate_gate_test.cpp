@@ -9,7 +9,7 @@
 #include "support/child_run.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -139,4 +139,4 @@ TEST(CandidateGateTest, ConfiguredIdentityNeverRunsTheGate) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

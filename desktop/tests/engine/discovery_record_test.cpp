@@ -6,7 +6,7 @@
 #include "engine_fixtures.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 struct RecordCase {
@@ -98,4 +98,4 @@ TEST(ReadPrivateDiscoveryTest, EmptyFileIsAParseFailure) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 TEST(EngineConnectionTest, KeepsOnlyValidPairsAndIsNeverCleared) {
@@ -34,4 +34,4 @@ TEST(EngineConnectionTest, KeepsOnlyValidPairsAndIsNeverCleared) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -9,7 +9,7 @@
 #include "support/fake_app.hpp"
 #include "support/scoped_env.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 struct EntryCase {
@@ -73,4 +73,4 @@ TEST(EntryModeCommandTest, ReadsTheEnvironmentAndTheAppIdentifier) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

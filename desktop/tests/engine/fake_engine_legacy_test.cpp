@@ -14,7 +14,7 @@
 #include "support/fake_engine_dir.hpp"
 #include "support/read_files.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,4 +107,4 @@ TEST_F(FakeLegacyEngine, CanWithholdItsRecordOrDieLeavingIt) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

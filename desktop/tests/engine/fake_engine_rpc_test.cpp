@@ -16,7 +16,7 @@
 #include "support/child_run.hpp"
 #include "support/fake_engine_dir.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 using nlohmann::json;
@@ -347,4 +347,4 @@ TEST_F(FakeEngineRpc, MistypedScriptsFailLoudly) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -22,7 +22,7 @@
 #include "support/fake_engine_dir.hpp"
 #include "support/read_files.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -235,4 +235,4 @@ TEST_F(FakeEngine, IgnoringSigtermLeavesOnlySigkill) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -12,7 +12,7 @@
 #include "support/background_child.hpp"
 #include "support/fake_engine_dir.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 using nlohmann::json;
@@ -194,4 +194,4 @@ TEST_F(FakeEngineWorkspace, AnnouncesChangesToEverySocketAfterTheAnswer) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -320,7 +320,7 @@ TEST_F(LegacyServe, CommandsAnswerFromThePoolWhileTheCallerWaits) {
   auto call = [&](const std::string& name, const Json& args) {
     std::promise<CommandOutcome> answer;
     auto future = answer.get_future();
-    EXPECT_TRUE(dispatch_command(CommandCall{name, args, CommandContext{nullptr, nullptr, runtime.get()},
+    EXPECT_TRUE(shell::dispatch_command(CommandCall{name, args, CommandContext{nullptr, nullptr, runtime.get()},
                                              [&](CommandOutcome outcome) { answer.set_value(std::move(outcome)); }}));
     return future.get();
   };

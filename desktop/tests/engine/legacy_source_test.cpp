@@ -11,7 +11,7 @@
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -160,4 +160,4 @@ TEST_F(LegacySourceTest, TemporaryDirectoryItselfCounts) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -12,7 +12,7 @@
 #include "support/another_user.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 using test::make_dir;
@@ -248,4 +248,4 @@ TEST(CreatePrivateWorkspaceDirectoryTest, RefusesAFileInTheWay) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

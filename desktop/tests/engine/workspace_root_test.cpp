@@ -10,7 +10,7 @@
 #include "engine_fixtures.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -210,4 +210,4 @@ TEST(EngineProcessTest, IdsThatWouldNameProcessGroupsAreNeverAlive) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -23,7 +23,7 @@
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tavo {
+namespace tavo::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -440,4 +440,4 @@ TEST_F(WorkspaceStartTest, CommandWhoseWorkerNeverRunsAnswersWorkerUnavailable) 
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::engine

@@ -21,17 +21,17 @@ void fuzz_request(std::string_view data) {
   const std::string_view uri = rest.substr(0, second);
   const std::string range = second == std::string_view::npos ? std::string() : std::string(rest.substr(second + 1));
 
-  const auto id = tavo::request_id(method, uri);
-  if (id && (!tavo::is_media_id(*id) || uri.find('?') != std::string_view::npos)) std::abort();
-  const auto forwarded = tavo::forwarded_range({{"range", range}});
-  if (forwarded && (*forwarded != range || !tavo::is_printable_header_value(*forwarded))) std::abort();
+  const auto id = tavo::media::request_id(method, uri);
+  if (id && (!tavo::media::is_media_id(*id) || uri.find('?') != std::string_view::npos)) std::abort();
+  const auto forwarded = tavo::media::forwarded_range({{"range", range}});
+  if (forwarded && (*forwarded != range || !tavo::media::is_printable_header_value(*forwarded))) std::abort();
 }
 
 void fuzz_image(std::string_view data) {
-  const auto format = tavo::sniff_image_format(data);
-  for (auto candidate : {tavo::ImageFormat::Png, tavo::ImageFormat::Jpeg, tavo::ImageFormat::Gif, tavo::ImageFormat::WebP}) {
-    const auto size = tavo::read_image_size(candidate, data);
-    if (size && (format != candidate || size->width > tavo::kMaxImageSide || size->height > tavo::kMaxImageSide)) {
+  const auto format = tavo::media::sniff_image_format(data);
+  for (auto candidate : {tavo::media::ImageFormat::Png, tavo::media::ImageFormat::Jpeg, tavo::media::ImageFormat::Gif, tavo::media::ImageFormat::WebP}) {
+    const auto size = tavo::media::read_image_size(candidate, data);
+    if (size && (format != candidate || size->width > tavo::media::kMaxImageSide || size->height > tavo::media::kMaxImageSide)) {
       std::abort();
     }
   }

@@ -14,7 +14,7 @@
 #include "support/read_files.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 namespace fs = std::filesystem;
@@ -271,4 +271,4 @@ TEST_F(AtomicSaveTest, StillRegularMeansOneLinkAtItsCanonicalPath) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::media

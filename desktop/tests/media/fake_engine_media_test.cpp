@@ -15,7 +15,7 @@
 #include "support/fake_engine_dir.hpp"
 #include "support/read_files.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,7 +45,7 @@ class FakeEngineMediaTest : public ::testing::Test, protected test::FakeEngineDi
     const json record = wait_for_record();
     ASSERT_TRUE(record.is_object()) << "no discovery record";
     port_ = record["port"].get<uint16_t>();
-    remember(port_, kToken);
+    engine::remember(port_, kToken);
   }
 
   std::vector<json> media_log() const { return log("fake-engine-media.jsonl"); }
@@ -137,7 +137,7 @@ TEST_F(FakeEngineMediaTest, CancellingTheDownloadAnswersFalseWithoutFetchingTheI
 }
 
 TEST_F(FakeEngineMediaTest, AWrongTokenIsRefusedByTheEngine) {
-  remember(port_, std::string(64, 'f'));
+  engine::remember(port_, std::string(64, 'f'));
   EXPECT_EQ(scheme("GET", kPicture).status, 404);
   FakeApp app;
   const CommandOutcome revealed = workspace_media_reveal_command({&app}, Json{{"id", kPicture}});
@@ -145,10 +145,10 @@ TEST_F(FakeEngineMediaTest, AWrongTokenIsRefusedByTheEngine) {
   EXPECT_EQ(revealed.error(), "Media unavailable");
   for (const auto& line : media_log()) EXPECT_EQ(line["status"], 401);
 
-  remember(port_, kToken);
+  engine::remember(port_, kToken);
   ASSERT_TRUE(workspace_media_reveal_command({&app}, Json{{"id", kPicture}}));
   EXPECT_EQ(app.revealed_paths, std::vector<fs::path>{fs::absolute(bin() / "picture.png")});
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::media

@@ -17,7 +17,7 @@ inline std::string le24(std::uint32_t v) { return le16(v) + static_cast<char>(v 
 inline std::string le32(std::uint32_t v) { return le16(v) + le16(v >> 16); }
 
 inline std::string png_chunk(const std::string& type, const std::string& data) {
-  return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(crc32_of(type + data));
+  return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(media::crc32_of(type + data));
 }
 
 // An 8-bit grey PNG unless told otherwise; the image data is a stand-in.

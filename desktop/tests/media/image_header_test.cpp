@@ -7,7 +7,7 @@
 
 #include "media/image_fixtures.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 using namespace std::string_literals;
@@ -129,4 +129,4 @@ TEST(ImageHeaderTest, ZeroSidesAreReportedForTheCallerToRefuse) {
 TEST(ImageHeaderTest, ChecksumIsPngsCrc32) { EXPECT_EQ(crc32_of("123456789"), 0xcbf43926u); }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::media

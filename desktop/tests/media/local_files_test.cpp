@@ -15,7 +15,7 @@
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 namespace fs = std::filesystem;
@@ -184,4 +184,4 @@ TEST(MediaCommandsTest, ArgumentsAreDecodedWithTheBridgeWording) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::media

@@ -5,7 +5,7 @@
 
 #include "media/media_scheme.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 const std::string kId = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
@@ -96,4 +96,4 @@ TEST(MediaRequestTest, ServesExactlyTheSevenMediaTypes) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::media

@@ -13,7 +13,7 @@
 #include "media/canned_http_server.hpp"
 #include "support/scoped_env.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 using test::CannedHttpServer;
@@ -24,7 +24,7 @@ const std::string kToken = "abcdef0123456789abcdef0123456789abcdef0123456789abcd
 const std::string kUri = "tavo-media://localhost/" + kId;
 
 MediaResponse ask(CannedHttpServer& engine, MediaRequest request) {
-  remember(engine.port(), kToken);
+  engine::remember(engine.port(), kToken);
   return serve_media_request(request);
 }
 
@@ -201,7 +201,7 @@ TEST(MediaSchemeTest, ASilentEngineTimesOutAtTheRequestTimeLimit) {
 
 TEST(MediaSchemeTest, FetchRefusesIdsAndMethodsItDoesNotSend) {
   CannedHttpServer engine([](const std::string&) { return http_answer(200, {{"Content-Type", "image/png"}}, "x"); });
-  remember(engine.port(), kToken);
+  engine::remember(engine.port(), kToken);
   EXPECT_FALSE(fetch(std::string(64, 'F'), "", "GET", std::nullopt, 10));
   EXPECT_FALSE(fetch(kId + "/", "", "GET", std::nullopt, 10));
   EXPECT_FALSE(fetch(kId, "", "DELETE", std::nullopt, 10));
@@ -214,9 +214,9 @@ TEST(MediaSchemeTest, FetchRefusesIdsAndMethodsItDoesNotSend) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::media
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 long resident_kib() {
@@ -232,7 +232,7 @@ TEST(MediaSchemeTest, ParallelRepliesGiveTheirMemoryBackWhenTheyEnd) {
   // Endless bodies as far as the scheme is concerned: each passes the bound.
   const std::string body(kMediaBodyLimit + 1024 * 1024, 'm');
   CannedHttpServer engine([&](const std::string&) { return test::chunked_answer(200, {{"Content-Type", "video/mp4"}}, body); });
-  remember(engine.port(), kToken);
+  engine::remember(engine.port(), kToken);
   give_large_buffers_back_when_freed();  // as the application does at start
   const long before = resident_kib();
   std::vector<std::thread> requests;
@@ -246,4 +246,4 @@ TEST(MediaSchemeTest, ParallelRepliesGiveTheirMemoryBackWhenTheyEnd) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::media

@@ -14,7 +14,7 @@
 #include "support/read_files.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,7 +60,7 @@ class MediaTasksTest : public ::testing::Test {
  protected:
   void serve() {
     server_ = std::make_unique<test::CannedHttpServer>([this](const std::string& request) { return engine.answer(request); });
-    remember(server_->port(), kToken);
+    engine::remember(server_->port(), kToken);
   }
 
   std::vector<std::string> request_lines() const {
@@ -326,4 +326,4 @@ TEST_F(MediaTasksTest, ExportTakesOneTo8MiBOfText) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::media

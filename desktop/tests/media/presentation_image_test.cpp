@@ -11,7 +11,7 @@
 #include "common/strict_base64.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,4 +83,4 @@ TEST_F(PresentationImageTest, ExactlyThirtyTwoMillionPixelsPass) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::media

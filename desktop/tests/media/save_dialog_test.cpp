@@ -9,7 +9,7 @@
 
 #include "support/fake_app.hpp"
 
-namespace tavo {
+namespace tavo::media {
 namespace {
 
 TEST(SaveDialogTest, AsksForOneFileFilterAndAnswersThePath) {
@@ -75,4 +75,4 @@ TEST(SaveDialogTest, AnAnswerFromTheMainThreadReachesTheWaitingWorker) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::media

@@ -14,7 +14,7 @@
 #include "support/fake_window.hpp"
 #include "support/queue_runtime.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 namespace {
 
 // An answer as text: the compact JSON of a value, or "rejected: <message>".
@@ -344,4 +344,4 @@ TEST_F(Dispatch, AThrowingHandlerBecomesAMessage) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::shell

@@ -7,7 +7,7 @@
 #include "support/child_run.hpp"
 #include "config/update_channel.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 namespace {
 
 const char* const lab_message = "Workspace Lab was not started with its isolated fixture/Home; no fallback startup was performed\n";
@@ -87,4 +87,4 @@ INSTANTIATE_TEST_SUITE_P(Gates, StartupGateTest, ::testing::ValuesIn(gate_cases(
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::shell

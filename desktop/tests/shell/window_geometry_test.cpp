@@ -9,7 +9,7 @@
 
 #include "support/fake_window.hpp"
 
-namespace tavo {
+namespace tavo::shell {
 namespace {
 
 constexpr uint32_t u32_max = std::numeric_limits<uint32_t>::max();
@@ -341,4 +341,4 @@ TEST(ExtensionWindowWidth, FailuresCarryTheirStep) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::shell

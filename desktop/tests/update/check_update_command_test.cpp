@@ -9,7 +9,7 @@
 #include "update/updater.hpp"
 #include "update_test_support.hpp"
 
-namespace tavo {
+namespace tavo::update {
 namespace {
 
 using test::ScopedEnv;
@@ -35,7 +35,7 @@ class UpdateCheckCommand : public ::testing::Test {
 
   CommandOutcome check(const std::vector<std::string>& endpoints) {
     ScopedEnv seam("TAVO_TEST_UPDATE_ENDPOINTS", nlohmann::json(endpoints).dump());
-    const auto table = command_table();
+    const auto table = shell::command_table();
     auto entry = std::find_if(table.begin(), table.end(), [](const auto& s) { return s.name == "desktop_check_update"; });
     EXPECT_NE(entry, table.end());
     EXPECT_EQ(entry->runs_on, RunsOn::Task);
@@ -119,4 +119,4 @@ TEST_F(UpdateCheckCommand, FailsWithItsOwnMessages) {
 }
 
 }  // namespace
-}  // namespace tavo
+}  // namespace tavo::update
