@@ -1,6 +1,8 @@
 // The sidebar's entries: the Workspace's active colleagues, with their latest
 // line and unread activity, and its groups.
 
+import { markdownText } from "../../../ui/markdown/markdownText";
+import { visibleMessageText } from "../../../ui/markdown/visibleText";
 import type { AgentRecord, WorkspaceView } from "../../core/workspaceView";
 import type { ChannelEntry } from "../../model/channels/channelRecords";
 import type { Activity } from "../colleagues/overviewState";
@@ -18,15 +20,19 @@ interface HistoryLine {
 
 const text = (value: unknown): string => (typeof value === "string" ? value : "");
 
-/** The last assistant text or visible user message of a conversation, with its time. */
+/** The last assistant reply or visible user message of a conversation as a reader sees it, with its time. */
 export function latestLine(view: WorkspaceView | undefined): { preview: string; timestamp: string } {
   if (!view) return { preview: "", timestamp: "" };
   const history = view.conversation.history as readonly HistoryLine[];
   const updatedAt = text((view.conversation as { updatedAt?: unknown }).updatedAt);
   for (let index = history.length - 1; index >= 0; index -= 1) {
     const line = history[index]!;
-    if (line.role === "assistant" && text(line.text) !== "") return { preview: text(line.text), timestamp: updatedAt || text(line.createdAt) };
-    if (line.role === "user" && line.hidden !== true && text(line.content) !== "") return { preview: text(line.content), timestamp: updatedAt || text(line.createdAt) };
+    const timestamp = updatedAt || text(line.createdAt);
+    if (line.role === "assistant" && text(line.text) !== "") return { preview: markdownText(text(line.text)), timestamp };
+    if (line.role === "user" && line.hidden !== true) {
+      const typed = visibleMessageText(line.content);
+      if (typed.trim() !== "") return { preview: typed, timestamp };
+    }
   }
   return { preview: "", timestamp: updatedAt };
 }
@@ -71,7 +77,7 @@ export function groupEntries(channels: readonly ChannelEntry[], map: RosterPrefe
     const fields = channel as ChannelEntry & GroupFields;
     const id = groupEntryId(channel.id);
     const members = channel.memberIds.length;
-    const preview = fields.activityAvailable === false ? phrases.activityUnavailable : text(fields.preview) || phrases.noMessages;
+    const preview = fields.activityAvailable === false ? phrases.activityUnavailable : markdownText(text(fields.preview)) || phrases.noMessages;
     const timestamp = text(fields.lastMessageAt) || text(fields.createdAt);
     const time = Date.parse(timestamp);
     const readCount = map[id]?.readCount;

@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { placeMenu, submenuX } from "./menuPlacement";
+import type { WorkspaceView } from "../../core/workspaceView";
+import { latestLine } from "./rosterEntries";
 import { folderNames, mergePreference, parsePreferences, readPreferences, syncReadCounts, writePreferences, type RosterPreferences } from "./rosterPreferences";
 import { badgeCount, badgeText, rosterSections, type RosterEntry } from "./rosterSections";
 
@@ -98,6 +100,20 @@ describe("roster sections", () => {
     const map: RosterPreferences = marked ? { a: { unread: true } } : {};
     expect(badgeCount(entry("a", { unread }), map)).toBe(count);
     expect(badgeText(count)).toBe(text);
+  });
+});
+
+describe("roster preview", () => {
+  const viewOf = (history: readonly object[]) => ({ conversation: { history, updatedAt: "2026-12-17T10:00:00Z" } }) as unknown as WorkspaceView;
+  const ACTIVE = "[TAVO_DESKTOP_ACTIVE_WORK_OBJECT\nkind=file\n]\n\n";
+
+  it.each([
+    ["a reply shows its words, not its Markdown", [{ role: "assistant", text: "Sign-ups rose **every day**: ![sign-ups](/tmp/s.png)" }], "Sign-ups rose every day: sign-ups"],
+    ["a user message shows what was typed, without the injected context", [{ role: "user", content: `${ACTIVE}fix **this**` }], "fix **this**"],
+    ["a hidden or reminder-only message gives way to the one before", [{ role: "assistant", text: "Done." }, { role: "user", content: "<system-reminder>x</system-reminder>" }, { role: "user", content: "secret", hidden: true }], "Done."],
+    ["an empty conversation has no line", [], ""],
+  ])("%s", (_name, history, preview) => {
+    expect(latestLine(viewOf(history))).toEqual({ preview, timestamp: "2026-12-17T10:00:00Z" });
   });
 });
 
