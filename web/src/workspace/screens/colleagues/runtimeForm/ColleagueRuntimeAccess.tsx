@@ -12,9 +12,15 @@ import type { Restart } from "../../../model/colleagueOperations";
 import { isActive } from "../../../model/sendRoad";
 import { agentDisplayName } from "../../main/labels";
 import { noticeText } from "../../main/noticeText";
+import { RuntimeVersionNote } from "../../cards/RuntimeVersionNote";
+import { runtimeBinding } from "../../cards/versionStatus";
+import { InstallGuideLink } from "../../settings/runtimes/InstallGuideLink";
+import { loginChoices } from "../../settings/runtimes/runtimeRules";
+import { ExpansionNotes } from "./ExpansionNotes";
 import { PermissionTierSection } from "./PermissionTierSection";
-import { engineName } from "./runtimeFormRules";
+import { accessOffers, engineName } from "./runtimeFormRules";
 import { currentConnection, errorText, type RuntimePartProps } from "./runtimePart";
+import "../../cards/cards.css";
 
 
 interface Listed {
@@ -59,6 +65,7 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
     : !available && (entry?.state === "not_installed" || (entry?.state === "detected" && !entry.registered));
   const detected = missing ? entries.filter((candidate) => candidate.state === "detected" && !candidate.registered) : [];
   const conversationBusy = isActive(workspace.conversation);
+  const notInstalled = missing && entry?.state === "not_installed";
 
   const [listed, setListed] = useState<Listed | null>(null);
   const [modelId, setModelId] = useState("");
@@ -70,6 +77,8 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
   const [reload, setReload] = useState(0);
   const [change, setChange] = useState<{ scope: string; runtimeId: string; restart: Restart } | null>(null);
   const [enable, setEnable] = useState<{ scope: string; entry: RuntimeEntry; loginSource: "host" | "isolated" } | null>(null);
+  const [installPressedFor, setInstallPressedFor] = useState<string | null>(null);
+  const offers = accessOffers({ runtimeId, available, missing, notInstalled, entry, agentScope, installPressedFor });
   const loads = useRef(0);
   const live = useRef(scope);
   live.current = scope;
@@ -185,6 +194,12 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
           <dt>{t("ws.runtimeAccess.loginSource")}</dt>
           <dd>{loginSource}</dd>
         </dl>
+        <RuntimeVersionNote runtimeId={runtimeId} binding={runtimeBinding((workspace as { runtimes?: unknown }).runtimes, runtimeId)} t={t} />
+        {offers.switchHost && entry && (
+          <button type="button" className="ui-button" disabled={saving} onClick={() => setEnable({ scope, entry, loginSource: "host" })}>
+            {t("ws.runtimeAccess.switchHost")}
+          </button>
+        )}
         {options.length > 0 && (
           <ColleagueRuntimePicker
             agent={agent}
@@ -214,18 +229,36 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
             </button>
           </p>
         ))}
-        {missing && entry?.state === "not_installed" && <p className="settings-note">{t("ws.runtimeAccess.missing", { runtime: runtimeName })}</p>}
+        {notInstalled && <p className="settings-note">{t("ws.runtimeAccess.missing", { runtime: runtimeName })}</p>}
+        {offers.manualGuide && (
+          <p className="settings-note">
+            {t("ws.runtimes.manualInstall")} <InstallGuideLink runtimeId={runtimeId} text={t("ws.runtimes.manualGuide")} />
+          </p>
+        )}
         <div className="settings-actions">
           <button type="button" className="ui-button" disabled={saving} onClick={() => void rescan()}>
             {t(saving ? "ws.runtimeAccess.scanning" : "ws.runtimeAccess.rescan")}
           </button>
-          {missing && (
-            <button type="button" className="ui-button" onClick={() => openSettings("runtimes")}>
+          {offers.install && (
+            <button
+              type="button"
+              className="ui-button"
+              onClick={() => {
+                setInstallPressedFor(agentScope);
+                openSettings("runtimes");
+              }}
+            >
               {t("ws.runtimeAccess.install")} ↗
             </button>
           )}
         </div>
       </div>
+      {offers.expansionInstall && (
+        <p className="settings-note">
+          {t("ws.runtimeExpansion.manualInstall")} <InstallGuideLink runtimeId={runtimeId} text={t("ws.runtimeExpansion.instructions")} />
+        </p>
+      )}
+      <ExpansionNotes runtimeId={runtimeId} t={t} />
 
       <PermissionTierSection model={model} agent={agent} conversationBusy={conversationBusy} locked={saving} phrase={phrase} t={t} locale={locale} />
 
@@ -290,6 +323,7 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
       {change && (
         <ModalDialog title={t("ws.runtimeAccess.confirm")} onClose={() => !saving && setChange(null)} closable={!saving}>
           <p>{t("ws.runtimeAccess.target", { name, runtime: targetName })}</p>
+          <ExpansionNotes runtimeId={change.runtimeId} t={t} />
           <label className="runtime-choice">
             <input type="radio" name="ra-restart" checked={change.restart === "keep"} onChange={() => setChange({ ...change, restart: "keep" })} />
             {t("ws.runtimeAccess.keep")}
@@ -322,18 +356,28 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
       {enable && (
         <ModalDialog title={t("ws.runtimes.registerTitle", { name: optionLabel({ id: enable.entry.runtimeId, available: true }, locale, t) })} onClose={() => !saving && setEnable(null)} closable={!saving}>
           <p>{t("ws.runtimes.bindLead")}</p>
+          {enable.entry.runtimeId === "kimi" ? <p className="settings-note">{t("ws.runtimes.extensionsInherited")}</p> : <ExpansionNotes runtimeId={enable.entry.runtimeId} t={t} />}
           {enable.entry.path && <code className="settings-mono">{enable.entry.path}</code>}
           <p className="settings-note">{t("ws.runtimes.registerNote")}</p>
-          {enable.entry.runtimeId !== "agy" && (
+          <fieldset className="settings-login">
+            <legend>{t("ws.runtimeAccess.loginSource")}</legend>
             <label className="runtime-choice">
-              <input type="radio" name="ra-login" checked={enable.loginSource === "host"} onChange={() => setEnable({ ...enable, loginSource: "host" })} />
-              {t("ws.rf.loginHost")}
+              <input
+                type="radio"
+                name="ra-login"
+                disabled={!loginChoices(enable.entry.runtimeId).host}
+                checked={enable.loginSource === "host"}
+                onChange={() => setEnable({ ...enable, loginSource: "host" })}
+              />
+              {t("ws.runtimeAccess.hostRecommendedRuntime", { runtime: engineName(enable.entry.runtimeId, t, enable.entry.label) })}
             </label>
-          )}
-          <label className="runtime-choice">
-            <input type="radio" name="ra-login" checked={enable.loginSource === "isolated"} onChange={() => setEnable({ ...enable, loginSource: "isolated" })} />
-            {t("ws.rf.loginIsolated")}
-          </label>
+            {loginChoices(enable.entry.runtimeId).isolated && (
+              <label className="runtime-choice">
+                <input type="radio" name="ra-login" checked={enable.loginSource === "isolated"} onChange={() => setEnable({ ...enable, loginSource: "isolated" })} />
+                {t("ws.runtimeAccess.isolated")}
+              </label>
+            )}
+          </fieldset>
           {shownError(actionError)}
           <div className="dialog-actions">
             <button type="button" className="ui-button" disabled={saving} onClick={() => setEnable(null)}>

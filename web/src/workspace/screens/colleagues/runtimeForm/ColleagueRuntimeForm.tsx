@@ -8,6 +8,8 @@ import { isActive } from "../../../model/sendRoad";
 import { agentDisplayName } from "../../main/labels";
 import { noticeText } from "../../main/noticeText";
 import { applyRuntimeChoice } from "./applyRuntimeChoice";
+import { RuntimeVersionNote } from "../../cards/RuntimeVersionNote";
+import { runtimeBinding } from "../../cards/versionStatus";
 import { PermissionTierSection } from "./PermissionTierSection";
 import { RuntimeConfirmDialog } from "./RuntimeConfirmDialog";
 import {
@@ -24,6 +26,7 @@ import {
 } from "./runtimeFormRules";
 import { useModelOptions } from "./useModelOptions";
 import { currentConnection, errorText, type RuntimePartProps } from "./runtimePart";
+import "../../cards/cards.css";
 import "./runtimeForm.css";
 
 
@@ -359,7 +362,10 @@ export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, local
                 {phrase("piDetails")} (Tavo {PI_VERSION})
               </p>
             ) : (
-              data?.form?.path && <code className="settings-mono">{data.form.path}</code>
+              <>
+                {data?.form?.path && <code className="settings-mono">{data.form.path}</code>}
+                <RuntimeVersionNote runtimeId={engine} binding={runtimeBinding((workspace as { runtimes?: unknown }).runtimes, engine)} t={t} />
+              </>
             )}
           </details>
           <div className="runtime-form-footer">

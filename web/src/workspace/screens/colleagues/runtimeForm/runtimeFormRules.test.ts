@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { carryEffort, changedFields, effortChoices, effortToSend, piMessage, presetLoginSource, savedSelection, type FormModel } from "./runtimeFormRules";
+import { accessOffers, carryEffort, changedFields, effortChoices, effortToSend, piMessage, presetLoginSource, savedSelection, type FormModel } from "./runtimeFormRules";
 
 const model = (efforts?: string[], id = "m"): FormModel => ({ id, label: id.toUpperCase(), supportedReasoningEfforts: efforts });
 
@@ -82,5 +82,28 @@ describe("changed fields", () => {
     ["effort ignored without choices", { effort: "auto", hasChoices: false }, []],
   ])("%s", (_name, change, expected) => {
     expect(changedFields({ engineChanged: false, initialised: true, modelId: "a", effort: "high", saved, hasChoices: true, ...change })).toEqual(expected);
+  });
+});
+
+describe("older form offers", () => {
+  const base = { runtimeId: "codex", available: true, missing: false, notInstalled: false, agentScope: "[w,1,a]", installPressedFor: null };
+  const separate = { registered: true, loginSource: "isolated", fingerprint: "sha256:x" };
+  it.each<[string, Partial<Parameters<typeof accessOffers>[0]>, Partial<ReturnType<typeof accessOffers>>]>([
+    ["a separately signed-in engine can switch to this computer's login", { entry: separate }, { switchHost: true }],
+    ["no recorded login source counts as separate", { entry: { registered: true, fingerprint: "f" } }, { switchHost: true }],
+    ["already on this computer's login", { entry: { ...separate, loginSource: "host" } }, { switchHost: false }],
+    ["not enabled", { entry: { ...separate, registered: false } }, { switchHost: false }],
+    ["no fingerprint to confirm", { entry: { ...separate, fingerprint: "" } }, { switchHost: false }],
+    ["Antigravity signs in only separately", { runtimeId: "agy", entry: separate }, { switchHost: false }],
+    ["a missing engine offers the install page", { missing: true }, { install: true }],
+    ["until pressed for this colleague", { missing: true, installPressedFor: "[w,1,a]" }, { install: false }],
+    ["again in a new workspace generation", { missing: true, installPressedFor: "[w,0,a]" }, { install: true }],
+    ["Gemini not installed links its guide", { runtimeId: "gemini", missing: true, notInstalled: true }, { manualGuide: true, expansionNotes: false }],
+    ["Kimi not installed links its guide and carries the notes", { runtimeId: "kimi", missing: true, notInstalled: true }, { manualGuide: true, expansionNotes: true, expansionInstall: false }],
+    ["an unavailable Copilot points to its instructions", { runtimeId: "copilot", available: false }, { expansionInstall: true, expansionNotes: true, manualGuide: false }],
+    ["an available Grok keeps only the notes", { runtimeId: "grok" }, { expansionInstall: false, expansionNotes: true }],
+    ["Codex has neither", { available: false }, { expansionInstall: false, expansionNotes: false, manualGuide: false }],
+  ])("%s", (_name, input, expected) => {
+    expect(accessOffers({ ...base, ...input })).toMatchObject(expected);
   });
 });

@@ -2,6 +2,8 @@
 // chosen effort carries over to another model, the saved selection of a
 // loaded model list, and which texts explain a Pi failure.
 
+import { MANUAL_GUIDE, SEPARATE_GUIDE, UNVERIFIED } from "../../settings/runtimes/runtimeRules";
+
 export const EFFORT_LEVELS = ["off", "minimal", "low", "medium", "high", "xhigh", "max"] as const;
 export const COMPAT_ENGINE = "tavo";
 
@@ -113,4 +115,42 @@ export function changedFields(input: {
   const effort = input.hasChoices ? input.effort : input.saved.effort;
   if (effort !== input.saved.effort) fields.push("effort");
   return fields;
+}
+
+// What the older runtime part offers around the colleague's engine.
+export interface AccessOffersInput {
+  readonly runtimeId: string;
+  readonly available: boolean;
+  readonly missing: boolean;
+  readonly notInstalled: boolean;
+  readonly entry?: { readonly registered?: boolean; readonly loginSource?: string; readonly fingerprint?: string };
+  readonly agentScope: string;
+  readonly installPressedFor: string | null;
+}
+
+export interface AccessOffers {
+  // Re-enable a separately signed-in engine with this computer's login.
+  readonly switchHost: boolean;
+  // "Install in Settings…", until it was pressed once for this colleague and generation.
+  readonly install: boolean;
+  // The official guide of an engine that is installed by hand.
+  readonly manualGuide: boolean;
+  readonly expansionInstall: boolean;
+  readonly expansionNotes: boolean;
+}
+
+// The expansion engines are the ones not yet verified with a real account.
+export const isExpansion = (runtimeId: string) => UNVERIFIED.has(runtimeId);
+
+export function accessOffers(input: AccessOffersInput): AccessOffers {
+  const { runtimeId, entry } = input;
+  // A binding without a recorded login source was signed in separately.
+  const separate = (entry?.loginSource ?? "isolated") === "isolated";
+  return {
+    switchHost: entry?.registered === true && separate && Boolean(entry.fingerprint) && runtimeId !== "agy",
+    install: input.missing && input.installPressedFor !== input.agentScope,
+    manualGuide: input.notInstalled && MANUAL_GUIDE.has(runtimeId),
+    expansionInstall: !input.available && SEPARATE_GUIDE.has(runtimeId),
+    expansionNotes: UNVERIFIED.has(runtimeId),
+  };
 }

@@ -4,12 +4,12 @@
 // nothing is resent after an open outcome.
 
 import { useCallback, useEffect, useRef, useState } from "react";
-import { openExternal } from "../../../../ui/markdown/openExternal";
 import type { LoginGuidance } from "../../../core/runtimeRecords";
 import type { RuntimeProposal } from "../../../model/runtimeOperations";
 import { noticeText } from "../../main/noticeText";
 import { failureNotice } from "../shared/failureNotice";
 import type { WorkspacePageProps } from "../shared/pageProps";
+import { InstallGuideLink } from "./InstallGuideLink";
 import { EnableDialog, InstallDialog, readInstallProposal, type InstallProposal } from "./RuntimeDialogs";
 import { RuntimeProxyForm } from "./RuntimeProxyForm";
 import {
@@ -105,18 +105,6 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
     return t(stateKey(row, row.state === "detecting" || detecting, detectionDone), { version: row.version });
   };
 
-  const link = (runtimeId: string, key: string) => (
-    <a
-      href={INSTALL_GUIDES[runtimeId]}
-      onClick={(event) => {
-        event.preventDefault();
-        void openExternal(INSTALL_GUIDES[runtimeId]!);
-      }}
-    >
-      {t(key)}
-    </a>
-  );
-
   return (
     <section className="settings-section" aria-label={t("ws.runtimes.title")}>
       <h3>{t("ws.settings.page.runtimes")}</h3>
@@ -171,7 +159,7 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
               {MANUAL_GUIDE.has(row.runtimeId) && (
                 <p className="settings-note">
                   {t(row.state === "not_installed" && detectionDone ? "ws.runtimes.manualInstall" : "ws.runtimes.hostLoginOnly")}{" "}
-                  {link(row.runtimeId, "ws.runtimes.manualGuide")}
+                  <InstallGuideLink runtimeId={row.runtimeId} text={t("ws.runtimes.manualGuide")} />
                 </p>
               )}
               {missingDriver && <p className="settings-note">{t("ws.runtimes.driverNote")}</p>}
@@ -205,7 +193,7 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
                 ))}
               {row.state === "not_installed" && SEPARATE_GUIDE.has(row.runtimeId) && (
                 <p className="settings-note">
-                  {t("ws.runtimeExpansion.manualInstall")} {link(row.runtimeId, "ws.runtimeExpansion.instructions")}
+                  {t("ws.runtimeExpansion.manualInstall")} <InstallGuideLink runtimeId={row.runtimeId} text={t("ws.runtimeExpansion.instructions")} />
                 </p>
               )}
               {installable && (
