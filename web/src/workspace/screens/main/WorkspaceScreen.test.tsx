@@ -7,6 +7,7 @@ import { loadLegacyDictionary } from "../../../i18n/legacy-dictionary";
 import { createTranslator } from "../../../i18n/translator";
 import { installNativeMock, type NativeMock } from "../../../testing/nativeMock";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
+import { CAPABILITY } from "../../core/capabilities";
 import { WorkspaceModel } from "../../model/WorkspaceModel";
 import { FakeCoreClient, flush } from "../../testing/fakeCoreClient";
 import { WS } from "../../testing/runRecords";
@@ -31,8 +32,9 @@ afterEach(async () => {
   mock.remove();
 });
 
-async function loadedModel(change: Record<string, unknown> = {}) {
+async function loadedModel(change: Record<string, unknown> = {}, capabilities: readonly string[] = []) {
   const client = new FakeCoreClient();
+  for (const name of capabilities) client.capabilities.add(name);
   client.handlers.set("workspace.list", () => directory());
   client.handlers.set("workspace.select", () => view(change));
   const model = new WorkspaceModel(client, { syntheticOnly: false, executionMode: "workspace" });
@@ -128,10 +130,25 @@ describe("WorkspaceScreen", () => {
     const { model } = await loadedModel();
     const container = await renderScreen(model);
     expect(textOf(container.querySelector(".main-title"))).toBe("Colleagues");
+    expect(textOf(container.querySelector(".main-subtitle"))).toBe("A workspace starts with you and Tavo.");
     await click(container.querySelectorAll(".roster-row")[0]);
     await settle();
     expect(location.hash).toBe("");
     expect(textOf(container.querySelector(".main-title"))).toBe("Tavo");
+    expect(textOf(container.querySelector(".main-subtitle"))).toBe("Orchestrator · codex");
+  });
+
+  it("offers a new session in the roster menu without naming a shortcut the screen does not handle", async () => {
+    const native = conversation({ nativeSession: { runtimeId: "codex", revision: 1, lastResetRequestId: null } });
+    const { model } = await loadedModel({ conversation: native }, [CAPABILITY.nativeSession]);
+    const container = await renderScreen(model);
+    await act(async () => {
+      container.querySelector(".roster-main")!.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, clientX: 20, clientY: 20 }));
+      await flush();
+    });
+    const newSession = container.querySelector(".roster-menu-item[data-item=newSession]");
+    expect(textOf(newSession)).toBe("New Session");
+    expect(newSession?.querySelector(".roster-menu-hint")).toBeNull();
   });
 
   it("starts a skill from settings in the chosen Workspace's main conversation", async () => {

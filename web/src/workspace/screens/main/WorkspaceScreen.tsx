@@ -239,7 +239,8 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
       .map((memberId) => agentDisplayName(agents.find((entry) => entry.agentId === memberId)))
       .filter((name) => name !== "")
       .join(" · ");
-  } else if (agent) {
+  } else if (agent && route.section === "chat") {
+    // The directory and the overview speak for the whole Workspace, not for the agent selected before.
     const role = agent.kind === "main" ? phrase("orchestrator") : agentTitle(agent, locale) || t("ws.role.colleague");
     const runtime = runtimeLabel(agent);
     subtitle = runtime ? `${role} · ${runtime}` : role;

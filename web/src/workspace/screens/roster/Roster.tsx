@@ -180,7 +180,7 @@ export function Roster(props: SidebarSlotProps) {
     };
     if (mainAgent && id === mainAgent.agentId) {
       const items: ContextItem[] = [unreadItem, { id: "manage", label: phrase("manageTavo"), onSelect: () => void manage({ id, kind: "main" }) }];
-      if (canNewSession(mainAgent)) items.push({ id: "newSession", label: phrase("newSession"), hint: "⌘N", onSelect: () => void newSession(id) });
+      if (canNewSession(mainAgent)) items.push({ id: "newSession", label: phrase("newSession"), onSelect: () => void newSession(id) });
       return { title: agentDisplayName(mainAgent) || "Tavo", items };
     }
     const entry = entries.find((candidate) => candidate.id === id);
@@ -203,7 +203,7 @@ export function Roster(props: SidebarSlotProps) {
     ];
     items.push({ id: "rename", label: phrase(colleague ? "renameColleague" : "renameGroup"), separatorBefore: true, onSelect: () => startRename(entry) });
     items.push({ id: "manage", label: phrase(entry.kind === "group" ? "manageGroup" : "manageColleague"), hint: "Ctrl+I", onSelect: () => void manage(entry) });
-    if (colleague && canNewSession(colleague)) items.push({ id: "newSession", label: phrase("newSession"), hint: "⌘N", onSelect: () => void newSession(id) });
+    if (colleague && canNewSession(colleague)) items.push({ id: "newSession", label: phrase("newSession"), onSelect: () => void newSession(id) });
     items.push({
       id: "hide",
       label: phrase(pref.hidden ? "show" : "hide"),
