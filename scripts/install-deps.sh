@@ -9,7 +9,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libglib2.0-dev libglib2.0-dev-bin
   nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev
   libgtest-dev googletest
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   minisign openssl python3 desktop-file-utils
   xvfb xauth xdotool x11-utils dbus dbus-x11 webkit2gtk-driver chromium
   fonts-noto-cjk  # Chinese glyphs in screenshots of the screens

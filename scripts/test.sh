@@ -9,6 +9,10 @@ logs="$here/build/test/logs"
 mkdir -p "$logs"
 status=0
 
+# Format: the native tree as .clang-format lays it out.
+"$here/scripts/check-format.sh" 2>&1 | tail -20 | tee "$logs/format.log"
+[[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "format: run scripts/check-format.sh --fix"; status=1; }
+
 # Lint: the front end's ESLint rules must report no errors.
 (cd "$here/web" && npm run --silent lint) 2>&1 | tee "$logs/lint.log"
 [[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "lint: errors above"; status=1; }
