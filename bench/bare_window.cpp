@@ -35,9 +35,8 @@ const char* mime_type_for(std::string_view path) {
     const char* type;
   };
   static constexpr Entry types[] = {
-      {".html", "text/html"},  {".js", "text/javascript"}, {".css", "text/css"},
-      {".svg", "image/svg+xml"}, {".json", "application/json"}, {".png", "image/png"},
-      {".woff2", "font/woff2"},
+      {".html", "text/html"},        {".js", "text/javascript"}, {".css", "text/css"},     {".svg", "image/svg+xml"},
+      {".json", "application/json"}, {".png", "image/png"},      {".woff2", "font/woff2"},
   };
   for (const auto& entry : types) {
     if (path.ends_with(entry.extension)) return entry.type;
@@ -102,7 +101,8 @@ int main(int argc, char** argv) {
   gtk_window_set_title(GTK_WINDOW(window), "Tavo");
   gtk_window_set_default_size(GTK_WINDOW(window), 1100, 760);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", ucm, nullptr));
+  GtkWidget* view =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", ucm, nullptr));
   g_object_unref(ucm);
   gtk_container_add(GTK_CONTAINER(window), view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), page);

@@ -17,8 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/workspace_start.hpp"
 #include "engine/engine_connection.hpp"
+#include "engine/workspace_start.hpp"
 #include "media/media_scheme.hpp"
 
 namespace {

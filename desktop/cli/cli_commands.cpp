@@ -69,7 +69,8 @@ CommandOutcome inspect_terminal_tavo_command(const CommandContext& context, cons
   auto home = user_home();
   if (!home) return std::move(home).take_error();
   const auto managed = managed_cli_path(*home / ".tavo");
-  auto status = await_blocking<TerminalTavoStatus>(context.runtime, [home = *home, managed] { return inspect(home, managed); });
+  auto status =
+      await_blocking<TerminalTavoStatus>(context.runtime, [home = *home, managed] { return inspect(home, managed); });
   if (!status) return fail("terminal CLI inspection could not finish");
   return to_json(*status);
 }

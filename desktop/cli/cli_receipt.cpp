@@ -12,8 +12,8 @@
 
 #include "cli/staged_file.hpp"
 #include "common/unicode_space.hpp"
-#include "common/versions.hpp"
 #include "common/utf8_text.hpp"
+#include "common/versions.hpp"
 
 namespace tavo::cli {
 namespace {
@@ -138,8 +138,9 @@ Status write_managed_cli_receipt(const std::filesystem::path& data_dir, const st
     return fail(std::string("serialize Desktop CLI receipt: ") + e.what());
   }
 
-  auto staged = create_staged_file(data_dir, ".desktop-cli-receipt-", 0600,
-                                   {"create staged Desktop CLI receipt", "could not reserve a staged Desktop CLI receipt path"});
+  auto staged =
+      create_staged_file(data_dir, ".desktop-cli-receipt-", 0600,
+                         {"create staged Desktop CLI receipt", "could not reserve a staged Desktop CLI receipt path"});
   if (!staged) return std::move(staged).take_error();
   std::size_t written = 0;
   int write_errno = 0;

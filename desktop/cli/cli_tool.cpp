@@ -4,18 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <cctype>
 #include <optional>
 #include <vector>
 
 #include "cli/cli_receipt.hpp"
 #include "cli/staged_file.hpp"
 #include "common/managed_files.hpp"
+#include "common/utf8_text.hpp"
 #include "common/versions.hpp"
 #include "engine/sidecar_path.hpp"
-#include "common/utf8_text.hpp"
 
 namespace tavo::cli {
 namespace {
@@ -113,7 +113,8 @@ Result<CommandLineTavoStatus> recover_receipt(const std::filesystem::path& execu
   const auto managed = managed_cli_path(data_dir);
   auto managed_digest = regular_file_sha256(managed, installed_label);
   if (!managed_digest) return std::move(managed_digest).take_error();
-  if (!*managed_digest || **managed_digest != **bundled_digest) return command_line_tavo_status_at(executable, data_dir);
+  if (!*managed_digest || **managed_digest != **bundled_digest)
+    return command_line_tavo_status_at(executable, data_dir);
   if (auto written = write_managed_cli_receipt(data_dir, managed, **managed_digest); !written) {
     return std::move(written).take_error();
   }
@@ -183,19 +184,22 @@ Result<CommandLineTavoStatus> install_command_line_tavo_at(const std::filesystem
   auto shipped = bounded_regular_file(*bundled, bundled_label);
   if (!shipped) return std::move(shipped).take_error();
   if (!*shipped) return fail(not_installable);
-  if (auto secured = secure_tool_directory(data_dir, "Tavo data directory"); !secured) return std::move(secured).take_error();
+  if (auto secured = secure_tool_directory(data_dir, "Tavo data directory"); !secured)
+    return std::move(secured).take_error();
   const auto managed = managed_cli_path(data_dir);
   if (auto secured = secure_tool_directory(managed.parent_path(), "Tavo command directory"); !secured) {
     return std::move(secured).take_error();
   }
   if (auto receipt = read_managed_cli_receipt(data_dir); !receipt) return std::move(receipt).take_error();
-  if (auto existing = bounded_regular_file(managed, installed_label); !existing) return std::move(existing).take_error();
+  if (auto existing = bounded_regular_file(managed, installed_label); !existing)
+    return std::move(existing).take_error();
   auto digest = regular_file_sha256(*bundled, bundled_label);
   if (!digest) return std::move(digest).take_error();
   if (!*digest) return fail(not_installable);
 
   if (auto replaced = stage_and_replace(*bundled, managed); !replaced) return std::move(replaced).take_error();
-  if (auto written = write_managed_cli_receipt(data_dir, managed, **digest); !written) return std::move(written).take_error();
+  if (auto written = write_managed_cli_receipt(data_dir, managed, **digest); !written)
+    return std::move(written).take_error();
   auto status = command_line_tavo_status_at(executable, data_dir);
   if (!current_and_managed(status)) return fail("installed command-line Tavo could not be verified");
   return status;

@@ -12,7 +12,8 @@ namespace tavo::cli {
 Result<StagedFile> create_staged_file(const std::filesystem::path& dir, std::string_view prefix, mode_t mode,
                                       const StagingMessages& messages) {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const long long ns = std::max<long long>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count());
+  const long long ns =
+      std::max<long long>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count());
   for (int n = 0; n < 32; ++n) {
     const auto path =
         dir / (std::string(prefix) + std::to_string(::getpid()) + "-" + std::to_string(ns) + "-" + std::to_string(n));

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "common/unicode_space.hpp"
-#include "engine/executable_identity.hpp"
 #include "common/utf8_text.hpp"
+#include "engine/executable_identity.hpp"
 
 namespace tavo::cli {
 namespace {

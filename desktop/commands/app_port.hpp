@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "common/result.hpp"
-#include "config/app_config.hpp"
 #include "commands/file_dialog.hpp"
 #include "commands/window_port.hpp"
+#include "common/result.hpp"
+#include "config/app_config.hpp"
 
 namespace tavo {
 
@@ -27,8 +27,7 @@ class AppPort {
   // Creates a window and its webview from a configuration entry.
   virtual Result<WindowPort*> create_window(const WindowConfig& config) = 0;
   // Shows or clears the launcher-entry badge of the named desktop entry.
-  virtual Status set_badge(WindowPort& window, std::optional<int64_t> count,
-                           const std::string& desktop_entry) = 0;
+  virtual Status set_badge(WindowPort& window, std::optional<int64_t> count, const std::string& desktop_entry) = 0;
   // Shows the native file chooser over window "main"; may be called from any
   // thread, and `done` runs on the main thread once the user has answered.
   virtual void show_file_dialog(FileDialogRequest request, FileDialogDone done) = 0;

@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "commands/app_port.hpp"
+#include "commands/window_port.hpp"
 #include "common/resource_table.hpp"
 #include "common/result.hpp"
 #include "common/runtime.hpp"
-#include "commands/app_port.hpp"
-#include "commands/window_port.hpp"
 
 namespace tavo {
 

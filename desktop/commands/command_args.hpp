@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.hpp"
 #include "commands/command.hpp"
+#include "common/result.hpp"
 
 namespace tavo {
 

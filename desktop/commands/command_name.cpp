@@ -19,8 +19,6 @@ std::optional<std::string> command_name_from_json(std::string_view json_text) {
   return name;
 }
 
-std::string unknown_command_message(std::string_view name) {
-  return "Command " + std::string(name) + " not found";
-}
+std::string unknown_command_message(std::string_view name) { return "Command " + std::string(name) + " not found"; }
 
 }  // namespace tavo

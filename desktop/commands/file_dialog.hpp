@@ -18,8 +18,8 @@ struct FileDialogRequest {
   bool directory = false;
   bool multiple = false;
   std::string title;
-  std::string default_path;     // a folder, or for a save a folder or file
-  std::string suggested_name;   // the initial file name of a save
+  std::string default_path;    // a folder, or for a save a folder or file
+  std::string suggested_name;  // the initial file name of a save
   std::vector<FileDialogFilter> filters;
 };
 

@@ -12,9 +12,7 @@
 namespace tavo {
 namespace {
 
-std::string system_error(std::string_view what, int err) {
-  return std::string(what) + ": " + std::strerror(err);
-}
+std::string system_error(std::string_view what, int err) { return std::string(what) + ": " + std::strerror(err); }
 
 Status write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -46,7 +44,8 @@ Status create_private_directories(const std::filesystem::path& dir) {
 
 Status replace_private_file(const std::filesystem::path& dir, std::string_view name, std::string_view bytes) {
   const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-  const std::string staging = "." + std::string(name) + "-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + ".tmp";
+  const std::string staging =
+      "." + std::string(name) + "-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + ".tmp";
   UniqueFd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir_fd.get() < 0) return fail(system_error("open directory " + dir.string(), errno));
   UniqueFd fd(::openat(dir_fd.get(), staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));

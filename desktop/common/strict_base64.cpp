@@ -62,7 +62,8 @@ std::optional<std::string> base64_fault(std::string_view text) {
   const std::size_t whole_bytes = symbols * 6 / 8;
   const unsigned int unused = whole_bytes >= 4 ? 0u : 0xffffffffu >> (whole_bytes * 8);
   if ((bits & unused) != 0) {
-    return "Invalid last symbol " + std::to_string(last_symbol) + ", offset " + std::to_string(body + symbols - 1) + ".";
+    return "Invalid last symbol " + std::to_string(last_symbol) + ", offset " + std::to_string(body + symbols - 1) +
+           ".";
   }
   return std::nullopt;
 }

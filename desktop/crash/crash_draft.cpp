@@ -41,8 +41,9 @@ Result<std::string> text_field(const Json& value, std::string_view key) {
 
 Result<DesktopCrashDraft> draft_from_json(const Json& doc) {
   if (!doc.is_object()) return fail("invalid type, expected struct DesktopCrashDraft");
-  static const std::array<const char*, 10> keys = {"reportVersion", "consentVersion", "appVersion", "platform",
-                                                   "arch", "kind", "occurredAtMs", "fingerprint", "summary", "context"};
+  static const std::array<const char*, 10> keys = {"reportVersion", "consentVersion", "appVersion",   "platform",
+                                                   "arch",          "kind",           "occurredAtMs", "fingerprint",
+                                                   "summary",       "context"};
   for (const char* key : keys) {
     if (!doc.contains(key)) return fail("missing field `" + std::string(key) + "`");
   }
@@ -57,11 +58,11 @@ Result<DesktopCrashDraft> draft_from_json(const Json& doc) {
   draft.consent_version = static_cast<std::uint8_t>(*consent);
   draft.occurred_at_ms = *occurred;
   const std::array<std::pair<const char*, std::string*>, 6> texts = {{{"appVersion", &draft.app_version},
-                                                                       {"platform", &draft.platform},
-                                                                       {"arch", &draft.arch},
-                                                                       {"kind", &draft.kind},
-                                                                       {"fingerprint", &draft.fingerprint},
-                                                                       {"summary", &draft.summary}}};
+                                                                      {"platform", &draft.platform},
+                                                                      {"arch", &draft.arch},
+                                                                      {"kind", &draft.kind},
+                                                                      {"fingerprint", &draft.fingerprint},
+                                                                      {"summary", &draft.summary}}};
   for (const auto& [key, target] : texts) {
     auto text = text_field(doc[key], key);
     if (!text) return std::move(text).take_error();
@@ -125,8 +126,16 @@ std::string safe_crash_identifier(std::string_view value, std::string_view fallb
 
 DesktopCrashDraft unclean_exit_draft(std::uint64_t occurred_at_ms) {
   const std::string version(desktop_version);
-  DesktopCrashDraft draft{1, 1, version, std::string(kPlatform), std::string(kArch), "unclean_exit", occurred_at_ms,
-                          "", "The previous Tavo Desktop run did not close normally", {}};
+  DesktopCrashDraft draft{1,
+                          1,
+                          version,
+                          std::string(kPlatform),
+                          std::string(kArch),
+                          "unclean_exit",
+                          occurred_at_ms,
+                          "",
+                          "The previous Tavo Desktop run did not close normally",
+                          {}};
   draft.fingerprint = hex_sha256({draft.kind, version, draft.platform, draft.arch});
   return draft;
 }
@@ -142,8 +151,16 @@ DesktopCrashDraft renderer_failure_draft(std::string_view error_name, const std:
     if (i > 0) joined += ",";
     joined += components.back();
   }
-  DesktopCrashDraft draft{1, 1, version, std::string(kPlatform), std::string(kArch), "renderer_exception",
-                          occurred_at_ms, "", name + " reached the Tavo renderer recovery boundary", components};
+  DesktopCrashDraft draft{1,
+                          1,
+                          version,
+                          std::string(kPlatform),
+                          std::string(kArch),
+                          "renderer_exception",
+                          occurred_at_ms,
+                          "",
+                          name + " reached the Tavo renderer recovery boundary",
+                          components};
   draft.fingerprint = hex_sha256({draft.kind, version, draft.platform, draft.arch, name, joined});
   return draft;
 }

@@ -16,8 +16,8 @@ constexpr const char* kReportPath = "/v1/desktop/crash-reports";
 constexpr std::size_t kMaxReceiptBytes = 64 * 1024;
 
 struct Exchange {
-  long status = 0;              // of the last header block
-  bool final_headers = false;   // a reply that is not a redirect or interim one has arrived
+  long status = 0;             // of the last header block
+  bool final_headers = false;  // a reply that is not a redirect or interim one has arrived
   std::string body;
   bool body_too_large = false;
 };
@@ -28,7 +28,8 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   if (line.starts_with("HTTP/")) {
     exchange.final_headers = false;
     const auto blank = line.find(' ');
-    exchange.status = blank == std::string_view::npos ? 0 : std::strtol(std::string(line.substr(blank + 1, 3)).c_str(), nullptr, 10);
+    exchange.status =
+        blank == std::string_view::npos ? 0 : std::strtol(std::string(line.substr(blank + 1, 3)).c_str(), nullptr, 10);
   } else if (line == "\r\n" || line == "\n") {
     exchange.final_headers = exchange.status >= 200 && !(exchange.status >= 300 && exchange.status < 400);
   }
@@ -120,7 +121,8 @@ Result<DesktopCrashReceipt> send_crash_report(const IntakeOptions& options, cons
   }
   if (code != CURLE_OK) return fail("crash report intake returned an invalid receipt");
   auto receipt = decode_crash_receipt(exchange.body);
-  if (!receipt || !receipt_is_acceptable(receipt.value())) return fail("crash report intake returned an invalid receipt");
+  if (!receipt || !receipt_is_acceptable(receipt.value()))
+    return fail("crash report intake returned an invalid receipt");
   return receipt;
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "common/result.hpp"
 #include "commands/app_port.hpp"
+#include "common/result.hpp"
 
 namespace tavo::crash {
 

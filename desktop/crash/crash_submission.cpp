@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "crash/strict_json.hpp"
 #include "commands/command_args.hpp"
+#include "crash/strict_json.hpp"
 
 namespace tavo::crash {
 namespace {
@@ -109,8 +109,9 @@ Result<DesktopCrashSubmission> decode_crash_submission(const Json& value) {
   if (!consent_version) return std::move(consent_version).take_error();
   s.report_version = *report_version;
   s.consent_version = *consent_version;
-  std::array<std::string*, 9> texts = {&s.app_version, &s.engine_version, &s.platform,   &s.arch,           &s.kind,
-                                       &s.occurred_at, &s.fingerprint,    &s.summary,    &s.user_description};
+  std::array<std::string*, 9> texts = {&s.app_version, &s.engine_version, &s.platform,
+                                       &s.arch,        &s.kind,           &s.occurred_at,
+                                       &s.fingerprint, &s.summary,        &s.user_description};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     auto text = read_text(*f[i + 2]);
     if (!text) return std::move(text).take_error();
@@ -123,13 +124,12 @@ Result<DesktopCrashSubmission> decode_crash_submission(const Json& value) {
 }
 
 Status validate_crash_submission(const DesktopCrashSubmission& s) {
-  const bool valid =
-      s.report_version == 1 && s.consent_version == 1 && within(s.app_version, 1, 48) &&
-      within(s.engine_version, 0, 48) && one_of(s.platform, {"macos", "linux", "windows"}) &&
-      one_of(s.arch, {"arm64", "aarch64", "x86_64"}) &&
-      one_of(s.kind, {"unclean_exit", "renderer_exception", "renderer_unresponsive"}) && lower_hex64(s.fingerprint) &&
-      within(s.occurred_at, 1, 40) && within(s.summary, 1, 500) && within(s.user_description, 0, 1200) &&
-      s.context.size() <= 12;
+  const bool valid = s.report_version == 1 && s.consent_version == 1 && within(s.app_version, 1, 48) &&
+                     within(s.engine_version, 0, 48) && one_of(s.platform, {"macos", "linux", "windows"}) &&
+                     one_of(s.arch, {"arm64", "aarch64", "x86_64"}) &&
+                     one_of(s.kind, {"unclean_exit", "renderer_exception", "renderer_unresponsive"}) &&
+                     lower_hex64(s.fingerprint) && within(s.occurred_at, 1, 40) && within(s.summary, 1, 500) &&
+                     within(s.user_description, 0, 1200) && s.context.size() <= 12;
   if (!valid) return fail(kInvalidSubmission);
   for (const auto& entry : s.context) {
     if (!within(entry, 0, 80)) return fail(kInvalidSubmission);

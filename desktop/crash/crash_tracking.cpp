@@ -125,7 +125,8 @@ Status scan_run_markers(const std::filesystem::path& dir, const std::filesystem:
     ++seen;
     const auto pid = run_marker_pid(name);
     if (!pid) continue;
-    if (auto handled = consider_marker(dir / std::string(name), *pid, pending_path, update_restart_time, report_problem);
+    if (auto handled =
+            consider_marker(dir / std::string(name), *pid, pending_path, update_restart_time, report_problem);
         !handled) {
       return handled;
     }

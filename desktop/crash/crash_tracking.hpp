@@ -2,8 +2,8 @@
 // Crash tracking at start: a run marker left by a run whose process is gone
 // becomes a pending "unclean_exit" report (unless an update restart
 // explains it), and this run arms its own marker.
-#include "common/result.hpp"
 #include "commands/app_port.hpp"
+#include "common/result.hpp"
 
 namespace tavo::crash {
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "commands/command_args.hpp"
 #include "crash/crash_draft.hpp"
 #include "crash/crash_storage.hpp"
-#include "commands/command_args.hpp"
 
 namespace tavo::crash {
 namespace {
@@ -43,7 +43,8 @@ std::string iso_utc_text(std::uint64_t epoch_ms) {
 
 Status discard_pending_crash_report_in(const std::filesystem::path& crash_dir) {
   const auto path = crash_dir / kPendingReportName;
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fail(system_message("discard pending crash report", errno));
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    return fail(system_message("discard pending crash report", errno));
   return {};
 }
 
@@ -94,7 +95,8 @@ CommandOutcome record_renderer_failure_command(const CommandContext& context, co
 CommandOutcome discard_pending_crash_report_command(const CommandContext& context, const Json&) {
   auto dir = crash_dir_of(context);
   if (!dir) return std::move(dir).take_error();
-  if (auto discarded = discard_pending_crash_report_in(dir.value()); !discarded) return std::move(discarded).take_error();
+  if (auto discarded = discard_pending_crash_report_in(dir.value()); !discarded)
+    return std::move(discarded).take_error();
   return Json(nullptr);
 }
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/result.hpp"
 #include "commands/command.hpp"
+#include "common/result.hpp"
 
 namespace tavo::crash {
 

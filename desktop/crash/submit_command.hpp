@@ -1,8 +1,8 @@
 #pragma once
 // The command that sends a reviewed crash report and, once the intake has
 // received it, removes the pending report it was built from.
-#include "crash/crash_intake.hpp"
 #include "commands/command.hpp"
+#include "crash/crash_intake.hpp"
 
 namespace tavo::crash {
 

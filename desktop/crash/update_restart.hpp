@@ -5,8 +5,8 @@
 // marker. Both restart commands retire this run's crash marker themselves.
 #include <filesystem>
 
-#include "common/result.hpp"
 #include "commands/command.hpp"
+#include "common/result.hpp"
 
 namespace tavo::crash {
 

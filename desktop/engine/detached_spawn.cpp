@@ -35,7 +35,8 @@ Result<pid_t> spawn_detached(const DetachedSpawn& spawn) {
   setup.start_with_clean_signals(true);
 
   pid_t pid = -1;
-  if (const int error = posix_spawn(&pid, spawn.program.c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data());
+  if (const int error =
+          posix_spawn(&pid, spawn.program.c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data());
       error != 0) {
     return fail(std::strerror(error));
   }

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <climits>
 
-#include "engine/executable_identity.hpp"
 #include "common/path_components.hpp"
+#include "engine/executable_identity.hpp"
 
 namespace tavo::engine {
 

@@ -54,7 +54,8 @@ EnginePlaces current_engine_places() {
 std::vector<std::filesystem::path> engine_candidates(const EnginePlaces& places) {
   std::vector<std::filesystem::path> candidates;
   auto add = [&](std::filesystem::path path) {
-    if (std::find(candidates.begin(), candidates.end(), path) == candidates.end()) candidates.push_back(std::move(path));
+    if (std::find(candidates.begin(), candidates.end(), path) == candidates.end())
+      candidates.push_back(std::move(path));
   };
   if (places.desktop_executable) {
     if (auto sidecar = bundled_sidecar_path(*places.desktop_executable)) add(*sidecar);

@@ -1,7 +1,7 @@
 #include "engine/entry_mode.hpp"
 
-#include "config/app_config.hpp"
 #include "common/utf8_text.hpp"
+#include "config/app_config.hpp"
 
 namespace tavo::engine {
 

@@ -34,7 +34,8 @@ Result<nlohmann::json> parse_json_document(std::string_view text, std::initializ
     }
     return true;
   };
-  if (!json_nesting_within(text)) return fail("the document nests deeper than " + std::to_string(max_json_depth) + " levels");
+  if (!json_nesting_within(text))
+    return fail("the document nests deeper than " + std::to_string(max_json_depth) + " levels");
   try {
     auto value = nlohmann::json::parse(text.begin(), text.end(), watch);
     if (repeated) return fail("duplicate field `" + *repeated + "`");

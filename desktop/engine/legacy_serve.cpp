@@ -61,7 +61,8 @@ Result<uint32_t> start_serve(const StartServeOptions& options) {
 
   auto record = discovery_path();
   if (!record) return std::move(record).take_error();
-  if (auto retired = retire_previous_engine(*record, options.retirement); !retired) return std::move(retired).take_error();
+  if (auto retired = retire_previous_engine(*record, options.retirement); !retired)
+    return std::move(retired).take_error();
 
   auto port = choose_serve_port(options.preferred_port);
   if (!port) return std::move(port).take_error();

@@ -1,8 +1,8 @@
 #include "engine/legacy_serve_commands.hpp"
 
+#include "commands/command_args.hpp"
 #include "engine/blocking_call.hpp"
 #include "engine/legacy_serve.hpp"
-#include "commands/command_args.hpp"
 
 namespace tavo::engine {
 namespace {
@@ -12,7 +12,8 @@ constexpr const char* worker_unavailable = "Tavo engine worker unavailable";
 }  // namespace
 
 CommandOutcome start_serve_command(const CommandContext& ctx, const Json&) {
-  auto pid = on_blocking_pool<uint32_t>(ctx.runtime, [] { return start_serve(); }, worker_unavailable);
+  auto pid = on_blocking_pool<uint32_t>(
+      ctx.runtime, [] { return start_serve(); }, worker_unavailable);
   if (!pid) return std::move(pid).take_error();
   return Json(*pid);
 }

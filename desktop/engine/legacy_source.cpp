@@ -1,7 +1,7 @@
 #include "engine/legacy_source.hpp"
 
-#include "engine/json_document.hpp"
 #include "common/path_components.hpp"
+#include "engine/json_document.hpp"
 #include "engine/private_document.hpp"
 
 namespace tavo::engine {

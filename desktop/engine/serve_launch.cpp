@@ -6,12 +6,12 @@
 #include <string_view>
 #include <thread>
 
+#include "common/path_components.hpp"
 #include "common/private_files.hpp"
 #include "common/unique_fd.hpp"
-#include "engine/detached_spawn.hpp"
-#include "common/path_components.hpp"
-#include "engine/serve_log.hpp"
 #include "common/utf8_text.hpp"
+#include "engine/detached_spawn.hpp"
+#include "engine/serve_log.hpp"
 
 extern char** environ;
 
@@ -38,7 +38,8 @@ void reap_when_done(pid_t pid) {
 
 }  // namespace
 
-std::vector<std::string> serve_environment(const char* const* environment, const std::optional<std::filesystem::path>& vorlix) {
+std::vector<std::string> serve_environment(const char* const* environment,
+                                           const std::optional<std::filesystem::path>& vorlix) {
   std::vector<std::string> env;
   for (auto entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view text(*entry);

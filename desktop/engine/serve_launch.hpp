@@ -23,7 +23,8 @@ struct ServeLaunch {
 // The desktop's environment (`environ`-style, null-terminated) with
 // TAVO_DESKTOP_SIDECAR=1, TAVO_VORLIX_PATH when `vorlix` is given, and
 // without TAVO_CODE_RUNTIME_PATH.
-std::vector<std::string> serve_environment(const char* const* environment, const std::optional<std::filesystem::path>& vorlix);
+std::vector<std::string> serve_environment(const char* const* environment,
+                                           const std::optional<std::filesystem::path>& vorlix);
 
 // Creates the log's directory owner-only when missing, truncates the log,
 // starts the engine in a process group of its own with standard input from

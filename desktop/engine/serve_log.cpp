@@ -69,12 +69,15 @@ Result<int> open_serve_log(const std::filesystem::path& log) {
   if (fd.get() < 0) return fail(system_error("open serve log", errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return fail(system_error("open serve log", errno));
-  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return fail("open serve log: serve log must be a regular file of this user");
+  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    return fail("open serve log: serve log must be a regular file of this user");
   // A log kept from an older desktop may be readable by others; the engine
   // may write secrets into it.
-  if (::fchmod(fd.get(), 0600) != 0 || ::ftruncate(fd.get(), 0) != 0) return fail(system_error("open serve log", errno));
+  if (::fchmod(fd.get(), 0600) != 0 || ::ftruncate(fd.get(), 0) != 0)
+    return fail(system_error("open serve log", errno));
   const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(system_error("open serve log", errno));
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return fail(system_error("open serve log", errno));
   const int handle = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);
   if (handle < 0) return fail(system_error("clone serve log handle", errno));
   return handle;

@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "common/unique_fd.hpp"
+#include "common/utf8_text.hpp"
 #include "engine/discovery_record.hpp"
 #include "engine/engine_process.hpp"
 #include "engine/engine_search.hpp"
 #include "engine/executable_identity.hpp"
-#include "common/utf8_text.hpp"
 
 namespace tavo::engine {
 namespace {

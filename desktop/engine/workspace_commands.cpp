@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "engine/blocking_call.hpp"
-#include "engine/entry_mode.hpp"
-#include "engine/engine_connection.hpp"
 #include "commands/command_args.hpp"
+#include "engine/blocking_call.hpp"
+#include "engine/engine_connection.hpp"
+#include "engine/entry_mode.hpp"
 
 namespace tavo::engine {
 namespace {

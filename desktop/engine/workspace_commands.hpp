@@ -1,7 +1,7 @@
 #pragma once
 // The front-end commands of Workspace engine supervision.
-#include "engine/workspace_start.hpp"
 #include "commands/command.hpp"
+#include "engine/workspace_start.hpp"
 
 namespace tavo::engine {
 

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
+#include "commands/app_state.hpp"
 #include "common/home.hpp"
 #include "engine/detached_spawn.hpp"
 #include "engine/legacy_source.hpp"
 #include "engine/sidecar_path.hpp"
-#include "commands/app_state.hpp"
 
 namespace tavo::engine {
 namespace {
@@ -22,7 +22,8 @@ Result<std::filesystem::path> engine_executable(const std::optional<std::filesys
   auto path = workspace_engine_path(sidecar);
   if (!path) return path;
   struct stat st {};
-  if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return fail("The exact Tavo Core sidecar is unavailable");
+  if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return fail("The exact Tavo Core sidecar is unavailable");
   return path;
 }
 

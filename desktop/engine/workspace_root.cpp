@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "common/utf8_text.hpp"
 #include "engine/discovery_record.hpp"
 #include "engine/engine_process.hpp"
 #include "engine/json_document.hpp"
 #include "engine/private_document.hpp"
-#include "common/utf8_text.hpp"
 
 namespace tavo::engine {
 namespace {
@@ -62,8 +62,8 @@ std::filesystem::path workspace_discovery_path(const std::filesystem::path& root
 
 Result<WorkspaceDevConnection> workspace_connection_at(const std::filesystem::path& root,
                                                        const std::filesystem::path& engine) {
-  for (const auto& dir : {root, root / ".tavo", root / "home", root / "home" / ".tavo",
-                          root / "home" / ".tavo" / "workspace-runtime"}) {
+  for (const auto& dir :
+       {root, root / ".tavo", root / "home", root / "home" / ".tavo", root / "home" / ".tavo" / "workspace-runtime"}) {
     if (auto checked = checked_workspace_dev_directory(dir); !checked) return std::move(checked).take_error();
   }
 

@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "common/home.hpp"
+#include "common/path_components.hpp"
 #include "engine/discovery_record.hpp"
 #include "engine/engine_process.hpp"
 #include "engine/language_registry.hpp"
-#include "common/path_components.hpp"
 #include "engine/private_document.hpp"
 #include "engine/workspace_launch.hpp"
 

@@ -17,7 +17,8 @@
 namespace tavo::media {
 namespace {
 
-constexpr std::array<std::string_view, 6> kRefusedComponents = {".tavo", ".codex", ".claude", ".gemini", ".ssh", "Keychains"};
+constexpr std::array<std::string_view, 6> kRefusedComponents = {".tavo",   ".codex", ".claude",
+                                                                ".gemini", ".ssh",   "Keychains"};
 
 bool refused_component(std::string_view piece) {
   for (auto refused : kRefusedComponents) {
@@ -120,7 +121,8 @@ Status save_in_directory(int directory, std::string_view name, std::string_view 
   // Removes the staging file only while its name still names what we wrote.
   const auto failed = [&](const char* message) -> Status {
     struct stat now_there {};
-    if (::fstatat(directory, staging.c_str(), &now_there, AT_SYMLINK_NOFOLLOW) == 0 && same_identity(now_there, written)) {
+    if (::fstatat(directory, staging.c_str(), &now_there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        same_identity(now_there, written)) {
       ::unlinkat(directory, staging.c_str(), 0);
     }
     return fail(message);
@@ -133,7 +135,8 @@ Status save_in_directory(int directory, std::string_view name, std::string_view 
   if (::fstatat(directory, staging.c_str(), &staged, AT_SYMLINK_NOFOLLOW) != 0 || !same_identity(staged, written)) {
     return failed("Save location changed");
   }
-  if (::renameat(directory, staging.c_str(), directory, final_name_text.c_str()) != 0) return failed("Cannot save file");
+  if (::renameat(directory, staging.c_str(), directory, final_name_text.c_str()) != 0)
+    return failed("Cannot save file");
   return {};
 }
 

@@ -18,7 +18,8 @@ Result<ClassifiedAttachmentPath> classify_one(const std::string& path) {
 }  // namespace
 
 Result<std::vector<ClassifiedAttachmentPath>> classify_attachment_paths(const std::vector<std::string>& paths) {
-  if (paths.size() > kMaxDroppedPaths) return fail("too many dropped items (maximum " + std::to_string(kMaxDroppedPaths) + ")");
+  if (paths.size() > kMaxDroppedPaths)
+    return fail("too many dropped items (maximum " + std::to_string(kMaxDroppedPaths) + ")");
   std::vector<ClassifiedAttachmentPath> classified;
   classified.reserve(paths.size());
   for (const auto& path : paths) {

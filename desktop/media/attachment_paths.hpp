@@ -14,7 +14,7 @@ inline constexpr std::size_t kMaxDroppedPaths = 32;
 
 struct ClassifiedAttachmentPath {
   std::string path;
-  std::string kind;  // "file" or "directory"
+  std::string kind;                        // "file" or "directory"
   std::optional<std::uint64_t> byte_size;  // files only
 };
 

@@ -137,13 +137,14 @@ std::optional<EngineReply> fetch(std::string_view id, std::string_view suffix, s
   Transfer transfer;
   transfer.head = method == "HEAD";
   transfer.body_limit = body_limit;
-  const std::string url = "http://127.0.0.1:" + std::to_string(engine->port) + "/workspace-media/" + std::string(id) +
-                          std::string(suffix);
+  const std::string url =
+      "http://127.0.0.1:" + std::to_string(engine->port) + "/workspace-media/" + std::string(id) + std::string(suffix);
 
   std::unique_ptr<curl_slist, ListDeleter> headers;
   if (!append_header(headers, "Authorization: Bearer " + engine->token)) return std::nullopt;
   // "Name;" is how an empty value is sent; "Name:" alone would drop the header.
-  if (range && !append_header(headers, range->empty() ? std::string("Range;") : "Range: " + *range)) return std::nullopt;
+  if (range && !append_header(headers, range->empty() ? std::string("Range;") : "Range: " + *range))
+    return std::nullopt;
 
   CURL* h = easy.get();
   bool configured = curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&

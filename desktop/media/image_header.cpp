@@ -66,12 +66,16 @@ std::optional<ImageSize> within_limits(std::uint32_t width, std::uint32_t height
 
 bool valid_png_depth(std::uint32_t colour, std::uint32_t depth) {
   switch (colour) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 0:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
     case 2:
     case 4:
-    case 6: return depth == 8 || depth == 16;
-    default: return false;
+    case 6:
+      return depth == 8 || depth == 16;
+    default:
+      return false;
   }
 }
 
@@ -91,7 +95,8 @@ std::optional<ImageSize> png_size(std::string_view b) {
       if (type != "IHDR" || length != 13) return std::nullopt;
       const std::uint32_t width = be32(data, 0), height = be32(data, 4);
       const std::uint32_t depth = byte_at(data, 8), colour = byte_at(data, 9);
-      if (!valid_png_depth(colour, depth) || byte_at(data, 10) != 0 || byte_at(data, 11) != 0 || byte_at(data, 12) > 1) {
+      if (!valid_png_depth(colour, depth) || byte_at(data, 10) != 0 || byte_at(data, 11) != 0 ||
+          byte_at(data, 12) > 1) {
         return std::nullopt;
       }
       size = within_limits(width, height);
@@ -179,22 +184,32 @@ std::optional<ImageFormat> sniff_image_format(std::string_view bytes) {
 
 std::optional<std::string_view> accepted_image_type(ImageFormat format) {
   switch (format) {
-    case ImageFormat::Png: return "image/png";
-    case ImageFormat::Jpeg: return "image/jpeg";
-    case ImageFormat::Gif: return "image/gif";
-    case ImageFormat::WebP: return "image/webp";
-    default: return std::nullopt;
+    case ImageFormat::Png:
+      return "image/png";
+    case ImageFormat::Jpeg:
+      return "image/jpeg";
+    case ImageFormat::Gif:
+      return "image/gif";
+    case ImageFormat::WebP:
+      return "image/webp";
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<ImageSize> read_image_size(ImageFormat format, std::string_view bytes) {
   if (sniff_image_format(bytes) != format) return std::nullopt;
   switch (format) {
-    case ImageFormat::Png: return png_size(bytes);
-    case ImageFormat::Jpeg: return jpeg_size(bytes);
-    case ImageFormat::Gif: return gif_size(bytes);
-    case ImageFormat::WebP: return webp_size(bytes);
-    default: return std::nullopt;
+    case ImageFormat::Png:
+      return png_size(bytes);
+    case ImageFormat::Jpeg:
+      return jpeg_size(bytes);
+    case ImageFormat::Gif:
+      return gif_size(bytes);
+    case ImageFormat::WebP:
+      return webp_size(bytes);
+    default:
+      return std::nullopt;
   }
 }
 

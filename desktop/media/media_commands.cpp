@@ -2,13 +2,13 @@
 
 #include <chrono>
 
+#include "commands/command_args.hpp"
 #include "common/home.hpp"
 #include "common/utf8_text.hpp"
 #include "media/attachment_paths.hpp"
 #include "media/media_tasks.hpp"
 #include "media/pasted_image.hpp"
 #include "media/presentation_image.hpp"
-#include "commands/command_args.hpp"
 
 namespace tavo::media {
 namespace {

@@ -10,7 +10,8 @@ bool is_lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool same_ascii_case_blind(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }
 
 bool served_origin(std::string_view scheme, std::string_view authority) {
@@ -21,7 +22,9 @@ bool served_origin(std::string_view scheme, std::string_view authority) {
 
 }  // namespace
 
-bool is_media_id(std::string_view text) { return text.size() == 64 && std::all_of(text.begin(), text.end(), is_lower_hex); }
+bool is_media_id(std::string_view text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), is_lower_hex);
+}
 
 bool is_printable_header_value(std::string_view value) {
   return std::all_of(value.begin(), value.end(), [](char c) {

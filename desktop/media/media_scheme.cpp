@@ -27,7 +27,8 @@ MediaResponse response(const MediaRequest& request) {
 
   MediaResponse answer;
   answer.status = reply->status;
-  answer.headers = {{"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}, {"Access-Control-Allow-Origin", "*"}};
+  answer.headers = {
+      {"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}, {"Access-Control-Allow-Origin", "*"}};
   for (const char* name : {"Content-Type", "Content-Length", "Content-Range", "Accept-Ranges"}) {
     const std::string* value = first_header(reply->headers, name);
     if (value == nullptr) continue;

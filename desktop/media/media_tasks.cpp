@@ -124,7 +124,8 @@ Result<bool> workspace_media_download(AppPort* app, const std::string& id) {
   const std::string* type = printable_header(*head, "Content-Type");
   const auto extensions = type ? download_extensions(*type) : std::nullopt;
   if (!extensions) return unavailable_media();
-  const auto total = announced_total(first_header(head->headers, "Content-Range"), first_header(head->headers, "Content-Length"));
+  const auto total =
+      announced_total(first_header(head->headers, "Content-Range"), first_header(head->headers, "Content-Length"));
   if (!total || *total < 1 || *total > kMaxDownloadSize) return unavailable_media();
   const std::string content_type = *type;
 
@@ -147,7 +148,8 @@ Status workspace_file_open(AppPort* app, const std::string& id) {
   auto extension = name ? name_extension(*name) : std::nullopt;
   if (!extension) return unavailable_file();
   const std::string wanted = lower_ascii(*extension);
-  const auto row = std::find_if(kOpenTypes.begin(), kOpenTypes.end(), [&](const OpenType& t) { return t.extension == wanted; });
+  const auto row =
+      std::find_if(kOpenTypes.begin(), kOpenTypes.end(), [&](const OpenType& t) { return t.extension == wanted; });
   if (row == kOpenTypes.end()) return unavailable_file();
 
   const auto head = fetch(id, "", "HEAD", std::nullopt, 0);

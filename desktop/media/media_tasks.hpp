@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.hpp"
 #include "commands/app_port.hpp"
+#include "common/result.hpp"
 
 namespace tavo::media {
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "common/home.hpp"
-#include "common/utf8_text.hpp"
 #include "common/strict_base64.hpp"
+#include "common/utf8_text.hpp"
 
 namespace tavo::media {
 namespace {
@@ -52,9 +52,10 @@ Status write_and_flush(int fd, std::string_view bytes) {
 
 Result<std::string> store_pasted_image(std::string_view data_base64, std::chrono::system_clock::time_point now) {
   if (data_base64.size() > kMaxPastedImageText) {
-    return fail("image exceeds Tavo's 3.6 MB (" + std::to_string(kMaxPastedImageBytes) +
-                " byte) attachment limit; it was not sent to the model or to an OCR fallback. Compress or crop it, then "
-                "attach it again");
+    return fail(
+        "image exceeds Tavo's 3.6 MB (" + std::to_string(kMaxPastedImageBytes) +
+        " byte) attachment limit; it was not sent to the model or to an OCR fallback. Compress or crop it, then "
+        "attach it again");
   }
   auto decoded = decode_base64_strict(data_base64);
   if (!decoded) return fail("bad base64: " + decoded.error());
@@ -76,7 +77,8 @@ Result<std::string> store_pasted_image(std::string_view data_base64, std::chrono
   }
 
   const auto since_epoch = now.time_since_epoch();
-  const long long ns = since_epoch.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
+  const long long ns =
+      since_epoch.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
   const std::string stem = "paste-" + std::to_string(::getpid()) + "-" + std::to_string(ns) + "-";
   for (int n = 0; n < kNameAttempts; ++n) {
     const auto file = media_dir / (stem + std::to_string(n) + ".png");

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "media/image_header.hpp"
 #include "common/strict_base64.hpp"
+#include "media/image_header.hpp"
 
 namespace tavo::media {
 namespace {

@@ -37,7 +37,8 @@ Result<std::optional<std::filesystem::path>> selected_destination(AppPort& app, 
   auto answer = std::make_shared<DialogAnswer>();
   std::future<Answer> chosen = answer->future();
   try {
-    app.show_file_dialog(std::move(request), [answer](std::vector<std::filesystem::path> paths) { answer->deliver(std::move(paths)); });
+    app.show_file_dialog(std::move(request),
+                         [answer](std::vector<std::filesystem::path> paths) { answer->deliver(std::move(paths)); });
   } catch (...) {
     return fail("Save dialog unavailable");
   }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/result.hpp"
 #include "commands/app_port.hpp"
+#include "common/result.hpp"
 
 namespace tavo::media {
 

@@ -79,8 +79,8 @@ Result<SpawnedChild> spawn_with_pipes(const ChildCommand& command) {
   setup.start_with_clean_signals(command.own_process_group);
 
   pid_t pid = -1;
-  if (const int error = posix_spawn(&pid, command.program.c_str(), &setup.actions, &setup.attributes, argv.data(),
-                                    envp.data());
+  if (const int error =
+          posix_spawn(&pid, command.program.c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data());
       error != 0) {
     return fail(std::strerror(error));
   }

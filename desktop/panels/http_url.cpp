@@ -42,8 +42,7 @@ bool must_encode(unsigned char b, EncodeSet set) {
     case EncodeSet::Query:
       return b == ' ' || b == '"' || b == '#' || b == '<' || b == '>' || b == '\'';
     case EncodeSet::Path:
-      return b == ' ' || b == '"' || b == '#' || b == '<' || b == '>' || b == '?' || b == '`' || b == '{' ||
-             b == '}';
+      return b == ' ' || b == '"' || b == '#' || b == '<' || b == '>' || b == '?' || b == '`' || b == '{' || b == '}';
   }
   return false;
 }

@@ -33,12 +33,12 @@ std::optional<uint32_t> probe_major(const std::filesystem::path& runtime) {
 
 const std::vector<std::filesystem::path>& system_node_locations() {
   static const std::vector<std::filesystem::path> places = {"/opt/homebrew/bin/node", "/usr/local/bin/node",
-                                                             "/usr/bin/node"};
+                                                            "/usr/bin/node"};
   return places;
 }
 
-void append_versioned_node_candidates(std::vector<std::filesystem::path>& candidates,
-                                      const std::filesystem::path& dir, const std::filesystem::path& suffix) {
+void append_versioned_node_candidates(std::vector<std::filesystem::path>& candidates, const std::filesystem::path& dir,
+                                      const std::filesystem::path& suffix) {
   std::vector<std::filesystem::path> found;
   std::error_code error;
   std::filesystem::directory_iterator entries(dir, error);

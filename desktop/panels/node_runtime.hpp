@@ -27,8 +27,8 @@ std::vector<std::filesystem::path> node_runtime_candidates(
 
 // Appends `<dir>/<entry>/<suffix>` for at most 128 entries of `dir`, in
 // descending path order so the newest-looking versions come first.
-void append_versioned_node_candidates(std::vector<std::filesystem::path>& candidates,
-                                      const std::filesystem::path& dir, const std::filesystem::path& suffix);
+void append_versioned_node_candidates(std::vector<std::filesystem::path>& candidates, const std::filesystem::path& dir,
+                                      const std::filesystem::path& suffix);
 
 // The major version from `node --version` output such as "v22.1.0".
 std::optional<uint32_t> node_major_version(std::string_view output);

@@ -1,8 +1,8 @@
 #include "panels/panel_command.hpp"
 
+#include "commands/command_args.hpp"
 #include "common/blocking_job.hpp"
 #include "panels/panel_launch.hpp"
-#include "commands/command_args.hpp"
 
 namespace tavo::panels {
 
@@ -18,8 +18,8 @@ CommandOutcome start_panel_command(const CommandContext& context, const Json& ar
   if (!hint) return std::move(hint).take_error();
 
   PanelRequest request{*command, *arguments, *cwd, *hint};
-  auto url = await_blocking<Result<std::string>>(context.runtime,
-                                                  [request] { return start_panel(request, owned_panels()); });
+  auto url =
+      await_blocking<Result<std::string>>(context.runtime, [request] { return start_panel(request, owned_panels()); });
   if (!url) return fail("start panel command: the launch could not finish");
   if (!url->ok()) return std::move(*url).take_error();
   return Json(url->value());

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "commands/app_port.hpp"
+#include "commands/command.hpp"
 #include "common/result.hpp"
 #include "common/runtime.hpp"
 #include "config/app_config.hpp"
-#include "commands/app_port.hpp"
-#include "commands/command.hpp"
 
 namespace tavo::platform {
 

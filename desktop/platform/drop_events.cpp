@@ -100,10 +100,14 @@ std::vector<std::filesystem::path> paths_from_uri_list(const std::vector<std::st
 
 const char* drop_event_name(DropEvent::Kind kind) {
   switch (kind) {
-    case DropEvent::Kind::Enter: return "tavo://drag-enter";
-    case DropEvent::Kind::Over: return "tavo://drag-over";
-    case DropEvent::Kind::Drop: return "tavo://drag-drop";
-    case DropEvent::Kind::Leave: return "tavo://drag-leave";
+    case DropEvent::Kind::Enter:
+      return "tavo://drag-enter";
+    case DropEvent::Kind::Over:
+      return "tavo://drag-over";
+    case DropEvent::Kind::Drop:
+      return "tavo://drag-drop";
+    case DropEvent::Kind::Leave:
+      return "tavo://drag-leave";
   }
   return "";
 }
@@ -112,7 +116,8 @@ void watch_file_drops(WebKitWebView* webview, DropHandler* handler) {
   GtkWidget* widget = GTK_WIDGET(webview);
   auto* state = new DropState{handler};
   state->scale = std::max(1, gtk_widget_get_scale_factor(widget));
-  g_object_set_data_full(G_OBJECT(widget), "tavo-drop-state", state, [](gpointer p) { delete static_cast<DropState*>(p); });
+  g_object_set_data_full(G_OBJECT(widget), "tavo-drop-state", state,
+                         [](gpointer p) { delete static_cast<DropState*>(p); });
   g_signal_connect(widget, "drag-motion", G_CALLBACK(on_motion), handler);
   g_signal_connect(widget, "drag-drop", G_CALLBACK(on_drop), handler);
   g_signal_connect(widget, "drag-leave", G_CALLBACK(on_leave), handler);

@@ -14,7 +14,7 @@ struct DropEvent {
   enum class Kind { Enter, Over, Drop, Leave };
   Kind kind;
   std::vector<std::filesystem::path> paths;  // on Enter and Drop
-  int x = 0;  // physical pixels inside the webview
+  int x = 0;                                 // physical pixels inside the webview
   int y = 0;
 };
 

@@ -25,7 +25,8 @@ bool EventHub::unlisten(const std::string& window_label, const std::string& even
   return listeners_.size() != before;
 }
 
-std::vector<EventListener> EventHub::listeners_for(std::string_view event, const std::optional<std::string>& target) const {
+std::vector<EventListener> EventHub::listeners_for(std::string_view event,
+                                                   const std::optional<std::string>& target) const {
   std::vector<EventListener> reached;
   for (const auto& l : listeners_) {
     if (l.event == event && (!target || *target == l.window_label)) reached.push_back(l);

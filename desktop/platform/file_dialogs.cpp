@@ -60,9 +60,12 @@ bool answer_from_test_file(const FileDialogRequest& request, const FileDialogDon
   nlohmann::json filters = nlohmann::json::array();
   for (const auto& f : request.filters) filters.push_back({{"name", f.name}, {"extensions", f.extensions}});
   nlohmann::json logged = {{"kind", request.kind == FileDialogRequest::Kind::Save ? "save" : "open"},
-                           {"directory", request.directory}, {"multiple", request.multiple},
-                           {"title", request.title}, {"defaultPath", request.default_path},
-                           {"suggestedName", request.suggested_name}, {"filters", filters}};
+                           {"directory", request.directory},
+                           {"multiple", request.multiple},
+                           {"title", request.title},
+                           {"defaultPath", request.default_path},
+                           {"suggestedName", request.suggested_name},
+                           {"filters", filters}};
   std::ofstream(std::string(file) + ".requests", std::ios::app) << logged.dump() << "\n";
   std::stringstream text;
   text << std::ifstream(file).rdbuf();
@@ -79,12 +82,14 @@ bool answer_from_test_file(const FileDialogRequest& request, const FileDialogDon
   } else {
     add(answer);
   }
-  g_idle_add([](gpointer data) -> gboolean {
-    auto* job = static_cast<std::pair<FileDialogDone, std::vector<std::filesystem::path>>*>(data);
-    job->first(std::move(job->second));
-    delete job;
-    return G_SOURCE_REMOVE;
-  }, new std::pair<FileDialogDone, std::vector<std::filesystem::path>>(done, std::move(paths)));
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* job = static_cast<std::pair<FileDialogDone, std::vector<std::filesystem::path>>*>(data);
+        job->first(std::move(job->second));
+        delete job;
+        return G_SOURCE_REMOVE;
+      },
+      new std::pair<FileDialogDone, std::vector<std::filesystem::path>>(done, std::move(paths)));
   return true;
 }
 #endif
@@ -96,9 +101,9 @@ void run_file_dialog(GtkWindow* parent, const FileDialogRequest& request, FileDi
   if (answer_from_test_file(request, done)) return;
 #endif
   const bool save = request.kind == FileDialogRequest::Kind::Save;
-  GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE
-                                     : (request.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
-                                                          : GTK_FILE_CHOOSER_ACTION_OPEN);
+  GtkFileChooserAction action =
+      save ? GTK_FILE_CHOOSER_ACTION_SAVE
+           : (request.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN);
   GtkFileChooserNative* chooser = gtk_file_chooser_native_new(request.title.empty() ? nullptr : request.title.c_str(),
                                                               parent, action, nullptr, nullptr);
   GtkFileChooser* as_chooser = GTK_FILE_CHOOSER(chooser);
@@ -114,7 +119,8 @@ void run_file_dialog(GtkWindow* parent, const FileDialogRequest& request, FileDi
       gtk_file_chooser_set_current_name(as_chooser, start.filename().c_str());
     }
   }
-  if (save && !request.suggested_name.empty()) gtk_file_chooser_set_current_name(as_chooser, request.suggested_name.c_str());
+  if (save && !request.suggested_name.empty())
+    gtk_file_chooser_set_current_name(as_chooser, request.suggested_name.c_str());
   add_filters(as_chooser, request.filters);
   auto* pending = new PendingDialog{chooser, std::move(done)};
   g_signal_connect(chooser, "response", G_CALLBACK(on_response), pending);

@@ -1,18 +1,19 @@
 // The Application over GTK and WebKitGTK: one web context, windows keyed by
 // label, the command bridge's checks, run events and the window-state store.
 #include <glib-unix.h>
-#include "common/json_depth.hpp"
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+#include "common/json_depth.hpp"
 
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <future>
 #include <map>
-#include <unistd.h>
 #include <vector>
 
+#include "commands/command_name.hpp"
 #include "common/private_files.hpp"
 #include "common/thread_pool_runtime.hpp"
 #include "common/utf8_text.hpp"
@@ -29,7 +30,6 @@
 #include "platform/reply_channel.hpp"
 #include "platform/webview_window.hpp"
 #include "platform/window_state_store.hpp"
-#include "commands/command_name.hpp"
 
 namespace tavo::platform {
 namespace {
@@ -77,7 +77,9 @@ std::string json_for_script(const Json& value) { return value.dump(-1, ' ', true
 class GtkApp final : public Application, public WindowHost, public AutomationHost, public PluginHost {
  public:
   GtkApp(AppDefinition definition, std::vector<std::string> launch_args)
-      : definition_(std::move(definition)), runtime_(make_thread_pool_runtime()), launch_args_(std::move(launch_args)) {}
+      : definition_(std::move(definition)),
+        runtime_(make_thread_pool_runtime()),
+        launch_args_(std::move(launch_args)) {}
 
   ~GtkApp() override {
     windows_.clear();
@@ -89,8 +91,9 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     if (!dir) return std::move(dir).take_error();
     const auto cache = std::filesystem::path(g_get_user_cache_dir()) / definition_.config.identifier;
     if (auto made = create_private_directories(dir.value()); !made) return made;
-    WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-        "base-data-directory", (dir.value() / "webview").c_str(), "base-cache-directory", (cache / "webview").c_str(), nullptr);
+    WebKitWebsiteDataManager* data =
+        webkit_website_data_manager_new("base-data-directory", (dir.value() / "webview").c_str(),
+                                        "base-cache-directory", (cache / "webview").c_str(), nullptr);
     context_ = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
     register_asset_scheme(context_);
@@ -116,9 +119,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     return it == windows_.end() ? nullptr : it->second.get();
   }
 
-  Result<WindowPort*> create_window(const WindowConfig& config) override {
-    return create_webview_window(config, true);
-  }
+  Result<WindowPort*> create_window(const WindowConfig& config) override { return create_webview_window(config, true); }
 
   void show_file_dialog(FileDialogRequest request, FileDialogDone done) override {
     // Callers on worker threads hop onto the main loop; GTK lives there.
@@ -196,14 +197,16 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
       return channel.answer(fail(*refused));
     }
     const std::string args_text = string_property(message, "args").value_or("{}");
-    Json args = json_nesting_within(args_text) ? Json::parse(args_text, nullptr, false) : Json(Json::value_t::discarded);
+    Json args =
+        json_nesting_within(args_text) ? Json::parse(args_text, nullptr, false) : Json(Json::value_t::discarded);
     if (args.is_discarded()) return channel.answer(fail("invalid arguments for command " + command));
     if (plugin) {
       return handle_plugin_call(*this, window, window.resources(), module, plugin_command, args, channel.reply());
     }
     CommandCall call{command, std::move(args), CommandContext{this, &window, runtime_.get(), window.resources()},
                      channel.reply()};
-    if (!definition_.invoke || !definition_.invoke(std::move(call))) channel.answer(fail(unknown_command_message(command)));
+    if (!definition_.invoke || !definition_.invoke(std::move(call)))
+      channel.answer(fail(unknown_command_message(command)));
   }
 
   // PluginHost
@@ -236,15 +239,18 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
       uint32_t callback;
       Json payload;
     };
-    g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
-      std::unique_ptr<Delivery> d(static_cast<Delivery*>(data));
-      auto it = d->app->windows_.find(d->label);
-      if (it != d->app->windows_.end() && it->second->shows_app_page()) {
-        it->second->run_script("window.__TAVO_DESKTOP__ && window.__TAVO_DESKTOP__.deliver(" + std::to_string(d->callback) +
-                               ", " + json_for_script(d->payload) + ")");
-      }
-      return G_SOURCE_REMOVE;
-    }, new Delivery{this, window_label, callback, std::move(payload)});
+    g_main_context_invoke(
+        nullptr,
+        [](gpointer data) -> gboolean {
+          std::unique_ptr<Delivery> d(static_cast<Delivery*>(data));
+          auto it = d->app->windows_.find(d->label);
+          if (it != d->app->windows_.end() && it->second->shows_app_page()) {
+            it->second->run_script("window.__TAVO_DESKTOP__ && window.__TAVO_DESKTOP__.deliver(" +
+                                   std::to_string(d->callback) + ", " + json_for_script(d->payload) + ")");
+          }
+          return G_SOURCE_REMOVE;
+        },
+        new Delivery{this, window_label, callback, std::move(payload)});
   }
 
   Status restore_window_state(const std::string& label) override {
@@ -272,7 +278,13 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     // The object is inside its own signal handler; delete it once that returns.
     auto* doomed = it->second.release();
     windows_.erase(it);
-    g_idle_add_full(G_PRIORITY_HIGH, [](gpointer p) { delete static_cast<WebviewWindow*>(p); return G_SOURCE_REMOVE; }, doomed, nullptr);
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
+        [](gpointer p) {
+          delete static_cast<WebviewWindow*>(p);
+          return G_SOURCE_REMOVE;
+        },
+        doomed, nullptr);
     if (label == "main") exit_application();
   }
 
@@ -317,7 +329,9 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   }
 
  private:
-  bool tracked(std::string_view label) const { return definition_.window_state.filter && definition_.window_state.filter(label); }
+  bool tracked(std::string_view label) const {
+    return definition_.window_state.filter && definition_.window_state.filter(label);
+  }
 
   void remember_state(WebviewWindow& window) {
     if (!tracked(window.label()) || !window.alive()) return;

@@ -59,9 +59,8 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
 void register_media_scheme(WebKitWebContext* context, Runtime& runtime, WebviewLabel label_of) {
   // Lives as long as the web context, which lives as long as the process.
   auto* host = new SchemeHost{runtime, std::move(label_of)};
-  webkit_web_context_register_uri_scheme(context, "tavo-media", serve, host, [](gpointer p) {
-    delete static_cast<SchemeHost*>(p);
-  });
+  webkit_web_context_register_uri_scheme(context, "tavo-media", serve, host,
+                                         [](gpointer p) { delete static_cast<SchemeHost*>(p); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, "tavo-media");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "tavo-media");

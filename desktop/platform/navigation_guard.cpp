@@ -44,7 +44,8 @@ std::string request_uri(WebKitURIRequest* request) {
 // refusing it then leaves our page in place. Mail and telephone addresses
 // never load, so they are caught when the navigation is decided, in any
 // frame of our page.
-gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
     auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const std::string uri = request_uri(webkit_navigation_action_get_request(action));
@@ -69,8 +70,9 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, W
 gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, const char* failing_uri, GError* error, gpointer) {
   const std::string uri = failing_uri ? failing_uri : "";
   if (on_app_page(uri)) return FALSE;
-  const bool refused_by_us = g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
-                             g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
+  const bool refused_by_us =
+      g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
   if (!refused_by_us && judge_top_level_navigation(uri) == TopLevelNavigation::RefuseAndOpen) hand_to_opener(uri);
   return TRUE;
 }
@@ -106,7 +108,8 @@ TopLevelNavigation judge_top_level_navigation(const std::string& uri) {
 
 void guard_app_navigation(WebKitWebView* view, const std::string& page_url) {
   auto* guard = new Guard{page_url};
-  g_object_set_data_full(G_OBJECT(view), "tavo-navigation-guard", guard, [](gpointer p) { delete static_cast<Guard*>(p); });
+  g_object_set_data_full(G_OBJECT(view), "tavo-navigation-guard", guard,
+                         [](gpointer p) { delete static_cast<Guard*>(p); });
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), guard);
   g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), guard);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), guard);

@@ -4,11 +4,11 @@
 #include <functional>
 #include <map>
 
+#include "commands/command_args.hpp"
 #include "platform/opener.hpp"
 #include "platform/permission_set.hpp"
 #include "platform/updater_plugin.hpp"
 #include "platform/window_state_store.hpp"
-#include "commands/command_args.hpp"
 
 namespace tavo::platform {
 namespace {
@@ -191,7 +191,8 @@ void webview_create_window(PluginCall& c) {
 void resources_close(PluginCall& c) {
   auto rid = c.read().required<uint32_t>("rid");
   if (!take(c, rid)) return;
-  if (!c.resources || !c.resources->close(rid.value())) return answer(c, fail("resource id " + std::to_string(rid.value()) + " is invalid"));
+  if (!c.resources || !c.resources->close(rid.value()))
+    return answer(c, fail("resource id " + std::to_string(rid.value()) + " is invalid"));
   answer(c, Json(nullptr));
 }
 

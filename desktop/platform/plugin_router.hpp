@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/command.hpp"
 #include "platform/event_hub.hpp"
 #include "platform/webview_window.hpp"
-#include "commands/command.hpp"
 
 namespace tavo::platform {
 

@@ -22,8 +22,7 @@ Status start_new_instance(const std::vector<std::string>& arguments) {
 #endif
   GError* error = nullptr;
   // Descriptors other than the standard three are closed in the child.
-  const gboolean started =
-      g_spawn_async(nullptr, argv.data(), env, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
+  const gboolean started = g_spawn_async(nullptr, argv.data(), env, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
   g_strfreev(env);
   if (!started) {
     std::string message = "restart: ";

@@ -27,10 +27,13 @@ struct ReplyChannel::State {
       deliver(reply, fail("the command ended without an answer"));
       return;
     }
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, [](gpointer r) -> gboolean {
-      webkit_script_message_reply_unref(static_cast<WebKitScriptMessageReply*>(r));
-      return G_SOURCE_REMOVE;
-    }, reply, nullptr);
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer r) -> gboolean {
+          webkit_script_message_reply_unref(static_cast<WebKitScriptMessageReply*>(r));
+          return G_SOURCE_REMOVE;
+        },
+        reply, nullptr);
   }
 
   // Takes over the reference to `reply`.
@@ -40,20 +43,23 @@ struct ReplyChannel::State {
       CommandOutcome outcome;
     };
     auto* pending = new Pending{reply, std::move(outcome)};
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, [](gpointer data) -> gboolean {
-      std::unique_ptr<Pending> p(static_cast<Pending*>(data));
-      if (p->outcome.ok()) {
-        // The page receives JSON text and parses it itself: one conversion,
-        // and integers keep their exact value.
-        JSCValue* value = jsc_value_new_string(reply_context(), p->outcome.value().dump().c_str());
-        webkit_script_message_reply_return_value(p->reply, value);
-        g_object_unref(value);
-      } else {
-        webkit_script_message_reply_return_error_message(p->reply, p->outcome.error().c_str());
-      }
-      webkit_script_message_reply_unref(p->reply);
-      return G_SOURCE_REMOVE;
-    }, pending, nullptr);
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          std::unique_ptr<Pending> p(static_cast<Pending*>(data));
+          if (p->outcome.ok()) {
+            // The page receives JSON text and parses it itself: one conversion,
+            // and integers keep their exact value.
+            JSCValue* value = jsc_value_new_string(reply_context(), p->outcome.value().dump().c_str());
+            webkit_script_message_reply_return_value(p->reply, value);
+            g_object_unref(value);
+          } else {
+            webkit_script_message_reply_return_error_message(p->reply, p->outcome.error().c_str());
+          }
+          webkit_script_message_reply_unref(p->reply);
+          return G_SOURCE_REMOVE;
+        },
+        pending, nullptr);
   }
 
   void answer(CommandOutcome outcome) {

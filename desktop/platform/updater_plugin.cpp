@@ -63,8 +63,9 @@ std::string invalid_rid(uint32_t rid) { return "resource id " + std::to_string(r
 
 }  // namespace
 
-void updater_download(PluginHost& host, const std::string& window_label, const std::shared_ptr<ResourceTable>& resources,
-                      const Json& args, const Reply& reply, bool then_install) {
+void updater_download(PluginHost& host, const std::string& window_label,
+                      const std::shared_ptr<ResourceTable>& resources, const Json& args, const Reply& reply,
+                      bool then_install) {
   const std::string name = then_install ? "plugin:updater|download_and_install" : "plugin:updater|download";
   CommandArgs read(name, args);
   auto rid = read.required<uint32_t>("rid");
@@ -74,19 +75,19 @@ void updater_download(PluginHost& host, const std::string& window_label, const s
   auto pending = resources ? resources->get<PendingUpdate>(rid.value()) : nullptr;
   if (!pending) return reply(fail(invalid_rid(rid.value())));
   // Downloads take long and block; they run on the blocking pool.
-  host.runtime().spawn_blocking([&host, window_label, resources, pending, channel = channel.value(), reply, then_install] {
-    ProgressEvents events(host, window_label, channel);
-    auto downloaded = update::download_update(*pending, [&](std::size_t length, std::optional<uint64_t> total) {
-      events.chunk(length, total);
-    });
-    if (!downloaded) return reply(fail(downloaded.error()));
-    events.finished();
-    if (then_install) {
-      auto installed = update::install_update(*pending);
-      return reply(installed ? CommandOutcome(Json(nullptr)) : CommandOutcome(fail(installed.error())));
-    }
-    reply(Json(resources->add(std::make_shared<DownloadedBytes>(DownloadedBytes{pending}))));
-  });
+  host.runtime().spawn_blocking(
+      [&host, window_label, resources, pending, channel = channel.value(), reply, then_install] {
+        ProgressEvents events(host, window_label, channel);
+        auto downloaded = update::download_update(
+            *pending, [&](std::size_t length, std::optional<uint64_t> total) { events.chunk(length, total); });
+        if (!downloaded) return reply(fail(downloaded.error()));
+        events.finished();
+        if (then_install) {
+          auto installed = update::install_update(*pending);
+          return reply(installed ? CommandOutcome(Json(nullptr)) : CommandOutcome(fail(installed.error())));
+        }
+        reply(Json(resources->add(std::make_shared<DownloadedBytes>(DownloadedBytes{pending}))));
+      });
 }
 
 void updater_install(PluginHost& host, const std::shared_ptr<ResourceTable>& resources, const Json& args,

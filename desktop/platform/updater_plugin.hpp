@@ -5,8 +5,9 @@
 
 namespace tavo::platform {
 
-void updater_download(PluginHost& host, const std::string& window_label, const std::shared_ptr<ResourceTable>& resources,
-                      const Json& args, const Reply& reply, bool then_install);
+void updater_download(PluginHost& host, const std::string& window_label,
+                      const std::shared_ptr<ResourceTable>& resources, const Json& args, const Reply& reply,
+                      bool then_install);
 
 void updater_install(PluginHost& host, const std::shared_ptr<ResourceTable>& resources, const Json& args,
                      const Reply& reply);

@@ -13,11 +13,13 @@ namespace {
 
 int32_t to_physical(int logical, int scale) {
   int64_t v = static_cast<int64_t>(logical) * scale;
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 uint32_t to_physical_length(int logical, int scale) {
-  return static_cast<uint32_t>(std::clamp<int64_t>(static_cast<int64_t>(logical) * scale, 0, std::numeric_limits<uint32_t>::max()));
+  return static_cast<uint32_t>(
+      std::clamp<int64_t>(static_cast<int64_t>(logical) * scale, 0, std::numeric_limits<uint32_t>::max()));
 }
 
 int to_logical(int64_t physical, int scale) {
@@ -39,9 +41,9 @@ std::string page_url(const std::string& url) {
 }
 
 void install_command_bridge(WebKitUserContentManager* ucm) {
-  WebKitUserScript* relay = webkit_user_script_new_for_world(bridge_relay_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, bridge_world,
-                                                             nullptr, nullptr);
+  WebKitUserScript* relay =
+      webkit_user_script_new_for_world(bridge_relay_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, bridge_world, nullptr, nullptr);
   webkit_user_content_manager_add_script(ucm, relay);
   webkit_user_script_unref(relay);
   WebKitUserScript* marker = webkit_user_script_new(bridge_marker_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -152,7 +154,8 @@ bool WebviewWindow::shows_app_page() const {
 }
 
 void WebviewWindow::run_script(const std::string& script) {
-  if (webview_) webkit_web_view_evaluate_javascript(webview_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (webview_)
+    webkit_web_view_evaluate_javascript(webview_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void WebviewWindow::on_file_drops(DropHandler handler) {

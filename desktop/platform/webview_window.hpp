@@ -10,9 +10,9 @@
 #include "common/resource_table.hpp"
 #include "platform/drop_events.hpp"
 
+#include "commands/window_port.hpp"
 #include "config/app_config.hpp"
 #include "platform/window_state_store.hpp"
-#include "commands/window_port.hpp"
 
 namespace tavo::platform {
 
@@ -40,7 +40,7 @@ class WebviewWindow final : public WindowPort {
  public:
   // The url is resolved against the application's own origin unless absolute.
   static Result<std::unique_ptr<WebviewWindow>> create(WindowHost& host, const WindowConfig& config,
-                                                      const WebviewOptions& options);
+                                                       const WebviewOptions& options);
   ~WebviewWindow() override;
 
   std::string label() const override { return label_; }

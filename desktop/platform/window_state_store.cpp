@@ -24,7 +24,9 @@ bool read_integer(const nlohmann::json& entry, const char* key, T& out) {
     return true;
   }
   auto v = it->get<int64_t>();
-  if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) || v > static_cast<int64_t>(std::numeric_limits<T>::max())) return false;
+  if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+      v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+    return false;
   out = static_cast<T>(v);
   return true;
 }
@@ -61,10 +63,14 @@ SavedWindowStates load_window_states(const std::filesystem::path& dir) {
 Status save_window_states(const std::filesystem::path& dir, const SavedWindowStates& states) {
   nlohmann::ordered_json doc = nlohmann::ordered_json::object();
   for (const auto& [label, s] : states) {
-    doc[label] = {{"x", s.x},           {"y", s.y},
-                  {"width", s.width},   {"height", s.height},
-                  {"maximized", s.maximized}, {"visible", s.visible},
-                  {"decorated", s.decorated}, {"fullscreen", s.fullscreen}};
+    doc[label] = {{"x", s.x},
+                  {"y", s.y},
+                  {"width", s.width},
+                  {"height", s.height},
+                  {"maximized", s.maximized},
+                  {"visible", s.visible},
+                  {"decorated", s.decorated},
+                  {"fullscreen", s.fullscreen}};
   }
   if (auto made = create_private_directories(dir); !made) return made;
   return replace_private_file(dir, window_state_file_name, doc.dump());

@@ -6,17 +6,17 @@
 #include <string>
 
 #include "cli/cli_commands.hpp"
+#include "commands/app_state.hpp"
+#include "commands/command_args.hpp"
 #include "common/versions.hpp"
 #include "crash/pending_report.hpp"
 #include "crash/submit_command.hpp"
 #include "crash/update_restart.hpp"
 #include "engine/legacy_serve_commands.hpp"
 #include "engine/workspace_commands.hpp"
-#include "commands/app_state.hpp"
-#include "commands/command_args.hpp"
-#include "shell/window_geometry.hpp"
 #include "media/media_commands.hpp"
 #include "panels/panel_command.hpp"
+#include "shell/window_geometry.hpp"
 #include "update/check_update_command.hpp"
 
 namespace tavo::shell {

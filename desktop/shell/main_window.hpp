@@ -1,6 +1,6 @@
 #pragma once
-#include "common/result.hpp"
 #include "commands/app_port.hpp"
+#include "common/result.hpp"
 
 namespace tavo::shell {
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "commands/app_state.hpp"
 #include "common/memory_release.hpp"
 #include "crash/crash_storage.hpp"
 #include "crash/crash_tracking.hpp"
 #include "panels/owned_panels.hpp"
 #include "platform/application.hpp"
-#include "commands/app_state.hpp"
 #include "shell/dispatcher.hpp"
 #include "shell/main_window.hpp"
 #include "shell/startup_gates.hpp"

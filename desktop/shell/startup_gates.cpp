@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "common/home.hpp"
-#include "engine/legacy_source.hpp"
 #include "common/path_components.hpp"
-#include "engine/private_document.hpp"
 #include "config/update_channel.hpp"
+#include "engine/legacy_source.hpp"
+#include "engine/private_document.hpp"
 
 namespace tavo::shell {
 namespace {
@@ -34,7 +34,9 @@ void* build_context(void* raw) {
 std::optional<GateOutcome> endpoint_diagnostics(const AppConfig& config) {
   auto configured = update_channel::release_updater_endpoints(config.plugins);
   if (!configured) {
-    return GateOutcome{101, "", "release updater endpoint diagnostics require valid generated configuration: " + configured.error() + "\n"};
+    return GateOutcome{
+        101, "",
+        "release updater endpoint diagnostics require valid generated configuration: " + configured.error() + "\n"};
   }
   if (!update_channel::meets_release_contract(configured.value())) {
     return GateOutcome{2, "", "generated updater endpoints do not match the release contract\n"};
@@ -64,7 +66,8 @@ Result<AppConfig> build_context_on_large_stack() {
 
 std::optional<GateOutcome> apply_startup_gates(AppConfig& config, const std::vector<std::string>& args) {
   if (config.identifier == lab_identifier) {
-    return GateOutcome{0, "", "Workspace Lab was not started with its isolated fixture/Home; no fallback startup was performed\n"};
+    return GateOutcome{
+        0, "", "Workspace Lab was not started with its isolated fixture/Home; no fallback startup was performed\n"};
   }
   for (const auto& arg : args) {
     if (arg == endpoint_smoke_switch) return endpoint_diagnostics(config);
@@ -100,7 +103,8 @@ Status redesign_candidate_gate() {
   auto account = os_account_identity();
   if (!account) return std::move(account).take_error();
   std::optional<std::filesystem::path> explicit_source;
-  if (const char* source = std::getenv("TAVO_DESKTOP_LEGACY_SOURCE_HOME")) explicit_source = std::filesystem::path(source);
+  if (const char* source = std::getenv("TAVO_DESKTOP_LEGACY_SOURCE_HOME"))
+    explicit_source = std::filesystem::path(source);
   if (auto legacy = engine::legacy_source_home(account->home, true, explicit_source); !legacy) {
     return std::move(legacy).take_error();
   }

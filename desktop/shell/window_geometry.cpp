@@ -90,12 +90,11 @@ std::optional<WindowRect> offscreen_window_recovery(const WindowRect& window,
 
   width = std::clamp(width, std::min(target->width, min_width), target->width);
   height = std::clamp(height, std::min(target->height, min_height), target->height);
-  return WindowRect{centred(target->left, target->width, width), centred(target->top, target->height, height),
-                    width, height};
+  return WindowRect{centred(target->left, target->width, width), centred(target->top, target->height, height), width,
+                    height};
 }
 
-std::optional<WindowRect> main_window_recovery(const WindowRect& window,
-                                               const std::vector<DisplayWorkArea>& work_areas,
+std::optional<WindowRect> main_window_recovery(const WindowRect& window, const std::vector<DisplayWorkArea>& work_areas,
                                                const std::optional<DisplayWorkArea>& primary,
                                                const std::optional<DisplayWorkArea>& current) {
   if (current && has_area(*current)) return offscreen_window_recovery(window, {*current}, current);

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "common/result.hpp"
 #include "commands/window_port.hpp"
+#include "common/result.hpp"
 
 namespace tavo::shell {
 
@@ -27,8 +27,7 @@ std::optional<WindowRect> offscreen_window_recovery(const WindowRect& window,
                                                     const std::optional<DisplayWorkArea>& fallback);
 
 // Pure geometry: which work areas are candidates, then the recovery above.
-std::optional<WindowRect> main_window_recovery(const WindowRect& window,
-                                               const std::vector<DisplayWorkArea>& work_areas,
+std::optional<WindowRect> main_window_recovery(const WindowRect& window, const std::vector<DisplayWorkArea>& work_areas,
                                                const std::optional<DisplayWorkArea>& primary,
                                                const std::optional<DisplayWorkArea>& current);
 

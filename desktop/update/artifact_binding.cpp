@@ -30,9 +30,10 @@ bool file_name_carries_version(std::string_view name, std::string_view version) 
     const auto end = at + version.size();
     const bool starts = at == 0 || !(std::isdigit(static_cast<unsigned char>(name[at - 1])) || name[at - 1] == '.');
     // A dot may follow when it starts the extension, not another number.
-    const bool ends = end == name.size() ||
-                      (name[end] == '.' ? end + 1 == name.size() || !std::isdigit(static_cast<unsigned char>(name[end + 1]))
-                                        : !is_version_char(name[end]));
+    const bool ends =
+        end == name.size() ||
+        (name[end] == '.' ? end + 1 == name.size() || !std::isdigit(static_cast<unsigned char>(name[end + 1]))
+                          : !is_version_char(name[end]));
     if (starts && ends) return true;
   }
   return false;

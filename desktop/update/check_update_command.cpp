@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "commands/app_state.hpp"
-#include "update/https_fetch.hpp"
 #include "config/update_channel.hpp"
+#include "update/https_fetch.hpp"
 #include "update/updater.hpp"
 
 namespace tavo::update {

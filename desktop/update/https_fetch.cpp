@@ -60,8 +60,7 @@ std::string describe_failure(CURLcode code, const char* detail) {
       return "the request timed out";
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
-      return std::string("the server's certificate was not accepted: ") +
-             (*detail ? detail : curl_easy_strerror(code));
+      return std::string("the server's certificate was not accepted: ") + (*detail ? detail : curl_easy_strerror(code));
     default:
       return *detail ? detail : curl_easy_strerror(code);
   }

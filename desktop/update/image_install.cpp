@@ -146,7 +146,8 @@ Status StagedImage::install() {
     return fail(message);
   };
   // Only the file written here may go in place of the application.
-  struct stat ours {}, named {};
+  struct stat ours {
+  }, named{};
   if (fstat(fd_, &ours) != 0 || fstatat(dir_fd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
     return failed("cannot inspect " + path().string() + ": " + errno_text());
   }

@@ -6,12 +6,18 @@
 static char** uris;
 
 static void on_get(GtkWidget* w, GdkDragContext* c, GtkSelectionData* data, guint info, guint time, gpointer u) {
-  (void)w; (void)c; (void)info; (void)time; (void)u;
+  (void)w;
+  (void)c;
+  (void)info;
+  (void)time;
+  (void)u;
   gtk_selection_data_set_uris(data, uris);
 }
 
 static void on_end(GtkWidget* w, GdkDragContext* c, gpointer u) {
-  (void)w; (void)c; (void)u;
+  (void)w;
+  (void)c;
+  (void)u;
   gtk_main_quit();
 }
 

@@ -25,7 +25,7 @@ struct ScriptWord {
 };
 
 constexpr ScriptWord kScriptWords[] = {
-    {"ask:", Script::kAsk},   {"pass:", Script::kPass}, {"wake:", Script::kWake},
+    {"ask:", Script::kAsk},         {"pass:", Script::kPass}, {"wake:", Script::kWake},
     {"approve:", Script::kApprove}, {"fail:", Script::kFail}, {"slow:", Script::kSlow},
 };
 
@@ -50,7 +50,8 @@ json* turn_of(FakeChannel& channel, const std::string& turn_id) {
 
 std::string user_text(const FakeChannel& channel, const std::string& turn_id) {
   for (const auto& message : channel.messages) {
-    if (message.value("turnId", "") == turn_id && message["agentId"].is_null()) return message["message"].value("content", "");
+    if (message.value("turnId", "") == turn_id && message["agentId"].is_null())
+      return message["message"].value("content", "");
   }
   return "";
 }
@@ -74,13 +75,15 @@ void add_message(FakeSpace& space, FakeChannel& channel, const std::string& turn
 
 std::string reply_text(std::size_t index, const std::string& asked) {
   static const char* const kOpenings[] = {"I'll take the first part of", "Adding my view on", "One more angle on"};
-  return std::string(kOpenings[std::min<std::size_t>(index, 2)]) + " “" + excerpt(asked) + "”: noted, I will follow up.";
+  return std::string(kOpenings[std::min<std::size_t>(index, 2)]) + " “" + excerpt(asked) +
+         "”: noted, I will follow up.";
 }
 
 // A member that was not asked, for a colleague to wake.
 std::string bystander(const FakeChannel& channel, const json& replies) {
   for (const auto& member : channel.member_ids) {
-    const bool replying = std::any_of(replies.begin(), replies.end(), [&](const json& r) { return r.value("agentId", "") == member; });
+    const bool replying =
+        std::any_of(replies.begin(), replies.end(), [&](const json& r) { return r.value("agentId", "") == member; });
     if (!replying) return member;
   }
   return "";
@@ -97,7 +100,8 @@ void reply_once(RpcContext& engine, FakeSpace& space, FakeChannel& channel, json
                                                 [](const json& r) { return !r.contains("wokenBy"); });
   const bool first = index == 0;
   reply["state"] = "completed";
-  if (script == Script::kPass && index + 1 == asked_count && asked_count > 1 && engine.announces("workspace.channel-pass.v1")) {
+  if (script == Script::kPass && index + 1 == asked_count && asked_count > 1 &&
+      engine.announces("workspace.channel-pass.v1")) {
     reply["state"] = "passed";
     reply["passedBy"] = "prefilter";
     reply["passReason"] = "role_unrelated";
@@ -124,7 +128,8 @@ void reply_once(RpcContext& engine, FakeSpace& space, FakeChannel& channel, json
     const std::string other = bystander(channel, turn["replies"]);
     if (!other.empty()) {
       add_message(space, channel, turn_id, agent, "I'll ask " + name_of(space, other) + " to add the numbers.");
-      turn["replies"].push_back({{"agentId", other}, {"displayName", name_of(space, other)}, {"state", "queued"}, {"wokenBy", agent}});
+      turn["replies"].push_back(
+          {{"agentId", other}, {"displayName", name_of(space, other)}, {"state", "queued"}, {"wokenBy", agent}});
       return;
     }
   }
@@ -154,8 +159,8 @@ void finish_turn(RpcContext& engine, FakeSpace& space, FakeChannel& channel, jso
   if (!channel.queue_needs_resume) start_next_queued(engine, space, channel);
 }
 
-void step(RpcContext& engine, const std::string& workspace_id, const std::string& channel_id, const std::string& turn_id,
-          int token) {
+void step(RpcContext& engine, const std::string& workspace_id, const std::string& channel_id,
+          const std::string& turn_id, int token) {
   FakeSpace* space = engine.workspace.space(workspace_id);
   FakeChannel* channel = space ? space->channels.find(channel_id) : nullptr;
   // A stopped or replaced turn falls silent.
@@ -177,9 +182,8 @@ void step(RpcContext& engine, const std::string& workspace_id, const std::string
 void schedule_step(RpcContext& engine, const FakeSpace& space, const FakeChannel& channel, const std::string& turn_id) {
   const int delay = script_of(user_text(channel, turn_id)) == Script::kSlow ? kSlowReplyMs : kReplyMs;
   RpcContext* context = &engine;
-  run_after(delay, [context, workspace_id = space.workspace_id, channel_id = channel.id, turn_id, token = channel.run_token] {
-    step(*context, workspace_id, channel_id, turn_id, token);
-  });
+  run_after(delay, [context, workspace_id = space.workspace_id, channel_id = channel.id, turn_id,
+                    token = channel.run_token] { step(*context, workspace_id, channel_id, turn_id, token); });
 }
 
 }  // namespace
@@ -192,8 +196,10 @@ void add_turn(FakeSpace& space, FakeChannel& channel, const std::string& turn_id
                               {"displayName", "You"},
                               {"message", {{"role", "user"}, {"content", message}}}});
   json replies = json::array();
-  for (const auto& agent : responders) replies.push_back({{"agentId", agent}, {"displayName", name_of(space, agent)}, {"state", "queued"}});
-  channel.turns.push_back({{"id", turn_id}, {"state", queued ? "queued" : "running"}, {"origin", "user"}, {"replies", replies}});
+  for (const auto& agent : responders)
+    replies.push_back({{"agentId", agent}, {"displayName", name_of(space, agent)}, {"state", "queued"}});
+  channel.turns.push_back(
+      {{"id", turn_id}, {"state", queued ? "queued" : "running"}, {"origin", "user"}, {"replies", replies}});
 }
 
 void start_turn(RpcContext& engine, const FakeSpace& space, FakeChannel& channel, const std::string& turn_id) {
@@ -240,10 +246,12 @@ void stop_turn(FakeChannel& channel, bool queue_usable) {
 void drop_queued_turns(FakeChannel& channel) {
   for (const auto& id : channel.queue) {
     auto& turns = channel.turns;
-    turns.erase(std::remove_if(turns.begin(), turns.end(), [&](const json& t) { return t.value("id", "") == id; }), turns.end());
+    turns.erase(std::remove_if(turns.begin(), turns.end(), [&](const json& t) { return t.value("id", "") == id; }),
+                turns.end());
     auto& messages = channel.messages;
-    messages.erase(std::remove_if(messages.begin(), messages.end(), [&](const json& m) { return m.value("turnId", "") == id; }),
-                   messages.end());
+    messages.erase(
+        std::remove_if(messages.begin(), messages.end(), [&](const json& m) { return m.value("turnId", "") == id; }),
+        messages.end());
   }
   channel.queue.clear();
   channel.queue_needs_resume = false;

@@ -31,12 +31,14 @@ std::size_t utf16_units(const std::string& text) {
 
 bool valid_id(const std::string& id) {
   if (id.empty() || id.size() > 256 || id == "__proto__" || id == "constructor" || id == "prototype") return false;
-  return std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; });
+  return std::all_of(id.begin(), id.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; });
 }
 
 std::string checked_name(const MethodCall& call) {
   const std::string name = trimmed(string_param(call, "name"));
-  const bool controls = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+  const bool controls =
+      std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
   if (name.empty() || utf16_units(name) > kMaxNameUnits || controls) refuse("channel_name_invalid");
   return name;
 }
@@ -60,8 +62,10 @@ std::vector<std::string> checked_members(const MethodCall& call, const FakeSpace
   const auto ids = id_list(call, "memberIds");
   for (const auto& id : ids) {
     const FakeColleague* colleague = space.colleague(id);
-    const bool kept = current && std::find(current->member_ids.begin(), current->member_ids.end(), id) != current->member_ids.end();
-    if (!colleague || colleague->kind != "colleague" || (colleague->state != "active" && !kept)) refuse("channel_member_invalid");
+    const bool kept =
+        current && std::find(current->member_ids.begin(), current->member_ids.end(), id) != current->member_ids.end();
+    if (!colleague || colleague->kind != "colleague" || (colleague->state != "active" && !kept))
+      refuse("channel_member_invalid");
   }
   return ids;
 }
@@ -72,7 +76,8 @@ json default_autonomy() {
 
 json entry_of(const RpcContext& engine, const FakeChannel& channel) {
   json entry = {{"id", channel.id}, {"name", channel.name}, {"memberIds", channel.member_ids}};
-  if (engine.announces(kAutonomy)) entry["autonomy"] = channel.autonomy.is_null() ? default_autonomy() : channel.autonomy;
+  if (engine.announces(kAutonomy))
+    entry["autonomy"] = channel.autonomy.is_null() ? default_autonomy() : channel.autonomy;
   return entry;
 }
 
@@ -113,7 +118,8 @@ FakeChannel& channel_of(const MethodCall& call, FakeSpace& space) {
 void changed(const MethodCall& call, const FakeSpace& space) { call.engine.announce_change(space.workspace_id); }
 
 // The acceptance of a send or answer; the same request twice gets the same answer.
-json acceptance(const MethodCall& call, const FakeSpace& space, const FakeChannel& channel, const std::string& request_id) {
+json acceptance(const MethodCall& call, const FakeSpace& space, const FakeChannel& channel,
+                const std::string& request_id) {
   json answer = {{"workspaceId", space.workspace_id},
                  {"resourceGeneration", space.resource_generation},
                  {"channelId", channel.id},
@@ -188,9 +194,9 @@ void check_autonomy(const json& autonomy, const std::vector<std::string>& member
   }
   const json mode = autonomy.value("mode", json());
   const json muted = autonomy.value("mutedAgentIds", json());
-  const bool fits = autonomy.value("schemaVersion", json()) == 1 && autonomy.value("cooldownMs", json()) == kCooldownMs &&
-                    (mode == "off" || mode == "mention") && muted.is_array() &&
-                    (!autonomy.contains("pausedUntil") || autonomy["pausedUntil"].is_string());
+  const bool fits = autonomy.value("schemaVersion", json()) == 1 &&
+                    autonomy.value("cooldownMs", json()) == kCooldownMs && (mode == "off" || mode == "mention") &&
+                    muted.is_array() && (!autonomy.contains("pausedUntil") || autonomy["pausedUntil"].is_string());
   if (!fits) refuse("channel_autonomy_invalid");
   for (const auto& id : muted) {
     if (!id.is_string() || std::find(members.begin(), members.end(), id.get<std::string>()) == members.end()) {
@@ -277,7 +283,8 @@ json channels_cancel(const MethodCall& call) {
 json channels_pause_question(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   FakeChannel& channel = channel_of(call, space);
-  if (!take_question(channel, string_param(call, "agentId"), string_param(call, "questionId"))) refuse("question_changed");
+  if (!take_question(channel, string_param(call, "agentId"), string_param(call, "questionId")))
+    refuse("question_changed");
   channel.revision += 1;
   changed(call, space);
   return nullptr;
@@ -316,7 +323,8 @@ FakeChannel* FakeChannels::find(const std::string& id) {
 bool respond_channel_approval(const MethodCall& call, FakeSpace& space, const std::string& approval_id) {
   for (auto& channel : space.channels.channels) {
     auto& list = channel.approvals;
-    const auto it = std::find_if(list.begin(), list.end(), [&](const json& card) { return card.value("id", "") == approval_id; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const json& card) { return card.value("id", "") == approval_id; });
     if (it == list.end()) continue;
     list.erase(it);
     channel.revision += 1;

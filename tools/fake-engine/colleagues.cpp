@@ -14,7 +14,9 @@ using nlohmann::json;
 // The installed runtimes; "gemini" is offered but not installed.
 const std::vector<std::string> kRuntimes = {"codex", "pi", "claude"};
 
-bool owns(const json& schedule, const FakeColleague& colleague) { return schedule.value("agentId", "") == colleague.agent_id; }
+bool owns(const json& schedule, const FakeColleague& colleague) {
+  return schedule.value("agentId", "") == colleague.agent_id;
+}
 
 int enabled_schedules(const FakeSpace& space, const FakeColleague& colleague) {
   return static_cast<int>(std::count_if(space.schedules.begin(), space.schedules.end(), [&](const json& schedule) {
@@ -50,7 +52,8 @@ json apply_runtime_form(const MethodCall& call) {
     if (use == "unavailable") refuse("agent_runtime_unavailable");
     const json confirm = call.params.value("confirm", json());
     if (use != "ready") {
-      if (!confirm.is_object() || confirm.value("fingerprint", "") != file.value("fingerprint", "")) refuse("runtime_confirmation_invalid");
+      if (!confirm.is_object() || confirm.value("fingerprint", "") != file.value("fingerprint", ""))
+        refuse("runtime_confirmation_invalid");
       const std::string source = confirm.value("loginSource", "");
       if (source != "host" && source != "isolated") refuse("parameters_invalid", kInvalidParams);
       runtime_model_state(space, runtime)["confirmed"] = file["fingerprint"];
@@ -66,7 +69,8 @@ json apply_runtime_form(const MethodCall& call) {
   if (model.is_object()) {
     json& state = runtime_model_state(space, runtime);
     if (model.value("expectedRevision", -1LL) != state["revision"].get<long long>()) {
-      failed = {{"step", "model"}, {"message", "Model list changed"}, {"data", {{"messageKey", "ws.notice.scopeChanged"}}}};
+      failed = {
+          {"step", "model"}, {"message", "Model list changed"}, {"data", {{"messageKey", "ws.notice.scopeChanged"}}}};
     } else {
       state["modelId"] = model.value("modelId", "");
       state["effort"] = model.value("effort", json());
@@ -87,7 +91,8 @@ json set_permission_tier(const MethodCall& call) {
   const std::string tier = string_param(call, "permissionTier");
   // Only the tiers this engine's platform offers can be set.
   const auto& platform = call.engine.scenario.runtime_platform;
-  const json tiers = platform ? platform->value("permissionTiers", json::array()) : json::array({"full-protected", "controlled"});
+  const json tiers =
+      platform ? platform->value("permissionTiers", json::array()) : json::array({"full-protected", "controlled"});
   if (std::find(tiers.begin(), tiers.end(), json(tier)) == tiers.end()) refuse("permission_tier_unavailable");
   if (busy(colleague)) refuse("agent_busy");
   colleague.permission_tier = tier;
@@ -108,7 +113,11 @@ json set_runtime(const MethodCall& call) {
 json running_work(const FakeColleague& colleague) {
   json runs = json::array();
   if (busy(colleague)) {
-    runs.push_back({{"runId", colleague.run_id}, {"taskId", ""}, {"title", "Conversation"}, {"kind", "chat"}, {"state", "running"}});
+    runs.push_back({{"runId", colleague.run_id},
+                    {"taskId", ""},
+                    {"title", "Conversation"},
+                    {"kind", "chat"},
+                    {"state", "running"}});
   }
   return runs;
 }
@@ -118,12 +127,9 @@ json archive_status(const MethodCall& call) {
   FakeColleague& colleague = guarded_colleague(call, space);
   if (colleague.kind != "colleague") refuse("agent_unavailable");
   return {
-      {"workspaceId", space.workspace_id},
-      {"resourceGeneration", space.resource_generation},
-      {"agentId", colleague.agent_id},
-      {"configRevision", colleague.config_revision},
-      {"agentEpoch", colleague.agent_epoch},
-      {"scheduledTasks", enabled_schedules(space, colleague)},
+      {"workspaceId", space.workspace_id},   {"resourceGeneration", space.resource_generation},
+      {"agentId", colleague.agent_id},       {"configRevision", colleague.config_revision},
+      {"agentEpoch", colleague.agent_epoch}, {"scheduledTasks", enabled_schedules(space, colleague)},
       {"runs", running_work(colleague)},
   };
 }
@@ -159,7 +165,8 @@ json set_archived(const MethodCall& call) {
   }
   colleague.state = archived ? "archived" : "active";
   colleague.agent_epoch += 1;
-  if (archived && space.selected_agent_id == colleague.agent_id) space.selected_agent_id = space.colleagues.front().agent_id;
+  if (archived && space.selected_agent_id == colleague.agent_id)
+    space.selected_agent_id = space.colleagues.front().agent_id;
   changed(call, space, colleague);
   return {
       {"agent",
@@ -177,7 +184,8 @@ json update_persona(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   FakeColleague& colleague = guarded_colleague(call, space);
   const auto input = call.params.find("input");
-  if (input == call.params.end() || !input->is_object() || !input->contains("profile") || !(*input)["profile"].is_object()) {
+  if (input == call.params.end() || !input->is_object() || !input->contains("profile") ||
+      !(*input)["profile"].is_object()) {
     refuse("parameters_invalid", kInvalidParams);
   }
   const json& profile = (*input)["profile"];

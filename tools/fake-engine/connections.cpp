@@ -69,14 +69,18 @@ json checked_input(const MethodCall& call, bool key_required) {
 // The view only says a key is saved.
 json public_connection(const std::string& id, const json& fields) {
   json entry = fields;
-  entry.update({{"id", id}, {"status", "active"}, {"keySaved", true}, {"credentialRequired", false}, {"cleanupPending", false}});
+  entry.update(
+      {{"id", id}, {"status", "active"}, {"keySaved", true}, {"credentialRequired", false}, {"cleanupPending", false}});
   return entry;
 }
 
 json add_named(const MethodCall& call, const std::string& label) {
   FakeSpace& space = guarded_space(call);
   const std::string id = "conn-" + random_uuid().substr(0, 8);
-  space.connections.push_back(public_connection(id, {{"label", label}, {"provider", "openai"}, {"baseURL", "https://models.example.test/v1"}, {"defaultModel", "synthetic"}}));
+  space.connections.push_back(public_connection(id, {{"label", label},
+                                                     {"provider", "openai"},
+                                                     {"baseURL", "https://models.example.test/v1"},
+                                                     {"defaultModel", "synthetic"}}));
   if (space.default_connection_id.empty()) space.default_connection_id = id;
   return changed(call, space);
 }
@@ -128,7 +132,8 @@ json connection_delete(const MethodCall& call) {
   const std::string id = string_param(call, "connectionId");
   auto& list = space.connections;
   const auto before = list.size();
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const json& entry) { return entry.value("id", "") == id; }), list.end());
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const json& entry) { return entry.value("id", "") == id; }),
+             list.end());
   if (list.size() == before) refuse("connection_unavailable");
   if (space.default_connection_id == id) space.default_connection_id = list.empty() ? "" : list.front().value("id", "");
   return changed(call, space);
@@ -144,17 +149,26 @@ json connection_list_models(const MethodCall& call) {
       {"source", "documented"},
       {"revision", space.connections_revision},
       {"models",
-       json::array({{{"id", "local-large"}, {"label", "Local large"}, {"supportedReasoningEfforts", {"low", "medium", "high"}}},
-                    {{"id", "local-small"}, {"label", "Local small"}}})},
+       json::array(
+           {{{"id", "local-large"}, {"label", "Local large"}, {"supportedReasoningEfforts", {"low", "medium", "high"}}},
+            {{"id", "local-small"}, {"label", "Local small"}}})},
   };
 }
 
 // What the older engine's settings hold: one entry with a saved key, one without.
 const json kLegacy = json::array({
-    {{"id", "legacy-openai"}, {"label", "Older engine connection"}, {"provider", "openai"},
-     {"baseURL", "https://api.example.test/v1"}, {"defaultModel", "gpt-legacy"}, {"keySaved", true}},
-    {{"id", "legacy-keyless"}, {"label", "Keyless older connection"}, {"provider", "anthropic"},
-     {"baseURL", "https://anthropic.example.test"}, {"defaultModel", "claude-legacy"}, {"keySaved", false}},
+    {{"id", "legacy-openai"},
+     {"label", "Older engine connection"},
+     {"provider", "openai"},
+     {"baseURL", "https://api.example.test/v1"},
+     {"defaultModel", "gpt-legacy"},
+     {"keySaved", true}},
+    {{"id", "legacy-keyless"},
+     {"label", "Keyless older connection"},
+     {"provider", "anthropic"},
+     {"baseURL", "https://anthropic.example.test"},
+     {"defaultModel", "claude-legacy"},
+     {"keySaved", false}},
 });
 
 json connection_legacy(const MethodCall& call) {

@@ -61,7 +61,8 @@ std::map<std::string, std::vector<TurnStep>> block_scripts() {
   std::map<std::string, std::vector<TurnStep>> table;
   for (const auto& name : block_names()) {
     table["block_" + name] = {{0, StepKind::SpawnStart, ""}, {100, StepKind::Block, name}};
-    if (is_runtime_failure_kind(name)) table["cooldown_" + name] = {{0, StepKind::SpawnStart, ""}, {100, StepKind::BlockCooling, name}};
+    if (is_runtime_failure_kind(name))
+      table["cooldown_" + name] = {{0, StepKind::SpawnStart, ""}, {100, StepKind::BlockCooling, name}};
   }
   return table;
 }
@@ -71,23 +72,37 @@ const std::map<std::string, std::vector<TurnStep>>& turn_scripts() {
   static const std::map<std::string, std::vector<TurnStep>> table = [] {
     std::map<std::string, std::vector<TurnStep>> scripts = block_scripts();
     scripts.insert({
-      {"reply", kReply},
-      // The runtime process takes a minute to start: the wait line shows,
-      // then the slow-start hint; Stop ends it.
-      {"slow_start",
-       {{0, StepKind::SpawnStart, ""}, {kLongMs, StepKind::SpawnEnd, ""}, {kLongMs + 20, StepKind::Dispatch, ""},
-        {kLongMs + 40, StepKind::Preview, "Working"}, {kLongMs + 100, StepKind::Answer, ""}}},
-      // The model never answers in time: nothing at all after the dispatch.
-      {"silence", {{0, StepKind::SpawnStart, ""}, {40, StepKind::SpawnEnd, ""}, {60, StepKind::Dispatch, ""},
-                   {kLongMs * 2, StepKind::Answer, ""}}},
-      {"network_failure", {{0, StepKind::SpawnStart, ""}, {60, StepKind::SpawnEnd, ""}, {80, StepKind::Dispatch, ""},
-                           {300, StepKind::Fail, "runtime_network"}}},
-      {"auth_failure", {{0, StepKind::SpawnStart, ""}, {150, StepKind::Fail, "runtime_auth_required"}}},
-      {"compaction", {{0, StepKind::SpawnStart, ""}, {60, StepKind::SpawnEnd, ""}, {80, StepKind::Dispatch, ""},
-                      {100, StepKind::Compact, ""}, {160, StepKind::Preview, "Working"},
-                      {240, StepKind::Preview, "Working on it"}, {400, StepKind::Answer, ""}}},
-      // An answer with Markdown, code and a media item of the Workspace.
-      {"rich", kReply},
+        {"reply", kReply},
+        // The runtime process takes a minute to start: the wait line shows,
+        // then the slow-start hint; Stop ends it.
+        {"slow_start",
+         {{0, StepKind::SpawnStart, ""},
+          {kLongMs, StepKind::SpawnEnd, ""},
+          {kLongMs + 20, StepKind::Dispatch, ""},
+          {kLongMs + 40, StepKind::Preview, "Working"},
+          {kLongMs + 100, StepKind::Answer, ""}}},
+        // The model never answers in time: nothing at all after the dispatch.
+        {"silence",
+         {{0, StepKind::SpawnStart, ""},
+          {40, StepKind::SpawnEnd, ""},
+          {60, StepKind::Dispatch, ""},
+          {kLongMs * 2, StepKind::Answer, ""}}},
+        {"network_failure",
+         {{0, StepKind::SpawnStart, ""},
+          {60, StepKind::SpawnEnd, ""},
+          {80, StepKind::Dispatch, ""},
+          {300, StepKind::Fail, "runtime_network"}}},
+        {"auth_failure", {{0, StepKind::SpawnStart, ""}, {150, StepKind::Fail, "runtime_auth_required"}}},
+        {"compaction",
+         {{0, StepKind::SpawnStart, ""},
+          {60, StepKind::SpawnEnd, ""},
+          {80, StepKind::Dispatch, ""},
+          {100, StepKind::Compact, ""},
+          {160, StepKind::Preview, "Working"},
+          {240, StepKind::Preview, "Working on it"},
+          {400, StepKind::Answer, ""}}},
+        // An answer with Markdown, code and a media item of the Workspace.
+        {"rich", kReply},
     });
     return scripts;
   }();
@@ -102,8 +117,8 @@ std::string utc_now_iso() {
   std::tm parts{};
   gmtime_r(&seconds, &parts);
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-                parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(ms));
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
+                parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(ms));
   return text;
 }
 
@@ -147,20 +162,22 @@ json* record_of(json& list, const std::string& run_id) {
 }
 
 json stage_event(Turn& turn, const char* kind, const char* phase, int offset_ms) {
-  return {{"seq", ++turn.event_seq}, {"kind", kind}, {"phase", phase}, {"offsetMs", offset_ms}, {"durationMs", nullptr},
-          {"call", nullptr}, {"toolName", nullptr}, {"outcome", nullptr}, {"source", "host"}, {"errorKind", nullptr}};
+  return {{"seq", ++turn.event_seq}, {"kind", kind},        {"phase", phase},      {"offsetMs", offset_ms},
+          {"durationMs", nullptr},   {"call", nullptr},     {"toolName", nullptr}, {"outcome", nullptr},
+          {"source", "host"},        {"errorKind", nullptr}};
 }
 
 // The start event of a span that an end closes now.
 int started_at(const json& report, const char* kind, const json& call) {
   for (auto it = report["events"].rbegin(); it != report["events"].rend(); ++it) {
-    if ((*it)["kind"] == kind && (*it)["phase"] == "start" && (*it)["call"] == call) return (*it)["offsetMs"].get<int>();
+    if ((*it)["kind"] == kind && (*it)["phase"] == "start" && (*it)["call"] == call)
+      return (*it)["offsetMs"].get<int>();
   }
   return 0;
 }
 
-void end_span(Turn& turn, json& report, const char* kind, int at, const json& call, const json& tool, const char* outcome,
-              const json& error_kind) {
+void end_span(Turn& turn, json& report, const char* kind, int at, const json& call, const json& tool,
+              const char* outcome, const json& error_kind) {
   json end = stage_event(turn, kind, "end", at);
   end["durationMs"] = at - started_at(report, kind, call);
   end["call"] = call;
@@ -186,12 +203,15 @@ bool has_open(const json& report, const char* kind) {
 }
 
 // `replied`: the answer reached the Core (T8) before the turn ended (T9).
-void finish_records(Turn& turn, FakeColleague& colleague, int at, const char* state, const json& error_kind, bool replied) {
+void finish_records(Turn& turn, FakeColleague& colleague, int at, const char* state, const json& error_kind,
+                    bool replied) {
   json* report = record_of(colleague.runtime_stages, turn.run_id);
   if (report && (*report)["state"] == "running") {
     json complete = stage_event(turn, "complete", "mark", at);
     complete["durationMs"] = at;
-    complete["outcome"] = std::string(state) == "completed" ? "completed" : std::string(state) == "cancelled" ? "cancelled" : "error";
+    complete["outcome"] = std::string(state) == "completed"   ? "completed"
+                          : std::string(state) == "cancelled" ? "cancelled"
+                                                              : "error";
     complete["errorKind"] = error_kind;
     (*report)["events"].push_back(complete);
     (*report)["state"] = state;
@@ -211,15 +231,25 @@ std::string answer_text(const Turn& turn) {
          "```sh\ngit tag v1.2.1 && git push --tags\n```\n\n![Release chart](/workspace/media/chart.png)\n";
 }
 
-
 json compaction(const Turn& turn, const FakeColleague& colleague) {
   return {
-      {"id", random_uuid()}, {"agentId", colleague.agent_id}, {"sessionId", colleague.session_id}, {"runId", turn.run_id},
-      {"at", utc_now_iso()}, {"runtimeId", "codex"}, {"method", "codex-native"}, {"status", "completed"},
-      {"historyStart", 0}, {"beforeTokens", 48'000}, {"afterTokens", 6'000},
+      {"id", random_uuid()},
+      {"agentId", colleague.agent_id},
+      {"sessionId", colleague.session_id},
+      {"runId", turn.run_id},
+      {"at", utc_now_iso()},
+      {"runtimeId", "codex"},
+      {"method", "codex-native"},
+      {"status", "completed"},
+      {"historyStart", 0},
+      {"beforeTokens", 48'000},
+      {"afterTokens", 6'000},
       {"summary",
-       {{"goals", {"Ship the launch note"}}, {"decisions", {"Keep it to one paragraph"}}, {"unfinished", {"Confirm the date"}},
-        {"references", {"notes/launch.md"}}, {"cards", json::array()},
+       {{"goals", {"Ship the launch note"}},
+        {"decisions", {"Keep it to one paragraph"}},
+        {"unfinished", {"Confirm the date"}},
+        {"references", {"notes/launch.md"}},
+        {"cards", json::array()},
         {"recent", {{{"role", "user"}, {"text", "Make it shorter."}}}}}},
       {"usage", {{"requests", 1}, {"inputTokens", 48'000}, {"outputTokens", 900}, {"cachedInputTokens", 12'000}}},
   };
@@ -272,7 +302,8 @@ void play(Turn& turn, const TurnStep& step) {
     case StepKind::ToolEnd: {
       end_span(turn, *report, "tool_call", at, turn.tool_calls, step.text, "completed", nullptr);
       report->at("events").back()["targetLabel"] = "notes.md";
-      colleague->history.push_back({{"role", "assistant"}, {"text", ""}, {"tools", json::array({step.text})}, {"createdAt", utc_now_iso()}});
+      colleague->history.push_back(
+          {{"role", "assistant"}, {"text", ""}, {"tools", json::array({step.text})}, {"createdAt", utc_now_iso()}});
       const json result = {{"name", step.text}, {"content", "notes.md: 12 lines read"}, {"isError", false}};
       colleague->history.push_back({{"role", "tool"}, {"results", json::array({result})}});
       break;
@@ -282,11 +313,13 @@ void play(Turn& turn, const TurnStep& step) {
       (*report)["contextTokens"] = 6'000;
       break;
     case StepKind::Answer:
-      colleague->history.push_back({{"role", "assistant"}, {"text", answer_text(turn)}, {"tools", json::array()}, {"createdAt", utc_now_iso()}});
+      colleague->history.push_back(
+          {{"role", "assistant"}, {"text", answer_text(turn)}, {"tools", json::array()}, {"createdAt", utc_now_iso()}});
       finish_records(turn, *colleague, at, "completed", nullptr, true);
       // The conversation keeps naming its last run, as the Core does.
       colleague->run_state = "idle";
-      if (FakeSpace* space = turn.engine->workspace.space(turn.workspace_id)) wait_on_user(*turn.engine, *space, *colleague, turn.message);
+      if (FakeSpace* space = turn.engine->workspace.space(turn.workspace_id))
+        wait_on_user(*turn.engine, *space, *colleague, turn.message);
       break;
     case StepKind::Fail:
       if (has_open(*report, "spawn")) end_span(turn, *report, "spawn", at, nullptr, nullptr, "error", step.text);
@@ -347,20 +380,44 @@ std::string start_turn(RpcContext& engine, FakeSpace& space, FakeColleague& coll
   if (colleague.task_state == "blocked") colleague.task_state = colleague.task_id.empty() ? "" : "running";
   colleague.revision += 1;
 
-  const json identity = {{"workspaceId", space.workspace_id}, {"resourceGeneration", space.resource_generation},
-                         {"agentId", colleague.agent_id}, {"sessionId", colleague.session_id}, {"runId", run_id},
-                         {"attemptId", attempt_id}, {"historyStart", history_start}};
+  const json identity = {{"workspaceId", space.workspace_id},
+                         {"resourceGeneration", space.resource_generation},
+                         {"agentId", colleague.agent_id},
+                         {"sessionId", colleague.session_id},
+                         {"runId", run_id},
+                         {"attemptId", attempt_id},
+                         {"historyStart", history_start}};
   json report = identity;
   report.update({{"schemaVersion", 1},
-                 {"runtime", {{"id", "codex"}, {"version", "0.42.1"}, {"loginSource", "host"}, {"model", "gpt-5.1-codex"},
-                              {"effort", "medium"}, {"effortSource", "auto"}}},
-                 {"state", "running"}, {"durationMs", nullptr}, {"errorKind", nullptr}, {"events", json::array()},
-                 {"droppedEvents", 0}, {"provenance", {{"startedAt", utc_now_iso()}, {"coreInstanceId", engine.workspace.core_instance_id}}},
+                 {"runtime",
+                  {{"id", "codex"},
+                   {"version", "0.42.1"},
+                   {"loginSource", "host"},
+                   {"model", "gpt-5.1-codex"},
+                   {"effort", "medium"},
+                   {"effortSource", "auto"}}},
+                 {"state", "running"},
+                 {"durationMs", nullptr},
+                 {"errorKind", nullptr},
+                 {"events", json::array()},
+                 {"droppedEvents", 0},
+                 {"provenance", {{"startedAt", utc_now_iso()}, {"coreInstanceId", engine.workspace.core_instance_id}}},
                  {"contextTokens", 1'200 + 40 * static_cast<int>(colleague.history.size())}});
   json timing = identity;
-  timing.update({{"schemaVersion", 1}, {"origin", "host_receive"}, {"clientClockErrorMs", nullptr},
-                 {"points", {{"T0", nullptr}, {"T1", 0}, {"T2", kAdmittedMs}, {"T3", kDispatchedMs}, {"T4", nullptr},
-                             {"T5", nullptr}, {"T6", nullptr}, {"T7", nullptr}, {"T8", nullptr}, {"T9", nullptr}}}});
+  timing.update({{"schemaVersion", 1},
+                 {"origin", "host_receive"},
+                 {"clientClockErrorMs", nullptr},
+                 {"points",
+                  {{"T0", nullptr},
+                   {"T1", 0},
+                   {"T2", kAdmittedMs},
+                   {"T3", kDispatchedMs},
+                   {"T4", nullptr},
+                   {"T5", nullptr},
+                   {"T6", nullptr},
+                   {"T7", nullptr},
+                   {"T8", nullptr},
+                   {"T9", nullptr}}}});
   colleague.runtime_stages.push_back(report);
   colleague.message_timings.push_back(timing);
   keep_last(colleague.runtime_stages, 16);
@@ -369,8 +426,14 @@ std::string start_turn(RpcContext& engine, FakeSpace& space, FakeColleague& coll
   auto turn = std::make_shared<Turn>();
   *turn = {&engine, space.workspace_id, colleague.agent_id, run_id, message, script, json::object(), 0, 0, 0};
   turn->preview_base = identity;
-  turn->preview_base.update({{"schemaVersion", 1}, {"requestId", request_id}, {"nativeTurnId", "turn-" + run_id.substr(0, 8)},
-                             {"itemId", "item-1"}, {"seq", 1}, {"text", ""}, {"draft", true}, {"evidenceVerified", false}});
+  turn->preview_base.update({{"schemaVersion", 1},
+                             {"requestId", request_id},
+                             {"nativeTurnId", "turn-" + run_id.substr(0, 8)},
+                             {"itemId", "item-1"},
+                             {"seq", 1},
+                             {"text", ""},
+                             {"draft", true},
+                             {"evidenceVerified", false}});
   for (const TurnStep& step : turn_scripts().at(script)) {
     run_after(step.at_ms, [turn, step] { play(*turn, step); });
   }

@@ -62,8 +62,11 @@ json workspace_view(FakeSpace& space) {
     source["assignedAgentCount"] = assigned_count(state, source["sourceId"]);
     sources.push_back(source);
   }
-  return {{"workspaceId", space.workspace_id}, {"resourceGeneration", space.resource_generation},
-          {"revision", state["revision"]}, {"readOnly", false}, {"sources", sources}};
+  return {{"workspaceId", space.workspace_id},
+          {"resourceGeneration", space.resource_generation},
+          {"revision", state["revision"]},
+          {"readOnly", false},
+          {"sources", sources}};
 }
 
 json agent_view(FakeSpace& space, const FakeColleague& colleague) {
@@ -77,7 +80,8 @@ json agent_view(FakeSpace& space, const FakeColleague& colleague) {
     json effective = json::array();
     for (const auto& name : assigned) {
       const auto& allowed = source["allowedTools"];
-      if (source["workspaceEnabled"] == true && std::find(allowed.begin(), allowed.end(), name) != allowed.end()) effective.push_back(name);
+      if (source["workspaceEnabled"] == true && std::find(allowed.begin(), allowed.end(), name) != allowed.end())
+        effective.push_back(name);
     }
     source["assignmentEnabled"] = !assigned.empty();
     source["assignedTools"] = assigned;
@@ -90,7 +94,8 @@ json agent_view(FakeSpace& space, const FakeColleague& colleague) {
 
 FakeColleague& scoped_colleague(FakeSpace& space, const json& params) {
   FakeColleague* colleague = space.colleague(params.value("agentId", ""));
-  if (!colleague || params.value("agentEpoch", -1) != colleague->agent_epoch || colleague->state != "active") refuse("state_changed");
+  if (!colleague || params.value("agentEpoch", -1) != colleague->agent_epoch || colleague->state != "active")
+    refuse("state_changed");
   return *colleague;
 }
 
@@ -119,13 +124,17 @@ json propose(const MethodCall& call) {
   const json& source = source_named(state, change->value("sourceId", ""));
   for (const auto& name : change->value("allowedTools", json::array())) {
     const auto& tools = source["tools"];
-    if (std::none_of(tools.begin(), tools.end(), [&](const json& t) { return t["toolId"] == name; })) refuse("extension_tool_unavailable");
+    if (std::none_of(tools.begin(), tools.end(), [&](const json& t) { return t["toolId"] == name; }))
+      refuse("extension_tool_unavailable");
   }
   if (change->value("target", "") == "agent") scoped_colleague(space, *change);
   const std::string id = random_uuid();
   state["proposals"][id] = sorted_change(*change);
-  return {{"workspaceId", space.workspace_id}, {"resourceGeneration", space.resource_generation},
-          {"revision", state["revision"]}, {"proposalId", id}, {"change", state["proposals"][id]}};
+  return {{"workspaceId", space.workspace_id},
+          {"resourceGeneration", space.resource_generation},
+          {"revision", state["revision"]},
+          {"proposalId", id},
+          {"change", state["proposals"][id]}};
 }
 
 json approve(const MethodCall& call) {
@@ -159,11 +168,19 @@ json review_list(const MethodCall& call) {
   json sources = json::array();
   for (const auto& [record, review] : state["reviews"].items()) {
     const std::string phase = review["phase"];
-    sources.push_back({{"sourceId", review["sourceId"]}, {"recordId", record}, {"name", review["name"]},
-                       {"status", phase == "approved" ? "reviewed" : "candidate"}, {"reason", nullptr}});
+    sources.push_back({{"sourceId", review["sourceId"]},
+                       {"recordId", record},
+                       {"name", review["name"]},
+                       {"status", phase == "approved" ? "reviewed" : "candidate"},
+                       {"reason", nullptr}});
   }
-  return {{"workspaceId", space.workspace_id}, {"resourceGeneration", space.resource_generation}, {"revision", state["revision"]},
-          {"allowed", true}, {"readOnly", false}, {"reason", nullptr}, {"sources", sources}};
+  return {{"workspaceId", space.workspace_id},
+          {"resourceGeneration", space.resource_generation},
+          {"revision", state["revision"]},
+          {"allowed", true},
+          {"readOnly", false},
+          {"reason", nullptr},
+          {"sources", sources}};
 }
 
 json review_detail(FakeSpace& space, const std::string& record) {
@@ -173,15 +190,32 @@ json review_detail(FakeSpace& space, const std::string& record) {
   const bool has_tools = phase == "tools" || phase == "approved";
   json tools = json::array();
   if (has_tools) {
-    tools.push_back({{"name", "search"}, {"description", "Search the web through the proxy"}, {"schemaDigest", std::string(64, 'b')},
-                     {"effect", "read"}, {"schema", {{"type", "object"}}}});
+    tools.push_back({{"name", "search"},
+                     {"description", "Search the web through the proxy"},
+                     {"schemaDigest", std::string(64, 'b')},
+                     {"effect", "read"},
+                     {"schema", {{"type", "object"}}}});
   }
-  return {{"workspaceId", space.workspace_id}, {"resourceGeneration", space.resource_generation}, {"revision", state["revision"]},
-          {"recordId", record}, {"sourceId", review["sourceId"]}, {"name", review["name"]}, {"transport", "stdio"},
-          {"phase", phase}, {"reason", nullptr}, {"hasReview", phase != "unprepared"}, {"canInspect", phase == "code"},
-          {"canApprove", phase == "tools"}, {"network", "proxy_only"}, {"credentials", "none"},
-          {"binaryPath", "/usr/local/bin/search-mcp"}, {"packagePath", nullptr}, {"launchSummary", "search-mcp --stdio"},
-          {"binaryDigest", std::string(64, 'c')}, {"packageDigest", std::string(64, 'd')}, {"tools", tools}};
+  return {{"workspaceId", space.workspace_id},
+          {"resourceGeneration", space.resource_generation},
+          {"revision", state["revision"]},
+          {"recordId", record},
+          {"sourceId", review["sourceId"]},
+          {"name", review["name"]},
+          {"transport", "stdio"},
+          {"phase", phase},
+          {"reason", nullptr},
+          {"hasReview", phase != "unprepared"},
+          {"canInspect", phase == "code"},
+          {"canApprove", phase == "tools"},
+          {"network", "proxy_only"},
+          {"credentials", "none"},
+          {"binaryPath", "/usr/local/bin/search-mcp"},
+          {"packagePath", nullptr},
+          {"launchSummary", "search-mcp --stdio"},
+          {"binaryDigest", std::string(64, 'c')},
+          {"packageDigest", std::string(64, 'd')},
+          {"tools", tools}};
 }
 
 std::string review_record(const MethodCall& call, FakeSpace& space) {

@@ -136,14 +136,14 @@ FakeSpace& FakeWorkspace::add_space(const std::string& label) {
   FakeSpace space{"ws_" + random_uuid(), label, random_uuid(), {make_colleague("main", "Tavo")}, ""};
   space.selected_agent_id = space.colleagues.front().agent_id;
   space.connections = json::array({{{"id", "conn-local"},
-                                     {"label", "Local model"},
-                                     {"provider", "openai"},
-                                     {"baseURL", "http://127.0.0.1:11434/v1"},
-                                     {"defaultModel", "local-large"},
-                                     {"status", "active"},
-                                     {"keySaved", true},
-                                     {"credentialRequired", false},
-                                     {"cleanupPending", false}}});
+                                    {"label", "Local model"},
+                                    {"provider", "openai"},
+                                    {"baseURL", "http://127.0.0.1:11434/v1"},
+                                    {"defaultModel", "local-large"},
+                                    {"status", "active"},
+                                    {"keySaved", true},
+                                    {"credentialRequired", false},
+                                    {"cleanupPending", false}}});
   space.default_connection_id = "conn-local";
   seed_runtimes(space);
   spaces.push_back(std::move(space));
@@ -158,10 +158,8 @@ json FakeWorkspace::directory() const {
     list.push_back(entry);
   }
   return {
-      {"syntheticOnly", false},
-      {"executionMode", "workspace"},
-      {"revision", revision},
-      {"activeWorkspaceId", active_workspace_id},
+      {"syntheticOnly", false}, {"executionMode", "workspace"},
+      {"revision", revision},   {"activeWorkspaceId", active_workspace_id},
       {"workspaces", list},
   };
 }
@@ -215,9 +213,18 @@ FakeWorkspace make_fake_workspace() {
       {"lastRun", {{"state", "completed"}, {"reason", ""}, {"occurredAt", "2026-12-14T08:00:00Z"}}},
   }});
   studio.work_records = json::array({
-      {{"taskId", random_uuid()}, {"objective", "Reconcile the quarterly report"}, {"status", "running"}, {"colleague", "Mira"}},
-      {{"taskId", random_uuid()}, {"objective", "Translate the launch note"}, {"status", "completed"}, {"colleague", "Mira"}},
-      {{"taskId", jun.task_id}, {"objective", "Tidy the release checklist"}, {"status", "waiting_reply"}, {"colleague", "Jun"}},
+      {{"taskId", random_uuid()},
+       {"objective", "Reconcile the quarterly report"},
+       {"status", "running"},
+       {"colleague", "Mira"}},
+      {{"taskId", random_uuid()},
+       {"objective", "Translate the launch note"},
+       {"status", "completed"},
+       {"colleague", "Mira"}},
+      {{"taskId", jun.task_id},
+       {"objective", "Tidy the release checklist"},
+       {"status", "waiting_reply"},
+       {"colleague", "Jun"}},
   });
   seed_channels(studio);
 

@@ -2,8 +2,8 @@
 // The Workspaces this engine pretends to hold: two Workspaces, a few
 // colleagues and a conversation with history, with identifiers in the forms
 // the desktop's validators accept. Methods read and change it in memory.
-#include <nlohmann/json.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -56,7 +56,8 @@ int run_legacy_serve(const std::vector<std::string>& args, const Scenario& scena
       std::fputs("fake engine: stopping on SIGTERM\n", stderr);
       if (scenario.rewrite_record_on_stop) {
         try {
-          publish_discovery_record(record_file, legacy_discovery_record(port, random_token(), scenario), scenario.record_mode);
+          publish_discovery_record(record_file, legacy_discovery_record(port, random_token(), scenario),
+                                   scenario.record_mode);
         } catch (const std::exception& e) {
           std::fprintf(stderr, "fake engine: %s\n", e.what());
         }

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     return run_workspace_serve({args.begin() + 2, args.end()}, scenario);
   }
   if (!args.empty() && args[0] == "serve") return run_legacy_serve({args.begin() + 1, args.end()}, scenario);
-  std::fputs("usage: tavo --version | tavo serve --port <port> | tavo workspace serve --root <dir> --port <port>\n", stderr);
+  std::fputs("usage: tavo --version | tavo serve --port <port> | tavo workspace serve --root <dir> --port <port>\n",
+             stderr);
   return 2;
 }

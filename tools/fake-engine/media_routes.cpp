@@ -64,7 +64,8 @@ std::optional<std::string> request_header(SoupServerMessage* msg, const char* na
   return std::string(value);
 }
 
-void append_media_log(const std::filesystem::path& log_file, SoupServerMessage* msg, const std::string& path, int status) {
+void append_media_log(const std::filesystem::path& log_file, SoupServerMessage* msg, const std::string& path,
+                      int status) {
   const auto header_or_null = [&](const char* name) -> nlohmann::json {
     const auto value = request_header(msg, name);
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);

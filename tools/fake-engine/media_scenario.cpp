@@ -36,7 +36,8 @@ MediaItem load_item(const json& entry, const std::string& where, const std::file
   const auto* file = member(entry, "file");
   const auto* bytes = member(entry, "bytes");
   const auto* size = member(entry, "size");
-  if ((file != nullptr) + (bytes != nullptr) + (size != nullptr) != 1) bad_key(where, "one of \"file\", \"bytes\" or \"size\"");
+  if ((file != nullptr) + (bytes != nullptr) + (size != nullptr) != 1)
+    bad_key(where, "one of \"file\", \"bytes\" or \"size\"");
   if (file) {
     if (!file->is_string()) bad_key(where + ".file", "a string");
     const auto path = base_dir / file->get<std::string>();

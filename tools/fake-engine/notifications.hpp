@@ -11,6 +11,6 @@ namespace tavo::fake_engine {
 // valid change notice or preview record; {} for other methods) with
 // `params_patch` applied as a JSON merge patch.
 nlohmann::json notification_message(const std::string& method, const nlohmann::json& params_patch,
-                                     const FakeWorkspace& workspace);
+                                    const FakeWorkspace& workspace);
 
 }  // namespace tavo::fake_engine

@@ -41,10 +41,10 @@ json preferences_set(const MethodCall& call) {
     for (const char* field : group) {
       const auto value = call.params.find(field);
       const std::string name = field;
-      const bool ok = value != call.params.end() &&
-                      (name == "updates"            ? valid_updates(*value)
-                       : name == "executionDetails" ? (*value == "brief" || *value == "detailed")
-                                                    : value->is_boolean());
+      const bool ok =
+          value != call.params.end() && (name == "updates"            ? valid_updates(*value)
+                                         : name == "executionDetails" ? (*value == "brief" || *value == "detailed")
+                                                                      : value->is_boolean());
       if (!ok) refuse("parameters_invalid", kInvalidParams);
       stored[field] = *value;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Exclusive creation of a file with an exact mode, whatever the umask.
+#include <sys/types.h>
 #include <filesystem>
 #include <string_view>
-#include <sys/types.h>
 
 namespace tavo::fake_engine {
 

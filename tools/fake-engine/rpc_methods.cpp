@@ -40,7 +40,8 @@ bool RpcContext::announces(const std::string& capability) const {
 }
 
 void RpcContext::announce_change(const std::string& workspace_id, const std::string& agent_id) const {
-  const nlohmann::json patch = {{"workspaceId", workspace_id}, {"agentId", agent_id.empty() ? nlohmann::json() : nlohmann::json(agent_id)}};
+  const nlohmann::json patch = {{"workspaceId", workspace_id},
+                                {"agentId", agent_id.empty() ? nlohmann::json() : nlohmann::json(agent_id)}};
   const nlohmann::json message = notification_message("workspace.changed", patch, workspace);
   // Deferred to the main loop, so the answer that caused it goes out first.
   run_after(0, [send = broadcast, message] { send(message); });
@@ -49,14 +50,14 @@ void RpcContext::announce_change(const std::string& workspace_id, const std::str
 const std::map<std::string, MethodEntry>& rpc_methods() {
   static const std::map<std::string, MethodEntry> table = [] {
     std::map<std::string, MethodEntry> methods = {
-      {"initialize", {"", initialize}},
-      {"workspace.message-timing.clock", {"workspace.message-timing.v1", clock}},
-      {"workspace.list", {"", workspace_list}},
-      {"workspace.create", {"", workspace_create}},
-      {"workspace.select", {"", workspace_select}},
-      {"workspace.settings.select", {"", workspace_settings_select}},
-      {"workspace.agent.select", {"", workspace_agent_select}},
-      {"workspace.snapshot", {"", workspace_snapshot}},
+        {"initialize", {"", initialize}},
+        {"workspace.message-timing.clock", {"workspace.message-timing.v1", clock}},
+        {"workspace.list", {"", workspace_list}},
+        {"workspace.create", {"", workspace_create}},
+        {"workspace.select", {"", workspace_select}},
+        {"workspace.settings.select", {"", workspace_settings_select}},
+        {"workspace.agent.select", {"", workspace_agent_select}},
+        {"workspace.snapshot", {"", workspace_snapshot}},
     };
     add_session_methods(methods);
     add_settings_methods(methods);

@@ -127,7 +127,8 @@ RpcScenario load_rpc_scenario(const json& doc) {
   if (const auto* turns = member(doc, "turns")) {
     if (!turns->is_array()) bad_key("turns", "an array of turn script names");
     for (const auto& name : *turns) {
-      if (!name.is_string() || !is_turn_script(name.get<std::string>())) bad_key("turns", "an array of turn script names");
+      if (!name.is_string() || !is_turn_script(name.get<std::string>()))
+        bad_key("turns", "an array of turn script names");
       scenario.turns.push_back(name.get<std::string>());
     }
   }

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +21,8 @@ class RpcSession : public std::enable_shared_from_this<RpcSession> {
  public:
   // `number` counts the sockets of this run from 1. `on_closed` runs once
   // the socket has closed; it may destroy the session.
-  RpcSession(SoupWebsocketConnection* connection, int number, RpcContext& engine,
-             std::filesystem::path frame_log, std::function<void(int number)> on_closed);
+  RpcSession(SoupWebsocketConnection* connection, int number, RpcContext& engine, std::filesystem::path frame_log,
+             std::function<void(int number)> on_closed);
   ~RpcSession();
   RpcSession(const RpcSession&) = delete;
   RpcSession& operator=(const RpcSession&) = delete;

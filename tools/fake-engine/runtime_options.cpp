@@ -59,13 +59,21 @@ json& runtime_model_state(FakeSpace& space, const std::string& id) {
 }
 
 json engine_file(FakeSpace& space, const std::string& id) {
-  static const std::map<std::string, std::string> versions = {{"codex", "0.98.0"}, {"claude", "2.3.1"}, {"opencode", "1.2.0"}};
+  static const std::map<std::string, std::string> versions = {
+      {"codex", "0.98.0"}, {"claude", "2.3.1"}, {"opencode", "1.2.0"}};
   const auto found = versions.find(id);
-  if (found == versions.end()) return {{"use", "unavailable"}, {"unavailableReason", "not_installed"}, {"version", nullptr}, {"path", nullptr}, {"fingerprint", nullptr}};
+  if (found == versions.end())
+    return {{"use", "unavailable"},
+            {"unavailableReason", "not_installed"},
+            {"version", nullptr},
+            {"path", nullptr},
+            {"fingerprint", nullptr}};
   const json& state = runtime_model_state(space, id);
   const std::string fingerprint = "fp-" + id + "-" + found->second;
   const std::string confirmed = state.value("confirmed", "");
-  const std::string use = confirmed == fingerprint ? "ready" : confirmed.empty() ? "confirm_first_use" : "confirm_update";
+  const std::string use = confirmed == fingerprint ? "ready"
+                          : confirmed.empty()      ? "confirm_first_use"
+                                                   : "confirm_update";
   return {
       {"use", use},
       {"version", found->second},

@@ -16,14 +16,18 @@ namespace {
 using nlohmann::json;
 
 const json kModels = json::array({
-    {{"id", "gpt-large"}, {"label", "Large"}, {"supportedReasoningEfforts", {"low", "medium", "high"}}, {"defaultReasoningEffort", "medium"}},
+    {{"id", "gpt-large"},
+     {"label", "Large"},
+     {"supportedReasoningEfforts", {"low", "medium", "high"}},
+     {"defaultReasoningEffort", "medium"}},
     {{"id", "gpt-small"}, {"label", "Small"}},
 });
 
 constexpr int kDownloadMs = 1500;
 
 std::string runtime_param(const MethodCall& call) {
-  static const std::set<std::string> known = {"codex", "pi", "claude", "opencode", "agy", "gemini", "kimi", "copilot", "cursor", "grok"};
+  static const std::set<std::string> known = {"codex",  "pi",   "claude",  "opencode", "agy",
+                                              "gemini", "kimi", "copilot", "cursor",   "grok"};
   const std::string id = string_param(call, "runtimeId");
   if (!known.count(id)) refuse("agent_runtime_unavailable");
   return id;
@@ -86,7 +90,12 @@ json list_models(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   const std::string id = runtime_param(call);
   const json& state = runtime_state(space, id);
-  return {{"runtimeId", id}, {"source", "documented"}, {"revision", state["revision"]}, {"models", kModels}, {"selectedModelId", state["modelId"]}, {"selectedEffort", state["effort"]}};
+  return {{"runtimeId", id},
+          {"source", "documented"},
+          {"revision", state["revision"]},
+          {"models", kModels},
+          {"selectedModelId", state["modelId"]},
+          {"selectedEffort", state["effort"]}};
 }
 
 json select_model(const MethodCall& call) {
@@ -115,7 +124,9 @@ json form_options(const MethodCall& call) {
   answer.update({
       {"runtimeId", id},
       {"defaultModelId", "gpt-large"},
-      {"modelSource", use == "ready" ? "live" : use == "unavailable" ? "none" : "official"},
+      {"modelSource", use == "ready"         ? "live"
+                      : use == "unavailable" ? "none"
+                                             : "official"},
       {"effortSupported", true},
       {"revision", state["revision"]},
       {"models", use == "unavailable" ? json::array() : kModels},
@@ -192,17 +203,16 @@ json cancel(const MethodCall& call) {
   const std::string id = string_param(call, "operationId");
   proposals(space).erase(id);
   for (auto& operation : space.runtimes["operations"]) {
-    if (operation.value("id", "") == id && operation.value("state", "") == "downloading") operation["state"] = "cancelled";
+    if (operation.value("id", "") == id && operation.value("state", "") == "downloading")
+      operation["state"] = "cancelled";
   }
   return changed(call, space);
 }
 
 json proxy_record(const FakeSpace& space) {
   return {
-      {"workspaceId", space.workspace_id},
-      {"resourceGeneration", space.resource_generation},
-      {"revision", space.proxy_revision},
-      {"readOnly", space.role != "owner" && space.role != "admin"},
+      {"workspaceId", space.workspace_id}, {"resourceGeneration", space.resource_generation},
+      {"revision", space.proxy_revision},  {"readOnly", space.role != "owner" && space.role != "admin"},
       {"proxyUrl", space.proxy_url},
   };
 }
@@ -214,7 +224,8 @@ json proxy_set(const MethodCall& call) {
   check_revision(call, space.proxy_revision);
   const auto url = call.params.find("proxyUrl");
   if (url == call.params.end() || !(url->is_null() || url->is_string())) refuse("parameters_invalid", kInvalidParams);
-  const bool http = url->is_string() && (url->get<std::string>().rfind("http://", 0) == 0 || url->get<std::string>().rfind("https://", 0) == 0);
+  const bool http = url->is_string() && (url->get<std::string>().rfind("http://", 0) == 0 ||
+                                         url->get<std::string>().rfind("https://", 0) == 0);
   if (url->is_string() && !http) refuse("proxy_invalid");
   space.proxy_url = *url;
   space.proxy_revision += 1;

@@ -23,14 +23,29 @@ double now_ms() { return std::floor(static_cast<double>(g_get_real_time()) / 100
 json& skills_of(FakeSpace& space) {
   if (space.skills.is_array()) return space.skills;
   space.skills = json::array({
-      {{"id", "release-notes"}, {"description", "Write release notes from merged changes."}, {"source", "global"},
-       {"version", "3f2a9c1d7e4b8a60"}, {"availableVersion", "9b1e04c2d6f3a785"}, {"enabled", true}, {"locked", true},
+      {{"id", "release-notes"},
+       {"description", "Write release notes from merged changes."},
+       {"source", "global"},
+       {"version", "3f2a9c1d7e4b8a60"},
+       {"availableVersion", "9b1e04c2d6f3a785"},
+       {"enabled", true},
+       {"locked", true},
        {"content", "# Release notes\nGroup changes by area and keep each line short.\n"}},
-      {{"id", "tone-guide"}, {"description", "Keep replies friendly and brief."}, {"source", "private"},
-       {"version", "a71c55e0b2d94f13"}, {"availableVersion", "a71c55e0b2d94f13"}, {"enabled", true}, {"locked", true},
+      {{"id", "tone-guide"},
+       {"description", "Keep replies friendly and brief."},
+       {"source", "private"},
+       {"version", "a71c55e0b2d94f13"},
+       {"availableVersion", "a71c55e0b2d94f13"},
+       {"enabled", true},
+       {"locked", true},
        {"content", "# Tone\nFriendly, brief, no jargon.\n"}},
-      {{"id", "data-cleanup"}, {"description", "Tidy spreadsheets before analysis."}, {"source", "global"},
-       {"version", "c0ffee1234567890"}, {"availableVersion", "c0ffee1234567890"}, {"enabled", false}, {"locked", false},
+      {{"id", "data-cleanup"},
+       {"description", "Tidy spreadsheets before analysis."},
+       {"source", "global"},
+       {"version", "c0ffee1234567890"},
+       {"availableVersion", "c0ffee1234567890"},
+       {"enabled", false},
+       {"locked", false},
        {"content", "# Data cleanup\nTrim blanks and fix dates.\n"}},
   });
   return space.skills;
@@ -110,7 +125,8 @@ json features_update(const MethodCall& call) {
     const bool enabled = bool_param(call, "enabled");
     const std::string version = string_param(call, "version");
     // Only the pinned version or the one offered as an update can be pinned.
-    if (version != skill.value("version", "") && version != skill.value("availableVersion", "")) refuse("skill_version_unavailable");
+    if (version != skill.value("version", "") && version != skill.value("availableVersion", ""))
+      refuse("skill_version_unavailable");
     skill["enabled"] = enabled;
     skill["locked"] = enabled;
     skill["version"] = version;
@@ -219,7 +235,9 @@ json schedule_delete(const MethodCall& call) {
   const std::string id = string_param(call, "id");
   schedule_of(space, id);
   auto& list = space.schedules;
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const json& schedule) { return schedule.value("id", "") == id; }), list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [&](const json& schedule) { return schedule.value("id", "") == id; }),
+      list.end());
   return changed(call, space);
 }
 

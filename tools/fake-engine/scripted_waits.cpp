@@ -50,32 +50,43 @@ json draft_of(const FakeSpace& space, const std::string& kind, const std::string
     return {{"name", name_or(name, "Launch crew")}, {"memberIds", ids}, {"memberNames", names}};
   }
   if (kind == "schedule_create") {
-    return {{"title", name_or(name, "Weekly launch digest")}, {"timing", "Every Monday at 09:00"}, {"tz", "Europe/Berlin"},
+    return {{"title", name_or(name, "Weekly launch digest")},
+            {"timing", "Every Monday at 09:00"},
+            {"tz", "Europe/Berlin"},
             {"task", "Summarise last week's launch notes and open questions."}};
   }
   if (kind == "extension_call") {
-    return {{"sourceName", "Issue tracker"}, {"toolName", name_or(name, "create_issue")}, {"action", "write"},
+    return {{"sourceName", "Issue tracker"},
+            {"toolName", name_or(name, "create_issue")},
+            {"action", "write"},
             {"target", "project LAUNCH: \"Publish the launch note\""}};
   }
   if (kind == "instruction_update") {
-    return {{"file", "guidance/launch.md"}, {"content", name_or(name, "Answer launch questions in two short paragraphs.")}};
+    return {{"file", "guidance/launch.md"},
+            {"content", name_or(name, "Answer launch questions in two short paragraphs.")}};
   }
   if (kind == "memory_promote") return {{"content", name_or(name, "The launch moves to Friday 12 June.")}};
-  return {{"displayName", name_or(name, "Mia Chen")}, {"username", "mia-chen"}, {"title", "Research lead"},
-          {"project", "Launch"}, {"runtimeId", "codex"}, {"permissionTier", "controlled"},
+  return {{"displayName", name_or(name, "Mia Chen")},
+          {"username", "mia-chen"},
+          {"title", "Research lead"},
+          {"project", "Launch"},
+          {"runtimeId", "codex"},
+          {"permissionTier", "controlled"},
           {"instructions", "Collect sources for the launch note and flag open questions."}};
 }
 
-const std::vector<std::string> kKinds = {"agent_create", "group_create", "schedule_create", "extension_call", "instruction_update",
-                                         "memory_promote"};
+const std::vector<std::string> kKinds = {"agent_create",   "group_create",       "schedule_create",
+                                         "extension_call", "instruction_update", "memory_promote"};
 
 bool is_text(const json& draft, const char* key, std::size_t max) {
   const auto it = draft.find(key);
-  return it != draft.end() && it->is_string() && !it->get<std::string>().empty() && it->get<std::string>().size() <= max * 4;
+  return it != draft.end() && it->is_string() && !it->get<std::string>().empty() &&
+         it->get<std::string>().size() <= max * 4;
 }
 
 void add_colleague(FakeSpace& space, const json& draft) {
-  if (!is_text(draft, "displayName", 80) || !is_text(draft, "runtimeId", 64)) refuse("parameters_invalid", kInvalidParams);
+  if (!is_text(draft, "displayName", 80) || !is_text(draft, "runtimeId", 64))
+    refuse("parameters_invalid", kInvalidParams);
   const std::string name = trimmed(draft["displayName"].get<std::string>());
   if (name.empty()) refuse("parameters_invalid", kInvalidParams);
   json profile = {{"displayName", name}};
@@ -96,7 +107,8 @@ void add_group(FakeSpace& space, const json& draft) {
 
 }  // namespace
 
-json scripted_approval(const FakeSpace& space, const std::string& agent_id, const std::string& kind, const std::string& name) {
+json scripted_approval(const FakeSpace& space, const std::string& agent_id, const std::string& kind,
+                       const std::string& name) {
   return {{"id", random_uuid()},
           {"workspaceId", space.workspace_id},
           {"resourceGeneration", space.resource_generation},
@@ -170,10 +182,21 @@ json runtime_block_reason(const std::string& kind, int cooldown_ms) {
 
 namespace {
 
-const std::vector<std::string> kFailureKinds = {
-    "not_installed", "version_incompatible", "runtime_auth_required", "runtime_auth_rejected", "runtime_network",
-    "runtime_proxy", "invalid_model", "runtime_quota", "runtime_rate_limit", "runtime_permission_denied",
-    "runtime_crashed", "project_not_trusted", "timeout", "spawn_failed", "runtime_failed"};
+const std::vector<std::string> kFailureKinds = {"not_installed",
+                                                "version_incompatible",
+                                                "runtime_auth_required",
+                                                "runtime_auth_rejected",
+                                                "runtime_network",
+                                                "runtime_proxy",
+                                                "invalid_model",
+                                                "runtime_quota",
+                                                "runtime_rate_limit",
+                                                "runtime_permission_denied",
+                                                "runtime_crashed",
+                                                "project_not_trusted",
+                                                "timeout",
+                                                "spawn_failed",
+                                                "runtime_failed"};
 
 // Blocks the Core describes in words only, and the provider error behind each connection failure.
 const std::map<std::string, std::string> kTextBlocks = {

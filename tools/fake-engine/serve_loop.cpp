@@ -54,7 +54,8 @@ void ServeLoop::publish_record_as_scripted(const Scenario& scenario, std::functi
       }
     }
     if (scenario.exit_after_ms) {
-      const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+      const auto elapsed =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
       run_after(*scenario.exit_after_ms - static_cast<int>(elapsed.count()), [this] { stop(3); });
     }
   });

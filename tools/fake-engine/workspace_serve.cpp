@@ -62,8 +62,8 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
     const std::string instance_id = prepare_workspace_root(paths);
     // The scenario may publish a malformed token; the endpoint then expects that one.
     const std::string token = scenario.record_token.value_or(random_token());
-    LoopbackHttpServer server(
-        http_routes(std::make_shared<const MediaService>(MediaService{token, scenario.media, executable_dir() / kMediaLogFileName})));
+    LoopbackHttpServer server(http_routes(std::make_shared<const MediaService>(
+        MediaService{token, scenario.media, executable_dir() / kMediaLogFileName})));
     FakeWorkspace workspace = make_fake_workspace();
     for (auto& colleague : workspace.spaces.front().colleagues) {
       const auto scripted = scenario.rpc.histories.find(colleague.display_name);

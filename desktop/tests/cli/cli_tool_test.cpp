@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 using test::mode_of;
 using test::read_text;
 
-void write_file(const fs::path& path, const std::string& bytes, fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
+void write_file(const fs::path& path, const std::string& bytes,
+                fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   fs::permissions(path, perms);
@@ -120,11 +121,11 @@ TEST_F(CliTool, AnUnsafeOrInvalidReceiptBlocksEverything) {
   for (const auto& c : std::vector<Case>{
            {good, rw | fs::perms::group_read | fs::perms::others_read,
             "Desktop CLI receipt must be private and owned by this user"},
-           {R"({"schemaVersion":2,"managedPath":"x","bundledVersion":"1","sha256":")" + std::string(64, 'a') + "\"}", rw,
-            "Desktop CLI receipt is invalid"},
+           {R"({"schemaVersion":2,"managedPath":"x","bundledVersion":"1","sha256":")" + std::string(64, 'a') + "\"}",
+            rw, "Desktop CLI receipt is invalid"},
            {receipt_for(std::string(63, 'a')), rw, "Desktop CLI receipt is invalid"},
-           {R"({"schemaVersion":1,"managedPath":"  ","bundledVersion":"1","sha256":")" + std::string(64, 'a') + "\"}", rw,
-            "Desktop CLI receipt is invalid"},
+           {R"({"schemaVersion":1,"managedPath":"  ","bundledVersion":"1","sha256":")" + std::string(64, 'a') + "\"}",
+            rw, "Desktop CLI receipt is invalid"},
        }) {
     write_receipt(c.text, c.perms);
     EXPECT_TRUE(sync()->blocked) << c.text;
@@ -145,7 +146,8 @@ TEST_F(CliTool, AReceiptOwnedByAnotherUserBlocks) {
 TEST(CliReceipt, ParsesOnlyTheRecordItWrites) {
   const std::string digest(64, 'b');
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {R"({"schemaVersion":1,"managedPath":"/h/.tavo/bin/tavo","bundledVersion":"1.2.0","sha256":")" + digest + R"(","x":[]})",
+      {R"({"schemaVersion":1,"managedPath":"/h/.tavo/bin/tavo","bundledVersion":"1.2.0","sha256":")" + digest +
+           R"(","x":[]})",
        ""},
       {R"( [1,"/p","1.2.0",")" + digest + "\"] \n", ""},
       {R"({"schemaVersion":1,"schemaVersion":1,"managedPath":"/p","bundledVersion":"1","sha256":")" + digest + "\"}",
@@ -177,8 +179,8 @@ TEST_F(CliTool, AReceiptDigestInUpperCaseStillVouches) {
 
 TEST_F(CliTool, TheDataDirectoryMustBeARealPrivateDirectory) {
   fs::create_directories(data);
-  fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
   EXPECT_TRUE(install());
   fs::permissions(data, fs::perms::group_write, fs::perm_options::add);
   EXPECT_EQ(install().error(), "Tavo data directory must be owned by this user and not writable by other users");
@@ -220,8 +222,9 @@ TEST_F(CliTool, AStaleReceiptOfOurPathIsRecoveredAndAnyOtherLeftAlone) {
   EXPECT_EQ(*sync(), expected(true, true, true, true, false));
   EXPECT_EQ(read_text(receipt_path(data)), receipt_for(digest_of(bundled)));
 
-  const std::string other = R"({"schemaVersion":1,"managedPath":"/elsewhere/tavo","bundledVersion":"1.2.0","sha256":")" +
-                            digest_of(bundled) + "\"}";
+  const std::string other =
+      R"({"schemaVersion":1,"managedPath":"/elsewhere/tavo","bundledVersion":"1.2.0","sha256":")" + digest_of(bundled) +
+      "\"}";
   write_receipt(other);
   EXPECT_EQ(*sync(), expected(true, true, true, false, false));
   EXPECT_EQ(read_text(receipt_path(data)), other);

@@ -93,13 +93,13 @@ TEST(TerminalProbe, EndsWhatTheChildLeftRunningInItsGroup) {
   pid_t leftover = 0;
   std::ifstream(pid_file) >> leftover;
   ASSERT_GT(leftover, 0);
-  EXPECT_TRUE(test::wait_until(
-      [&] { return !test::process_still_runs(leftover); }, 2000));
+  EXPECT_TRUE(test::wait_until([&] { return !test::process_still_runs(leftover); }, 2000));
 }
 
 TEST(TerminalProbe, KeepsAtMost64KiBAndNeverSplitsACharacter) {
   // 65,535 bytes, then a two-byte character that the cut would split.
-  auto output = probe_output(shell("head -c 65535 /dev/zero | tr '\\0' a; printf '\\303\\251tail'; head -c 100000 /dev/zero"));
+  auto output =
+      probe_output(shell("head -c 65535 /dev/zero | tr '\\0' a; printf '\\303\\251tail'; head -c 100000 /dev/zero"));
   ASSERT_TRUE(output);
   EXPECT_EQ(output->size(), 65535u);
   EXPECT_TRUE(is_valid_utf8(*output));
@@ -117,8 +117,7 @@ struct LoginShell : ::testing::Test {
     env.set("SHELL", "/bin/bash");
     env.set("BASH_ENV", (temp.path() / "never.sh").native());
     write_script(temp.path() / "never.sh", "echo __TAVO_TERMINAL_PATH__/from-bash-env\n");
-    write_script(home / ".bash_profile",
-                 "echo 'Welcome!'\nexport PATH=\"" + tools.native() + ":$PATH\"\n");
+    write_script(home / ".bash_profile", "echo 'Welcome!'\nexport PATH=\"" + tools.native() + ":$PATH\"\n");
     write_script(tools / "tavo", "#!/bin/sh\necho \"tavo 1.2.0 at $PWD\" >&2\necho tavo 1.2.0\n");
   }
 };

@@ -94,12 +94,8 @@ TEST(FilesAreIdentical, ComparesContentBlockByBlock) {
     bool identical;
   };
   const std::vector<Case> cases = {
-      {"one-block", "one-block-copy", true},
-      {"longer", "last-byte-differs", false},
-      {"one-block", "longer", false},
-      {"one-block", "missing", false},
-      {"missing", "one-block", false},
-      {"short", "short", true},
+      {"one-block", "one-block-copy", true}, {"longer", "last-byte-differs", false}, {"one-block", "longer", false},
+      {"one-block", "missing", false},       {"missing", "one-block", false},        {"short", "short", true},
   };
   for (const auto& c : cases) {
     const auto result = files_are_identical(dir / c.first, dir / c.second);

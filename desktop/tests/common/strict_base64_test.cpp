@@ -11,8 +11,13 @@ namespace tavo {
 namespace {
 
 TEST(StrictBase64Test, DecodesCanonicalPaddedText) {
-  for (const auto& [text, bytes] : std::vector<std::pair<std::string, std::string>>{
-           {"", ""}, {"Zg==", "f"}, {"Zm8=", "fo"}, {"Zm9v", "foo"}, {"Zm9vYmFy", "foobar"}, {"AP8=", std::string("\0\xff", 2)}}) {
+  for (const auto& [text, bytes] :
+       std::vector<std::pair<std::string, std::string>>{{"", ""},
+                                                        {"Zg==", "f"},
+                                                        {"Zm8=", "fo"},
+                                                        {"Zm9v", "foo"},
+                                                        {"Zm9vYmFy", "foobar"},
+                                                        {"AP8=", std::string("\0\xff", 2)}}) {
     const auto decoded = decode_base64_strict(text);
     ASSERT_TRUE(decoded) << text << ": " << decoded.error();
     EXPECT_EQ(decoded.value(), bytes) << text;

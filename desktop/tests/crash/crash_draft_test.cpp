@@ -32,7 +32,9 @@ TEST(SafeCrashIdentifier, KeepsOnlyAsciiWordCharactersUpTo64) {
       {"", "Fallback"},
       {hundred, std::string(64, 'a')},
       {std::string(80, ' ') + "x", "x"},
-      {"caf\xc3\xa9" "Bar", "cafBar"},
+      {"caf\xc3\xa9"
+       "Bar",
+       "cafBar"},
   };
   for (const auto& c : cases) EXPECT_EQ(safe_crash_identifier(c.value, "Fallback"), c.expected) << c.value;
 }
@@ -86,32 +88,41 @@ TEST(PendingReportFile, ReadsOnlyBoundedRegularFilesWithEveryField) {
   };
   const std::vector<Case> cases = {
       {"16384 bytes", [&](const fs::path& p) { test::write_bytes(p, padded(16384)); }, ""},
-      {"extra key ignored, even a 7", [&](const fs::path& p) {
+      {"extra key ignored, even a 7",
+       [&](const fs::path& p) {
          auto doc = nlohmann::ordered_json::parse(valid);
          doc["reportVersion"] = 7;
          doc["extra"] = true;
          test::write_bytes(p, doc.dump());
-       }, ""},
+       },
+       ""},
       {"16385 bytes", [&](const fs::path& p) { test::write_bytes(p, padded(16385)); },
        "pending crash report is not a bounded regular file"},
-      {"link", [&](const fs::path& p) {
+      {"link",
+       [&](const fs::path& p) {
          test::write_bytes(p.parent_path() / "real.json", valid);
          fs::create_symlink(p.parent_path() / "real.json", p);
-       }, "pending crash report is not a bounded regular file"},
+       },
+       "pending crash report is not a bounded regular file"},
       {"directory", [&](const fs::path& p) { fs::create_directory(p); },
        "pending crash report is not a bounded regular file"},
-      {"no context", [&](const fs::path& p) {
+      {"no context",
+       [&](const fs::path& p) {
          auto doc = nlohmann::ordered_json::parse(valid);
          doc.erase("context");
          test::write_bytes(p, doc.dump());
-       }, "parse pending crash report: missing field `context`"},
-      {"repeated key", [&](const fs::path& p) { test::write_bytes(p, valid.substr(0, valid.size() - 1) + R"(,"kind":"x"})"); },
+       },
+       "parse pending crash report: missing field `context`"},
+      {"repeated key",
+       [&](const fs::path& p) { test::write_bytes(p, valid.substr(0, valid.size() - 1) + R"(,"kind":"x"})"); },
        "parse pending crash report: duplicate field `kind`"},
-      {"negative time", [&](const fs::path& p) {
+      {"negative time",
+       [&](const fs::path& p) {
          auto doc = nlohmann::ordered_json::parse(valid);
          doc["occurredAtMs"] = -1;
          test::write_bytes(p, doc.dump());
-       }, "parse pending crash report: invalid value -1 for field `occurredAtMs`, expected u64"},
+       },
+       "parse pending crash report: invalid value -1 for field `occurredAtMs`, expected u64"},
   };
   for (const auto& c : cases) {
     fs::remove_all(home.pending());

@@ -16,9 +16,7 @@ using Json = nlohmann::ordered_json;
 
 class CrashIntake : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    shared_ = new Shared;
-  }
+  static void SetUpTestSuite() { shared_ = new Shared; }
   static void TearDownTestSuite() {
     delete shared_;
     shared_ = nullptr;
@@ -43,10 +41,18 @@ class CrashIntake : public ::testing::Test {
 
   // The submission the front end builds from the pending draft.
   Json report() const {
-    return Json{{"reportVersion", 1}, {"consentVersion", 1}, {"appVersion", "1.2.1"}, {"engineVersion", "1.2.0"},
-                {"platform", "linux"}, {"arch", "x86_64"}, {"kind", draft.kind},
-                {"occurredAt", iso_utc_text(draft.occurred_at_ms)}, {"fingerprint", draft.fingerprint},
-                {"summary", draft.summary}, {"userDescription", "it froze"}, {"context", draft.context}};
+    return Json{{"reportVersion", 1},
+                {"consentVersion", 1},
+                {"appVersion", "1.2.1"},
+                {"engineVersion", "1.2.0"},
+                {"platform", "linux"},
+                {"arch", "x86_64"},
+                {"kind", draft.kind},
+                {"occurredAt", iso_utc_text(draft.occurred_at_ms)},
+                {"fingerprint", draft.fingerprint},
+                {"summary", draft.summary},
+                {"userDescription", "it froze"},
+                {"context", draft.context}};
   }
 
   std::string submit(const Json& sent) {

@@ -10,8 +10,18 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 DesktopCrashSubmission valid_submission() {
-  return {1, 1, "1.2.1", "1.2.0", "linux", "x86_64", "renderer_exception", "2026-01-01T00:00:00.123Z",
-          std::string(64, 'a'), "TypeError reached the Tavo renderer recovery boundary", "", {"Composer"}};
+  return {1,
+          1,
+          "1.2.1",
+          "1.2.0",
+          "linux",
+          "x86_64",
+          "renderer_exception",
+          "2026-01-01T00:00:00.123Z",
+          std::string(64, 'a'),
+          "TypeError reached the Tavo renderer recovery boundary",
+          "",
+          {"Composer"}};
 }
 
 std::string repeat(const std::string& unit, std::size_t n) {
@@ -71,7 +81,8 @@ TEST(DecodeCrashSubmission, ObjectOrArrayOfTwelve) {
   EXPECT_EQ(body,
             R"({"reportVersion":1,"consentVersion":1,"appVersion":"1.2.1","engineVersion":"1.2.0","platform":"linux",)"
             R"("arch":"x86_64","kind":"renderer_exception","occurredAt":"2026-01-01T00:00:00.123Z",)"
-            R"("fingerprint":")" + std::string(64, 'a') +
+            R"("fingerprint":")" +
+                std::string(64, 'a') +
                 R"(","summary":"TypeError reached the Tavo renderer recovery boundary","userDescription":"",)"
                 R"("context":["Composer"]})");
   Json object = Json::parse(body);
@@ -97,7 +108,10 @@ TEST(DecodeCrashSubmission, ObjectOrArrayOfTwelve) {
       {[](Json& j) { j["reportVersion"] = -1; }, "invalid value: integer `-1`, expected u8"},
       {[](Json& j) { j["summary"] = nullptr; }, "invalid type: null, expected a string"},
       {[](Json& j) { j["context"] = Json::array({1}); }, "invalid type: integer `1`, expected a string"},
-      {[](Json& j) { j = Json::array({1, 1}); }, "invalid length 2, expected struct DesktopCrashSubmission with 12 elements"},
+      {[](Json& j) {
+         j = Json::array({1, 1});
+       },
+       "invalid length 2, expected struct DesktopCrashSubmission with 12 elements"},
   };
   for (const auto& c : cases) {
     Json j = Json::parse(body);

@@ -22,13 +22,20 @@ TEST(RunMarkerPid, ReadsOnlyProcessIdsAboveOne) {
     std::optional<int> pid;
   };
   const std::vector<Case> cases = {
-      {"desktop-run-42.active", 42},       {"desktop-run-+42.active", 42},
-      {"desktop-run-00042.active", 42},    {"desktop-run-2147483647.active", 2147483647},
-      {"desktop-run-.active", {}},         {"desktop-run-+.active", {}},
-      {"desktop-run--42.active", {}},      {"desktop-run-0.active", {}},
-      {"desktop-run-1.active", {}},        {"desktop-run-2147483648.active", {}},
-      {"desktop-run-99999999999.active", {}}, {"desktop-run-4 2.active", {}},
-      {"desktop-run-42.active.tmp", {}},   {"pending-crash-report.json", {}},
+      {"desktop-run-42.active", 42},
+      {"desktop-run-+42.active", 42},
+      {"desktop-run-00042.active", 42},
+      {"desktop-run-2147483647.active", 2147483647},
+      {"desktop-run-.active", {}},
+      {"desktop-run-+.active", {}},
+      {"desktop-run--42.active", {}},
+      {"desktop-run-0.active", {}},
+      {"desktop-run-1.active", {}},
+      {"desktop-run-2147483648.active", {}},
+      {"desktop-run-99999999999.active", {}},
+      {"desktop-run-4 2.active", {}},
+      {"desktop-run-42.active.tmp", {}},
+      {"pending-crash-report.json", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(run_marker_pid(c.name), c.pid) << c.name;
 }
@@ -51,8 +58,8 @@ TEST(CrashTracking, ReportsOneUncleanExitForDeadRunsAndLeavesLiveOnes) {
   const pid_t first = test::dead_pid(), second = test::dead_pid();
   test::write_bytes(home.marker_of(first), "1\n");
   test::write_bytes(home.marker_of(second), std::string(255, '1') + "\n");  // exactly 256 bytes
-  test::write_bytes(home.marker_of(::getppid()), "1\n");                      // a live process
-  test::write_bytes(home.crash_dir() / "desktop-run-0.active", "1\n");       // no marker at all
+  test::write_bytes(home.marker_of(::getppid()), "1\n");                    // a live process
+  test::write_bytes(home.crash_dir() / "desktop-run-0.active", "1\n");      // no marker at all
   ASSERT_TRUE(initialize_crash_tracking(home.app).ok());
 
   EXPECT_FALSE(fs::exists(home.marker_of(first)));
@@ -108,7 +115,7 @@ TEST(CrashTracking, AnUpdateRestartExplainsOnlyMarkersOlderThanItself) {
   CrashHome home;
   const pid_t replaced = test::dead_pid(), later = test::dead_pid();
   test::write_bytes(home.marker_of(replaced), "1\n");
-  const struct utimbuf old_times {1000, 1000};
+  const struct utimbuf old_times { 1000, 1000 };
   ::utime(home.marker_of(replaced).c_str(), &old_times);
   ASSERT_TRUE(write_update_restart_marker_at(home.restart_marker()).ok());
   ASSERT_TRUE(initialize_crash_tracking(home.app).ok());
@@ -119,7 +126,7 @@ TEST(CrashTracking, AnUpdateRestartExplainsOnlyMarkersOlderThanItself) {
   // A run that crashed after the update restart is reported although the
   // marker was never taken.
   test::write_bytes(home.marker_of(later), "1\n");
-  const struct utimbuf future {time(nullptr) + 100, time(nullptr) + 100};
+  const struct utimbuf future { time(nullptr) + 100, time(nullptr) + 100 };
   ::utime(home.marker_of(later).c_str(), &future);
   ::unlink(home.marker_of(::getpid()).c_str());
   ASSERT_TRUE(initialize_crash_tracking(home.app).ok());

@@ -15,7 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::CrashHome;
 
-std::string text_of(const CommandOutcome& outcome) { return outcome ? outcome->dump() : "rejected: " + outcome.error(); }
+std::string text_of(const CommandOutcome& outcome) {
+  return outcome ? outcome->dump() : "rejected: " + outcome.error();
+}
 
 TEST(UpdateRestartMarker, OnlyTheExactBytesArePending) {
   CrashHome home;
@@ -55,7 +57,8 @@ TEST(UpdateRestartMarker, TakingIt) {
   EXPECT_EQ(text_of(take_update_restart_marker_command(context, nullptr)), "true");
   EXPECT_EQ(text_of(take_update_restart_marker_command(context, nullptr)), "false");
   test::write_bytes(home.restart_marker(), "other");
-  EXPECT_EQ(text_of(take_update_restart_marker_command(context, nullptr)), "rejected: update restart marker is invalid");
+  EXPECT_EQ(text_of(take_update_restart_marker_command(context, nullptr)),
+            "rejected: update restart marker is invalid");
   EXPECT_TRUE(fs::exists(home.restart_marker()));
 }
 
@@ -84,7 +87,8 @@ TEST(RestartAfterUpdate, FailuresLeaveNoMarkerAndDoNotRestart) {
 
   // This run's marker cannot be retired: the new marker is rolled back.
   fs::create_directories(home.marker_of(::getpid()));
-  EXPECT_EQ(text_of(restart_after_update_command(context, nullptr)), "rejected: crash run marker is not a regular file");
+  EXPECT_EQ(text_of(restart_after_update_command(context, nullptr)),
+            "rejected: crash run marker is not a regular file");
   EXPECT_FALSE(fs::exists(home.restart_marker()));
   fs::remove(home.marker_of(::getpid()));
 

@@ -90,7 +90,8 @@ std::vector<GateCase> gate_cases() {
        [](const CandidateLayout& l, Env& e, std::vector<std::string>&) { e["HOME"] = l.root().string() + "/"; },
        own_home},
       {"OutsideTheTemporaryDirectory",
-       [](const CandidateLayout& l, Env& e, std::vector<std::string>&) { e["TMPDIR"] = l.fixture().string(); }, own_home},
+       [](const CandidateLayout& l, Env& e, std::vector<std::string>&) { e["TMPDIR"] = l.fixture().string(); },
+       own_home},
       {"NoLegacySource",
        [](const CandidateLayout&, Env& e, std::vector<std::string>& unset) {
          e.erase("TAVO_DESKTOP_LEGACY_SOURCE_HOME");

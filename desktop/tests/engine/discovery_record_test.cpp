@@ -12,8 +12,8 @@ namespace {
 struct RecordCase {
   std::string name;
   std::string text;
-  uint32_t pid;          // when accepted
-  std::string message;   // exact message, or the prefix when `prefix_only`
+  uint32_t pid;         // when accepted
+  std::string message;  // exact message, or the prefix when `prefix_only`
   bool prefix_only = false;
 };
 

@@ -12,12 +12,8 @@ TEST(EngineConnectionTest, KeepsOnlyValidPairsAndIsNeverCleared) {
   ASSERT_TRUE(remembered_connection().has_value());
 
   const std::vector<std::pair<uint16_t, std::string>> ignored = {
-      {0, std::string(64, 'c')},
-      {40002, std::string(64, 'C')},
-      {40002, std::string(63, 'c')},
-      {40002, std::string(65, 'c')},
-      {40002, std::string(63, 'c') + "g"},
-      {40002, ""},
+      {0, std::string(64, 'c')},     {40002, std::string(64, 'C')},       {40002, std::string(63, 'c')},
+      {40002, std::string(65, 'c')}, {40002, std::string(63, 'c') + "g"}, {40002, ""},
   };
   for (const auto& [port, token] : ignored) {
     remember(port, token);

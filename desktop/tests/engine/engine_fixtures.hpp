@@ -49,8 +49,13 @@ inline nlohmann::json identity_json(const std::string& instance = instance_a) {
 }
 
 inline nlohmann::json record_json(uint32_t pid, uint16_t port = 41234) {
-  return {{"schemaVersion", 2}, {"capability", "workspace.v1"}, {"executionMode", "workspace"},
-          {"token", valid_token}, {"port", port}, {"instanceId", instance_b}, {"pid", pid}};
+  return {{"schemaVersion", 2},
+          {"capability", "workspace.v1"},
+          {"executionMode", "workspace"},
+          {"token", valid_token},
+          {"port", port},
+          {"instanceId", instance_b},
+          {"pid", pid}};
 }
 
 inline fs::path runtime_dir(const fs::path& root) { return root / "home" / ".tavo" / "workspace-runtime"; }
@@ -58,7 +63,8 @@ inline fs::path record_path(const fs::path& root) { return runtime_dir(root) / "
 
 // The private directories and identity file an engine would create.
 inline void make_workspace_root(const fs::path& root, const std::string& identity = identity_json().dump()) {
-  for (const auto& dir : {root, root / ".tavo", root / "home", root / "home" / ".tavo", runtime_dir(root)}) make_dir(dir);
+  for (const auto& dir : {root, root / ".tavo", root / "home", root / "home" / ".tavo", runtime_dir(root)})
+    make_dir(dir);
   write_file(root / ".tavo" / "workspace-root-v1.json", identity);
 }
 

@@ -71,8 +71,8 @@ TEST_F(EngineSearchPlaces, CandidatesAreEachPlaceOnceInOrder) {
   p.path_entries.push_back(at("app"));
   p.path_entries.push_back(at("path-a"));
   EXPECT_EQ(engine_candidates(p),
-            (std::vector<fs::path>{at("app/tavo"), at("home/.tavo/bin/tavo"), at("empty/tavo"), at("dir-named-tavo/tavo"),
-                                   at("path-a/tavo"), at("path-b/tavo")}));
+            (std::vector<fs::path>{at("app/tavo"), at("home/.tavo/bin/tavo"), at("empty/tavo"),
+                                   at("dir-named-tavo/tavo"), at("path-a/tavo"), at("path-b/tavo")}));
   EXPECT_EQ(engine_candidates({}), std::vector<fs::path>{});
 }
 

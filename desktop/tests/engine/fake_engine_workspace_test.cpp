@@ -110,8 +110,9 @@ TEST_F(FakeEngineWorkspace, ServesTheDirectoryAndTheViews) {
   EXPECT_EQ(snapshot["conversation"]["history"].size(), 2u);
   EXPECT_NE(snapshot["conversation"]["sessionId"], conversation["sessionId"]);
 
-  const json settings = result(*client, "workspace.settings.select",
-                               {{"workspaceId", directory["workspaces"][1]["workspaceId"]}, {"expectedRevision", directory["revision"]}});
+  const json settings =
+      result(*client, "workspace.settings.select",
+             {{"workspaceId", directory["workspaces"][1]["workspaceId"]}, {"expectedRevision", directory["revision"]}});
   EXPECT_EQ(names_of(settings["agents"]), (std::vector<std::string>{"Tavo", "Ada"}));
   EXPECT_EQ(result(*client, "workspace.list")["activeWorkspaceId"], studio["workspaceId"]);
 }
@@ -134,14 +135,29 @@ TEST_F(FakeEngineWorkspace, RefusesRequestsThatNoLongerFit) {
     std::string catalogue_code;
   };
   const std::vector<Case> cases = {
-      {"workspace.select", {{"workspaceId", id}, {"expectedRevision", revision.get<int>() + 1}}, -32000, "workspace_directory_changed"},
-      {"workspace.select", {{"workspaceId", other_id}, {"expectedRevision", revision}}, -32000, "workspace_unavailable"},
+      {"workspace.select",
+       {{"workspaceId", id}, {"expectedRevision", revision.get<int>() + 1}},
+       -32000,
+       "workspace_directory_changed"},
+      {"workspace.select",
+       {{"workspaceId", other_id}, {"expectedRevision", revision}},
+       -32000,
+       "workspace_unavailable"},
       {"workspace.select", {{"workspaceId", id}}, -32602, "parameters_invalid"},
-      {"workspace.agent.select", {{"workspaceId", id}, {"expectedGeneration", "stale"}, {"agentId", agent}}, -32000, "workspace_generation_changed"},
-      {"workspace.agent.select", {{"workspaceId", id}, {"expectedGeneration", generation}, {"agentId", other_agent}}, -32000, "agent_unavailable"},
+      {"workspace.agent.select",
+       {{"workspaceId", id}, {"expectedGeneration", "stale"}, {"agentId", agent}},
+       -32000,
+       "workspace_generation_changed"},
+      {"workspace.agent.select",
+       {{"workspaceId", id}, {"expectedGeneration", generation}, {"agentId", other_agent}},
+       -32000,
+       "agent_unavailable"},
       {"workspace.snapshot", {{"workspaceId", id}, {"agentId", 7}}, -32602, "parameters_invalid"},
       {"workspace.create", {{"label", "   "}, {"expectedRevision", revision}}, -32000, "workspace_create_invalid"},
-      {"workspace.create", {{"label", "Lab"}, {"expectedRevision", revision.get<int>() - 1}}, -32000, "workspace_directory_changed"},
+      {"workspace.create",
+       {{"label", "Lab"}, {"expectedRevision", revision.get<int>() - 1}},
+       -32000,
+       "workspace_directory_changed"},
   };
   for (const auto& c : cases) {
     const json answer = call(*client, c.method, c.params);
@@ -160,12 +176,16 @@ TEST_F(FakeEngineWorkspace, AnnouncesChangesToEverySocketAfterTheAnswer) {
   const json research = directory["workspaces"][1]["workspaceId"];
 
   const int id = ++serial_;
-  ASSERT_TRUE(client->send_json({{"jsonrpc", "2.0"}, {"id", id}, {"method", "workspace.select"},
-                                 {"params", {{"workspaceId", research}, {"expectedRevision", directory["revision"]}}}}));
+  ASSERT_TRUE(
+      client->send_json({{"jsonrpc", "2.0"},
+                         {"id", id},
+                         {"method", "workspace.select"},
+                         {"params", {{"workspaceId", research}, {"expectedRevision", directory["revision"]}}}}));
   const auto answer = client->next();
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->value("id", json()), id) << *answer;
-  const json expected_notice = {{"jsonrpc", "2.0"}, {"method", "workspace.changed"}, {"params", {{"workspaceId", research}}}};
+  const json expected_notice = {
+      {"jsonrpc", "2.0"}, {"method", "workspace.changed"}, {"params", {{"workspaceId", research}}}};
   EXPECT_EQ(client->next(), expected_notice);
   EXPECT_EQ(listener->next(), expected_notice);
   EXPECT_FALSE(stranger->next(300)) << "a socket without a handshake hears nothing";
@@ -177,16 +197,23 @@ TEST_F(FakeEngineWorkspace, AnnouncesChangesToEverySocketAfterTheAnswer) {
 
   const json view = (*answer)["result"];
   const json ada = view["agents"][1]["agentId"];
-  const json selected = result(*client, "workspace.agent.select",
-                               {{"workspaceId", research}, {"expectedGeneration", view["resourceGeneration"]}, {"agentId", ada}});
+  const json selected =
+      result(*client, "workspace.agent.select",
+             {{"workspaceId", research}, {"expectedGeneration", view["resourceGeneration"]}, {"agentId", ada}});
   EXPECT_EQ(selected["selectedAgentId"], ada);
-  EXPECT_EQ(listener->next(), json({{"jsonrpc", "2.0"}, {"method", "workspace.changed"}, {"params", {{"workspaceId", research}, {"agentId", ada}}}}));
-  const json reselected = result(*client, "workspace.select", {{"workspaceId", research}, {"expectedRevision", directory["revision"]}});
+  EXPECT_EQ(listener->next(), json({{"jsonrpc", "2.0"},
+                                    {"method", "workspace.changed"},
+                                    {"params", {{"workspaceId", research}, {"agentId", ada}}}}));
+  const json reselected =
+      result(*client, "workspace.select", {{"workspaceId", research}, {"expectedRevision", directory["revision"]}});
   EXPECT_EQ(reselected["selectedAgentId"], ada);
 
-  const json created = result(*client, "workspace.create", {{"label", "  Lab  "}, {"expectedRevision", directory["revision"]}});
+  const json created =
+      result(*client, "workspace.create", {{"label", "  Lab  "}, {"expectedRevision", directory["revision"]}});
   ASSERT_TRUE(matches(created["workspaceId"], kWorkspaceId)) << created;
-  EXPECT_EQ(listener->next(), json({{"jsonrpc", "2.0"}, {"method", "workspace.changed"}, {"params", {{"workspaceId", created["workspaceId"]}}}}));
+  EXPECT_EQ(listener->next(), json({{"jsonrpc", "2.0"},
+                                    {"method", "workspace.changed"},
+                                    {"params", {{"workspaceId", created["workspaceId"]}}}}));
   const json after = result(*client, "workspace.list");
   EXPECT_EQ(after["revision"], directory["revision"].get<int>() + 1);
   ASSERT_EQ(after["workspaces"].size(), 3u);

@@ -146,11 +146,16 @@ TEST_F(LegacyServe, StartsTheEngineWithItsLogAndReadsItBack) {
 }
 
 TEST_F(LegacyServe, EnvironmentIsTheDesktopsWithTheEngineMarks) {
-  const char* desktop[] = {"HOME=/h", "TAVO_CODE_RUNTIME_PATH=/r", "TAVO_DESKTOP_SIDECAR=0", "TAVO_VORLIX_PATH=/own",
-                           "TAVO_CODE_RUNTIME_PATHS=kept", "EMPTY=", nullptr};
+  const char* desktop[] = {"HOME=/h",
+                           "TAVO_CODE_RUNTIME_PATH=/r",
+                           "TAVO_DESKTOP_SIDECAR=0",
+                           "TAVO_VORLIX_PATH=/own",
+                           "TAVO_CODE_RUNTIME_PATHS=kept",
+                           "EMPTY=",
+                           nullptr};
   EXPECT_EQ(serve_environment(desktop, std::nullopt),
-            (std::vector<std::string>{"HOME=/h", "TAVO_VORLIX_PATH=/own", "TAVO_CODE_RUNTIME_PATHS=kept", "EMPTY=",
-                                      "TAVO_DESKTOP_SIDECAR=1"}));
+            (std::vector<std::string>{"HOME=/h", "TAVO_VORLIX_PATH=/own", "TAVO_CODE_RUNTIME_PATHS=kept",
+                                      "EMPTY=", "TAVO_DESKTOP_SIDECAR=1"}));
   EXPECT_EQ(serve_environment(desktop, fs::path("/app/vorlix")),
             (std::vector<std::string>{"HOME=/h", "TAVO_CODE_RUNTIME_PATHS=kept", "EMPTY=", "TAVO_DESKTOP_SIDECAR=1",
                                       "TAVO_VORLIX_PATH=/app/vorlix"}));
@@ -201,8 +206,8 @@ TEST_F(LegacyServe, AnUnrelatedProcessIsNeverSignalled) {
   ASSERT_TRUE(sleeper.started());
   write_record_of(sleeper.pid());
   const std::string target = process_executable(static_cast<uint32_t>(sleeper.pid())).value().string();
-  const std::string refusal = "refusing to stop pid " + std::to_string(sleeper.pid()) + ": " + target +
-                              " is not a Desktop-managed Tavo engine";
+  const std::string refusal =
+      "refusing to stop pid " + std::to_string(sleeper.pid()) + ": " + target + " is not a Desktop-managed Tavo engine";
 
   EXPECT_EQ(terminate_legacy_serve(static_cast<uint32_t>(sleeper.pid())).error(), refusal);
   const auto started = start();
@@ -281,11 +286,16 @@ TEST_F(LegacyServe, ARecordThatIsNotAPlainFileBlocksTheStart) {
   test::make_dir(data());
   test::write_file(path() / "elsewhere.json", json({{"pid", 4242}}).dump());
   fs::create_symlink(path() / "elsewhere.json", record());
-  const std::string advice = ". Stop the identified process or remove ~/.tavo/serve.json after confirming it is stale, then retry.";
-  EXPECT_EQ(start().error(), "Tavo Desktop could not safely recover the previous engine: serve discovery must be a regular file" + advice);
+  const std::string advice =
+      ". Stop the identified process or remove ~/.tavo/serve.json after confirming it is stale, then retry.";
+  EXPECT_EQ(
+      start().error(),
+      "Tavo Desktop could not safely recover the previous engine: serve discovery must be a regular file" + advice);
   fs::remove(record());
   fs::create_directory(record());
-  EXPECT_EQ(start().error(), "Tavo Desktop could not safely recover the previous engine: serve discovery must be a regular file" + advice);
+  EXPECT_EQ(
+      start().error(),
+      "Tavo Desktop could not safely recover the previous engine: serve discovery must be a regular file" + advice);
   EXPECT_TRUE(runs().empty());
 }
 
@@ -320,8 +330,9 @@ TEST_F(LegacyServe, CommandsAnswerFromThePoolWhileTheCallerWaits) {
   auto call = [&](const std::string& name, const Json& args) {
     std::promise<CommandOutcome> answer;
     auto future = answer.get_future();
-    EXPECT_TRUE(shell::dispatch_command(CommandCall{name, args, CommandContext{nullptr, nullptr, runtime.get()},
-                                             [&](CommandOutcome outcome) { answer.set_value(std::move(outcome)); }}));
+    EXPECT_TRUE(
+        shell::dispatch_command(CommandCall{name, args, CommandContext{nullptr, nullptr, runtime.get()},
+                                            [&](CommandOutcome outcome) { answer.set_value(std::move(outcome)); }}));
     return future.get();
   };
   const auto pid = call("start_serve", Json::object());

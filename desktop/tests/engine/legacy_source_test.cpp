@@ -57,7 +57,8 @@ TEST_F(LegacySourceTest, IsolatedCandidateAcceptsAPrivateTemporaryFixture) {
 }
 
 TEST_F(LegacySourceTest, MarkerWithExtraKeysPasses) {
-  const fs::path fixture = make_fixture(dir(), R"({"kind":"synthetic-source","note":[1,2],"schemaVersion":1,"x":null})");
+  const fs::path fixture =
+      make_fixture(dir(), R"({"kind":"synthetic-source","note":[1,2],"schemaVersion":1,"x":null})");
   EXPECT_TRUE(legacy_source_home(account_home, true, fixture).ok());
 }
 
@@ -96,8 +97,7 @@ std::vector<SourceCase> refused_sources() {
          return d / "fixture";
        },
        "inspect serve discovery: No such file or directory"},
-      {"OpenMarkerDirectory",
-       [](const fs::path& d) { return make_fixture(d, good_marker, 0755); },
+      {"OpenMarkerDirectory", [](const fs::path& d) { return make_fixture(d, good_marker, 0755); },
        "Tavo data directory must be owned by this user with mode 0700"},
       {"MarkerNotJson", with_marker("schemaVersion=1"), "Invalid candidate legacy source fixture marker"},
       {"MarkerVersionWithFraction", with_marker(R"({"schemaVersion":1.0,"kind":"synthetic-source"})"), marker_required},

@@ -30,14 +30,29 @@ struct ReaderCase {
 
 std::vector<ReaderCase> reader_cases() {
   return {
-      {"PlainDocument", [](const fs::path& d) { write_file(d / "doc.json", "{\"pid\":2}"); return d / "doc.json"; },
+      {"PlainDocument",
+       [](const fs::path& d) {
+         write_file(d / "doc.json", "{\"pid\":2}");
+         return d / "doc.json";
+       },
        "{\"pid\":2}", false},
-      {"EmptyDocument", [](const fs::path& d) { write_file(d / "doc.json", ""); return d / "doc.json"; }, "", false},
+      {"EmptyDocument",
+       [](const fs::path& d) {
+         write_file(d / "doc.json", "");
+         return d / "doc.json";
+       },
+       "", false},
       {"ExactlyTheBound",
-       [](const fs::path& d) { write_file(d / "doc.json", std::string(65536, 'x')); return d / "doc.json"; },
+       [](const fs::path& d) {
+         write_file(d / "doc.json", std::string(65536, 'x'));
+         return d / "doc.json";
+       },
        std::string(65536, 'x'), false},
       {"OneByteOverTheBound",
-       [](const fs::path& d) { write_file(d / "doc.json", std::string(65537, 'x')); return d / "doc.json"; },
+       [](const fs::path& d) {
+         write_file(d / "doc.json", std::string(65537, 'x'));
+         return d / "doc.json";
+       },
        "serve discovery is too large"},
       {"Missing", [](const fs::path& d) { return d / "doc.json"; },
        "inspect serve discovery: No such file or directory"},
@@ -48,9 +63,17 @@ std::vector<ReaderCase> reader_cases() {
          return d / "doc.json";
        },
        "serve discovery must be a regular file"},
-      {"Directory", [](const fs::path& d) { make_dir(d / "doc.json"); return d / "doc.json"; },
+      {"Directory",
+       [](const fs::path& d) {
+         make_dir(d / "doc.json");
+         return d / "doc.json";
+       },
        "serve discovery must be a regular file"},
-      {"Fifo", [](const fs::path& d) { ::mkfifo((d / "doc.json").c_str(), 0600); return d / "doc.json"; },
+      {"Fifo",
+       [](const fs::path& d) {
+         ::mkfifo((d / "doc.json").c_str(), 0600);
+         return d / "doc.json";
+       },
        "serve discovery must be a regular file"},
       {"ExtraHardLink",
        [](const fs::path& d) {
@@ -59,9 +82,17 @@ std::vector<ReaderCase> reader_cases() {
          return d / "doc.json";
        },
        "serve discovery must be an owner-only, single-link file"},
-      {"GroupReadable", [](const fs::path& d) { write_file(d / "doc.json", "{}", 0640); return d / "doc.json"; },
+      {"GroupReadable",
+       [](const fs::path& d) {
+         write_file(d / "doc.json", "{}", 0640);
+         return d / "doc.json";
+       },
        "serve discovery must be an owner-only, single-link file"},
-      {"OthersReadable", [](const fs::path& d) { write_file(d / "doc.json", "{}", 0604); return d / "doc.json"; },
+      {"OthersReadable",
+       [](const fs::path& d) {
+         write_file(d / "doc.json", "{}", 0604);
+         return d / "doc.json";
+       },
        "serve discovery must be an owner-only, single-link file"},
       {"OwnedByAnotherUser",
        [](const fs::path& d) {
@@ -71,7 +102,10 @@ std::vector<ReaderCase> reader_cases() {
        },
        "serve discovery must be an owner-only, single-link file"},
       {"InvalidUtf8",
-       [](const fs::path& d) { write_file(d / "doc.json", "{\"a\":\"\xC3\x28\"}"); return d / "doc.json"; },
+       [](const fs::path& d) {
+         write_file(d / "doc.json", "{\"a\":\"\xC3\x28\"}");
+         return d / "doc.json";
+       },
        "read serve discovery: stream did not contain valid UTF-8"},
       {"GroupOpenDirectory",
        [](const fs::path& d) {
@@ -88,7 +122,10 @@ std::vector<ReaderCase> reader_cases() {
        },
        "Tavo data directory must be owned by this user with mode 0700"},
       {"MissingDocumentInUnsafeDirectory",
-       [](const fs::path& d) { make_dir(d / "sub", 0755); return d / "sub" / "doc.json"; },
+       [](const fs::path& d) {
+         make_dir(d / "sub", 0755);
+         return d / "sub" / "doc.json";
+       },
        "inspect serve discovery: No such file or directory"},
       {"DirectoryIsALink",
        [](const fs::path& d) {
@@ -145,15 +182,43 @@ struct DirectoryCase {
 
 std::vector<DirectoryCase> directory_cases() {
   return {
-      {"PrivateDirectory", [](const fs::path& d) { make_dir(d / "w"); return (d / "w").string(); }, ""},
-      {"TrailingSeparator", [](const fs::path& d) { make_dir(d / "w"); return (d / "w").string() + "/"; }, ""},
-      {"DoubledSeparator", [](const fs::path& d) { make_dir(d / "w"); return d.string() + "//w"; }, ""},
-      {"DotComponent", [](const fs::path& d) { make_dir(d / "w"); return d.string() + "/./w"; }, ""},
+      {"PrivateDirectory",
+       [](const fs::path& d) {
+         make_dir(d / "w");
+         return (d / "w").string();
+       },
+       ""},
+      {"TrailingSeparator",
+       [](const fs::path& d) {
+         make_dir(d / "w");
+         return (d / "w").string() + "/";
+       },
+       ""},
+      {"DoubledSeparator",
+       [](const fs::path& d) {
+         make_dir(d / "w");
+         return d.string() + "//w";
+       },
+       ""},
+      {"DotComponent",
+       [](const fs::path& d) {
+         make_dir(d / "w");
+         return d.string() + "/./w";
+       },
+       ""},
       {"ParentComponent",
-       [](const fs::path& d) { make_dir(d / "w"); make_dir(d / "x"); return d.string() + "/x/../w"; },
+       [](const fs::path& d) {
+         make_dir(d / "w");
+         make_dir(d / "x");
+         return d.string() + "/x/../w";
+       },
        "Workspace Dev requires canonical non-symlink directories"},
       {"LinkToDirectory",
-       [](const fs::path& d) { make_dir(d / "w"); fs::create_directory_symlink(d / "w", d / "l"); return (d / "l").string(); },
+       [](const fs::path& d) {
+         make_dir(d / "w");
+         fs::create_directory_symlink(d / "w", d / "l");
+         return (d / "l").string();
+       },
        "Workspace Dev requires canonical non-symlink directories"},
       {"LinkHigherUp",
        [](const fs::path& d) {
@@ -162,13 +227,26 @@ std::vector<DirectoryCase> directory_cases() {
          return (d / "l" / "inner").string();
        },
        "Workspace Dev requires canonical non-symlink directories"},
-      {"RegularFile", [](const fs::path& d) { write_file(d / "f", ""); return (d / "f").string(); },
+      {"RegularFile",
+       [](const fs::path& d) {
+         write_file(d / "f", "");
+         return (d / "f").string();
+       },
        "Workspace Dev requires canonical non-symlink directories"},
       {"Missing", [](const fs::path& d) { return (d / "none").string(); }, "Workspace Dev directory unavailable"},
       {"Empty", [](const fs::path&) { return std::string(); }, "Workspace Dev directory unavailable"},
-      {"GroupReadable", [](const fs::path& d) { make_dir(d / "w", 0750); return (d / "w").string(); },
+      {"GroupReadable",
+       [](const fs::path& d) {
+         make_dir(d / "w", 0750);
+         return (d / "w").string();
+       },
        "Workspace Dev directories must be owned by this user with mode 0700"},
-      {"OwnerBitsAreNotTested", [](const fs::path& d) { make_dir(d / "w", 0500); return (d / "w").string(); }, ""},
+      {"OwnerBitsAreNotTested",
+       [](const fs::path& d) {
+         make_dir(d / "w", 0500);
+         return (d / "w").string();
+       },
+       ""},
       {"OwnedByAnotherUser",
        [](const fs::path& d) {
          make_dir(d / "w");

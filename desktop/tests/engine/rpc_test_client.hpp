@@ -29,7 +29,8 @@ struct WebSocketFrame {
 
   // The status code of a close frame, 0 when it carries none.
   int close_code() const {
-    return payload.size() >= 2 ? (static_cast<std::uint8_t>(payload[0]) << 8) | static_cast<std::uint8_t>(payload[1]) : 0;
+    return payload.size() >= 2 ? (static_cast<std::uint8_t>(payload[0]) << 8) | static_cast<std::uint8_t>(payload[1])
+                               : 0;
   }
 };
 
@@ -72,7 +73,8 @@ class RpcTestClient {
     const auto at = lower(head).find(accept_name);
     if (at == std::string::npos) return "no accept header: " + head;
     const auto value_at = at + accept_name.size();
-    if (head.substr(value_at, head.find("\r\n", value_at) - value_at) != expected_accept(key)) return "wrong accept: " + head;
+    if (head.substr(value_at, head.find("\r\n", value_at) - value_at) != expected_accept(key))
+      return "wrong accept: " + head;
     return "";
   }
 

@@ -44,9 +44,9 @@ TEST_F(WorkspaceRootTest, AnswersTheRecordsConnection) {
   // The record's instance, not the identity file's.
   EXPECT_EQ(connection->instance_id, test::instance_b);
   EXPECT_EQ(connection->root, root().string());
-  EXPECT_EQ(to_json(*connection).dump(),
-            R"({"port":41234,"token":")" + test::valid_token + R"(","instanceId":")" + test::instance_b +
-                R"(","root":")" + root().string() + R"(","syntheticOnly":false,"executionMode":"workspace"})");
+  EXPECT_EQ(to_json(*connection).dump(), R"({"port":41234,"token":")" + test::valid_token + R"(","instanceId":")" +
+                                             test::instance_b + R"(","root":")" + root().string() +
+                                             R"(","syntheticOnly":false,"executionMode":"workspace"})");
 }
 
 TEST_F(WorkspaceRootTest, RootThatIsNotUtf8IsAnsweredWithReplacementCharacters) {
@@ -85,8 +85,13 @@ std::vector<RootCase> root_cases() {
       {"IdentityWithFourthKey", [](const fs::path&, json& i, json&) { i["extra"] = 1; }, not_formal},
       {"IdentityVersionWithFraction", [](const fs::path&, json& i, json&) { i["schemaVersion"] = 1.0; }, not_formal},
       {"IdentityKindInOtherCase", [](const fs::path&, json& i, json&) { i["kind"] = "Tavo-Workspace"; }, not_formal},
-      {"IdentityShortInstance", [](const fs::path&, json& i, json&) { i["instanceId"] = std::string(35, 'a'); }, not_formal},
-      {"IdentityNotAnObject", [](const fs::path&, json& i, json&) { i = json::array({1, "tavo-workspace", "x"}); }, not_formal},
+      {"IdentityShortInstance", [](const fs::path&, json& i, json&) { i["instanceId"] = std::string(35, 'a'); },
+       not_formal},
+      {"IdentityNotAnObject",
+       [](const fs::path&, json& i, json&) {
+         i = json::array({1, "tavo-workspace", "x"});
+       },
+       not_formal},
       {"IdentityNotJson", [](const fs::path&, json& i, json&) { i = nullptr; }, "Invalid Workspace root identity"},
       {"RecordPortZero", [](const fs::path&, json&, json& r) { r["port"] = 0; }, port},
       {"RecordPortPastRange", [](const fs::path&, json&, json& r) { r["port"] = 65536; }, port},
@@ -144,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WorkspaceRootCaseTest, ::testing::ValuesIn(roo
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(WorkspaceRootTest, RepeatedIdentityKeysKeepTheLastValue) {
-  test::make_workspace_root(root(), R"({"schemaVersion":1,"kind":"other","kind":"tavo-workspace","instanceId":")" +
-                                        test::instance_a + "\"}");
+  test::make_workspace_root(
+      root(), R"({"schemaVersion":1,"kind":"other","kind":"tavo-workspace","instanceId":")" + test::instance_a + "\"}");
   test::write_record(root(), test::record_json(engine_pid()).dump());
   EXPECT_TRUE(connection_at(root()).ok());
 }

@@ -10,14 +10,14 @@
 
 #include <thread>
 
+#include "commands/app_state.hpp"
 #include "common/home.hpp"
+#include "engine/engine_connection.hpp"
 #include "engine/engine_process.hpp"
 #include "engine/language_registry.hpp"
 #include "engine/sidecar_path.hpp"
 #include "engine/workspace_commands.hpp"
 #include "engine_fixtures.hpp"
-#include "engine/engine_connection.hpp"
-#include "commands/app_state.hpp"
 #include "support/fake_engine_dir.hpp"
 #include "support/read_files.hpp"
 #include "support/scoped_env.hpp"
@@ -358,7 +358,8 @@ TEST_F(WorkspaceStartTest, IsolatedCandidateHandsTheEngineItsFixtureSource) {
   const fs::path fixture = temp / "fixture";
   test::make_dir(fixture / ".tavo");
   test::make_dir(fixture);
-  test::write_file(fixture / ".tavo" / "local-inheritance-fixture-v1.json", R"({"schemaVersion":1,"kind":"synthetic-source"})");
+  test::write_file(fixture / ".tavo" / "local-inheritance-fixture-v1.json",
+                   R"({"schemaVersion":1,"kind":"synthetic-source"})");
   env_.set("TMPDIR", temp.string());
   env_.set("TAVO_DESKTOP_LEGACY_SOURCE_HOME", fixture.string());
   auto connection = connect();

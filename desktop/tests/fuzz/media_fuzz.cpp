@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/strict_base64.hpp"
 #include "media/image_header.hpp"
 #include "media/media_request.hpp"
-#include "common/strict_base64.hpp"
 
 namespace {
 
@@ -29,9 +29,11 @@ void fuzz_request(std::string_view data) {
 
 void fuzz_image(std::string_view data) {
   const auto format = tavo::media::sniff_image_format(data);
-  for (auto candidate : {tavo::media::ImageFormat::Png, tavo::media::ImageFormat::Jpeg, tavo::media::ImageFormat::Gif, tavo::media::ImageFormat::WebP}) {
+  for (auto candidate : {tavo::media::ImageFormat::Png, tavo::media::ImageFormat::Jpeg, tavo::media::ImageFormat::Gif,
+                         tavo::media::ImageFormat::WebP}) {
     const auto size = tavo::media::read_image_size(candidate, data);
-    if (size && (format != candidate || size->width > tavo::media::kMaxImageSide || size->height > tavo::media::kMaxImageSide)) {
+    if (size && (format != candidate || size->width > tavo::media::kMaxImageSide ||
+                 size->height > tavo::media::kMaxImageSide)) {
       std::abort();
     }
   }
@@ -49,9 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0) return 0;
   const std::string_view data(reinterpret_cast<const char*>(bytes) + 1, size - 1);
   switch (bytes[0] % 3) {
-    case 0: fuzz_request(data); break;
-    case 1: fuzz_image(data); break;
-    default: fuzz_base64(data); break;
+    case 0:
+      fuzz_request(data);
+      break;
+    case 1:
+      fuzz_image(data);
+      break;
+    default:
+      fuzz_base64(data);
+      break;
   }
   return 0;
 }

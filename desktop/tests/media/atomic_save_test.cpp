@@ -253,15 +253,9 @@ TEST_F(AtomicSaveTest, StillRegularMeansOneLinkAtItsCanonicalPath) {
     bool regular;
   };
   const std::vector<Case> cases = {
-      {d + "/plain.md", true},
-      {d + "//plain.md", true},
-      {d + "/sub/inner.md/", false},
-      {d + "/./plain.md", false},
-      {d + "/sub/../plain.md", false},
-      {d + "/twice.md", false},
-      {d + "/link.md", false},
-      {d + "/sub-link/inner.md", false},
-      {d + "/sub", false},
+      {d + "/plain.md", true},    {d + "//plain.md", true},          {d + "/sub/inner.md/", false},
+      {d + "/./plain.md", false}, {d + "/sub/../plain.md", false},   {d + "/twice.md", false},
+      {d + "/link.md", false},    {d + "/sub-link/inner.md", false}, {d + "/sub", false},
       {d + "/missing.md", false},
   };
   for (const auto& c : cases) EXPECT_EQ(file_path_still_regular(c.path), c.regular) << c.path;

@@ -117,8 +117,9 @@ TEST_F(FakeEngineMediaTest, DownloadFetchesTwoRangesAndSavesAnIdenticalPrivateFi
     requests.push_back(line["method"].get<std::string>() + " " + line["path"].get<std::string>().substr(17) + " " +
                        (line["range"].is_null() ? "-" : line["range"].get<std::string>()));
   }
-  EXPECT_EQ(requests, (std::vector<std::string>{"GET " + kClip + "/path -", "HEAD " + kClip + " -",
-                                                "GET " + kClip + " bytes=0-8388607", "GET " + kClip + " bytes=8388608-8388608"}));
+  EXPECT_EQ(requests,
+            (std::vector<std::string>{"GET " + kClip + "/path -", "HEAD " + kClip + " -",
+                                      "GET " + kClip + " bytes=0-8388607", "GET " + kClip + " bytes=8388608-8388608"}));
 
   const fs::path saved = path() / "out" / "holiday clip.m4v";
   EXPECT_TRUE(test::read_text(saved) == generated(kClipSize));

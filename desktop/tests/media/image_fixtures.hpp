@@ -31,7 +31,8 @@ inline std::string jpeg_image(std::uint32_t width, std::uint32_t height) {
   const std::string app0 = std::string("\xff\xe0", 2) + be16(16) + std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
   std::string sof = std::string("\xff\xc0", 2) + be16(17) + '\x08' + be16(height) + be16(width) + '\x03';
   for (char component = 1; component <= 3; ++component) sof += std::string{component, '\x11', '\x00'};
-  const std::string sos = std::string("\xff\xda", 2) + be16(12) + std::string("\x03\x01\x00\x02\x11\x03\x11\x00\x3f\x00", 10);
+  const std::string sos =
+      std::string("\xff\xda", 2) + be16(12) + std::string("\x03\x01\x00\x02\x11\x03\x11\x00\x3f\x00", 10);
   return std::string("\xff\xd8", 2) + app0 + sof + sos + std::string("\x00\x00\xff\xd9", 4);
 }
 
@@ -46,7 +47,8 @@ inline std::string riff_webp(const std::string& chunk, const std::string& data) 
 }
 
 inline std::string webp_lossy(std::uint32_t width, std::uint32_t height) {
-  return riff_webp("VP8 ", std::string("\x10\x02\x00\x9d\x01\x2a", 6) + le16(width) + le16(height) + std::string(4, '\0'));
+  return riff_webp("VP8 ",
+                   std::string("\x10\x02\x00\x9d\x01\x2a", 6) + le16(width) + le16(height) + std::string(4, '\0'));
 }
 
 inline std::string webp_lossless(std::uint32_t width, std::uint32_t height) {

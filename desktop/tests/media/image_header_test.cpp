@@ -29,8 +29,12 @@ TEST(ImageHeaderTest, SignaturesAreTestedInOrder) {
       {"DDS |", ImageFormat::Dds},
       {"BM\x00\x00"s, ImageFormat::Bmp},
       {"\x00\x00\x01\x00"s, ImageFormat::Ico},
-      {"\x00\x00\x01\x00" "ftypavif"s, ImageFormat::Ico},
-      {"\x00\x00\x00\x20" "ftypavif"s, ImageFormat::Avif},
+      {"\x00\x00\x01\x00"
+       "ftypavif"s,
+       ImageFormat::Ico},
+      {"\x00\x00\x00\x20"
+       "ftypavif"s,
+       ImageFormat::Avif},
       {"#?RADIANCE\n", ImageFormat::RadianceHdr},
       {"\x76\x2f\x31\x01"s, ImageFormat::OpenExr},
       {"qoif", ImageFormat::Qoi},
@@ -67,7 +71,8 @@ const std::vector<Builder> kBuilders = {
 
 TEST(ImageHeaderTest, ReadsTheDeclaredSizeUpTo8192) {
   for (const auto& b : kBuilders) {
-    for (const auto& [w, h] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 1}, {640, 480}, {8192, 8192}, {8192, 3}}) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 1}, {640, 480}, {8192, 8192}, {8192, 3}}) {
       const auto size = read_image_size(b.format, b.build(w, h));
       ASSERT_TRUE(size) << b.name << " " << w << "x" << h;
       EXPECT_EQ(size->width, w) << b.name;
@@ -94,7 +99,8 @@ TEST(ImageHeaderTest, MalformedHeadersAreRefused) {
   std::string bad_crc = test::png_image(10, 10);
   bad_crc[29] ^= 1;
   std::string bad_depth = test::png_image(10, 10, 2, 4);
-  std::string idat_first = std::string("\x89PNG\r\n\x1a\n", 8) + test::png_chunk("IDAT", "x") + test::png_chunk("IEND", "");
+  std::string idat_first =
+      std::string("\x89PNG\r\n\x1a\n", 8) + test::png_chunk("IDAT", "x") + test::png_chunk("IEND", "");
   std::string no_idat = std::string("\x89PNG\r\n\x1a\n", 8) +
                         test::png_chunk("IHDR", test::be32(5) + test::be32(5) + std::string("\x08\0\0\0\0", 5)) +
                         test::png_chunk("IEND", "");

@@ -45,7 +45,8 @@ TEST_F(PastedImageTest, StoresThePrivateFileUnderItsStampedName) {
   EXPECT_EQ(file.filename().string().substr(file.filename().string().size() - 6), "-0.png");
   EXPECT_EQ(read_text(file), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(mode_of(file), 0600u);
-  for (const auto& dir : {home() / ".tavo", home() / ".tavo" / "desktop", media_dir()}) EXPECT_EQ(mode_of(dir), 0700u) << dir;
+  for (const auto& dir : {home() / ".tavo", home() / ".tavo" / "desktop", media_dir()})
+    EXPECT_EQ(mode_of(dir), 0700u) << dir;
 }
 
 TEST_F(PastedImageTest, TakesTheNextNameAndGivesUpAfterThirtyTwo) {
@@ -69,10 +70,10 @@ TEST_F(PastedImageTest, RefusesBadTextAndUnsafeDirectories) {
   EXPECT_EQ(too_long.error(),
             "image exceeds Tavo's 3.6 MB (3600000 byte) attachment limit; it was not sent to the model or to an OCR "
             "fallback. Compress or crop it, then attach it again");
-  for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
-           {"iVBORw0KGgo", "bad base64: Invalid padding"},
-           {"iVBORw0KGgo=\n", "bad base64: Invalid symbol 10, offset 12."},
-           {"", "pasted image is empty; nothing was stored"}}) {
+  for (const auto& [text, message] :
+       std::vector<std::pair<std::string, std::string>>{{"iVBORw0KGgo", "bad base64: Invalid padding"},
+                                                        {"iVBORw0KGgo=\n", "bad base64: Invalid symbol 10, offset 12."},
+                                                        {"", "pasted image is empty; nothing was stored"}}) {
     const auto refused = store_pasted_image(text, now);
     ASSERT_FALSE(refused) << text;
     EXPECT_EQ(refused.error(), message);
@@ -87,7 +88,8 @@ TEST_F(PastedImageTest, RefusesBadTextAndUnsafeDirectories) {
   chmod(media_dir().c_str(), 0775);
   const auto writable = store_pasted_image("AA==", now);
   ASSERT_FALSE(writable);
-  EXPECT_EQ(writable.error(), "Tavo Desktop media directory must be owned by this user and not writable by other users");
+  EXPECT_EQ(writable.error(),
+            "Tavo Desktop media directory must be owned by this user and not writable by other users");
   chmod(media_dir().c_str(), 0755);
   EXPECT_TRUE(store_pasted_image("AA==", now));
 
@@ -124,10 +126,11 @@ TEST(AttachmentPathsTest, ClassifiesFilesAndDirectoriesInOrder) {
   const CommandOutcome listed = classify_attachment_paths_command(
       {}, Json{{"paths", {file.string(), temp.path().string(), (temp.path() / "empty").string()}}});
   ASSERT_TRUE(listed) << listed.error();
-  EXPECT_EQ(listed.value().dump(), Json::array({Json{{"path", file.string()}, {"kind", "file"}, {"byteSize", 5}},
-                                                Json{{"path", temp.path().string()}, {"kind", "directory"}},
-                                                Json{{"path", (temp.path() / "empty").string()}, {"kind", "file"}, {"byteSize", 0}}})
-                                         .dump());
+  EXPECT_EQ(listed.value().dump(),
+            Json::array({Json{{"path", file.string()}, {"kind", "file"}, {"byteSize", 5}},
+                         Json{{"path", temp.path().string()}, {"kind", "directory"}},
+                         Json{{"path", (temp.path() / "empty").string()}, {"kind", "file"}, {"byteSize", 0}}})
+                .dump());
   EXPECT_EQ(classify_attachment_paths_command({}, Json{{"paths", Json::array()}}).value(), Json::array());
 }
 
@@ -162,15 +165,18 @@ TEST(MediaCommandsTest, ArgumentsAreDecodedWithTheBridgeWording) {
   };
   const std::vector<Case> cases = {
       {workspace_media_download_command, Json::object(),
-       "invalid args `id` for command `workspace_media_download`: command workspace_media_download missing required key id"},
+       "invalid args `id` for command `workspace_media_download`: command workspace_media_download missing required "
+       "key id"},
       {workspace_file_open_command, Json{{"id", 5}},
        "invalid args `id` for command `workspace_file_open`: invalid type: integer `5`, expected a string"},
       {workspace_media_reveal_command, Json{{"ID", "x"}},
-       "invalid args `id` for command `workspace_media_reveal`: command workspace_media_reveal missing required key id"},
+       "invalid args `id` for command `workspace_media_reveal`: command workspace_media_reveal missing required key "
+       "id"},
       {workspace_export_conversation_command, Json{{"text", nullptr}},
        "invalid args `text` for command `workspace_export_conversation`: invalid type: null, expected a string"},
       {read_presentation_image_command, Json::object(),
-       "invalid args `path` for command `read_presentation_image`: command read_presentation_image missing required key path"},
+       "invalid args `path` for command `read_presentation_image`: command read_presentation_image missing required "
+       "key path"},
       {write_temp_image_command, Json{{"dataBase64", true}},
        "invalid args `dataBase64` for command `write_temp_image`: invalid type: boolean `true`, expected a string"},
       {classify_attachment_paths_command, Json{{"paths", {"/a", 1}}},

@@ -87,10 +87,12 @@ TEST(MediaRequestTest, AnotherWindowGetsABare404) {
 }
 
 TEST(MediaRequestTest, ServesExactlyTheSevenMediaTypes) {
-  for (const char* type : {"image/png", "image/gif", "video/mp4", "image/jpeg", "image/webp", "video/webm", "video/quicktime"}) {
+  for (const char* type :
+       {"image/png", "image/gif", "video/mp4", "image/jpeg", "image/webp", "video/webm", "video/quicktime"}) {
     EXPECT_TRUE(is_served_media_type(type)) << type;
   }
-  for (const char* type : {"image/PNG", "image/png; charset=x", " image/png", "image/png ", "image/svg+xml", "text/html", ""}) {
+  for (const char* type :
+       {"image/PNG", "image/png; charset=x", " image/png", "image/png ", "image/svg+xml", "text/html", ""}) {
     EXPECT_FALSE(is_served_media_type(type)) << type;
   }
 }

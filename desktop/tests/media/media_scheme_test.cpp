@@ -9,8 +9,8 @@
 
 #include "common/memory_release.hpp"
 #include "engine/engine_connection.hpp"
-#include "media/engine_media_client.hpp"
 #include "media/canned_http_server.hpp"
+#include "media/engine_media_client.hpp"
 #include "support/scoped_env.hpp"
 
 namespace tavo::media {
@@ -37,12 +37,13 @@ const HttpHeaders kFixedHeaders = {
 
 TEST(MediaSchemeTest, ForwardsTheRequestAndPassesOnOnlyTheListedHeaders) {
   CannedHttpServer engine([](const std::string&) {
-    return http_answer(206, {{"Content-Type", "image/png"},
-                             {"Content-Range", "bytes 0-3/10"},
-                             {"Accept-Ranges", "bytes"},
-                             {"Set-Cookie", "a=b"},
-                             {"Access-Control-Allow-Origin", "https://elsewhere"},
-                             {"Cache-Control", "max-age=60"}},
+    return http_answer(206,
+                       {{"Content-Type", "image/png"},
+                        {"Content-Range", "bytes 0-3/10"},
+                        {"Accept-Ranges", "bytes"},
+                        {"Set-Cookie", "a=b"},
+                        {"Access-Control-Allow-Origin", "https://elsewhere"},
+                        {"Cache-Control", "max-age=60"}},
                        "\x89PNG");
   });
   const MediaResponse answer = get(engine, {{"Range", "bytes=0-3"}, {"Cookie", "secret"}});
@@ -57,8 +58,10 @@ TEST(MediaSchemeTest, ForwardsTheRequestAndPassesOnOnlyTheListedHeaders) {
 
   EXPECT_EQ(answer.status, 206);
   HttpHeaders expected = kFixedHeaders;
-  expected.insert(expected.end(), {{"Content-Type", "image/png"}, {"Content-Length", "4"},
-                                   {"Content-Range", "bytes 0-3/10"}, {"Accept-Ranges", "bytes"}});
+  expected.insert(expected.end(), {{"Content-Type", "image/png"},
+                                   {"Content-Length", "4"},
+                                   {"Content-Range", "bytes 0-3/10"},
+                                   {"Accept-Ranges", "bytes"}});
   EXPECT_EQ(answer.headers, expected);
   EXPECT_EQ(answer.body, "\x89PNG");
 }
@@ -91,7 +94,8 @@ TEST(MediaSchemeTest, RefusesRepliesThatFailAnyCheck) {
 }
 
 TEST(MediaSchemeTest, AcceptsEachServedTypeWithA200) {
-  for (const char* type : {"image/png", "image/gif", "video/mp4", "image/jpeg", "image/webp", "video/webm", "video/quicktime"}) {
+  for (const char* type :
+       {"image/png", "image/gif", "video/mp4", "image/jpeg", "image/webp", "video/webm", "video/quicktime"}) {
     CannedHttpServer engine([&](const std::string&) { return http_answer(200, {{"Content-Type", type}}, "media"); });
     const MediaResponse answer = get(engine);
     EXPECT_EQ(answer.status, 200) << type;
@@ -124,20 +128,24 @@ TEST(MediaSchemeTest, BodiesUpTo8MiBPassWhetherAnnouncedOrCounted) {
 
 TEST(MediaSchemeTest, AnUnannouncedBodyPastTheBoundIsRefusedToo) {
   const std::string body(kMediaBodyLimit + 1, 'm');
-  CannedHttpServer engine([&](const std::string&) { return http_answer(200, {{"Content-Type", "video/mp4"}}, body, false); });
+  CannedHttpServer engine([&](const std::string&) {
+    return http_answer(200, {{"Content-Type", "video/mp4"}}, body, false);
+  });
   EXPECT_EQ(get(engine).status, 404);
 }
 
 TEST(MediaSchemeTest, HeadOfALargeItemAnswersItsLengthWithoutABody) {
   CannedHttpServer engine([](const std::string&) {
-    return http_answer(200, {{"Content-Type", "video/mp4"}, {"Content-Length", "300000000"}, {"Accept-Ranges", "bytes"}});
+    return http_answer(200,
+                       {{"Content-Type", "video/mp4"}, {"Content-Length", "300000000"}, {"Accept-Ranges", "bytes"}});
   });
   const MediaResponse answer = ask(engine, MediaRequest{"HEAD", kUri, {}, true});
   ASSERT_EQ(engine.requests().size(), 1u);
   EXPECT_EQ(engine.requests().front().substr(0, 5), "HEAD ");
   EXPECT_EQ(answer.status, 200);
   HttpHeaders expected = kFixedHeaders;
-  expected.insert(expected.end(), {{"Content-Type", "video/mp4"}, {"Content-Length", "300000000"}, {"Accept-Ranges", "bytes"}});
+  expected.insert(expected.end(),
+                  {{"Content-Type", "video/mp4"}, {"Content-Length", "300000000"}, {"Accept-Ranges", "bytes"}});
   EXPECT_EQ(answer.headers, expected);
   EXPECT_TRUE(answer.body.empty());
 }
@@ -145,18 +153,20 @@ TEST(MediaSchemeTest, HeadOfALargeItemAnswersItsLengthWithoutABody) {
 TEST(MediaSchemeTest, RangeValuesAreForwardedDroppedOrRefused) {
   struct Case {
     std::string range;
-    bool sent;           // does the engine hear from us at all
+    bool sent;  // does the engine hear from us at all
     bool range_forwarded;
   };
   const std::vector<Case> cases = {
-      {"bytes=" + std::string(94, '1'), true, true},   // 100 bytes
+      {"bytes=" + std::string(94, '1'), true, true},    // 100 bytes
       {"bytes=" + std::string(95, '1'), false, false},  // 101 bytes
       {"bytes=0-\x7f", true, false},
       {"bytes=0-\xff", true, false},
       {"", true, true},
   };
   for (const auto& c : cases) {
-    CannedHttpServer engine([](const std::string&) { return http_answer(200, {{"Content-Type", "image/gif"}}, "GIF"); });
+    CannedHttpServer engine([](const std::string&) {
+      return http_answer(200, {{"Content-Type", "image/gif"}}, "GIF");
+    });
     const MediaResponse answer = get(engine, {{"Range", c.range}});
     EXPECT_EQ(answer.status, c.sent ? 200 : 404) << c.range;
     ASSERT_EQ(engine.requests().size(), c.sent ? 1u : 0u) << c.range;
@@ -231,7 +241,9 @@ long resident_kib() {
 TEST(MediaSchemeTest, ParallelRepliesGiveTheirMemoryBackWhenTheyEnd) {
   // Endless bodies as far as the scheme is concerned: each passes the bound.
   const std::string body(kMediaBodyLimit + 1024 * 1024, 'm');
-  CannedHttpServer engine([&](const std::string&) { return test::chunked_answer(200, {{"Content-Type", "video/mp4"}}, body); });
+  CannedHttpServer engine([&](const std::string&) {
+    return test::chunked_answer(200, {{"Content-Type", "video/mp4"}}, body);
+  });
   engine::remember(engine.port(), kToken);
   give_large_buffers_back_when_freed();  // as the application does at start
   const long before = resident_kib();

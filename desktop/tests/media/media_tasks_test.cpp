@@ -8,8 +8,8 @@
 
 #include <fstream>
 
-#include "media/canned_http_server.hpp"
 #include "engine/engine_connection.hpp"
+#include "media/canned_http_server.hpp"
 #include "support/fake_app.hpp"
 #include "support/read_files.hpp"
 #include "support/temp_dir.hpp"
@@ -49,17 +49,18 @@ struct ScriptedEngine {
     const std::uint64_t start = std::stoull(range.substr(6, dash - 6));
     const std::uint64_t end = std::stoull(range.substr(dash + 1));
     if (part) return part(start, end);
-    return http_answer(206,
-                       {{"Content-Type", type},
-                        {"Content-Range", "bytes " + range.substr(6) + "/" + std::to_string(bytes.size())}},
-                       bytes.substr(start, end - start + 1));
+    return http_answer(
+        206,
+        {{"Content-Type", type}, {"Content-Range", "bytes " + range.substr(6) + "/" + std::to_string(bytes.size())}},
+        bytes.substr(start, end - start + 1));
   }
 };
 
 class MediaTasksTest : public ::testing::Test {
  protected:
   void serve() {
-    server_ = std::make_unique<test::CannedHttpServer>([this](const std::string& request) { return engine.answer(request); });
+    server_ =
+        std::make_unique<test::CannedHttpServer>([this](const std::string& request) { return engine.answer(request); });
     engine::remember(server_->port(), kToken);
   }
 
@@ -90,7 +91,8 @@ TEST_F(MediaTasksTest, DownloadAsksPathHeadDialogThenOnePartAndSaves) {
   EXPECT_TRUE(done.value());
 
   const std::string item = "/workspace-media/" + kId;
-  EXPECT_EQ(request_lines(), (std::vector<std::string>{"GET " + item + "/path", "HEAD " + item, "GET " + item + " bytes=0-9"}));
+  EXPECT_EQ(request_lines(),
+            (std::vector<std::string>{"GET " + item + "/path", "HEAD " + item, "GET " + item + " bytes=0-9"}));
   ASSERT_EQ(app.dialog_requests.size(), 1u);
   EXPECT_EQ(app.dialog_requests.front().suggested_name, "cat.png");
   EXPECT_EQ(app.dialog_requests.front().filters.front().extensions, std::vector<std::string>{"png"});
@@ -117,15 +119,30 @@ TEST_F(MediaTasksTest, AnyPartNotExactlyAsAskedFailsAndWritesNothing) {
   };
   const std::string bytes = "0123456789";
   const std::vector<Case> cases = {
-      {"200 instead of 206", [&](auto, auto) { return http_answer(200, {{"Content-Type", "image/png"}}, bytes); }},
+      {"200 instead of 206",
+       [&](auto, auto) {
+         return http_answer(200, {{"Content-Type", "image/png"}}, bytes);
+       }},
       {"an extra blank in Content-Range",
-       [&](auto, auto) { return http_answer(206, {{"Content-Type", "image/png"}, {"Content-Range", "bytes  0-9/10"}}, bytes); }},
-      {"another total", [&](auto, auto) { return http_answer(206, {{"Content-Type", "image/png"}, {"Content-Range", "bytes 0-9/11"}}, bytes); }},
+       [&](auto, auto) {
+         return http_answer(206, {{"Content-Type", "image/png"}, {"Content-Range", "bytes  0-9/10"}}, bytes);
+       }},
+      {"another total",
+       [&](auto, auto) {
+         return http_answer(206, {{"Content-Type", "image/png"}, {"Content-Range", "bytes 0-9/11"}}, bytes);
+       }},
       {"one byte too few",
-       [&](auto, auto) { return http_answer(206, {{"Content-Type", "image/png"}, {"Content-Range", "bytes 0-9/10"}}, bytes.substr(1)); }},
+       [&](auto, auto) {
+         return http_answer(206, {{"Content-Type", "image/png"}, {"Content-Range", "bytes 0-9/10"}}, bytes.substr(1));
+       }},
       {"the type in another case",
-       [&](auto, auto) { return http_answer(206, {{"Content-Type", "image/PNG"}, {"Content-Range", "bytes 0-9/10"}}, bytes); }},
-      {"no type", [&](auto, auto) { return http_answer(206, {{"Content-Range", "bytes 0-9/10"}}, bytes); }},
+       [&](auto, auto) {
+         return http_answer(206, {{"Content-Type", "image/PNG"}, {"Content-Range", "bytes 0-9/10"}}, bytes);
+       }},
+      {"no type",
+       [&](auto, auto) {
+         return http_answer(206, {{"Content-Range", "bytes 0-9/10"}}, bytes);
+       }},
   };
   for (const auto& c : cases) {
     engine.part = c.part;

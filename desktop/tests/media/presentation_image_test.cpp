@@ -7,8 +7,8 @@
 
 #include <fstream>
 
-#include "media/image_fixtures.hpp"
 #include "common/strict_base64.hpp"
+#include "media/image_fixtures.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tavo::media {
@@ -38,9 +38,11 @@ TEST_F(PresentationImageTest, AnswersADataUrlTypedByContentNotName) {
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(read.value(), "data:image/png;base64," + encode_base64(png));
 
-  EXPECT_EQ(read_presentation_image(file("a.gif", test::gif_image(2, 2))).value().substr(0, 23), "data:image/gif;base64,R");
+  EXPECT_EQ(read_presentation_image(file("a.gif", test::gif_image(2, 2))).value().substr(0, 23),
+            "data:image/gif;base64,R");
   EXPECT_EQ(read_presentation_image(file("a.bin", test::jpeg_image(2, 2))).value().substr(0, 16), "data:image/jpeg;");
-  EXPECT_EQ(read_presentation_image(file("a.png", test::webp_lossless(2, 2))).value().substr(0, 16), "data:image/webp;");
+  EXPECT_EQ(read_presentation_image(file("a.png", test::webp_lossless(2, 2))).value().substr(0, 16),
+            "data:image/webp;");
 }
 
 TEST_F(PresentationImageTest, SizeBoundsAreInclusiveAt3MB) {
@@ -70,7 +72,8 @@ TEST_F(PresentationImageTest, EachRefusalHasItsOwnMessage) {
       {file("notes.txt", "just some text"), "presentation image format is not recognized"},
       {file("old.bmp", "BM" + std::string(60, '\0')), "presentation images support PNG, JPEG, WebP, or GIF"},
       {file("wide.png", test::png_image(8193, 1)), "presentation image is invalid or exceeds safe dimensions"},
-      {file("broken.png", test::png_image(4, 4).substr(0, 30)), "presentation image is invalid or exceeds safe dimensions"},
+      {file("broken.png", test::png_image(4, 4).substr(0, 30)),
+       "presentation image is invalid or exceeds safe dimensions"},
       {file("many.png", test::png_image(8000, 4001)), "presentation image is empty or exceeds safe dimensions"},
       {file("flat.gif", test::gif_image(5, 0)), "presentation image is empty or exceeds safe dimensions"},
   };

@@ -98,8 +98,7 @@ TEST(BoundedOutput, ATimedOutGroupLeaderTakesItsGroupWithIt) {
   std::ifstream(pid_file) >> grandchild;
   ASSERT_GT(grandchild, 0);
   // Killed with the group.
-  EXPECT_TRUE(test::wait_until(
-      [&] { return !test::process_still_runs(grandchild); }, 2000));
+  EXPECT_TRUE(test::wait_until([&] { return !test::process_still_runs(grandchild); }, 2000));
 }
 
 TEST(BoundedOutput, AProgramThatCannotStartFailsWithTheSystemText) {

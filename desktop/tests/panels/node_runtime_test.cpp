@@ -70,10 +70,16 @@ TEST_F(NodeSearch, TakesAtMost128PathDirectories) {
 }
 
 TEST(NodeVersion, ReadsTheMajorVersion) {
-  const std::vector<std::pair<std::string, std::optional<uint32_t>>> cases = {
-      {"v22.1.0", 22}, {"\nv22.1.0\n", 22}, {"v22", 22},         {"v+20.1", 20},        {"22.1.0", std::nullopt},
-      {"v.22", std::nullopt}, {"V22.1", std::nullopt}, {"v4294967296.0", std::nullopt}, {"v22x.1", std::nullopt},
-      {"", std::nullopt}};
+  const std::vector<std::pair<std::string, std::optional<uint32_t>>> cases = {{"v22.1.0", 22},
+                                                                              {"\nv22.1.0\n", 22},
+                                                                              {"v22", 22},
+                                                                              {"v+20.1", 20},
+                                                                              {"22.1.0", std::nullopt},
+                                                                              {"v.22", std::nullopt},
+                                                                              {"V22.1", std::nullopt},
+                                                                              {"v4294967296.0", std::nullopt},
+                                                                              {"v22x.1", std::nullopt},
+                                                                              {"", std::nullopt}};
   for (const auto& [text, major] : cases) EXPECT_EQ(node_major_version(text), major) << text;
 }
 

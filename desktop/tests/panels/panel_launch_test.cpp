@@ -58,7 +58,8 @@ struct PanelLaunch : ::testing::Test {
     fs::create_symlink(plugins / file, bin / command);
   }
   Result<std::string> start(const std::string& command, std::vector<std::string> args = {},
-                            std::optional<std::string> cwd = std::nullopt, std::optional<uint16_t> hint = std::nullopt) {
+                            std::optional<std::string> cwd = std::nullopt,
+                            std::optional<uint16_t> hint = std::nullopt) {
     return start_panel(PanelRequest{command, std::move(args), std::move(cwd), hint}, owned, options);
   }
 };
@@ -93,7 +94,8 @@ TEST_F(PanelLaunch, RunsTheTargetDirectlyAndAnswersItsUrlWhateverItsStatus) {
 }
 
 TEST_F(PanelLaunch, GivesTheCommandItsArgumentsDirectoryAndPath) {
-  install("show", "show.sh", "#!/bin/sh\nprintf '%s|' \"$1\" \"$2\" \"$(pwd)\" \"$PATH\" > \"$OUT\"\necho http://localhost:4000\n");
+  install("show", "show.sh",
+          "#!/bin/sh\nprintf '%s|' \"$1\" \"$2\" \"$(pwd)\" \"$PATH\" > \"$OUT\"\necho http://localhost:4000\n");
   test::ScopedEnv more("OUT", (temp.path() / "seen").native());
   more.set("PATH", "/usr/bin:relative::/bin");
   ASSERT_TRUE(start("show", {"one two", "--x"}, temp.path().native()));
@@ -141,11 +143,16 @@ TEST_F(PanelLaunch, RunsNodeScriptsThroughTheChosenRuntime) {
 }
 
 TEST(PanelShebang, NamesNodeOnlyAsAWholePiece) {
-  const std::vector<std::pair<std::string, bool>> cases = {
-      {"#!/usr/bin/env node\nrest", true}, {"#!/usr/local/bin/node", true}, {"#! node --flag", true},
-      {"#!/USR/BIN/NODE\r\n", true},       {"#!C:/node.exe", true},         {"#!/bin/sh", false},
-      {"#!nodejs", false},                 {"", false},                     {"// node\n", false},
-      {"\n#!/usr/bin/env node", false}};
+  const std::vector<std::pair<std::string, bool>> cases = {{"#!/usr/bin/env node\nrest", true},
+                                                           {"#!/usr/local/bin/node", true},
+                                                           {"#! node --flag", true},
+                                                           {"#!/USR/BIN/NODE\r\n", true},
+                                                           {"#!C:/node.exe", true},
+                                                           {"#!/bin/sh", false},
+                                                           {"#!nodejs", false},
+                                                           {"", false},
+                                                           {"// node\n", false},
+                                                           {"\n#!/usr/bin/env node", false}};
   for (const auto& [head, needs] : cases) EXPECT_EQ(shebang_names_node(head), needs) << head;
 }
 
@@ -164,7 +171,8 @@ const char* server_panel =
 TEST_F(PanelLaunch, StopsOnlyTheServerItSawOnAFreeHintedPort) {
   install("serve", "serve.sh", server_panel);
   const uint16_t port = free_port();
-  ASSERT_EQ(*start("serve", {std::to_string(port)}, std::nullopt, port), "http://127.0.0.1:" + std::to_string(port) + "/");
+  ASSERT_EQ(*start("serve", {std::to_string(port)}, std::nullopt, port),
+            "http://127.0.0.1:" + std::to_string(port) + "/");
   auto recorded = owned.snapshot();
   ASSERT_EQ(recorded.size(), 1u);
   EXPECT_EQ(recorded[0].port, port);
@@ -186,8 +194,8 @@ TEST_F(PanelLaunch, StopsOnlyTheServerItSawOnAFreeHintedPort) {
   EXPECT_TRUE(test::wait_until([&] { return !test::process_still_runs(server); }, 5000));
 
   // A program that takes the port afterwards is not the panel.
-  test::BackgroundChild stranger("/usr/bin/python3", {"python3", "-m", "http.server", "--bind", "127.0.0.1",
-                                                      std::to_string(port)},
+  test::BackgroundChild stranger("/usr/bin/python3",
+                                 {"python3", "-m", "http.server", "--bind", "127.0.0.1", std::to_string(port)},
                                  {"PATH=/usr/bin:/bin"});
   ASSERT_TRUE(test::wait_until([&] { return local_port_answers(port); }, 5000));
   kill_owned_panels(recorded);
@@ -196,8 +204,8 @@ TEST_F(PanelLaunch, StopsOnlyTheServerItSawOnAFreeHintedPort) {
 
 TEST_F(PanelLaunch, RecordsNothingWhenTheHintedPortWasTaken) {
   const uint16_t port = free_port();
-  test::BackgroundChild other("/usr/bin/python3", {"python3", "-m", "http.server", "--bind", "127.0.0.1",
-                                                   std::to_string(port)},
+  test::BackgroundChild other("/usr/bin/python3",
+                              {"python3", "-m", "http.server", "--bind", "127.0.0.1", std::to_string(port)},
                               {"PATH=/usr/bin:/bin"});
   ASSERT_TRUE(test::wait_until([&] { return local_port_answers(port); }, 5000));
   install("announce", "announce.sh", "#!/bin/sh\necho \"http://localhost:$1\"\n");

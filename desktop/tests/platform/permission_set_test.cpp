@@ -48,17 +48,26 @@ TEST(PermissionSet, AuthorisesByCommandWindowAndPage) {
 
 TEST(PermissionSet, PluginNamesNeedModuleAndCommand) {
   std::string module, command;
-  for (const char* name : {"get_home", "plugin:", "plugin:app", "plugin:|version", "plugin:app|", "Plugin:app|version"}) {
+  for (const char* name :
+       {"get_home", "plugin:", "plugin:app", "plugin:|version", "plugin:app|", "Plugin:app|version"}) {
     EXPECT_FALSE(parse_plugin_command(name, module, command)) << name;
   }
 }
 
 TEST(PermissionSet, OpenerScopeAllowsOnlyMailTelAndWeb) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"https://tavo.example/docs", true}, {"http://127.0.0.1:8080/", true}, {"mailto:team@example.org", true},
-      {"tel:+4912345", true},              {"file:///etc/passwd", false},    {"javascript:alert(1)", false},
-      {"tavo-media://localhost/abc", false}, {"tavo-app://localhost/index.html", false}, {"HTTPS://x", false},
-      {"http:relative", false},            {"", false},                      {"ftp://host/file", false},
+      {"https://tavo.example/docs", true},
+      {"http://127.0.0.1:8080/", true},
+      {"mailto:team@example.org", true},
+      {"tel:+4912345", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"tavo-media://localhost/abc", false},
+      {"tavo-app://localhost/index.html", false},
+      {"HTTPS://x", false},
+      {"http:relative", false},
+      {"", false},
+      {"ftp://host/file", false},
   };
   for (const auto& [url, allowed] : cases) EXPECT_EQ(opener_url_in_scope(url), allowed) << url;
 }

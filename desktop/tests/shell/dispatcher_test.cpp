@@ -55,18 +55,25 @@ std::vector<CommandCase> command_cases() {
   using enum RunsOn;
   const std::vector<std::string> none = {"{}", "null", R"({"unused":[1]})"};
   auto id_case = [](const std::string& name) {
-    return CommandCase{name, Task, {R"({"id":"w1"})", R"({"id":"","x":1})"}, runs_elsewhere,
+    return CommandCase{name,
+                       Task,
+                       {R"({"id":"w1"})", R"({"id":"","x":1})"},
+                       runs_elsewhere,
                        {{"{}", missing(name, "id")},
                         {R"({"id":null})", invalid(name, "id", "invalid type: null, expected a string")},
                         {R"({"id":7})", invalid(name, "id", "invalid type: integer `7`, expected a string")}}};
   };
   return {
       {"get_home", Main, none, runs_elsewhere},
-      {"set_badge", Main, {"null", "{}", R"({"count":null})", R"({"count":3,"extra":"x"})", R"({"count":-2})"}, "null",
+      {"set_badge",
+       Main,
+       {"null", "{}", R"({"count":null})", R"({"count":3,"extra":"x"})", R"({"count":-2})"},
+       "null",
        {{R"({"count":"3"})", invalid("set_badge", "count", R"(invalid type: string "3", expected i64)")},
         {R"({"count":1.5})", invalid("set_badge", "count", "invalid type: floating point `1.5`, expected i64")}}},
       {"start_serve", Task, none, runs_elsewhere},
-      {"start_panel", Task,
+      {"start_panel",
+       Task,
        {R"({"command":"node","args":["a"],"cwd":"/tmp","portHint":65535})",
         R"({"command":"node","args":[],"cwd":null,"portHint":null})", R"({"command":"node","args":[],"more":1})"},
        runs_elsewhere,
@@ -86,20 +93,29 @@ std::vector<CommandCase> command_cases() {
       {"read_discovery", Main, none, runs_elsewhere},
       {"read_serve_log", Main, none, runs_elsewhere},
       {"renderer_ready", Main, none, "null"},
-      {"write_temp_image", Main, {R"({"dataBase64":"AAAA"})"}, runs_elsewhere,
+      {"write_temp_image",
+       Main,
+       {R"({"dataBase64":"AAAA"})"},
+       runs_elsewhere,
        {{"{}", missing("write_temp_image", "dataBase64")},
         {R"({"database64":"AAAA"})", missing("write_temp_image", "dataBase64")},
-        {R"({"dataBase64":[]})", invalid("write_temp_image", "dataBase64", "invalid type: sequence, expected a string")}}},
+        {R"({"dataBase64":[]})",
+         invalid("write_temp_image", "dataBase64", "invalid type: sequence, expected a string")}}},
       id_case("workspace_file_open"),
       {"desktop_update_info", Main, none,
        R"({"arch":"x86_64","channel":"stable","desktop":"1.2.1","engine":"1.2.0","isolatedCandidate":false})"},
-      {"submit_crash_report", Task, {R"({"report":{}})"}, runs_elsewhere,
+      {"submit_crash_report",
+       Task,
+       {R"({"report":{}})"},
+       runs_elsewhere,
        {{"{}", missing("submit_crash_report", "report")},
         {R"({"report":{}})", invalid("submit_crash_report", "report", "missing field `reportVersion`")},
-        {R"({"report":"x"})",
-         invalid("submit_crash_report", "report", R"(invalid type: string "x", expected struct DesktopCrashSubmission)")}}},
+        {R"({"report":"x"})", invalid("submit_crash_report", "report",
+                                      R"(invalid type: string "x", expected struct DesktopCrashSubmission)")}}},
       {"workspace_entry_mode", Main, none, runs_elsewhere},
-      {"workspace_connection", Task, {"{}", R"({"clientLocale":null})", R"({"clientLocale":"de-DE"})"},
+      {"workspace_connection",
+       Task,
+       {"{}", R"({"clientLocale":null})", R"({"clientLocale":"de-DE"})"},
        runs_elsewhere,
        {{R"({"clientLocale":false})",
          invalid("workspace_connection", "clientLocale", "invalid type: boolean `false`, expected a string")}}},
@@ -108,7 +124,10 @@ std::vector<CommandCase> command_cases() {
       {"pending_crash_report", Main, none, runs_elsewhere},
       {"inspect_terminal_tavo", Task, none, runs_elsewhere},
       id_case("workspace_media_reveal"),
-      {"terminate_legacy_serve", Task, {R"({"expectedPid":4242})", R"({"expectedPid":0,"pid":1})"}, runs_elsewhere,
+      {"terminate_legacy_serve",
+       Task,
+       {R"({"expectedPid":4242})", R"({"expectedPid":0,"pid":1})"},
+       runs_elsewhere,
        {{"{}", missing("terminate_legacy_serve", "expectedPid")},
         {"null", missing("terminate_legacy_serve", "expectedPid")},
         {R"({"expected_pid":4242})", missing("terminate_legacy_serve", "expectedPid")},
@@ -119,10 +138,14 @@ std::vector<CommandCase> command_cases() {
         {R"({"expectedPid":5.0})",
          invalid("terminate_legacy_serve", "expectedPid", "invalid type: floating point `5.0`, expected u32")}}},
       {"desktop_updater_target", Main, none, "null"},
-      {"read_presentation_image", Main, {R"({"path":"/tmp/a.png"})"}, runs_elsewhere,
+      {"read_presentation_image",
+       Main,
+       {R"({"path":"/tmp/a.png"})"},
+       runs_elsewhere,
        {{"{}", missing("read_presentation_image", "path")},
         {R"({"path":{}})", invalid("read_presentation_image", "path", "invalid type: map, expected a string")}}},
-      {"record_renderer_failure", Main,
+      {"record_renderer_failure",
+       Main,
        {R"({"errorName":"TypeError","componentNames":["A","B"]})", R"({"errorName":"","componentNames":[]})"},
        runs_elsewhere,
        {{R"({"componentNames":[]})", missing("record_renderer_failure", "errorName")},
@@ -133,7 +156,9 @@ std::vector<CommandCase> command_cases() {
       id_case("workspace_media_download"),
       {"inspect_command_line_tavo", Task, none, runs_elsewhere},
       {"install_command_line_tavo", Task, none, runs_elsewhere},
-      {"classify_attachment_paths", Main, {R"({"paths":[]})", R"({"paths":["/a","b c"]})"},
+      {"classify_attachment_paths",
+       Main,
+       {R"({"paths":[]})", R"({"paths":["/a","b c"]})"},
        runs_elsewhere,
        {{"{}", missing("classify_attachment_paths", "paths")},
         {R"({"paths":null})", invalid("classify_attachment_paths", "paths", "invalid type: null, expected a sequence")},
@@ -143,9 +168,13 @@ std::vector<CommandCase> command_cases() {
       {"desktop_restart_for_update", Main, none, runs_elsewhere},
       {"clean_desktop_update_storage", Main, none, storage_status},
       {"discard_pending_crash_report", Main, none, runs_elsewhere},
-      {"workspace_export_conversation", Task, {R"({"text":"hello"})"}, runs_elsewhere,
+      {"workspace_export_conversation",
+       Task,
+       {R"({"text":"hello"})"},
+       runs_elsewhere,
        {{"{}", missing("workspace_export_conversation", "text")},
-        {R"({"text":1})", invalid("workspace_export_conversation", "text", "invalid type: integer `1`, expected a string")}}},
+        {R"({"text":1})",
+         invalid("workspace_export_conversation", "text", "invalid type: integer `1`, expected a string")}}},
       {"synchronize_command_line_tavo", Task, none, runs_elsewhere},
       {"ensure_extension_window_width", Main, none, "true"},
       {"inspect_desktop_update_storage", Main, none, storage_status},
@@ -243,8 +272,9 @@ TEST_F(Dispatch, MainCommandsAnswerBeforeReturningAndTasksOnlyOnTheRuntime) {
 }
 
 TEST_F(Dispatch, OtherNamesAreNotOursAndGetNoAnswer) {
-  const std::vector<std::string> names = {"get_home ", " get_home", "Get_home", "get-home", "GET_HOME", "get_hom", "get_homes", "",
-                                 "renderer_ready\n", std::string("get_home\0", 9)};
+  const std::vector<std::string> names = {
+      "get_home ", " get_home", "Get_home", "get-home",         "GET_HOME",
+      "get_hom",   "get_homes", "",         "renderer_ready\n", std::string("get_home\0", 9)};
   for (const auto& name : names) {
     answers.clear();
     EXPECT_FALSE(dispatch(name, Json::object())) << "[" << name << "]";
@@ -259,8 +289,11 @@ TEST_F(Dispatch, SetBadgeAsksForTheMainWindowsBadge) {
   const struct {
     const char* args;
     std::optional<int64_t> count;
-  } cases[] = {{"null", std::nullopt}, {"{}", std::nullopt}, {R"({"count":null})", std::nullopt},
-               {R"({"count":12,"other":true})", 12}, {R"({"count":0})", 0}};
+  } cases[] = {{"null", std::nullopt},
+               {"{}", std::nullopt},
+               {R"({"count":null})", std::nullopt},
+               {R"({"count":12,"other":true})", 12},
+               {R"({"count":0})", 0}};
   for (const auto& c : cases) {
     app.badge_requests.clear();
     EXPECT_EQ(answer_of("set_badge", Json::parse(c.args)), "null");
@@ -304,8 +337,9 @@ TEST_F(Dispatch, UpdateInfoFollowsTheCandidateFlag) {
   LOCAL_CANDIDATE_ISOLATION = true;
   const auto isolated = answer_of("desktop_update_info", Json::object());
   LOCAL_CANDIDATE_ISOLATION = false;
-  EXPECT_EQ(isolated,
-            R"({"arch":"x86_64","channel":"local-candidate","desktop":"1.2.1","engine":"1.2.0","isolatedCandidate":true})");
+  EXPECT_EQ(
+      isolated,
+      R"({"arch":"x86_64","channel":"local-candidate","desktop":"1.2.1","engine":"1.2.0","isolatedCandidate":true})");
   EXPECT_EQ(answer_of("desktop_update_info", Json::object()),
             R"({"arch":"x86_64","channel":"stable","desktop":"1.2.1","engine":"1.2.0","isolatedCandidate":false})");
 }

@@ -4,13 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/child_run.hpp"
 #include "config/update_channel.hpp"
+#include "support/child_run.hpp"
 
 namespace tavo::shell {
 namespace {
 
-const char* const lab_message = "Workspace Lab was not started with its isolated fixture/Home; no fallback startup was performed\n";
+const char* const lab_message =
+    "Workspace Lab was not started with its isolated fixture/Home; no fallback startup was performed\n";
 const char* const no_display = "the Tavo application could not be built: GTK could not open a display\n";
 const char* const smoke = "--tavo-release-updater-endpoint-smoke";
 
@@ -39,29 +40,52 @@ std::vector<GateCase> gate_cases() {
       {"SwitchAmongOtherArguments", {exe, "--verbose", smoke, "x"}, {}, 0, stable_json(), ""},
       {"SwitchPrefixIsNotTheSwitch", {exe, std::string(smoke) + "=1"}, {}, 101, "", no_display},
       {"SwitchInOtherCaseIsNotTheSwitch", {exe, "--TAVO-RELEASE-UPDATER-ENDPOINT-SMOKE"}, {}, 101, "", no_display},
-      {"LabIsRefusedBeforeAnythingElse", {exe, smoke}, {{"TAVO_TEST_IDENTIFIER", "com.quarnel.tavo.workspace-lab"}}, 0, "", lab_message},
+      {"LabIsRefusedBeforeAnythingElse",
+       {exe, smoke},
+       {{"TAVO_TEST_IDENTIFIER", "com.quarnel.tavo.workspace-lab"}},
+       0,
+       "",
+       lab_message},
       {"EndpointsInOtherOrderBreakTheContract",
        {exe, smoke},
        {{"TAVO_TEST_PLUGINS", plugins_with_endpoints({stable[1], stable[0]})}},
-       2, "", "generated updater endpoints do not match the release contract\n"},
+       2,
+       "",
+       "generated updater endpoints do not match the release contract\n"},
       {"ExtraEndpointBreaksTheContract",
        {exe, smoke},
        {{"TAVO_TEST_PLUGINS", plugins_with_endpoints({stable[0], stable[1], "https://example.org/latest.json"})}},
-       2, "", "generated updater endpoints do not match the release contract\n"},
+       2,
+       "",
+       "generated updater endpoints do not match the release contract\n"},
       {"EndpointsAsStringAreUnreadable",
        {exe, smoke},
        {{"TAVO_TEST_PLUGINS", plugins_with_endpoints(stable[0])}},
-       101, "", "release updater endpoint diagnostics require valid generated configuration: updater endpoints must be an array\n"},
+       101,
+       "",
+       "release updater endpoint diagnostics require valid generated configuration: updater endpoints must be an "
+       "array\n"},
       {"EndpointNumberIsUnreadable",
        {exe, smoke},
        {{"TAVO_TEST_PLUGINS", plugins_with_endpoints({stable[0], 7})}},
-       101, "", "updater endpoints must be strings", true},
-      {"SwitchWithoutUpdaterBlock", {exe, smoke}, {{"TAVO_TEST_PLUGINS", "{}"}}, 101, "", "updater plugin configuration is required", true},
+       101,
+       "",
+       "updater endpoints must be strings",
+       true},
+      {"SwitchWithoutUpdaterBlock",
+       {exe, smoke},
+       {{"TAVO_TEST_PLUGINS", "{}"}},
+       101,
+       "",
+       "updater plugin configuration is required",
+       true},
       {"NoUpdaterBlockStartsNormally", {exe}, {{"TAVO_TEST_PLUGINS", "{}"}}, 101, "", no_display},
       {"CandidateWithoutRootIsRefused",
        {exe},
        {{"TAVO_TEST_IDENTIFIER", "com.quarnel.tavo.redesign-candidate"}},
-       0, "", "Redesign candidate requires its explicit private Workspace root; candidate was not started\n"},
+       0,
+       "",
+       "Redesign candidate requires its explicit private Workspace root; candidate was not started\n"},
   };
 }
 
@@ -72,8 +96,8 @@ TEST_P(StartupGateTest, EndsAsExpected) {
   GTEST_SKIP() << "needs the overrides of a test build";
 #endif
   const auto& c = GetParam();
-  auto result = test::run_child(TAVO_DESKTOP_EXE, c.argv, c.env,
-                                {"DISPLAY", "WAYLAND_DISPLAY", "TAVO_DESKTOP_WORKSPACE_ROOT"});
+  auto result =
+      test::run_child(TAVO_DESKTOP_EXE, c.argv, c.env, {"DISPLAY", "WAYLAND_DISPLAY", "TAVO_DESKTOP_WORKSPACE_ROOT"});
   EXPECT_EQ(result.status, c.status) << result.err;
   EXPECT_EQ(result.out, c.out);
   if (c.err_contains) {

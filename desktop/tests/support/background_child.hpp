@@ -15,7 +15,8 @@ namespace tavo::test {
 class BackgroundChild {
  public:
   // `env` entries are "NAME=value" and are the child's whole environment.
-  BackgroundChild(const std::string& program, const std::vector<std::string>& argv, const std::vector<std::string>& env);
+  BackgroundChild(const std::string& program, const std::vector<std::string>& argv,
+                  const std::vector<std::string>& env);
   ~BackgroundChild();
   BackgroundChild(const BackgroundChild&) = delete;
   BackgroundChild& operator=(const BackgroundChild&) = delete;

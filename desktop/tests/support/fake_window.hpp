@@ -2,8 +2,8 @@
 // A scripted window: plain state, a log of every call, and per-operation
 // failures. Operations that change the window update the state fields.
 #include <map>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,11 +61,14 @@ struct FakeWindow : WindowPort {
     return change("set_size " + text(value), [&] { size = value; });
   }
   Status set_position(PhysicalPosition value) override {
-    return change("set_position " + std::to_string(value.x) + "," + std::to_string(value.y),
-                  [&] { position = value; });
+    return change("set_position " + std::to_string(value.x) + "," + std::to_string(value.y), [&] { position = value; });
   }
-  Status show() override { return change("show", [&] { visible = true; }); }
-  Status focus() override { return change("focus", [&] { focused = true; }); }
+  Status show() override {
+    return change("show", [&] { visible = true; });
+  }
+  Status focus() override {
+    return change("focus", [&] { focused = true; });
+  }
 
  private:
   static std::string text(PhysicalSize value) {

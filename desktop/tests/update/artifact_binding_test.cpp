@@ -36,8 +36,10 @@ TEST(UpdateArtifactBinding, TheCommentMustNameTheUrlsFile) {
       {"timestamp:1700000000\tfile:Tavo_1.3.0_amd64.AppImage", ""},
       {"timestamp:1700000000\tfile:Tavo_1.3.0_amd64.AppImage\thashed", ""},
       {"file:Tavo_1.3.0_amd64.AppImage", ""},
-      {"timestamp:1700000000\tfile:Tavo_1.2.0_amd64.AppImage", "the signature does not name the file Tavo_1.3.0_amd64.AppImage"},
-      {"timestamp:1700000000\tfile:Tavo_1.3.0_amd64.AppImage.old", "the signature does not name the file Tavo_1.3.0_amd64.AppImage"},
+      {"timestamp:1700000000\tfile:Tavo_1.2.0_amd64.AppImage",
+       "the signature does not name the file Tavo_1.3.0_amd64.AppImage"},
+      {"timestamp:1700000000\tfile:Tavo_1.3.0_amd64.AppImage.old",
+       "the signature does not name the file Tavo_1.3.0_amd64.AppImage"},
       {"tavo release 1.3.0", "the signature does not name the file Tavo_1.3.0_amd64.AppImage"},
       {"", "the signature does not name the file Tavo_1.3.0_amd64.AppImage"},
   };

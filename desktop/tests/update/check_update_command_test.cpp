@@ -36,7 +36,8 @@ class UpdateCheckCommand : public ::testing::Test {
   CommandOutcome check(const std::vector<std::string>& endpoints) {
     ScopedEnv seam("TAVO_TEST_UPDATE_ENDPOINTS", nlohmann::json(endpoints).dump());
     const auto table = shell::command_table();
-    auto entry = std::find_if(table.begin(), table.end(), [](const auto& s) { return s.name == "desktop_check_update"; });
+    auto entry =
+        std::find_if(table.begin(), table.end(), [](const auto& s) { return s.name == "desktop_check_update"; });
     EXPECT_NE(entry, table.end());
     EXPECT_EQ(entry->runs_on, RunsOn::Task);
     CommandContext ctx{&app_, nullptr, nullptr, resources_};

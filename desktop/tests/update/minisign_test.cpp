@@ -103,8 +103,9 @@ TEST_F(UpdateMinisign, RefusesDocumentsThatDoNotRead) {
        "invalid minisign public key: not an Ed25519 key"},
       {key_->pubkey(), "", "invalid minisign signature: not a signature document"},
       {key_->pubkey(), good + "=", "invalid minisign signature: not Base64"},
-      {key_->pubkey(), test::base64("untrusted comment: s\n" + test::base64(std::string(74, 'x')) + "\ntrusted comment: t\n" +
-                                    test::base64(std::string(64, 'g')) + "\n"),
+      {key_->pubkey(),
+       test::base64("untrusted comment: s\n" + test::base64(std::string(74, 'x')) + "\ntrusted comment: t\n" +
+                    test::base64(std::string(64, 'g')) + "\n"),
        "invalid minisign signature: unknown signature algorithm"},
       {key_->pubkey(), test::base64("untrusted comment: s\n" + test::base64("ED1234") + "\ntrusted comment: t\nAA==\n"),
        "invalid minisign signature: signature line has the wrong length"},

@@ -39,9 +39,9 @@ TEST(UpdateSemanticVersion, OrdersByPrecedence) {
 }
 
 TEST(UpdateSemanticVersion, RefusesMalformedVersions) {
-  for (const char* text : {"", "1", "1.2", "1.2.3.4", "01.2.3", "1.02.3", "V1.2.3", "vv1.2.3", "1.2.3-", "1.2.3-a..b",
-                           "1.2.3-01", "1.2.3+", "1.2.3-a_b", " 1.2.3", "1.2.x", "-1.2.3", "1.2.3 ",
-                           "18446744073709551616.0.0"}) {
+  for (const char* text :
+       {"", "1", "1.2", "1.2.3.4", "01.2.3", "1.02.3", "V1.2.3", "vv1.2.3", "1.2.3-", "1.2.3-a..b", "1.2.3-01",
+        "1.2.3+", "1.2.3-a_b", " 1.2.3", "1.2.x", "-1.2.3", "1.2.3 ", "18446744073709551616.0.0"}) {
     auto parsed = parse_semantic_version(text);
     ASSERT_FALSE(parsed.ok()) << text;
     EXPECT_EQ(parsed.error(), "\"" + std::string(text) + "\" is not a semantic version");

@@ -84,8 +84,8 @@ TEST_F(UpdateOverHttps, CheckFindsTheUpdateAndTheDownloadVerifiesAndInstalls) {
   auto downloaded = update.downloaded_path();
   ASSERT_TRUE(downloaded.has_value());
   EXPECT_EQ(downloaded->parent_path(), install_dir_.path());
-  EXPECT_EQ(std::filesystem::status(*downloaded).permissions(), std::filesystem::perms::owner_read |
-                                                                    std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(*downloaded).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(test::read_file(target_), "old image");
 
   ASSERT_TRUE(install_update(update).ok());
@@ -100,7 +100,9 @@ TEST_F(UpdateOverHttps, CheckFindsTheUpdateAndTheDownloadVerifiesAndInstalls) {
 TEST_F(UpdateOverHttps, RefusedDownloadsLeaveNothingBehind) {
   const auto image = test::sample_image();
   const auto signature = env_->publish_artifact("Tavo_1.3.0.AppImage", image);
-  const auto named = [&](const std::string& name) { return env_->key.sign(env_->served / "Tavo_1.3.0.AppImage", false, name); };
+  const auto named = [&](const std::string& name) {
+    return env_->key.sign(env_->served / "Tavo_1.3.0.AppImage", false, name);
+  };
   auto tampered = image;
   tampered[1000] ^= 0x20;
   test::write_file(env_->served / "Tampered_1.3.0.AppImage", tampered);
@@ -206,7 +208,8 @@ TEST(UpdateUpdaterBuilder, RefusesPlainEndpointsAndUnreadableSettings) {
   UpdaterBuilder builder(pubkey, "1.2.1");
   EXPECT_FALSE(builder.build().ok()) << "no endpoints";
   EXPECT_FALSE(builder.set_endpoints({}).ok());
-  EXPECT_FALSE(builder.set_endpoints({parse_url("https://a.test/x").value(), parse_url("http://a.test/y").value()}).ok());
+  EXPECT_FALSE(
+      builder.set_endpoints({parse_url("https://a.test/x").value(), parse_url("http://a.test/y").value()}).ok());
   ASSERT_TRUE(builder.set_endpoints({parse_url("https://a.test/x").value()}).ok());
   EXPECT_TRUE(builder.build().ok());
 

@@ -36,9 +36,8 @@ TEST(UpdateManifest, ReadsTheLinuxEntryAndOptionalFields) {
       "platforms":{"linux-x86_64":{"url":"https://e.com/a","signature":"s"}}})");
   ASSERT_TRUE(explicit_null.ok()) << explicit_null.error();
   EXPECT_FALSE(explicit_null->notes.has_value());
-  EXPECT_EQ(explicit_null->raw.dump(),
-            R"({"version":"1.3.0","notes":null,"pub_date":null,)"
-            R"("platforms":{"linux-x86_64":{"url":"https://e.com/a","signature":"s"}}})")
+  EXPECT_EQ(explicit_null->raw.dump(), R"({"version":"1.3.0","notes":null,"pub_date":null,)"
+                                       R"("platforms":{"linux-x86_64":{"url":"https://e.com/a","signature":"s"}}})")
       << "the manifest is kept as received, keys in order";
 }
 
@@ -82,7 +81,7 @@ TEST(UpdateManifest, RefusesBadManifestsWithClearMessages) {
 TEST(UpdateManifest, OnlyAStrictlyNewerReleaseIsAnUpdate) {
   const auto current = parse_semantic_version("1.2.1").value();
   const std::pair<const char*, bool> cases[] = {
-      {"1.2.2", true},  {"v1.3.0", true},        {"2.0.0-alpha", true},  {"1.2.1", false},
+      {"1.2.2", true},   {"v1.3.0", true},        {"2.0.0-alpha", true}, {"1.2.1", false},
       {"v1.2.1", false}, {"1.2.1+hotfix", false}, {"1.2.1-rc.9", false}, {"1.2.0", false},
   };
   for (const auto& [version, newer] : cases) {

@@ -6,11 +6,11 @@
 #include <poll.h>
 #include <signal.h>
 
-#include <optional>
 #include <sodium.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <optional>
 
 #include <filesystem>
 #include <fstream>
@@ -81,8 +81,9 @@ class MinisignKey {
                    const std::optional<std::string>& named = std::nullopt) const {
     const auto signature_file = file.string() + ".minisig";
     const std::string comment = "timestamp:1700000000\tfile:" + named.value_or(file.filename().string());
-    std::vector<std::string> argv = {"/usr/bin/minisign", "-S", "-s", secret_file_.string(), "-m", file.string(),
-                                     "-x", signature_file, "-t", comment};
+    std::vector<std::string> argv = {
+        "/usr/bin/minisign", "-S", "-s",   secret_file_.string(), "-m", file.string(), "-x",
+        signature_file,      "-t", comment};
     if (legacy) argv.push_back("-l");
     run_tool(argv);
     auto document = read_file(signature_file);
@@ -111,7 +112,8 @@ struct TestCertificates {
                    "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign"}));
     run_tool(with({openssl, "req", "-new"},
                   {"-keyout", good_key().string(), "-out", path("good.csr"), "-subj", "/CN=127.0.0.1"}));
-    write_file(dir / "good.ext", "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+    write_file(dir / "good.ext",
+               "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
     run_tool({openssl, "x509", "-req", "-in", path("good.csr"), "-CA", ca_file().string(), "-CAkey", path("ca.key"),
               "-CAcreateserial", "-out", good_certificate().string(), "-days", "2", "-extfile", path("good.ext")});
     run_tool(with({openssl, "req", "-x509", "-new"},
