@@ -6,7 +6,7 @@
 
 import { useEffect, useRef, useState } from "react";
 import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
-import { ColleagueRuntimePicker, optionLabel } from "../../../../ui/profile/ColleagueRuntimePicker";
+import { ColleagueRuntimePicker, ExpansionNotes, optionLabel } from "../../../../ui/profile/ColleagueRuntimePicker";
 import type { EngineOption } from "../../../../ui/profile/runtimes";
 import type { Restart } from "../../../model/colleagueOperations";
 import { isActive } from "../../../model/sendRoad";
@@ -16,7 +16,6 @@ import { RuntimeVersionNote } from "../../cards/RuntimeVersionNote";
 import { runtimeBinding } from "../../cards/versionStatus";
 import { InstallGuideLink } from "../../settings/runtimes/InstallGuideLink";
 import { loginChoices } from "../../settings/runtimes/runtimeRules";
-import { ExpansionNotes } from "./ExpansionNotes";
 import { PermissionTierSection } from "./PermissionTierSection";
 import { accessOffers, engineName } from "./runtimeFormRules";
 import { currentConnection, errorText, type RuntimePartProps } from "./runtimePart";
@@ -258,7 +257,8 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
           {t("ws.runtimeExpansion.manualInstall")} <InstallGuideLink runtimeId={runtimeId} text={t("ws.runtimeExpansion.instructions")} />
         </p>
       )}
-      <ExpansionNotes runtimeId={runtimeId} t={t} />
+      {/* The picker carries these notes for its choice; without it they stand alone. */}
+      {options.length === 0 && <ExpansionNotes runtimeId={runtimeId} locale={locale} t={t} />}
 
       <PermissionTierSection model={model} agent={agent} conversationBusy={conversationBusy} locked={saving} phrase={phrase} t={t} locale={locale} />
 
@@ -323,7 +323,7 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
       {change && (
         <ModalDialog title={t("ws.runtimeAccess.confirm")} onClose={() => !saving && setChange(null)} closable={!saving}>
           <p>{t("ws.runtimeAccess.target", { name, runtime: targetName })}</p>
-          <ExpansionNotes runtimeId={change.runtimeId} t={t} />
+          <ExpansionNotes runtimeId={change.runtimeId} locale={locale} t={t} />
           <label className="runtime-choice">
             <input type="radio" name="ra-restart" checked={change.restart === "keep"} onChange={() => setChange({ ...change, restart: "keep" })} />
             {t("ws.runtimeAccess.keep")}
@@ -356,7 +356,7 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
       {enable && (
         <ModalDialog title={t("ws.runtimes.registerTitle", { name: optionLabel({ id: enable.entry.runtimeId, available: true }, locale, t) })} onClose={() => !saving && setEnable(null)} closable={!saving}>
           <p>{t("ws.runtimes.bindLead")}</p>
-          {enable.entry.runtimeId === "kimi" ? <p className="settings-note">{t("ws.runtimes.extensionsInherited")}</p> : <ExpansionNotes runtimeId={enable.entry.runtimeId} t={t} />}
+          <ExpansionNotes runtimeId={enable.entry.runtimeId} locale={locale} t={t} />
           {enable.entry.path && <code className="settings-mono">{enable.entry.path}</code>}
           <p className="settings-note">{t("ws.runtimes.registerNote")}</p>
           <fieldset className="settings-login">

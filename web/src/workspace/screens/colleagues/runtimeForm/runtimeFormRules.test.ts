@@ -98,11 +98,11 @@ describe("older form offers", () => {
     ["a missing engine offers the install page", { missing: true }, { install: true }],
     ["until pressed for this colleague", { missing: true, installPressedFor: "[w,1,a]" }, { install: false }],
     ["again in a new workspace generation", { missing: true, installPressedFor: "[w,0,a]" }, { install: true }],
-    ["Gemini not installed links its guide", { runtimeId: "gemini", missing: true, notInstalled: true }, { manualGuide: true, expansionNotes: false }],
-    ["Kimi not installed links its guide and carries the notes", { runtimeId: "kimi", missing: true, notInstalled: true }, { manualGuide: true, expansionNotes: true, expansionInstall: false }],
-    ["an unavailable Copilot points to its instructions", { runtimeId: "copilot", available: false }, { expansionInstall: true, expansionNotes: true, manualGuide: false }],
-    ["an available Grok keeps only the notes", { runtimeId: "grok" }, { expansionInstall: false, expansionNotes: true }],
-    ["Codex has neither", { available: false }, { expansionInstall: false, expansionNotes: false, manualGuide: false }],
+    ["Gemini not installed links its guide", { runtimeId: "gemini", missing: true, notInstalled: true }, { manualGuide: true }],
+    ["Kimi not installed links its own guide", { runtimeId: "kimi", missing: true, notInstalled: true }, { manualGuide: true, expansionInstall: false }],
+    ["an unavailable Copilot points to its instructions", { runtimeId: "copilot", available: false }, { expansionInstall: true, manualGuide: false }],
+    ["an available Grok needs no instructions", { runtimeId: "grok" }, { expansionInstall: false }],
+    ["Codex has neither", { available: false }, { expansionInstall: false, manualGuide: false }],
   ])("%s", (_name, input, expected) => {
     expect(accessOffers({ ...base, ...input })).toMatchObject(expected);
   });

@@ -2,7 +2,7 @@
 // chosen effort carries over to another model, the saved selection of a
 // loaded model list, and which texts explain a Pi failure.
 
-import { MANUAL_GUIDE, SEPARATE_GUIDE, UNVERIFIED } from "../../settings/runtimes/runtimeRules";
+import { MANUAL_GUIDE, SEPARATE_GUIDE } from "../../settings/runtimes/runtimeRules";
 
 export const EFFORT_LEVELS = ["off", "minimal", "low", "medium", "high", "xhigh", "max"] as const;
 export const COMPAT_ENGINE = "tavo";
@@ -136,11 +136,7 @@ export interface AccessOffers {
   // The official guide of an engine that is installed by hand.
   readonly manualGuide: boolean;
   readonly expansionInstall: boolean;
-  readonly expansionNotes: boolean;
 }
-
-// The expansion engines are the ones not yet verified with a real account.
-export const isExpansion = (runtimeId: string) => UNVERIFIED.has(runtimeId);
 
 export function accessOffers(input: AccessOffersInput): AccessOffers {
   const { runtimeId, entry } = input;
@@ -151,6 +147,5 @@ export function accessOffers(input: AccessOffersInput): AccessOffers {
     install: input.missing && input.installPressedFor !== input.agentScope,
     manualGuide: input.notInstalled && MANUAL_GUIDE.has(runtimeId),
     expansionInstall: !input.available && SEPARATE_GUIDE.has(runtimeId),
-    expansionNotes: UNVERIFIED.has(runtimeId),
   };
 }
