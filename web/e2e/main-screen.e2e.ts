@@ -30,11 +30,11 @@ describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
   });
 
   // Each test gets its own engine: the engine remembers the selected colleague.
-  const open = async (scenario: object = {}) => {
+  const open = async (scenario: object = {}, locale?: string) => {
     const home = engineHome(scenario);
     homes.push(home);
     const engine = await home.start();
-    return harness.open({ script: { workspace_connection: { answer: engine.connection } } });
+    return harness.open({ locale, script: { workspace_connection: { answer: engine.connection } } });
   };
 
   it("follows the fragment and writes each route back in place", async () => {
@@ -55,6 +55,23 @@ describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
     expect(await page.evaluate(() => history.length)).toBe(before);
     expect(before).toBeGreaterThanOrEqual(entries);
     expect(await page.locator(".main-subtitle").textContent()).toBe("Colleague · codex");
+  });
+
+  // Only a real layout shows text cut off: at the default window the sidebar's
+  // search hint and connection state read in full.
+  it.each(["en-US", "zh-CN"])("fits the sidebar's search hint and connection state (%s)", async (locale) => {
+    const page = await open({}, locale);
+    await loaded(page);
+    const fits = await page.evaluate(() => {
+      const search = document.querySelector<HTMLInputElement>(".roster-search")!;
+      const style = getComputedStyle(search);
+      const context = document.createElement("canvas").getContext("2d")!;
+      context.font = style.font;
+      const room = search.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const state = document.querySelector<HTMLElement>(".roster-account-state")!;
+      return { hint: context.measureText(search.placeholder).width <= room, state: state.scrollWidth <= state.clientWidth, text: state.textContent };
+    });
+    expect(fits).toEqual({ hint: true, state: true, text: locale === "en-US" ? "Connected · This computer" : "已连接 · 这台电脑" });
   });
 
   it("finds text across the conversation, wraps round, and selects the match", async () => {
