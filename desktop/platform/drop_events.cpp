@@ -9,9 +9,8 @@ constexpr const char* uri_list = "text/uri-list";
 
 bool offers_files(GdkDragContext* context) {
   for (GList* t = gdk_drag_context_list_targets(context); t; t = t->next) {
-    gchar* name = gdk_atom_name(GDK_POINTER_TO_ATOM(t->data));
+    g_autofree gchar* name = gdk_atom_name(GDK_POINTER_TO_ATOM(t->data));
     const bool files = g_strcmp0(name, uri_list) == 0;
-    g_free(name);
     if (files) return true;
   }
   return false;
@@ -68,9 +67,8 @@ void on_data(GtkWidget* widget, GdkDragContext* context, int x, int y, GtkSelect
   if (gtk_selection_data_get_target(data) != gdk_atom_intern_static_string(uri_list)) return;
   g_signal_stop_emission_by_name(widget, "drag-data-received");
   std::vector<std::string> uris;
-  if (gchar** list = gtk_selection_data_get_uris(data)) {
+  if (g_auto(GStrv) list = gtk_selection_data_get_uris(data)) {
     for (gchar** u = list; *u; ++u) uris.emplace_back(*u);
-    g_strfreev(list);
   }
   auto paths = paths_from_uri_list(uris);
   if (s->dropping) {
@@ -90,9 +88,8 @@ void on_data(GtkWidget* widget, GdkDragContext* context, int x, int y, GtkSelect
 std::vector<std::filesystem::path> paths_from_uri_list(const std::vector<std::string>& uris) {
   std::vector<std::filesystem::path> paths;
   for (const auto& uri : uris) {
-    if (gchar* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr)) {
+    if (g_autofree gchar* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr)) {
       if (g_path_is_absolute(path)) paths.emplace_back(path);
-      g_free(path);
     }
   }
   return paths;

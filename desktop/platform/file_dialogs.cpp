@@ -17,10 +17,9 @@ struct PendingDialog {
 // A file without a local path (a network location) stays in the answer as
 // an empty path, so it is refused rather than taken for a cancel.
 std::filesystem::path local_path_of(GFile* file) {
-  char* path = g_file_get_path(file);
+  g_autofree char* path = g_file_get_path(file);
   if (!path) return {};
   std::filesystem::path local(path);
-  g_free(path);
   return local;
 }
 
@@ -73,9 +72,8 @@ bool answer_from_test_file(const FileDialogRequest& request, const FileDialogDon
   std::vector<std::filesystem::path> paths;
   const auto add = [&paths](const nlohmann::json& item) {
     if (!item.is_string()) return;
-    GFile* file = g_file_new_for_commandline_arg(item.get_ref<const std::string&>().c_str());
+    g_autoptr(GFile) file = g_file_new_for_commandline_arg(item.get_ref<const std::string&>().c_str());
     paths.push_back(local_path_of(file));
-    g_object_unref(file);
   };
   if (answer.is_array()) {
     for (const auto& p : answer) add(p);

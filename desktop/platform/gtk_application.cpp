@@ -48,15 +48,10 @@ std::optional<std::string> refusal_for(const WebviewWindow& window, const std::s
 
 std::optional<std::string> string_property(JSCValue* object, const char* name) {
   if (!jsc_value_is_object(object)) return std::nullopt;
-  JSCValue* value = jsc_value_object_get_property(object, name);
-  std::optional<std::string> text;
-  if (jsc_value_is_string(value)) {
-    gchar* raw = jsc_value_to_string(value);
-    text = raw;
-    g_free(raw);
-  }
-  g_object_unref(value);
-  return text;
+  g_autoptr(JSCValue) value = jsc_value_object_get_property(object, name);
+  if (!jsc_value_is_string(value)) return std::nullopt;
+  g_autofree gchar* raw = jsc_value_to_string(value);
+  return std::string(raw);
 }
 
 // Paths reach the page as text; bytes that are not UTF-8 become U+FFFD.
@@ -65,9 +60,8 @@ std::string text_of_path(const std::filesystem::path& path) { return utf8_lossy(
 // Every window's icon, built into the executable; a build without it keeps
 // the desktop's generic icon.
 void set_default_window_icon() {
-  if (GdkPixbuf* icon = gdk_pixbuf_new_from_resource("/tavo/icons/32x32.png", nullptr)) {
+  if (g_autoptr(GdkPixbuf) icon = gdk_pixbuf_new_from_resource("/tavo/icons/32x32.png", nullptr)) {
     gtk_window_set_default_icon(icon);
-    g_object_unref(icon);
   }
 }
 
@@ -91,11 +85,10 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     if (!dir) return std::move(dir).take_error();
     const auto cache = std::filesystem::path(g_get_user_cache_dir()) / definition_.config.identifier;
     if (auto made = create_private_directories(dir.value()); !made) return made;
-    WebKitWebsiteDataManager* data =
+    g_autoptr(WebKitWebsiteDataManager) data =
         webkit_website_data_manager_new("base-data-directory", (dir.value() / "webview").c_str(),
                                         "base-cache-directory", (cache / "webview").c_str(), nullptr);
     context_ = webkit_web_context_new_with_website_data_manager(data);
-    g_object_unref(data);
     register_asset_scheme(context_);
     register_media_scheme(context_, *runtime_, [this](WebKitWebView* view) {
       for (const auto& [label, window] : windows_) {
@@ -128,12 +121,9 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 
   Status open_path(const std::filesystem::path& path) override {
     return on_main_thread([path] {
-      GFile* file = g_file_new_for_path(path.c_str());
-      char* uri = g_file_get_uri(file);
-      g_object_unref(file);
-      const std::string text = uri;
-      g_free(uri);
-      return open_with_default_handler(text);
+      g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
+      g_autofree char* uri = g_file_get_uri(file);
+      return open_with_default_handler(uri);
     });
   }
 

@@ -5,8 +5,8 @@
 namespace tavo::platform {
 
 Status emit_launcher_badge(const std::string& desktop_entry, std::optional<int64_t> count) {
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (!bus) {
     std::string message = error ? error->message : "no session bus";
     g_clear_error(&error);
@@ -23,7 +23,6 @@ Status emit_launcher_badge(const std::string& desktop_entry, std::optional<int64
   const gboolean sent =
       g_dbus_connection_emit_signal(bus, nullptr, path.c_str(), "com.canonical.Unity.LauncherEntry", "Update",
                                     g_variant_new("(sa{sv})", app_uri.c_str(), &properties), &error);
-  g_object_unref(bus);
   if (!sent) {
     std::string message = error ? error->message : "signal not sent";
     g_clear_error(&error);

@@ -42,38 +42,30 @@ Status reveal_in_file_manager(const std::vector<std::filesystem::path>& paths) {
   if (paths.empty()) return fail("nothing to reveal");
   std::vector<std::string> uris;
   for (const auto& p : paths) {
-    GFile* file = g_file_new_for_path(p.c_str());
-    char* uri = g_file_get_uri(file);
+    g_autoptr(GFile) file = g_file_new_for_path(p.c_str());
+    g_autofree char* uri = g_file_get_uri(file);
     uris.emplace_back(uri);
-    g_free(uri);
-    g_object_unref(file);
   }
   std::string joined;
   for (const auto& u : uris) joined += (joined.empty() ? "" : " ") + u;
   if (logged_for_test("reveal " + joined)) return {};
 
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (bus) {
     GVariantBuilder items;
     g_variant_builder_init(&items, G_VARIANT_TYPE("as"));
     for (const auto& u : uris) g_variant_builder_add(&items, "s", u.c_str());
-    GVariant* reply = g_dbus_connection_call_sync(
+    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
         "ShowItems", g_variant_new("(ass)", &items, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
-    g_object_unref(bus);
-    if (reply) {
-      g_variant_unref(reply);
-      return {};
-    }
+    if (reply) return {};
   }
   g_clear_error(&error);
   // No file manager service: open the folder that holds the first item.
-  GFile* parent = g_file_new_for_path(paths.front().parent_path().c_str());
-  char* folder = g_file_get_uri(parent);
-  g_object_unref(parent);
+  g_autoptr(GFile) parent = g_file_new_for_path(paths.front().parent_path().c_str());
+  g_autofree char* folder = g_file_get_uri(parent);
   std::string uri = folder;
-  g_free(folder);
   return open_with_default_handler(uri);
 }
 

@@ -15,7 +15,7 @@ Status start_new_instance(const std::vector<std::string>& arguments) {
   for (auto& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  gchar** env = g_get_environ();
+  g_auto(GStrv) env = g_get_environ();
 #ifdef TAVO_TEST_BUILD
   // Automation is for the program the driver started, not its successor.
   env = g_environ_unsetenv(env, "WEBKIT_INSPECTOR_SERVER");
@@ -23,7 +23,6 @@ Status start_new_instance(const std::vector<std::string>& arguments) {
   GError* error = nullptr;
   // Descriptors other than the standard three are closed in the child.
   const gboolean started = g_spawn_async(nullptr, argv.data(), env, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
-  g_strfreev(env);
   if (!started) {
     std::string message = "restart: ";
     message += error != nullptr ? error->message : "the new process could not start";

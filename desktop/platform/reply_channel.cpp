@@ -50,9 +50,8 @@ struct ReplyChannel::State {
           if (p->outcome.ok()) {
             // The page receives JSON text and parses it itself: one conversion,
             // and integers keep their exact value.
-            JSCValue* value = jsc_value_new_string(reply_context(), p->outcome.value().dump().c_str());
+            g_autoptr(JSCValue) value = jsc_value_new_string(reply_context(), p->outcome.value().dump().c_str());
             webkit_script_message_reply_return_value(p->reply, value);
-            g_object_unref(value);
           } else {
             webkit_script_message_reply_return_error_message(p->reply, p->outcome.error().c_str());
           }
