@@ -41,6 +41,5 @@ export const QUEUE_LIMIT = 5;
 
 // A group name as the store and the dialog accept it.
 export function isChannelName(value: unknown): value is string {
-  // eslint-disable-next-line no-control-regex
   return typeof value === "string" && value.trim() !== "" && value.length <= MAX_CHANNEL_NAME_LENGTH && !/[\u0000-\u001f\u007f]/.test(value);
 }

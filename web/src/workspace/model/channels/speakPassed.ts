@@ -5,7 +5,6 @@
 import { MAX_MESSAGE_LENGTH } from "./channelIds";
 
 export const MAX_ASK_LENGTH = 200;
-// eslint-disable-next-line no-control-regex
 const FORBIDDEN_IN_ASK = /[\u0000-\u001f\u007f@]/;
 
 export function isAskText(text: string): boolean {
