@@ -1,10 +1,10 @@
 // Find in conversation: the bar under the header. The matches are selected in
 // the page itself, so the user sees them where they are.
 
-import { useEffect, useRef, useState, type RefObject } from "react";
+import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
 import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
-import { findMatches, wrapIndex, type FindMatch } from "./findMatches";
+import { findAllMatches, placeRowMatch, wrapIndex, type AnyMatch, type FindMatch } from "./findMatches";
 
 export interface FindBarProps {
   readonly area: RefObject<HTMLElement | null>;
@@ -17,7 +17,7 @@ export interface FindBarProps {
   readonly phrase: Phrase;
 }
 
-function show(match: FindMatch): void {
+function select(match: FindMatch): void {
   const selection = document.getSelection();
   selection?.removeAllRanges();
   selection?.addRange(match.range);
@@ -34,7 +34,14 @@ function reclaimTyping(field: HTMLInputElement, caret: readonly [number, number]
 
 export function FindBar({ area, query, onQueryChange, revision, onClose, t, phrase }: FindBarProps) {
   const field = useRef<HTMLInputElement>(null);
-  const [matches, setMatches] = useState<FindMatch[]>([]);
+  const [matches, setMatches] = useState<AnyMatch[]>([]);
+  // Only the latest wanted match is shown once its row is in the page.
+  const wanted = useRef(0);
+  const show = useCallback((match: AnyMatch, text: string) => {
+    const ticket = ++wanted.current;
+    if ("range" in match) return select(match);
+    void placeRowMatch(match, text).then((placed) => placed && ticket === wanted.current && select(placed));
+  }, []);
   const [index, setIndex] = useState(0);
   const caret = useRef<[number, number]>([0, 0]);
   const showingMatch = useRef(false);
@@ -42,20 +49,20 @@ export function FindBar({ area, query, onQueryChange, revision, onClose, t, phra
   useEffect(() => field.current?.focus(), []);
 
   useEffect(() => {
-    const found = area.current ? findMatches(area.current, query) : [];
+    const found = area.current ? findAllMatches(area.current, query) : [];
     setMatches(found);
     setIndex(0);
     if (found[0]) {
-      show(found[0]);
+      show(found[0], query);
       showingMatch.current = true;
     }
-  }, [area, query, revision]);
+  }, [area, query, revision, show]);
 
   const go = (wanted: number) => {
     if (matches.length === 0) return;
     const next = wrapIndex(wanted, matches.length);
     setIndex(next);
-    show(matches[next]!);
+    show(matches[next]!, query);
     showingMatch.current = true;
   };
 

@@ -17,14 +17,54 @@ export interface FindMatch {
   readonly bubble: Element;
 }
 
-function escapePattern(query: string): string {
+export function escapePattern(query: string): string {
   return query.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+}
+
+// A list that keeps only some of its rows in the page searches its rows'
+// text itself and brings a row with a match into the page on demand.
+export interface RowFindSource {
+  /** How often the query occurs in each row, for the rows where it does. */
+  readonly count: (query: string) => readonly { readonly row: number; readonly count: number }[];
+  readonly reveal: (row: number) => Promise<Element | null>;
+}
+
+export interface RowMatch {
+  readonly source: RowFindSource;
+  readonly row: number;
+  readonly occurrence: number;
+}
+
+export type AnyMatch = FindMatch | RowMatch;
+
+const ROWS_ATTRIBUTE = "data-find-rows";
+const rowSources = new WeakMap<Element, RowFindSource>();
+
+/** Lets find search `list`'s rows through `source`; answers the undoing. */
+export function registerFindRows(list: Element, source: RowFindSource): () => void {
+  list.setAttribute(ROWS_ATTRIBUTE, "");
+  rowSources.set(list, source);
+  return () => {
+    rowSources.delete(list);
+    list.removeAttribute(ROWS_ATTRIBUTE);
+  };
+}
+
+/** Counts the query's matches the way the page search does. */
+export function countIn(text: string, query: string): number {
+  if (query.trim() === "") return 0;
+  return [...text.matchAll(new RegExp(escapePattern(query), "giu"))].length;
+}
+
+function searchedBySource(bubble: Element, root: Element): boolean {
+  const list = bubble.closest(`[${ROWS_ATTRIBUTE}]`);
+  return list !== null && list !== root && root.contains(list) && rowSources.has(list);
 }
 
 function textPieces(root: Element): { text: string; pieces: Piece[] } {
   const pieces: Piece[] = [];
   let text = "";
-  const bubbles = [...root.querySelectorAll(BUBBLE_SELECTOR)];
+  const bubbles = [...root.querySelectorAll(BUBBLE_SELECTOR)].filter((bubble) => !searchedBySource(bubble, root));
   bubbles.forEach((bubble, bubbleIndex) => {
     if (bubbleIndex > 0) text += SEPARATOR;
     const walker = bubble.ownerDocument.createTreeWalker(bubble, NodeFilter.SHOW_TEXT);
@@ -62,6 +102,28 @@ export function findMatches(root: Element, query: string): FindMatch[] {
     matches.push({ range, bubble: begin.bubble });
   }
   return matches;
+}
+
+/** Every match under `root` in page order, the rows of listed sources included. */
+export function findAllMatches(root: Element, query: string): AnyMatch[] {
+  const inPage: AnyMatch[] = findMatches(root, query);
+  if (query.trim() === "") return inPage;
+  for (const list of root.querySelectorAll(`[${ROWS_ATTRIBUTE}]`)) {
+    const source = rowSources.get(list);
+    if (!source) continue;
+    const rows = source.count(query).flatMap(({ row, count }) => Array.from({ length: count }, (_, occurrence) => ({ source, row, occurrence })));
+    const after = inPage.findIndex((match) => "range" in match && (list.compareDocumentPosition(match.bubble) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0);
+    inPage.splice(after < 0 ? inPage.length : after, 0, ...rows);
+  }
+  return inPage;
+}
+
+/** A row match as a selection in the page, once its row is there. */
+export async function placeRowMatch(match: RowMatch, query: string): Promise<FindMatch | null> {
+  const row = await match.source.reveal(match.row);
+  if (!row) return null;
+  const found = findMatches(row, query);
+  return found[Math.min(match.occurrence, found.length - 1)] ?? null;
 }
 
 /** The wanted index taken round the match count, negatives from the end. */

@@ -8,6 +8,7 @@ import { renderDom, settle, textOf, waitFor, type Rendered } from "../../../test
 import type { HistoryEntry } from "../../core/conversation";
 import { validStageReport, type StageReport } from "../../runs/stageReport";
 import { ATTEMPT_2, event, report } from "../../testing/runRecords";
+import { findAllMatches, placeRowMatch, type FindMatch, type RowMatch } from "../main/findMatches";
 import { Transcript, type TranscriptProps } from "./Transcript";
 
 const t = createTranslator("en");
@@ -60,14 +61,27 @@ describe("Transcript", () => {
     expect(results[1]!.getAttribute("data-error")).toBe("true");
   });
 
-  it("opens a long conversation with its newest rows and adds the older ones after painting", async () => {
-    const long = Array.from({ length: 300 }, (_, i) => (i % 2 ? answer(`answer ${i}`) : user(`question ${i}`)));
+  it("keeps only the newest rows of a long conversation in the page, and find still reaches the oldest", async () => {
+    const long = Array.from({ length: 300 }, (_, i) => (i % 2 ? answer(`answer **${i}**`) : user(`question ${i}`)));
+    long[4] = answer("the `needle` in an old answer");
     const container = await show(long);
-    const rows = () => container.querySelectorAll(".transcript-row");
-    expect(rows().length).toBe(60);
-    expect(textOf(rows()[59]!)).toContain("answer 299");
-    await waitFor(() => (rows().length === 300 ? true : null));
-    expect(textOf(rows()[0]!)).toContain("question 0");
+    const rows = () => [...container.querySelectorAll(".transcript-row")];
+    expect(rows().length).toBeLessThan(60);
+    expect(textOf(rows().at(-1)!)).toContain("answer 299");
+    expect(container.querySelector(".transcript-spacer")).not.toBeNull();
+
+    const found = findAllMatches(container, "NEEDLE");
+    expect(found).toHaveLength(1);
+    expect(found.filter((match) => "range" in match)).toHaveLength(0);
+    expect(findAllMatches(container, "answer 29")).toHaveLength(6);
+    let placing: Promise<FindMatch | null> | null = null;
+    await act(async () => {
+      placing = placeRowMatch(found[0] as RowMatch, "needle");
+    });
+    const placed = await placing!;
+    expect(placed!.range.toString()).toBe("needle");
+    expect(textOf(placed!.bubble)).toBe("the needle in an old answer");
+    expect(rows().some((row) => textOf(row).includes("answer 299"))).toBe(false);
   });
 
   it("hides a reminder-only user message", async () => {

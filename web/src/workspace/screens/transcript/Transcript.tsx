@@ -1,7 +1,7 @@
 // The history of one conversation: messages, the tool work between them,
 // settled invitations, context summaries and the timing of each answer.
 
-import { useMemo, useRef, useState, type ReactNode } from "react";
+import { useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
 import { MarkdownMessage } from "../../../ui/markdown/MarkdownMessage";
@@ -19,7 +19,9 @@ import { StageDetails } from "./StageDetails";
 import { TimingChip } from "./TimingChip";
 import { agentName, clockTime } from "./entryDisplay";
 import { transcriptPlan } from "./transcriptPlan";
-import { useProgressiveRows } from "./useProgressiveRows";
+import { countIn, registerFindRows } from "../main/findMatches";
+import { rowFindText } from "./rowFindText";
+import { useVirtualRows } from "./useVirtualRows";
 import "../../../ui/controls/controls.css";
 import "./transcript.css";
 
@@ -72,7 +74,22 @@ export function Transcript(props: TranscriptProps) {
     [history, detailed, historyOffset, props.conversation, compactions, stages, props.alwaysShowTimingDiagnostics, request?.attemptId],
   );
   const list = useRef<HTMLOListElement>(null);
-  const from = useProgressiveRows(rows.length, list);
+  const keys = useMemo(() => rows.map((row) => row.key), [rows]);
+  const { range, before, after, reveal } = useVirtualRows(keys, agent?.agentId ?? "", list);
+  const latest = useRef({ rows, reveal });
+  latest.current = { rows, reveal };
+  useEffect(() => {
+    const element = list.current;
+    if (!element) return;
+    return registerFindRows(element, {
+      count: (query) =>
+        latest.current.rows.flatMap((row, index) => {
+          const count = countIn(rowFindText(row) ?? "", query);
+          return count > 0 ? [{ row: index, count }] : [];
+        }),
+      reveal: (index) => latest.current.reveal(index),
+    });
+  }, []);
   const askFull = (attemptId: string) =>
     setRequest((previous) => ({ attemptId, count: previous?.attemptId === attemptId ? previous.count + 1 : 1 }));
   const chip = (report: StageReport) => (
@@ -82,23 +99,24 @@ export function Transcript(props: TranscriptProps) {
 
   return (
     <ol ref={list} className="transcript" aria-live="off">
-      {rows.slice(from).map((row) => {
+      {before > 0 && <li className="transcript-spacer" aria-hidden="true" style={{ height: before }} />}
+      {rows.slice(range.start, range.end).map((row) => {
         switch (row.kind) {
           case "compaction":
             return (
-              <li key={row.key} className="transcript-row">
+              <li key={row.key} data-row-key={row.key} className="transcript-row">
                 <CompactionSummary compaction={row.compaction} t={t} />
               </li>
             );
           case "orphanChip":
             return (
-              <li key={row.key} className="transcript-row transcript-orphan-chip">
+              <li key={row.key} data-row-key={row.key} className="transcript-row transcript-orphan-chip">
                 {chip(row.report)}
               </li>
             );
           case "stageDetails":
             return (
-              <li key={row.key} className="transcript-row">
+              <li key={row.key} data-row-key={row.key} className="transcript-row">
                 <StageDetails
                   report={row.report}
                   timings={timings}
@@ -112,7 +130,7 @@ export function Transcript(props: TranscriptProps) {
             );
           case "execution":
             return (
-              <li key={row.key} className="transcript-row">
+              <li key={row.key} data-row-key={row.key} className="transcript-row">
                 <ExecutionBlock item={row.item} settles={row.settles} showBlock={row.showBlock} detailed={detailed} t={t} phrase={phrase} onOpenAgent={props.onOpenAgent} />
               </li>
             );
@@ -121,7 +139,7 @@ export function Transcript(props: TranscriptProps) {
             if (row.entry.role === "user") {
               const time = clockTime(locale, (row.entry as { createdAt?: unknown }).createdAt);
               return (
-                <li key={row.key} className={`transcript-row transcript-user${continued}`}>
+                <li key={row.key} data-row-key={row.key} className={`transcript-row transcript-user${continued}`}>
                   <div className="transcript-bubble transcript-bubble-user" data-find-bubble="">
                     {visibleMessageText(row.entry.content)}
                   </div>
@@ -131,7 +149,7 @@ export function Transcript(props: TranscriptProps) {
             }
             const time = clockTime(locale, startedAtOf(row.entry, row.reports));
             return (
-              <li key={row.key} className={`transcript-row transcript-assistant${continued}`}>
+              <li key={row.key} data-row-key={row.key} className={`transcript-row transcript-assistant${continued}`}>
                 {!row.continued && <div className="transcript-name">{name}</div>}
                 <div className="transcript-assistant-body">
                   <span className="transcript-avatar" aria-hidden="true">
@@ -161,6 +179,7 @@ export function Transcript(props: TranscriptProps) {
           }
         }
       })}
+      {after > 0 && <li className="transcript-spacer" aria-hidden="true" style={{ height: after }} />}
     </ol>
   );
 }

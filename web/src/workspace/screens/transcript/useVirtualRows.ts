@@ -1,0 +1,159 @@
+// A long transcript keeps only the rows near the view in the page; blocks
+// above and below stand in for the others at their measured (or estimated)
+// height. The reading position holds while heights change or older rows
+// arrive, and a view at the bottom stays at the bottom.
+
+import { useEffect, useLayoutEffect, useReducer, useRef, type RefObject } from "react";
+import { RowHeights, rowsInView, type RowRange } from "./rowHeights";
+
+const PIN_DISTANCE = 2;
+const FIRST_VIEW_HEIGHT = 1200;
+// Where a revealed row lands, as a share of the view's height.
+const REVEAL_AT = 1 / 3;
+
+interface View {
+  pinned: boolean;
+  // The first row in view and its top against the view's top.
+  anchor: { key: string; offset: number } | null;
+  // The view's top in the list, when no row is in view.
+  top: number;
+  height: number;
+}
+
+export interface VirtualRows {
+  readonly range: RowRange;
+  readonly before: number;
+  readonly after: number;
+  /** Brings a row into the page and the view; answers its element. */
+  readonly reveal: (index: number) => Promise<HTMLElement | null>;
+}
+
+function scrollParent(element: HTMLElement | null): HTMLElement | null {
+  for (let node = element?.parentElement ?? null; node; node = node.parentElement) {
+    const overflow = getComputedStyle(node).overflowY;
+    if (overflow === "auto" || overflow === "scroll") return node;
+  }
+  return null;
+}
+
+function rowElements(list: HTMLElement): HTMLElement[] {
+  return [...list.children].filter((child): child is HTMLElement => child instanceof HTMLElement && child.dataset.rowKey !== undefined);
+}
+
+function viewTop(keys: readonly string[], tops: readonly number[], view: View): number {
+  const total = tops[keys.length]!;
+  if (view.pinned) return Math.max(0, total - view.height);
+  const index = view.anchor ? keys.indexOf(view.anchor.key) : -1;
+  return index >= 0 ? tops[index]! - view.anchor!.offset : view.top;
+}
+
+function rangeFor(keys: readonly string[], tops: readonly number[], view: View): RowRange {
+  const top = viewTop(keys, tops, view);
+  return rowsInView(tops, top, top + view.height);
+}
+
+function readView(area: HTMLElement, list: HTMLElement, view: View): void {
+  const areaBox = area.getBoundingClientRect();
+  view.pinned = area.scrollHeight - area.scrollTop - area.clientHeight < PIN_DISTANCE;
+  view.height = area.clientHeight;
+  view.top = areaBox.top - list.getBoundingClientRect().top;
+  view.anchor = null;
+  for (const row of rowElements(list)) {
+    const box = row.getBoundingClientRect();
+    if (box.bottom <= areaBox.top) continue;
+    if (box.top < areaBox.bottom) view.anchor = { key: row.dataset.rowKey!, offset: box.top - areaBox.top };
+    break;
+  }
+}
+
+// Row keys name rows within one conversation; `identity` changes with it.
+export function useVirtualRows(keys: readonly string[], identity: string, list: RefObject<HTMLElement | null>): VirtualRows {
+  const heights = useRef(new RowHeights()).current;
+  const view = useRef<View>({ pinned: true, anchor: null, top: 0, height: FIRST_VIEW_HEIGHT });
+  const shown = useRef<RowRange>({ start: 0, end: 0 });
+  const latestKeys = useRef(keys);
+  const waiting = useRef<(() => void)[]>([]);
+  const gap = useRef(0);
+  const seen = useRef(identity);
+  const [, redraw] = useReducer((count: number) => count + 1, 0);
+
+  if (seen.current !== identity) {
+    seen.current = identity;
+    heights.clear();
+    view.current = { pinned: true, anchor: null, top: 0, height: view.current.height };
+  }
+  const tops = heights.offsets(keys);
+  const range = rangeFor(keys, tops, view.current);
+
+  useLayoutEffect(() => {
+    latestKeys.current = keys;
+    shown.current = range;
+    const element = list.current;
+    const area = scrollParent(element);
+    const answer = () => waiting.current.splice(0).forEach((resolve) => resolve());
+    if (!element || !area || area.clientHeight === 0) return answer();
+    gap.current = Number.parseFloat(getComputedStyle(element).rowGap) || 0;
+    let changed = false;
+    for (const row of rowElements(element)) {
+      const next = row.nextElementSibling as HTMLElement | null;
+      changed = heights.set(row.dataset.rowKey!, next ? next.offsetTop - row.offsetTop : row.offsetHeight) || changed;
+    }
+    const current = view.current;
+    if (current.pinned) {
+      area.scrollTop = area.scrollHeight;
+    } else if (current.anchor) {
+      const row = rowElements(element).find((candidate) => candidate.dataset.rowKey === current.anchor!.key);
+      const offset = row ? row.getBoundingClientRect().top - area.getBoundingClientRect().top : current.anchor.offset;
+      if (Math.abs(offset - current.anchor.offset) >= 1) area.scrollTop += offset - current.anchor.offset;
+    }
+    if (!current.pinned) readView(area, element, current);
+    answer();
+    if (changed) redraw();
+  });
+
+  useEffect(() => {
+    const element = list.current;
+    const area = scrollParent(element);
+    if (!element || !area) return;
+    const onScroll = () => {
+      readView(area, element, view.current);
+      const keys = latestKeys.current;
+      const next = rangeFor(keys, heights.offsets(keys), view.current);
+      if (next.start !== shown.current.start || next.end !== shown.current.end) redraw();
+    };
+    // A row that grows or shrinks on its own (an image, an opened detail) is measured again.
+    const known = new WeakMap<Element, number>();
+    const resized = new ResizeObserver((entries) => {
+      let grown = false;
+      for (const entry of entries) {
+        const height = entry.contentRect.height;
+        const old = known.get(entry.target);
+        known.set(entry.target, height);
+        grown ||= old !== undefined && Math.abs(old - height) >= 1;
+      }
+      if (grown) redraw();
+    });
+    const observe = () => rowElements(element).forEach((row) => resized.observe(row));
+    const rows = new MutationObserver(observe);
+    observe();
+    rows.observe(element, { childList: true });
+    area.addEventListener("scroll", onScroll, { passive: true });
+    return () => {
+      area.removeEventListener("scroll", onScroll);
+      resized.disconnect();
+      rows.disconnect();
+    };
+  }, [list, heights]);
+
+  const reveal = (index: number) =>
+    new Promise<HTMLElement | null>((resolve) => {
+      const key = latestKeys.current[index];
+      if (key === undefined) return resolve(null);
+      view.current = { ...view.current, pinned: false, anchor: { key, offset: view.current.height * REVEAL_AT } };
+      waiting.current.push(() => resolve(list.current ? (rowElements(list.current).find((row) => row.dataset.rowKey === key) ?? null) : null));
+      redraw();
+    });
+
+  const before = tops[range.start]!;
+  return { range, before: range.start > 0 ? Math.max(0, before - gap.current) : 0, after: tops[keys.length]! - tops[range.end]!, reveal };
+}
