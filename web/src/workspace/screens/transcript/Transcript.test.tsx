@@ -4,7 +4,7 @@ import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
 import { createTranslator } from "../../../i18n/translator";
 import { phrasesFor } from "../../../i18n/workspacePhrases";
-import { renderDom, settle, textOf, waitFor, type Rendered } from "../../../testing/renderDom";
+import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import type { HistoryEntry } from "../../core/conversation";
 import { validStageReport, type StageReport } from "../../runs/stageReport";
 import { ATTEMPT_2, event, report } from "../../testing/runRecords";

@@ -18,7 +18,7 @@ import { ExecutionBlock } from "./ExecutionBlock";
 import { StageDetails } from "./StageDetails";
 import { TimingChip } from "./TimingChip";
 import { agentName, clockTime } from "./entryDisplay";
-import { transcriptPlan } from "./transcriptPlan";
+import { transcriptPlan, type TranscriptRow } from "./transcriptPlan";
 import { countIn, registerFindRows } from "../main/findMatches";
 import { rowFindText } from "./rowFindText";
 import { useVirtualRows } from "./useVirtualRows";
@@ -46,14 +46,18 @@ export interface TranscriptProps {
   readonly stageDisabled?: boolean;
 }
 
+// Stable stand-ins, so an absent list does not count as a change on every render.
+const NO_STAGES: readonly StageReport[] = [];
+const NO_COMPACTIONS: readonly JsonObject[] = [];
+
 function startedAtOf(entry: HistoryEntry, reports: readonly StageReport[]): unknown {
   return (entry as { createdAt?: unknown }).createdAt ?? reports[0]?.provenance?.startedAt;
 }
 
 export function Transcript(props: TranscriptProps) {
-  const { history, agent, avatar, locale, detailed, t, phrase, historyOffset = 0, stages = [], stageDisabled = false } = props;
+  const { history, agent, avatar, locale, detailed, t, phrase, historyOffset = 0, stages = NO_STAGES, stageDisabled = false } = props;
   const [request, setRequest] = useState<{ attemptId: string; count: number } | null>(null);
-  const compactions = props.contextCompactions ?? [];
+  const compactions = props.contextCompactions ?? NO_COMPACTIONS;
   const timings = useMemo(
     () => (props.messageTimings ?? []).map(validMessageTiming).filter((timing): timing is MessageTiming => timing !== null),
     [props.messageTimings],
@@ -97,88 +101,104 @@ export function Transcript(props: TranscriptProps) {
   );
   const name = agentName(agent);
 
+  // A row's element is kept while nothing it shows changes, so scrolling renders
+  // only the rows that come into the page.
+  const elements = useMemo(
+    () => new WeakMap<TranscriptRow, ReactNode>(),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- what the row elements read
+    [name, avatar, locale, detailed, t, phrase, props.media, props.onOpenAgent, props.onExportStage, props.alwaysShowTimingDiagnostics, request, stageDisabled, timings, compactions],
+  );
+  const rowElement = (row: TranscriptRow): ReactNode => {
+    const known = elements.get(row);
+    if (known !== undefined) return known;
+    const made = renderRow(row);
+    elements.set(row, made);
+    return made;
+  };
+  const renderRow = (row: TranscriptRow): ReactNode => {
+    switch (row.kind) {
+      case "compaction":
+        return (
+          <li key={row.key} data-row-key={row.key} className="transcript-row">
+            <CompactionSummary compaction={row.compaction} t={t} />
+          </li>
+        );
+      case "orphanChip":
+        return (
+          <li key={row.key} data-row-key={row.key} className="transcript-row transcript-orphan-chip">
+            {chip(row.report)}
+          </li>
+        );
+      case "stageDetails":
+        return (
+          <li key={row.key} data-row-key={row.key} className="transcript-row">
+            <StageDetails
+              report={row.report}
+              timings={timings}
+              alwaysShow={props.alwaysShowTimingDiagnostics ?? false}
+              expandRequests={request?.attemptId === row.report.attemptId ? request.count : 0}
+              disabled={stageDisabled}
+              onExport={props.onExportStage}
+              t={t}
+            />
+          </li>
+        );
+      case "execution":
+        return (
+          <li key={row.key} data-row-key={row.key} className="transcript-row">
+            <ExecutionBlock item={row.item} settles={row.settles} showBlock={row.showBlock} detailed={detailed} t={t} phrase={phrase} onOpenAgent={props.onOpenAgent} />
+          </li>
+        );
+      case "message": {
+        const continued = row.continued ? " transcript-continued" : "";
+        if (row.entry.role === "user") {
+          const time = clockTime(locale, (row.entry as { createdAt?: unknown }).createdAt);
+          return (
+            <li key={row.key} data-row-key={row.key} className={`transcript-row transcript-user${continued}`}>
+              <div className="transcript-bubble transcript-bubble-user" data-find-bubble="">
+                {visibleMessageText(row.entry.content)}
+              </div>
+              {time && <span className="transcript-time">{time}</span>}
+            </li>
+          );
+        }
+        const time = clockTime(locale, startedAtOf(row.entry, row.reports));
+        return (
+          <li key={row.key} data-row-key={row.key} className={`transcript-row transcript-assistant${continued}`}>
+            {!row.continued && <div className="transcript-name">{name}</div>}
+            <div className="transcript-assistant-body">
+              <span className="transcript-avatar" aria-hidden="true">
+                {!row.continued && avatar}
+              </span>
+              <div className="transcript-bubble transcript-bubble-assistant" data-find-bubble="">
+                <MarkdownMessage
+                  text={row.entry.role === "assistant" ? row.entry.text : ""}
+                  media={props.media}
+                  locale={locale}
+                  mediaUnavailableLabel={t("ws.media.unavailable")}
+                  copyCodeLabel={t("ws.md.copyCode")}
+                  copiedLabel={phrase("copied")}
+                  copyFailedLabel={phrase("copyFailed")}
+                />
+              </div>
+            </div>
+            {(time || row.reports.length > 0) && (
+              <div className="transcript-meta">
+                {time && <span className="transcript-time">{time}</span>}
+                {time && row.reports.length > 0 && " · "}
+                {row.reports.map(chip)}
+              </div>
+            )}
+          </li>
+        );
+      }
+    }
+  };
+
   return (
     <ol ref={list} className="transcript" aria-live="off">
       {before > 0 && <li className="transcript-spacer" aria-hidden="true" style={{ height: before }} />}
-      {rows.slice(range.start, range.end).map((row) => {
-        switch (row.kind) {
-          case "compaction":
-            return (
-              <li key={row.key} data-row-key={row.key} className="transcript-row">
-                <CompactionSummary compaction={row.compaction} t={t} />
-              </li>
-            );
-          case "orphanChip":
-            return (
-              <li key={row.key} data-row-key={row.key} className="transcript-row transcript-orphan-chip">
-                {chip(row.report)}
-              </li>
-            );
-          case "stageDetails":
-            return (
-              <li key={row.key} data-row-key={row.key} className="transcript-row">
-                <StageDetails
-                  report={row.report}
-                  timings={timings}
-                  alwaysShow={props.alwaysShowTimingDiagnostics ?? false}
-                  expandRequests={request?.attemptId === row.report.attemptId ? request.count : 0}
-                  disabled={stageDisabled}
-                  onExport={props.onExportStage}
-                  t={t}
-                />
-              </li>
-            );
-          case "execution":
-            return (
-              <li key={row.key} data-row-key={row.key} className="transcript-row">
-                <ExecutionBlock item={row.item} settles={row.settles} showBlock={row.showBlock} detailed={detailed} t={t} phrase={phrase} onOpenAgent={props.onOpenAgent} />
-              </li>
-            );
-          case "message": {
-            const continued = row.continued ? " transcript-continued" : "";
-            if (row.entry.role === "user") {
-              const time = clockTime(locale, (row.entry as { createdAt?: unknown }).createdAt);
-              return (
-                <li key={row.key} data-row-key={row.key} className={`transcript-row transcript-user${continued}`}>
-                  <div className="transcript-bubble transcript-bubble-user" data-find-bubble="">
-                    {visibleMessageText(row.entry.content)}
-                  </div>
-                  {time && <span className="transcript-time">{time}</span>}
-                </li>
-              );
-            }
-            const time = clockTime(locale, startedAtOf(row.entry, row.reports));
-            return (
-              <li key={row.key} data-row-key={row.key} className={`transcript-row transcript-assistant${continued}`}>
-                {!row.continued && <div className="transcript-name">{name}</div>}
-                <div className="transcript-assistant-body">
-                  <span className="transcript-avatar" aria-hidden="true">
-                    {!row.continued && avatar}
-                  </span>
-                  <div className="transcript-bubble transcript-bubble-assistant" data-find-bubble="">
-                    <MarkdownMessage
-                      text={row.entry.role === "assistant" ? row.entry.text : ""}
-                      media={props.media}
-                      locale={locale}
-                      mediaUnavailableLabel={t("ws.media.unavailable")}
-                      copyCodeLabel={t("ws.md.copyCode")}
-                      copiedLabel={phrase("copied")}
-                      copyFailedLabel={phrase("copyFailed")}
-                    />
-                  </div>
-                </div>
-                {(time || row.reports.length > 0) && (
-                  <div className="transcript-meta">
-                    {time && <span className="transcript-time">{time}</span>}
-                    {time && row.reports.length > 0 && " · "}
-                    {row.reports.map(chip)}
-                  </div>
-                )}
-              </li>
-            );
-          }
-        }
-      })}
+      {rows.slice(range.start, range.end).map(rowElement)}
       {after > 0 && <li className="transcript-spacer" aria-hidden="true" style={{ height: after }} />}
     </ol>
   );

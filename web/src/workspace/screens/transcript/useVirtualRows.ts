@@ -7,6 +7,7 @@ import { useEffect, useLayoutEffect, useReducer, useRef, type RefObject } from "
 import { RowHeights, rowsInView, type RowRange } from "./rowHeights";
 
 const PIN_DISTANCE = 2;
+const MAX_SYNC_PASSES = 4;
 const FIRST_VIEW_HEIGHT = 1200;
 // Where a revealed row lands, as a share of the view's height.
 const REVEAL_AT = 1 / 3;
@@ -75,13 +76,23 @@ export function useVirtualRows(keys: readonly string[], identity: string, list: 
   const waiting = useRef<(() => void)[]>([]);
   const gap = useRef(0);
   const seen = useRef(identity);
+  // A revealed row sets the view itself instead of reading it from the page.
+  const placing = useRef(false);
+  const settling = useRef(0);
   const [, redraw] = useReducer((count: number) => count + 1, 0);
 
   if (seen.current !== identity) {
     seen.current = identity;
     heights.clear();
     view.current = { pinned: true, anchor: null, top: 0, height: view.current.height };
+  } else if (!placing.current) {
+    // Where the reader is, read from the page as it stands before this update
+    // changes it: the user may have scrolled since the last scroll event.
+    const element = list.current;
+    const area = scrollParent(element);
+    if (element && area && area.clientHeight > 0) readView(area, element, view.current);
   }
+  placing.current = false;
   const tops = heights.offsets(keys);
   const range = rangeFor(keys, tops, view.current);
 
@@ -94,9 +105,10 @@ export function useVirtualRows(keys: readonly string[], identity: string, list: 
     if (!element || !area || area.clientHeight === 0) return answer();
     gap.current = Number.parseFloat(getComputedStyle(element).rowGap) || 0;
     let changed = false;
+    // A row's own top margin counts with it, so its pitch is the same whatever is rendered next to it.
     for (const row of rowElements(element)) {
-      const next = row.nextElementSibling as HTMLElement | null;
-      changed = heights.set(row.dataset.rowKey!, next ? next.offsetTop - row.offsetTop : row.offsetHeight) || changed;
+      const margin = Number.parseFloat(getComputedStyle(row).marginTop) || 0;
+      changed = heights.set(row.dataset.rowKey!, margin + row.offsetHeight + gap.current) || changed;
     }
     const current = view.current;
     if (current.pinned) {
@@ -108,7 +120,10 @@ export function useVirtualRows(keys: readonly string[], identity: string, list: 
     }
     if (!current.pinned) readView(area, element, current);
     answer();
-    if (changed) redraw();
+    // Measuring settles within a few passes; should it not, the rest waits a frame.
+    settling.current = changed ? settling.current + 1 : 0;
+    if (changed && settling.current <= MAX_SYNC_PASSES) redraw();
+    else if (changed) requestAnimationFrame(redraw);
   });
 
   useEffect(() => {
@@ -150,10 +165,11 @@ export function useVirtualRows(keys: readonly string[], identity: string, list: 
       const key = latestKeys.current[index];
       if (key === undefined) return resolve(null);
       view.current = { ...view.current, pinned: false, anchor: { key, offset: view.current.height * REVEAL_AT } };
+      placing.current = true;
       waiting.current.push(() => resolve(list.current ? (rowElements(list.current).find((row) => row.dataset.rowKey === key) ?? null) : null));
       redraw();
     });
 
   const before = tops[range.start]!;
-  return { range, before: range.start > 0 ? Math.max(0, before - gap.current) : 0, after: tops[keys.length]! - tops[range.end]!, reveal };
+  return { range, before: range.start > 0 ? Math.max(0, before - gap.current) : 0, after: Math.max(0, tops[keys.length]! - tops[range.end]! - gap.current), reveal };
 }
