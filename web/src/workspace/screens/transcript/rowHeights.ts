@@ -13,6 +13,8 @@ export interface RowRange {
 export class RowHeights {
   private readonly measured = new Map<string, number>();
   private sum = 0;
+  private last: { keys: readonly string[]; version: number; tops: number[] } | null = null;
+  private version = 0;
 
   estimate(): number {
     return this.measured.size === 0 ? FALLBACK_PITCH : this.sum / this.measured.size;
@@ -24,16 +26,19 @@ export class RowHeights {
     if (old !== undefined && Math.abs(old - pitch) < 1) return false;
     this.sum += pitch - (old ?? 0);
     this.measured.set(key, pitch);
+    this.version += 1;
     return true;
   }
 
   clear(): void {
     this.measured.clear();
     this.sum = 0;
+    this.version += 1;
   }
 
   /** Each row's top, with the whole height as the last entry. */
-  offsets(keys: readonly string[]): number[] {
+  offsets(keys: readonly string[]): readonly number[] {
+    if (this.last?.keys === keys && this.last.version === this.version) return this.last.tops;
     const estimate = this.estimate();
     const tops = new Array<number>(keys.length + 1);
     let top = 0;
@@ -42,6 +47,7 @@ export class RowHeights {
       top += this.measured.get(key) ?? estimate;
     });
     tops[keys.length] = top;
+    this.last = { keys, version: this.version, tops };
     return tops;
   }
 }

@@ -29,22 +29,41 @@ export interface VirtualRows {
   readonly reveal: (index: number) => Promise<HTMLElement | null>;
 }
 
+const scrollParents = new WeakMap<HTMLElement, HTMLElement | null>();
+
+// Looked up once per list: reading the style of every ancestor on each frame costs too much.
 function scrollParent(element: HTMLElement | null): HTMLElement | null {
-  for (let node = element?.parentElement ?? null; node; node = node.parentElement) {
+  if (!element) return null;
+  const known = scrollParents.get(element);
+  if (known !== undefined && (known === null || known.contains(element))) return known;
+  let found: HTMLElement | null = null;
+  for (let node = element.parentElement; node && !found; node = node.parentElement) {
     const overflow = getComputedStyle(node).overflowY;
-    if (overflow === "auto" || overflow === "scroll") return node;
+    if (overflow === "auto" || overflow === "scroll") found = node;
   }
-  return null;
+  if (found) scrollParents.set(element, found);
+  return found;
 }
 
 function rowElements(list: HTMLElement): HTMLElement[] {
   return [...list.children].filter((child): child is HTMLElement => child instanceof HTMLElement && child.dataset.rowKey !== undefined);
 }
 
+const indexes = new WeakMap<readonly string[], Map<string, number>>();
+
+function indexOf(keys: readonly string[], key: string): number {
+  let index = indexes.get(keys);
+  if (!index) {
+    index = new Map(keys.map((each, at) => [each, at]));
+    indexes.set(keys, index);
+  }
+  return index.get(key) ?? -1;
+}
+
 function viewTop(keys: readonly string[], tops: readonly number[], view: View): number {
   const total = tops[keys.length]!;
   if (view.pinned) return Math.max(0, total - view.height);
-  const index = view.anchor ? keys.indexOf(view.anchor.key) : -1;
+  const index = view.anchor ? indexOf(keys, view.anchor.key) : -1;
   return index >= 0 ? tops[index]! - view.anchor!.offset : view.top;
 }
 
