@@ -102,6 +102,27 @@ describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
     expect(await page.locator(".main-find").count()).toBe(0);
   });
 
+  it("finds a message far outside the rows kept in the page and brings it into view", async () => {
+    const history = Array.from({ length: 400 }, (_, i) =>
+      i % 2 ? { role: "assistant", tools: [], text: `### Answer ${i}\n\nFrom **two** sources:\n\n- the ledger\n- the \`adjustments\` table` } : { role: "user", content: `Question ${i}` },
+    );
+    history[0] = { role: "user", content: "Where is the zebra ledger kept?" };
+    const page = await open({ histories: { Tavo: history } });
+    await page.locator(".transcript-bubble", { hasText: "Answer 399" }).waitFor();
+    expect(await page.locator(".transcript [data-find-bubble]").count()).toBeLessThan(100);
+
+    await chooseMore(page, "Find in Conversation");
+    await page.getByRole("searchbox", { name: "Find in Conversation" }).fill("ZEBRA");
+    await page.waitForFunction(() => document.getSelection()?.toString() === "zebra");
+    expect(await page.locator(".main-find-status").textContent()).toBe("1 / 1");
+    const shown = await page.evaluate(() => {
+      const match = document.getSelection()!.getRangeAt(0).getBoundingClientRect();
+      const area = document.querySelector(".main-scroll")!.getBoundingClientRect();
+      return match.top >= area.top && match.bottom <= area.bottom;
+    });
+    expect(shown).toBe(true);
+  });
+
   it("exports the conversation as Markdown through the save dialog", async () => {
     const page = await open();
     await loaded(page);

@@ -40,7 +40,9 @@ export function FindBar({ area, query, onQueryChange, revision, onClose, t, phra
   const show = useCallback((match: AnyMatch, text: string) => {
     const ticket = ++wanted.current;
     if ("range" in match) return select(match);
-    void placeRowMatch(match, text).then((placed) => placed && ticket === wanted.current && select(placed));
+    const placed = placeRowMatch(match, text);
+    if (placed instanceof Promise) void placed.then((later) => later && ticket === wanted.current && select(later));
+    else if (placed) select(placed);
   }, []);
   const [index, setIndex] = useState(0);
   const caret = useRef<[number, number]>([0, 0]);

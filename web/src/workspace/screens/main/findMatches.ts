@@ -26,6 +26,8 @@ export function escapePattern(query: string): string {
 export interface RowFindSource {
   /** How often the query occurs in each row, for the rows where it does. */
   readonly count: (query: string) => readonly { readonly row: number; readonly count: number }[];
+  /** The row's element when it is in the page. */
+  readonly rendered: (row: number) => Element | null;
   readonly reveal: (row: number) => Promise<Element | null>;
 }
 
@@ -118,12 +120,17 @@ export function findAllMatches(root: Element, query: string): AnyMatch[] {
   return inPage;
 }
 
-/** A row match as a selection in the page, once its row is there. */
-export async function placeRowMatch(match: RowMatch, query: string): Promise<FindMatch | null> {
-  const row = await match.source.reveal(match.row);
+function matchInRow(row: Element | null, match: RowMatch, query: string): FindMatch | null {
   if (!row) return null;
   const found = findMatches(row, query);
   return found[Math.min(match.occurrence, found.length - 1)] ?? null;
+}
+
+/** A row match as a selection in the page: at once when its row is there, else once it has been brought in. */
+export function placeRowMatch(match: RowMatch, query: string): FindMatch | Promise<FindMatch | null> | null {
+  const row = match.source.rendered(match.row);
+  if (row) return matchInRow(row, match, query);
+  return match.source.reveal(match.row).then((revealed) => matchInRow(revealed, match, query));
 }
 
 /** The wanted index taken round the match count, negatives from the end. */

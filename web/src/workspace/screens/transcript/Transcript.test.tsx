@@ -74,11 +74,12 @@ describe("Transcript", () => {
     expect(found).toHaveLength(1);
     expect(found.filter((match) => "range" in match)).toHaveLength(0);
     expect(findAllMatches(container, "answer 29")).toHaveLength(6);
-    let placing: Promise<FindMatch | null> | null = null;
+    let placing: ReturnType<typeof placeRowMatch> = null;
     await act(async () => {
       placing = placeRowMatch(found[0] as RowMatch, "needle");
     });
-    const placed = await placing!;
+    expect(placing).toBeInstanceOf(Promise);
+    const placed = (await placing) as FindMatch | null;
     expect(placed!.range.toString()).toBe("needle");
     expect(textOf(placed!.bubble)).toBe("the needle in an old answer");
     expect(rows().some((row) => textOf(row).includes("answer 299"))).toBe(false);

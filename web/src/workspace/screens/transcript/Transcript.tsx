@@ -91,6 +91,10 @@ export function Transcript(props: TranscriptProps) {
           const count = countIn(rowFindText(row) ?? "", query);
           return count > 0 ? [{ row: index, count }] : [];
         }),
+      rendered: (index) => {
+        const key = latest.current.rows[index]?.key;
+        return key === undefined ? null : ([...element.children].find((child) => (child as HTMLElement).dataset.rowKey === key) ?? null);
+      },
       reveal: (index) => latest.current.reveal(index),
     });
   }, []);
