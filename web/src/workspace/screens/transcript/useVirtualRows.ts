@@ -168,7 +168,11 @@ export function useVirtualRows(keys: readonly string[], identity: string, list: 
       if (grown) redraw();
     });
     const observe = () => rowElements(element).forEach((row) => resized.observe(row));
-    const rows = new MutationObserver(observe);
+    // A row that left the page is no longer watched: it would report a height of nothing.
+    const rows = new MutationObserver((records) => {
+      for (const record of records) record.removedNodes.forEach((node) => node instanceof Element && resized.unobserve(node));
+      observe();
+    });
     observe();
     rows.observe(element, { childList: true });
     area.addEventListener("scroll", onScroll, { passive: true });
