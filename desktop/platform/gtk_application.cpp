@@ -1,5 +1,6 @@
-// The Application over GTK and WebKitGTK: one web context, windows keyed by
-// label, the command bridge's checks, run events and the window-state store.
+// The Application over GTK and WebKitGTK: one web context, the command
+// bridge's checks, run events and the window-state store; windows, event
+// delivery and automation each live in their own class.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -10,16 +11,16 @@
 #include <csignal>
 #include <cstdio>
 #include <future>
-#include <map>
 #include <vector>
 
 #include "commands/command_name.hpp"
 #include "common/private_files.hpp"
 #include "common/thread_pool_runtime.hpp"
-#include "common/utf8_text.hpp"
 #include "platform/application.hpp"
 #include "platform/asset_scheme.hpp"
 #include "platform/automation.hpp"
+#include "platform/automation_windows.hpp"
+#include "platform/event_delivery.hpp"
 #include "platform/file_dialogs.hpp"
 #include "platform/launcher_badge.hpp"
 #include "platform/media_scheme_handler.hpp"
@@ -29,6 +30,7 @@
 #include "platform/relaunch.hpp"
 #include "platform/reply_channel.hpp"
 #include "platform/webview_window.hpp"
+#include "platform/window_registry.hpp"
 #include "platform/window_state_store.hpp"
 
 namespace tavo::platform {
@@ -54,9 +56,6 @@ std::optional<std::string> string_property(JSCValue* object, const char* name) {
   return std::string(raw);
 }
 
-// Paths reach the page as text; bytes that are not UTF-8 become U+FFFD.
-std::string text_of_path(const std::filesystem::path& path) { return utf8_lossy(path.native()); }
-
 // Every window's icon, built into the executable; a build without it keeps
 // the desktop's generic icon.
 void set_default_window_icon() {
@@ -65,15 +64,15 @@ void set_default_window_icon() {
   }
 }
 
-// ASCII-only JSON is also a valid script literal (no raw U+2028 or U+2029).
-std::string json_for_script(const Json& value) { return value.dump(-1, ' ', true); }
-
 class GtkApp final : public Application, public WindowHost, public AutomationHost, public PluginHost {
  public:
   GtkApp(AppDefinition definition, std::vector<std::string> launch_args)
       : definition_(std::move(definition)),
         runtime_(make_thread_pool_runtime()),
-        launch_args_(std::move(launch_args)) {}
+        launch_args_(std::move(launch_args)),
+        events_(windows_),
+        automation_windows_(definition_.config, windows_,
+                            [this](const WindowConfig& config) { return bool(create_webview_window(config, true)); }) {}
 
   ~GtkApp() override {
     windows_.clear();
@@ -90,12 +89,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
                                         "base-cache-directory", (cache / "webview").c_str(), nullptr);
     context_ = webkit_web_context_new_with_website_data_manager(data);
     register_asset_scheme(context_);
-    register_media_scheme(context_, *runtime_, [this](WebKitWebView* view) {
-      for (const auto& [label, window] : windows_) {
-        if (window->webview() == view) return label;
-      }
-      return std::string();
-    });
+    register_media_scheme(context_, *runtime_, [this](WebKitWebView* view) { return windows_.label_of(view); });
     automation_ = enable_automation_if_requested(context_, *this);
     set_default_window_icon();
     saved_states_ = load_window_states(dir.value());
@@ -107,10 +101,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 
   Result<std::filesystem::path> app_data_dir() const override { return data_dir_for(definition_.config.identifier); }
 
-  WindowPort* window(std::string_view label) override {
-    auto it = windows_.find(std::string(label));
-    return it == windows_.end() ? nullptr : it->second.get();
-  }
+  WindowPort* window(std::string_view label) override { return windows_.find(label); }
 
   Result<WindowPort*> create_window(const WindowConfig& config) override { return create_webview_window(config, true); }
 
@@ -136,7 +127,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   }
 
   Status save_window_state() override {
-    for (auto& [label, window] : windows_) remember_state(*window);
+    windows_.for_each([this](WebviewWindow& window) { remember_state(window); });
     auto dir = app_data_dir();
     if (!dir) return std::move(dir).take_error();
     return save_window_states(dir.value(), saved_states_);
@@ -148,7 +139,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   // process reads it; the exit clean-up (panels, run marker) runs once the
   // new process has started, and then this one ends at once.
   Status restart() override {
-    for (auto& [label, window] : windows_) remember_state(*window);
+    windows_.for_each([this](WebviewWindow& window) { remember_state(window); });
     persist_states();
     if (auto started = start_new_instance(launch_args_); !started) return started;
     exiting_ = true;
@@ -200,57 +191,30 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   }
 
   // PluginHost
-  std::vector<std::string> window_labels() const override {
-    std::vector<std::string> labels;
-    for (const auto& [label, window] : windows_) labels.push_back(label);
-    return labels;
-  }
+  std::vector<std::string> window_labels() const override { return windows_.labels(); }
 
   Result<WindowPort*> create_panel_window(const WindowConfig& config) override {
     return create_webview_window(config, false);
   }
 
-  EventHub& events() override { return events_; }
+  EventHub& events() override { return events_.listeners(); }
 
   void emit_event(const std::string& event, const Json& payload, const std::optional<std::string>& target) override {
-    for (const auto& listener : events_.listeners_for(event, target)) {
-      auto it = windows_.find(listener.window_label);
-      if (it == windows_.end() || !it->second->shows_app_page()) continue;
-      const Json message = {{"event", event}, {"id", listener.event_id}, {"payload", payload}};
-      it->second->run_script("window.__TAVO_DESKTOP__ && window.__TAVO_DESKTOP__.deliver(" +
-                             std::to_string(listener.handler) + ", " + json_for_script(message) + ")");
-    }
+    events_.emit(event, payload, target);
   }
 
   void deliver_callback(const std::string& window_label, uint32_t callback, Json payload) override {
-    struct Delivery {
-      GtkApp* app;
-      std::string label;
-      uint32_t callback;
-      Json payload;
-    };
-    g_main_context_invoke(
-        nullptr,
-        [](gpointer data) -> gboolean {
-          std::unique_ptr<Delivery> d(static_cast<Delivery*>(data));
-          auto it = d->app->windows_.find(d->label);
-          if (it != d->app->windows_.end() && it->second->shows_app_page()) {
-            it->second->run_script("window.__TAVO_DESKTOP__ && window.__TAVO_DESKTOP__.deliver(" +
-                                   std::to_string(d->callback) + ", " + json_for_script(d->payload) + ")");
-          }
-          return G_SOURCE_REMOVE;
-        },
-        new Delivery{this, window_label, callback, std::move(payload)});
+    events_.deliver_callback(window_label, callback, std::move(payload));
   }
 
   Status restore_window_state(const std::string& label) override {
-    auto it = windows_.find(label);
+    WebviewWindow* window = windows_.find(label);
     auto saved = saved_states_.find(label);
-    if (it == windows_.end() || saved == saved_states_.end() || !tracked(label)) return {};
+    if (!window || saved == saved_states_.end() || !tracked(label)) return {};
     const auto& state = saved->second;
-    auto sized = it->second->set_size({state.width, state.height});
+    auto sized = window->set_size({state.width, state.height});
     if (!sized) return sized;
-    return it->second->set_position({state.x, state.y});
+    return window->set_position({state.x, state.y});
   }
 
   void window_closing(WebviewWindow& window) override {
@@ -263,23 +227,13 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   void window_destroyed(WebviewWindow& window) override {
     const std::string label = window.label();
     events_.forget_window(label);
-    auto it = windows_.find(label);
-    if (it == windows_.end()) return;
-    // The object is inside its own signal handler; delete it once that returns.
-    auto* doomed = it->second.release();
-    windows_.erase(it);
-    g_idle_add_full(
-        G_PRIORITY_HIGH,
-        [](gpointer p) {
-          delete static_cast<WebviewWindow*>(p);
-          return G_SOURCE_REMOVE;
-        },
-        doomed, nullptr);
+    // The object is inside its own signal handler; it is deleted once that returns.
+    if (!windows_.remove_later(label)) return;
     if (label == "main") exit_application();
   }
 
   Result<WindowPort*> create_webview_window(const WindowConfig& config, bool with_bridge) {
-    if (windows_.count(config.label)) return fail("a window labelled " + config.label + " already exists");
+    if (windows_.contains(config.label)) return fail("a window labelled " + config.label + " already exists");
     WebviewOptions options;
     options.command_bridge = with_bridge;
     options.app_shell = config.label == "main";
@@ -288,35 +242,15 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
     }
     auto created = WebviewWindow::create(*this, config, options);
     if (!created) return std::move(created).take_error();
-    WebviewWindow* window = created.value().get();
-    windows_.emplace(config.label, std::move(created).value());
+    WebviewWindow& window = windows_.add(std::move(created).value());
     if (config.label == "main" && config.drag_drop_enabled) {
-      window->on_file_drops([this](const DropEvent& drop) { emit_drop(drop); });
+      window.on_file_drops([this](const DropEvent& drop) { events_.emit_drop(drop); });
     }
-    return static_cast<WindowPort*>(window);
+    return static_cast<WindowPort*>(&window);
   }
 
   // AutomationHost
-  WebKitWebView* automation_web_view() override {
-    const WindowConfig* main = find_window_config(definition_.config, "main");
-    if (!main) return nullptr;
-    auto it = windows_.find("main");
-    if (!main_given_to_automation_) {
-      main_given_to_automation_ = true;
-      if (it == windows_.end()) {
-        if (!create_webview_window(*main, true)) return nullptr;
-        it = windows_.find("main");
-      }
-      return it->second->webview();
-    }
-    // Further contexts are plain windows with the bridge, so tests can show
-    // that only "main" is answered.
-    WindowConfig extra = *main;
-    extra.label = "automation-" + std::to_string(++automation_windows_);
-    extra.url = "about:blank";
-    if (!create_webview_window(extra, true)) return nullptr;
-    return windows_.at(extra.label)->webview();
-  }
+  WebKitWebView* automation_web_view() override { return automation_windows_.next_web_view(); }
 
  private:
   bool tracked(std::string_view label) const {
@@ -326,16 +260,6 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   void remember_state(WebviewWindow& window) {
     if (!tracked(window.label()) || !window.alive()) return;
     if (auto state = window.current_state()) saved_states_[window.label()] = state.value();
-  }
-
-  void emit_drop(const DropEvent& drop) {
-    Json payload = {{"position", {{"x", drop.x}, {"y", drop.y}}}};
-    if (drop.kind == DropEvent::Kind::Enter || drop.kind == DropEvent::Kind::Drop) {
-      Json paths = Json::array();
-      for (const auto& p : drop.paths) paths.push_back(text_of_path(p));
-      payload["paths"] = std::move(paths);
-    }
-    emit_event(drop_event_name(drop.kind), payload, std::string("main"));
   }
 
   void persist_states() {
@@ -349,7 +273,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   void exit_application() {
     if (exiting_) return;
     exiting_ = true;
-    for (auto& [label, window] : windows_) remember_state(*window);
+    windows_.for_each([this](WebviewWindow& window) { remember_state(window); });
     persist_states();
     if (on_event_) on_event_(*this, RunEvent::Exit);
     gtk_main_quit();
@@ -383,8 +307,8 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 
   static gboolean run_dialog_job(gpointer data) {
     std::unique_ptr<DialogJob> job(static_cast<DialogJob*>(data));
-    auto main = job->app->windows_.find("main");
-    GtkWindow* parent = main == job->app->windows_.end() ? nullptr : main->second->gtk_window();
+    WebviewWindow* main = job->app->windows_.find("main");
+    GtkWindow* parent = main ? main->gtk_window() : nullptr;
     run_file_dialog(parent, job->request, std::move(job->done));
     return G_SOURCE_REMOVE;
   }
@@ -411,11 +335,10 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   std::vector<std::string> launch_args_;
   WebKitWebContext* context_ = nullptr;
   bool automation_ = false;
-  bool main_given_to_automation_ = false;
-  int automation_windows_ = 0;
   bool exiting_ = false;
-  std::map<std::string, std::unique_ptr<WebviewWindow>> windows_;
-  EventHub events_;
+  WindowRegistry windows_;
+  EventDelivery events_;
+  AutomationWindows automation_windows_;
   SavedWindowStates saved_states_;
   RunEventHandler on_event_;
 };
