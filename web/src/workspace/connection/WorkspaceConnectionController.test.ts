@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { MessageKeyError } from "../core/errors";
-import { FakeCoreClient, flush } from "../testing/fakeCoreClient";
-import { WS } from "../testing/runRecords";
-import { AG_2, CONNECTION, TOKEN, directory, view } from "../testing/workspaceRecords";
+import { FakeCoreClient, flush } from "../../testing/fakeCoreClient";
+import { WS } from "../../testing/runRecords";
+import { AG_2, CONNECTION, TOKEN, directory, view } from "../../testing/workspaceRecords";
 import { WorkspaceModel } from "../model/WorkspaceModel";
 import { WorkspaceConnectionController, type ConnectionPhase } from "./WorkspaceConnectionController";
 

@@ -3,8 +3,8 @@
 import { afterEach, describe, expect, it } from "vitest";
 import WebSocket from "ws";
 import { WorkspaceCoreClient } from "../core/client";
-import { fakeLocalization } from "../core/testing/fakeLocalization";
-import { eventually, fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../testing/fakeEngineProcess";
+import { fakeLocalization } from "../../testing/fakeLocalization";
+import { eventually, fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../../testing/fakeEngineProcess";
 import { WorkspaceConnectionController } from "./WorkspaceConnectionController";
 
 const running: RunningEngine[] = [];

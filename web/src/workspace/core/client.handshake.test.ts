@@ -11,9 +11,9 @@ import {
   PRODUCTION_CONNECTION,
   TOKEN,
   track,
-} from "./testing/coreHarness";
-import { fakeLocalization } from "./testing/fakeLocalization";
-import { scriptedSockets } from "./testing/scriptedSocket";
+} from "../../testing/coreHarness";
+import { fakeLocalization } from "../../testing/fakeLocalization";
+import { scriptedSockets } from "../../testing/scriptedSocket";
 
 afterEach(() => {
   vi.useRealTimers();

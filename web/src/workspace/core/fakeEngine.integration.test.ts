@@ -3,8 +3,8 @@
 import { afterEach, describe, expect, it } from "vitest";
 
 import { WorkspaceCoreClient } from "./client";
-import { fakeLocalization } from "./testing/fakeLocalization";
-import { fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../testing/fakeEngineProcess";
+import { fakeLocalization } from "../../testing/fakeLocalization";
+import { fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../../testing/fakeEngineProcess";
 
 const running: RunningEngine[] = [];
 

@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { WorkspaceCoreClient } from "../core/client";
 import { pageLocalization } from "../connection/pageLocalization";
 import { WorkspaceConnectionController } from "../connection/WorkspaceConnectionController";
-import { eventually, fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../testing/fakeEngineProcess";
+import { eventually, fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../../testing/fakeEngineProcess";
 import type { WorkspaceModel } from "./WorkspaceModel";
 
 const running: RunningEngine[] = [];

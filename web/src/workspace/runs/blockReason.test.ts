@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Conversation } from "../core/conversation";
-import { failureRecord, withMarker } from "../testing/runRecords";
+import { failureRecord, withMarker } from "../../testing/runRecords";
 import { readBlockReason } from "./blockReason";
 import { connectionFailureReason, effectiveState, recoveryApplies } from "./conversationReadings";
 import { readRuntimeFailure } from "./runtimeFailure";

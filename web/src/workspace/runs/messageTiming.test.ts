@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { ATTEMPT_2, points, timing } from "../testing/runRecords";
+import { ATTEMPT_2, points, timing } from "../../testing/runRecords";
 import { sameAttempt, timingForReport, validMessageTiming } from "./messageTiming";
 
 describe("validMessageTiming", () => {

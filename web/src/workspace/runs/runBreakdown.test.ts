@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { event, points, report, timing } from "../testing/runRecords";
+import { event, points, report, timing } from "../../testing/runRecords";
 import { validMessageTiming } from "./messageTiming";
 import { pairStages } from "./pairedStages";
 import { diagnosticText, runBreakdown } from "./runBreakdown";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Conversation, HistoryEntry } from "../core/conversation";
-import { AG, ATTEMPT_2, GEN, RUN, SESSION, WS, report, runningReport } from "../testing/runRecords";
+import { AG, ATTEMPT_2, GEN, RUN, SESSION, WS, report, runningReport } from "../../testing/runRecords";
 import { validDiagnosticFile } from "./diagnosticFile";
 import { conversationReports, latestReport } from "./runReports";
 import type { StageReport } from "./stageReport";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { completedEvents, completeEvent, event, report, runningReport } from "../testing/runRecords";
+import { completedEvents, completeEvent, event, report, runningReport } from "../../testing/runRecords";
 import { isModelText, isSafeTargetLabel } from "./safeLabels";
 import { validStageReport } from "./stageReport";
 

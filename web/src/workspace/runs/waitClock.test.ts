@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Conversation } from "../core/conversation";
-import { ATTEMPT, ATTEMPT_2, RUN, SESSION, points, report, runningReport, timing } from "../testing/runRecords";
+import { ATTEMPT, ATTEMPT_2, RUN, SESSION, points, report, runningReport, timing } from "../../testing/runRecords";
 import { validMessageTiming, type MessageTiming } from "./messageTiming";
 import { validStageReport, type StageReport } from "./stageReport";
 import { formatElapsed, MAX_WAIT_SCOPES, WaitClock } from "./waitClock";

@@ -3,8 +3,8 @@
 import { afterEach, describe, expect, it } from "vitest";
 import type { WorkspaceModel } from "../model/WorkspaceModel";
 import { latestReport } from "../runs/runReports";
-import { eventually, fakeEngineExe } from "../testing/fakeEngineProcess";
-import { fakeEngineModels } from "../testing/fakeEngineModel";
+import { eventually, fakeEngineExe } from "../../testing/fakeEngineProcess";
+import { fakeEngineModels } from "../../testing/fakeEngineModel";
 import { transcriptPlan } from "./transcript/transcriptPlan";
 import { showsFailure } from "./wait/waitActions";
 

@@ -6,7 +6,7 @@ import { createTranslator } from "../../../i18n/translator";
 import { renderDom, type Rendered } from "../../../testing/renderDom";
 import type { Conversation } from "../../core/conversation";
 import { FAILURE_KINDS } from "../../runs/fieldChecks";
-import { failureRecord, withMarker } from "../../testing/runRecords";
+import { failureRecord, withMarker } from "../../../testing/runRecords";
 import { RecoveryCard, type RecoveryCardProps } from "./RecoveryCard";
 import { recoveryPlan } from "./recoveryPlan";
 import { readVersionStatus, runtimeBinding } from "./versionStatus";

@@ -7,7 +7,7 @@ import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import type { HistoryEntry } from "../../core/conversation";
 import { validStageReport, type StageReport } from "../../runs/stageReport";
-import { ATTEMPT_2, event, report } from "../../testing/runRecords";
+import { ATTEMPT_2, event, report } from "../../../testing/runRecords";
 import { findAllMatches, placeRowMatch, type FindMatch, type RowMatch } from "../main/findMatches";
 import { Transcript, type TranscriptProps } from "./Transcript";
 

@@ -6,8 +6,8 @@ import { createTranslator } from "../../../i18n/translator";
 import { renderDom, textOf, type Rendered } from "../../../testing/renderDom";
 import { validStageReport } from "../../runs/stageReport";
 import type { WaitEntry } from "../../runs/waitClock";
-import { event, failureRecord, report, RUN, withMarker } from "../../testing/runRecords";
-import { FakeConversationModel } from "../testing/fakeConversationModel";
+import { event, failureRecord, report, RUN, withMarker } from "../../../testing/runRecords";
+import { FakeConversationModel } from "../../../testing/fakeConversationModel";
 import { WaitStatusLine } from "./WaitStatusLine";
 
 const t = createTranslator("en");

@@ -3,7 +3,7 @@ import type { Conversation, HistoryEntry } from "../../core/conversation";
 import { validMessageTiming, type MessageTiming } from "../../runs/messageTiming";
 import { validStageReport, type StageReport } from "../../runs/stageReport";
 import type { WaitEntry } from "../../runs/waitClock";
-import { event, points, report, RUN, runningReport, timing } from "../../testing/runRecords";
+import { event, points, report, RUN, runningReport, timing } from "../../../testing/runRecords";
 import { canStop, cooldownRemainingMs, failureActions, retryAllowed, showsFailure, toolKind } from "./waitActions";
 import { deriveWaitState, type WaitInputs } from "./waitState";
 

@@ -1,4 +1,4 @@
-import type { CoreErrorRow, CoreLocalization, CoreMessageParams } from "../localization";
+import type { CoreErrorRow, CoreLocalization, CoreMessageParams } from "../workspace/core/localization";
 
 const ROWS: readonly CoreErrorRow[] = [
   { code: "request_failed", key: "core.error.request_failed", params: [] },

@@ -1,16 +1,16 @@
 // A stand-in for the Workspace model in screen tests: a view that tests
 // change at will, and a record of the operations the screens call.
 
-import { INITIAL_MODEL_VIEW, type WorkspaceModelView } from "../../model/modelView";
-import { validWorkspaceView } from "../../model/viewValidation";
-import type { AssistantPreviewRecord } from "../../core/previewRecord";
-import type { MediaDescription } from "../../core/media";
-import type { DiagnosticFile } from "../../runs/diagnosticFile";
-import type { StageReport } from "../../runs/stageReport";
-import type { WaitEntry } from "../../runs/waitClock";
-import { AG, WS } from "../../testing/runRecords";
-import { view as viewRecord } from "../../testing/workspaceRecords";
-import type { ConversationModel } from "../conversationModel";
+import { INITIAL_MODEL_VIEW, type WorkspaceModelView } from "../workspace/model/modelView";
+import { validWorkspaceView } from "../workspace/model/viewValidation";
+import type { AssistantPreviewRecord } from "../workspace/core/previewRecord";
+import type { MediaDescription } from "../workspace/core/media";
+import type { DiagnosticFile } from "../workspace/runs/diagnosticFile";
+import type { StageReport } from "../workspace/runs/stageReport";
+import type { WaitEntry } from "../workspace/runs/waitClock";
+import { AG, WS } from "./runRecords";
+import { view as viewRecord } from "./workspaceRecords";
+import type { ConversationModel } from "../workspace/screens/conversationModel";
 
 type Listener = () => void;
 

@@ -2,10 +2,10 @@
 // an in-memory store, for the model's and the views' tests.
 
 import { expect } from "vitest";
-import { CAPABILITY } from "../core/capabilities";
-import { MessageKeyError } from "../core/errors";
-import { ChannelModel, type ChannelWorkspace } from "../model/channels/ChannelModel";
-import { createLocalChannelStore } from "../model/channels/LocalChannelStore";
+import { CAPABILITY } from "../workspace/core/capabilities";
+import { MessageKeyError } from "../workspace/core/errors";
+import { ChannelModel, type ChannelWorkspace } from "../workspace/model/channels/ChannelModel";
+import { createLocalChannelStore } from "../workspace/model/channels/LocalChannelStore";
 import { catalog, CH, channelConversation, GEN, WS } from "./channelRecords";
 import { FakeCoreClient, flush } from "./fakeCoreClient";
 

@@ -5,10 +5,10 @@ import type { ChildProcess } from "node:child_process";
 import { rmSync } from "node:fs";
 import path from "node:path";
 import WebSocket from "ws";
-import { engineHome } from "../../../e2e/support/fakeEngine";
-import type { CoreSocket, CoreSocketFactory } from "../core/socket";
+import { engineHome } from "../../e2e/support/fakeEngine";
+import type { CoreSocket, CoreSocketFactory } from "../workspace/core/socket";
 
-export { fakeEngineExe } from "../../../e2e/support/fakeEngine";
+export { fakeEngineExe } from "../../e2e/support/fakeEngine";
 
 export const nodeSocketFactory: CoreSocketFactory = (url) => new WebSocket(url) as unknown as CoreSocket;
 

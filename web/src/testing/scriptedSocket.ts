@@ -7,7 +7,7 @@ import {
   type CoreSocketEvent,
   type CoreSocketEventType,
   type CoreSocketListener,
-} from "../socket";
+} from "../workspace/core/socket";
 
 export interface SentRequest {
   readonly jsonrpc: string;

@@ -1,9 +1,9 @@
 // Workspace models connected to fresh fake engines, the way the app connects
 // them; `stopAll` ends every controller and engine it started.
-import { WorkspaceConnectionController } from "../connection/WorkspaceConnectionController";
-import { WorkspaceCoreClient } from "../core/client";
-import { fakeLocalization } from "../core/testing/fakeLocalization";
-import type { WorkspaceModel } from "../model/WorkspaceModel";
+import { WorkspaceConnectionController } from "../workspace/connection/WorkspaceConnectionController";
+import { WorkspaceCoreClient } from "../workspace/core/client";
+import { fakeLocalization } from "./fakeLocalization";
+import type { WorkspaceModel } from "../workspace/model/WorkspaceModel";
 import { nodeSocketFactory, startFakeEngine, type RunningEngine } from "./fakeEngineProcess";
 
 export function fakeEngineModels() {

@@ -1,5 +1,5 @@
 import { vi } from "vitest";
-import { CLOCK_METHOD, WorkspaceCoreClient } from "../client";
+import { CLOCK_METHOD, WorkspaceCoreClient } from "../workspace/core/client";
 import { fakeLocalization } from "./fakeLocalization";
 import { scriptedSockets, type ScriptedSocket } from "./scriptedSocket";
 

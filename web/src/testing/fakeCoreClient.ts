@@ -1,9 +1,9 @@
 // A stand-in for the Workspace Core client: requests wait until the test
 // answers them, or are answered at once by a handler the test installs.
 
-import type { ChangedListener, RequestParams } from "../core/client";
-import { MessageKeyError, RPC_MESSAGE_KEYS } from "../core/errors";
-import type { ConnectionClient } from "../connection/WorkspaceConnectionController";
+import type { ChangedListener, RequestParams } from "../workspace/core/client";
+import { MessageKeyError, RPC_MESSAGE_KEYS } from "../workspace/core/errors";
+import type { ConnectionClient } from "../workspace/connection/WorkspaceConnectionController";
 
 export interface FakeCall {
   readonly method: string;

@@ -4,8 +4,8 @@ import { expect } from "vitest";
 import { WS } from "./runRecords";
 import { FakeCoreClient } from "./fakeCoreClient";
 import { directory, view } from "./workspaceRecords";
-import type { ConversationState } from "../model/conversationState";
-import { WorkspaceModel } from "../model/WorkspaceModel";
+import type { ConversationState } from "../workspace/model/conversationState";
+import { WorkspaceModel } from "../workspace/model/WorkspaceModel";
 
 export const REQUEST_IDS = [
   "a0000000-0000-4000-8000-000000000001",
