@@ -15,7 +15,7 @@ export interface FakeCall {
 
 export type FakeHandler = (params: RequestParams) => unknown;
 
-function deferred<T>() {
+export function deferred<T>() {
   let resolve!: (value: T) => void;
   let reject!: (reason: unknown) => void;
   const promise = new Promise<T>((res, rej) => {

@@ -6,16 +6,7 @@ export const WS_2 = "ws_99999999-9999-4999-8999-999999999999";
 export const AG_2 = "ag_22222222-aaaa-4aaa-8aaa-222222222222";
 export const AG_3 = "ag_33333333-aaaa-4aaa-8aaa-333333333333";
 export const GEN_2 = "77777777-7777-4777-8777-777777777777";
-export const TOKEN = "0123456789abcdef".repeat(4);
-
-export const CONNECTION = Object.freeze({
-  port: 41234,
-  token: TOKEN,
-  instanceId: "3f2b8c1e-9d4a-4b7e-8f10-2a3b4c5d6e7f",
-  root: "/home/user/.tavo/workspaces-v1",
-  syntheticOnly: false,
-  executionMode: "workspace",
-});
+export { PRODUCTION_CONNECTION as CONNECTION, TOKEN } from "./coreHarness";
 
 export const PRODUCTION = { syntheticOnly: false, executionMode: "workspace" } as const;
 

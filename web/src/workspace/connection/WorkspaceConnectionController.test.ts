@@ -1,20 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { MessageKeyError } from "../core/errors";
-import { FakeCoreClient, flush } from "../../testing/fakeCoreClient";
+import { FakeCoreClient, deferred, flush } from "../../testing/fakeCoreClient";
 import { WS } from "../../testing/runRecords";
 import { AG_2, CONNECTION, TOKEN, directory, view } from "../../testing/workspaceRecords";
 import { WorkspaceModel } from "../model/WorkspaceModel";
 import { WorkspaceConnectionController, type ConnectionPhase } from "./WorkspaceConnectionController";
 
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 // A Core that answers the directory and the selection at once.
 function serving(client: FakeCoreClient): FakeCoreClient {
