@@ -2,8 +2,8 @@
 // editing and deleting the ones made in chat or in settings.
 
 import { useEffect, useState } from "react";
-import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
 import { agentDisplayName } from "../../main/labels";
+import { FeatureDialog } from "../features/FeatureDialog";
 import type { ScheduleEntry } from "../features/featuresRecord";
 import { WorkspaceFeaturesPanel, type FeaturesPageProps } from "../features/WorkspaceFeaturesPanel";
 import { useFeatures } from "../features/useFeatures";
@@ -150,22 +150,16 @@ export function SchedulesPage(props: FeaturesPageProps) {
         />
       )}
       {deleting && (
-        <ModalDialog title={t("ws.schedules.delete")} onClose={() => setDeleting(null)} closable={!features.busy}>
+        <FeatureDialog
+          title={t("ws.schedules.delete")}
+          actionLabel={t("ws.schedules.delete")}
+          features={features}
+          onAction={() => void remove(deleting)}
+          onClose={() => setDeleting(null)}
+          t={t}
+        >
           <p>{t("ws.schedules.deleteConfirm", { name: deleting.name, workspace: props.workspaceName })}</p>
-          {features.notice && (
-            <p className="settings-alert" role="alert">
-              {t(features.notice)}
-            </p>
-          )}
-          <div className="dialog-actions">
-            <button type="button" className="ui-button" disabled={features.busy} onClick={() => setDeleting(null)}>
-              {t("ws.cancel")}
-            </button>
-            <button type="button" className="ui-button ui-button-primary" disabled={features.busy} onClick={() => void remove(deleting)}>
-              {t("ws.schedules.delete")}
-            </button>
-          </div>
-        </ModalDialog>
+        </FeatureDialog>
       )}
     </WorkspaceFeaturesPanel>
   );

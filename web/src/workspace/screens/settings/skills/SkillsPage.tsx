@@ -3,7 +3,7 @@
 // taken only after review.
 
 import { useEffect, useState } from "react";
-import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
+import { FeatureDialog } from "../features/FeatureDialog";
 import type { SkillEntry } from "../features/featuresRecord";
 import { useFeatures } from "../features/useFeatures";
 import "../features/features.css";
@@ -98,26 +98,28 @@ export function SkillsPage(props: FeaturesPageProps) {
         ))}
       </ul>
       {reviewing && (
-        <ModalDialog title={t("ws.skills.confirmUpdate")} onClose={() => setReviewing(null)} closable={!features.busy}>
+        <FeatureDialog
+          title={t("ws.skills.confirmUpdate")}
+          actionLabel={t("ws.skills.update")}
+          features={features}
+          onAction={() => void update(reviewing)}
+          onClose={() => setReviewing(null)}
+          t={t}
+        >
           <p>{t("ws.skills.updateTitle", { name: reviewing.id })}</p>
           <p className="settings-note">{t("ws.skills.updateNote", { from: short(reviewing.version), to: short(reviewing.availableVersion) })}</p>
-          {features.notice && (
-            <p className="settings-alert" role="alert">
-              {t(features.notice)}
-            </p>
-          )}
-          <div className="dialog-actions">
-            <button type="button" className="ui-button" disabled={features.busy} onClick={() => setReviewing(null)}>
-              {t("ws.cancel")}
-            </button>
-            <button type="button" className="ui-button ui-button-primary" disabled={features.busy} onClick={() => void update(reviewing)}>
-              {t("ws.skills.update")}
-            </button>
-          </div>
-        </ModalDialog>
+        </FeatureDialog>
       )}
       {editing && (
-        <ModalDialog title={t("ws.skills.editPrivate")} onClose={() => setEditing(null)} closable={!features.busy} className="skill-editor">
+        <FeatureDialog
+          title={t("ws.skills.editPrivate")}
+          actionLabel={t("ws.skills.save")}
+          features={features}
+          onAction={() => void save()}
+          onClose={() => setEditing(null)}
+          t={t}
+          className="skill-editor"
+        >
           <p>{t("ws.skills.privateTitle", { name: editing.skill.id })}</p>
           <p className="settings-note">{t("ws.skills.editNote")}</p>
           <label className="settings-form">
@@ -129,20 +131,7 @@ export function SkillsPage(props: FeaturesPageProps) {
               onChange={(event) => setEditing({ ...editing, content: event.target.value.slice(0, MAX_SKILL_TEXT) })}
             />
           </label>
-          {features.notice && (
-            <p className="settings-alert" role="alert">
-              {t(features.notice)}
-            </p>
-          )}
-          <div className="dialog-actions">
-            <button type="button" className="ui-button" disabled={features.busy} onClick={() => setEditing(null)}>
-              {t("ws.cancel")}
-            </button>
-            <button type="button" className="ui-button ui-button-primary" disabled={features.busy} onClick={() => void save()}>
-              {t("ws.skills.save")}
-            </button>
-          </div>
-        </ModalDialog>
+        </FeatureDialog>
       )}
     </WorkspaceFeaturesPanel>
   );
