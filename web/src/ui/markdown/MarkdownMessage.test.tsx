@@ -28,7 +28,7 @@ function source(scope = "s1", describe = vi.fn(async (_path: string, _scope: str
 
 describe("MarkdownMessage", () => {
   it("opens only web links outside, and never lets a link navigate the page", async () => {
-    rendered = await renderDom(<MarkdownMessage text="[site](https://a.test/x) [mail](mailto:a@b.test) [doc](/tmp/spec.doc)" {...labels} />);
+    rendered = await renderDom(<MarkdownMessage text="[site](https://a.test/x) [mail](mailto:a@b.test) [doc](/tmp/plan.doc)" {...labels} />);
     const links = [...rendered.container.querySelectorAll("a")];
     const outcomes = links.map((link) => link.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true })));
     expect(outcomes).toEqual([false, false, false]);

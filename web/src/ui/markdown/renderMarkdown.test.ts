@@ -90,9 +90,9 @@ describe("local media in messages", () => {
   });
 
   it("previews links to local documents by extension, in any case, and leaves other links", () => {
-    const holder = rendered("[notes](docs/NOTES.MD) and [spec](/tmp/spec.doc) and [site](https://a.test/x.pdf)");
+    const holder = rendered("[notes](docs/NOTES.MD) and [plan](/tmp/plan.doc) and [site](https://a.test/x.pdf)");
     expect(placeholders(holder)).toEqual([{ source: "docs/NOTES.MD", kind: "file", alt: "notes" }]);
-    expect([...holder.querySelectorAll("a")].map((link) => link.getAttribute("href"))).toEqual(["/tmp/spec.doc", "https://a.test/x.pdf"]);
+    expect([...holder.querySelectorAll("a")].map((link) => link.getAttribute("href"))).toEqual(["/tmp/plan.doc", "https://a.test/x.pdf"]);
   });
 
   it("decodes a percent-encoded path and leaves a malformed one as an ordinary element", () => {
