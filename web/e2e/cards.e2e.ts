@@ -1,10 +1,10 @@
 // Approval cards, questions and the recovery card against the fake engine's
 // scripted waits: each answer goes out once, a created colleague joins the
 // roster, and a cooldown is waited out before a retry can be clicked.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { engineHome, fakeEngineExe, type EngineHome } from "./support/fakeEngine";
-import { startShellHarness, type ShellHarness } from "./support/shellPage";
+import { engineSuite } from "./support/engineSuite";
+import { engineHome, fakeEngineExe } from "./support/fakeEngine";
 
 const CAPABILITIES = [
   "workspace.v1",
@@ -20,24 +20,13 @@ const SHOTS = process.env.TAVO_SCREENSHOT_DIR;
 type Open = { locale?: string; colorScheme?: "light" | "dark" };
 
 describe.skipIf(!fakeEngineExe)("approval, question and recovery cards", () => {
-  let harness: ShellHarness;
-  const homes: EngineHome[] = [];
-
-  beforeAll(async () => {
-    harness = await startShellHarness();
-  });
-  afterEach(async () => {
-    await Promise.all(homes.splice(0).map((home) => home.remove()));
-  });
-  afterAll(async () => {
-    await harness?.close();
-  });
+  const suite = engineSuite();
 
   const open = async (turns: string[], options: Open = {}) => {
     const home = engineHome({ capabilities: CAPABILITIES, turns });
-    homes.push(home);
+    suite.track(home);
     const engine = await home.start();
-    const page = await harness.open({ script: { workspace_connection: { answer: engine.connection } }, ...options });
+    const page = await suite.harness().open({ script: { workspace_connection: { answer: engine.connection } }, ...options });
     await page.locator(".transcript [data-find-bubble]").first().waitFor();
     const calls = (method: string) =>
       home.frames().flatMap((frame) => (frame.message?.method === method ? [frame.message.params as Record<string, unknown>] : []));

@@ -1,10 +1,10 @@
 // Groups against the fake engine: creating one, sending with a mention,
 // answering a colleague's question, the queue limit, and an open send that a
 // reload settles through its receipt instead of sending again.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { engineHome, fakeEngineExe, type EngineHome } from "./support/fakeEngine";
-import { startShellHarness, type ShellHarness } from "./support/shellPage";
+import { engineSuite } from "./support/engineSuite";
+import { engineHome, fakeEngineExe } from "./support/fakeEngine";
 
 const CAPABILITIES = [
   "workspace.v1",
@@ -30,24 +30,13 @@ async function sendDraft(page: Page, text: string): Promise<void> {
 }
 
 describe.skipIf(!fakeEngineExe)("Workspace groups", () => {
-  let harness: ShellHarness;
-  const homes: EngineHome[] = [];
-
-  beforeAll(async () => {
-    harness = await startShellHarness();
-  });
-  afterEach(async () => {
-    await Promise.all(homes.splice(0).map((home) => home.remove()));
-  });
-  afterAll(async () => {
-    await harness?.close();
-  });
+  const suite = engineSuite();
 
   const open = async (methods: object = {}) => {
     const home = engineHome({ capabilities: CAPABILITIES, methods });
-    homes.push(home);
+    suite.track(home);
     const engine = await home.start();
-    const page = await harness.open({ script: { workspace_connection: { answer: engine.connection } } });
+    const page = await suite.harness().open({ script: { workspace_connection: { answer: engine.connection } } });
     await page.locator(".roster-row", { hasText: "Launch crew" }).waitFor();
     return { page, home };
   };

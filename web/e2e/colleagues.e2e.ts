@@ -1,11 +1,11 @@
 // Colleagues against the fake engine: hiring one and finding them in the
 // roster, pins and folders that survive a reload, deleting with undo, a
 // profile with an image avatar, switching the engine and pausing a schedule.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
+import { engineSuite } from "./support/engineSuite";
 import { openCoreSocket } from "./support/coreSocket";
-import { engineHome, fakeEngineExe, type EngineConnection, type EngineHome } from "./support/fakeEngine";
-import { startShellHarness, type ShellHarness } from "./support/shellPage";
+import { engineHome, fakeEngineExe, type EngineConnection } from "./support/fakeEngine";
 
 const CAPABILITIES = [
   "workspace.v1",
@@ -45,24 +45,13 @@ async function approveProposal(connection: EngineConnection): Promise<void> {
 }
 
 describe.skipIf(!fakeEngineExe)("Colleagues", () => {
-  let harness: ShellHarness;
-  const homes: EngineHome[] = [];
-
-  beforeAll(async () => {
-    harness = await startShellHarness();
-  });
-  afterEach(async () => {
-    await Promise.all(homes.splice(0).map((home) => home.remove()));
-  });
-  afterAll(async () => {
-    await harness?.close();
-  });
+  const suite = engineSuite();
 
   const open = async () => {
     const home = engineHome({ capabilities: CAPABILITIES });
-    homes.push(home);
+    suite.track(home);
     const engine = await home.start();
-    const page = await harness.open({ script: { workspace_connection: { answer: engine.connection } } });
+    const page = await suite.harness().open({ script: { workspace_connection: { answer: engine.connection } } });
     page.setDefaultTimeout(8000);
     await row(page, "Mira").waitFor();
     return { page, connection: engine.connection };

@@ -1,10 +1,10 @@
 // A conversation against the fake engine's scripted turns: the streamed
 // draft becomes the answer, a slow turn shows the waiting line and its hint
 // and stops, a runtime failure shows its card and record, "/continue" resumes.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { engineHome, fakeEngineExe, type EngineHome } from "./support/fakeEngine";
-import { startShellHarness, type ShellHarness } from "./support/shellPage";
+import { engineSuite } from "./support/engineSuite";
+import { engineHome, fakeEngineExe } from "./support/fakeEngine";
 
 const CAPABILITIES = [
   "workspace.v1",
@@ -17,24 +17,13 @@ const CAPABILITIES = [
 const SHOTS = process.env.TAVO_SCREENSHOT_DIR;
 
 describe.skipIf(!fakeEngineExe)("conversation", () => {
-  let harness: ShellHarness;
-  const homes: EngineHome[] = [];
-
-  beforeAll(async () => {
-    harness = await startShellHarness();
-  });
-  afterEach(async () => {
-    await Promise.all(homes.splice(0).map((home) => home.remove()));
-  });
-  afterAll(async () => {
-    await harness?.close();
-  });
+  const suite = engineSuite();
 
   const open = async (turns: string[], options: { locale?: string; colorScheme?: "light" | "dark" } = {}) => {
     const home = engineHome({ capabilities: CAPABILITIES, turns });
-    homes.push(home);
+    suite.track(home);
     const engine = await home.start();
-    const page = await harness.open({ script: { workspace_connection: { answer: engine.connection } }, ...options });
+    const page = await suite.harness().open({ script: { workspace_connection: { answer: engine.connection } }, ...options });
     await page.locator(".transcript [data-find-bubble]").first().waitFor();
     const methods = () => home.frames().map((frame) => frame.message?.method);
     return { page, methods };

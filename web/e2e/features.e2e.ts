@@ -2,12 +2,11 @@
 // engine: a weekly schedule created and confirmed, a plugin change reviewed
 // and confirmed, a tool-source review closed (and so cancelled), a skill
 // version update. Screenshots are kept under test-results/.
-import { mkdirSync } from "node:fs";
 import path from "node:path";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { engineHome, fakeEngineExe, type EngineHome } from "./support/fakeEngine";
-import { startShellHarness, type ShellHarness } from "./support/shellPage";
+import { engineSuite, paramsOf, sent } from "./support/engineSuite";
+import { engineHome, fakeEngineExe } from "./support/fakeEngine";
 
 const SCREENSHOTS = path.resolve(import.meta.dirname, "../test-results");
 
@@ -19,10 +18,6 @@ const CAPABILITIES = [
   "workspace.extensions.owner-review.v1",
 ];
 
-type Frame = ReturnType<EngineHome["frames"]>[number];
-const sent = (home: EngineHome, method: string): Frame[] => home.frames().filter((frame) => frame.message?.method === method);
-const paramsOf = (frame: Frame | undefined) => (frame?.message?.params ?? {}) as Record<string, unknown>;
-
 async function openPage(page: Page, name: string, settings = "Settings") {
   await page.locator(".main-header").getByRole("button", { name: settings, exact: true }).click();
   const dialog = page.locator(".settings-dialog[role=dialog]");
@@ -32,25 +27,13 @@ async function openPage(page: Page, name: string, settings = "Settings") {
 }
 
 describe.skipIf(!fakeEngineExe)("Schedules, plugins and skills", () => {
-  let harness: ShellHarness;
-  const homes: EngineHome[] = [];
-
-  beforeAll(async () => {
-    harness = await startShellHarness();
-    mkdirSync(SCREENSHOTS, { recursive: true });
-  });
-  afterEach(async () => {
-    await Promise.all(homes.splice(0).map((home) => home.remove()));
-  });
-  afterAll(async () => {
-    await harness?.close();
-  });
+  const suite = engineSuite({ screenshots: SCREENSHOTS });
 
   const open = async (options: { locale?: string; colorScheme?: "light" | "dark" } = {}) => {
     const home = engineHome({ capabilities: CAPABILITIES });
-    homes.push(home);
+    suite.track(home);
     const engine = await home.start();
-    const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
+    const page = await suite.harness().open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
     await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
     // A missing control fails its own step, well inside the test's time.
     page.setDefaultTimeout(8000);

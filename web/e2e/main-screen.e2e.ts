@@ -1,9 +1,10 @@
 // The Workspace main screen against the fake engine: routes in the fragment,
 // find in a conversation and export through the (mocked) save dialog.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { engineHome, fakeEngineExe, type EngineHome } from "./support/fakeEngine";
-import { nativeCalls, startShellHarness, type ShellHarness } from "./support/shellPage";
+import { engineSuite } from "./support/engineSuite";
+import { engineHome, fakeEngineExe } from "./support/fakeEngine";
+import { nativeCalls } from "./support/shellPage";
 
 async function loaded(page: Page): Promise<void> {
   await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
@@ -16,25 +17,14 @@ async function chooseMore(page: Page, item: string): Promise<void> {
 }
 
 describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
-  let harness: ShellHarness;
-  const homes: EngineHome[] = [];
-
-  beforeAll(async () => {
-    harness = await startShellHarness();
-  });
-  afterEach(async () => {
-    await Promise.all(homes.splice(0).map((home) => home.remove()));
-  });
-  afterAll(async () => {
-    await harness?.close();
-  });
+  const suite = engineSuite();
 
   // Each test gets its own engine: the engine remembers the selected colleague.
   const open = async (scenario: object = {}, locale?: string) => {
     const home = engineHome(scenario);
-    homes.push(home);
+    suite.track(home);
     const engine = await home.start();
-    return harness.open({ locale, script: { workspace_connection: { answer: engine.connection } } });
+    return suite.harness().open({ locale, script: { workspace_connection: { answer: engine.connection } } });
   };
 
   it("follows the fragment and writes each route back in place", async () => {

@@ -1,19 +1,14 @@
 // A colleague's runtime form against the fake engine: an updated engine file
 // runs only after the user confirms its fingerprint, keeping the separate
 // sign-in it had. Screenshots are kept under test-results/.
-import { mkdirSync } from "node:fs";
 import path from "node:path";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { engineHome, fakeEngineExe, type EngineHome } from "./support/fakeEngine";
-import { startShellHarness, type ShellHarness } from "./support/shellPage";
+import { engineSuite, paramsOf, sent } from "./support/engineSuite";
+import { engineHome, fakeEngineExe } from "./support/fakeEngine";
 
 const SCREENSHOTS = path.resolve(import.meta.dirname, "../test-results");
 const CAPABILITIES = ["workspace.v1", "workspace.i18n.v1", "workspace.message-timing.v1", "workspace.runtime-form.v1", "workspace.runtime-permissions.v1"];
-
-type Frame = ReturnType<EngineHome["frames"]>[number];
-const sent = (home: EngineHome, method: string): Frame[] => home.frames().filter((frame) => frame.message?.method === method);
-const paramsOf = (frame: Frame | undefined) => (frame?.message?.params ?? {}) as Record<string, unknown>;
 
 async function openPanel(page: Page, name: string, part = ".runtime-form") {
   await page.locator(".roster-row").filter({ has: page.locator(".roster-row-name", { hasText: name }) }).click();
@@ -25,25 +20,13 @@ async function openPanel(page: Page, name: string, part = ".runtime-form") {
 }
 
 describe.skipIf(!fakeEngineExe)("Colleague runtime form", () => {
-  let harness: ShellHarness;
-  const homes: EngineHome[] = [];
-
-  beforeAll(async () => {
-    harness = await startShellHarness();
-    mkdirSync(SCREENSHOTS, { recursive: true });
-  });
-  afterEach(async () => {
-    await Promise.all(homes.splice(0).map((home) => home.remove()));
-  });
-  afterAll(async () => {
-    await harness?.close();
-  });
+  const suite = engineSuite({ screenshots: SCREENSHOTS });
 
   const open = async (options: { locale?: string; colorScheme?: "light" | "dark" } = {}, capabilities = CAPABILITIES, scenario: object = {}) => {
     const home = engineHome({ capabilities, ...scenario });
-    homes.push(home);
+    suite.track(home);
     const engine = await home.start();
-    const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
+    const page = await suite.harness().open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
     await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
     page.setDefaultTimeout(8000);
     return { page, home };

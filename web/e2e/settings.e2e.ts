@@ -2,18 +2,13 @@
 // connection, model connections, runtimes and the runtime proxy, the discard
 // guard, read-only roles, and appearance and language changes that every
 // screen takes at once. Screenshots are kept under test-results/.
-import { mkdirSync } from "node:fs";
 import path from "node:path";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { engineHome, fakeEngineExe, type EngineHome } from "./support/fakeEngine";
-import { startShellHarness, type ShellHarness } from "./support/shellPage";
+import { engineSuite, paramsOf, sent } from "./support/engineSuite";
+import { engineHome, fakeEngineExe } from "./support/fakeEngine";
 
 const SCREENSHOTS = path.resolve(import.meta.dirname, "../test-results");
-
-type Frame = ReturnType<EngineHome["frames"]>[number];
-const sent = (home: EngineHome, method: string): Frame[] => home.frames().filter((frame) => frame.message?.method === method);
-const paramsOf = (frame: Frame | undefined) => (frame?.message?.params ?? {}) as Record<string, unknown>;
 
 async function waitUntil(check: () => boolean, what: string): Promise<void> {
   for (let i = 0; i < 200; i += 1) {
@@ -37,25 +32,13 @@ async function goTo(page: Page, name: string) {
 }
 
 describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
-  let harness: ShellHarness;
-  const homes: EngineHome[] = [];
-
-  beforeAll(async () => {
-    harness = await startShellHarness();
-    mkdirSync(SCREENSHOTS, { recursive: true });
-  });
-  afterEach(async () => {
-    await Promise.all(homes.splice(0).map((home) => home.remove()));
-  });
-  afterAll(async () => {
-    await harness?.close();
-  });
+  const suite = engineSuite({ screenshots: SCREENSHOTS });
 
   const open = async (scenario: object = {}, options: { locale?: string; colorScheme?: "light" | "dark" } = {}) => {
     const home = engineHome(scenario);
-    homes.push(home);
+    suite.track(home);
     const engine = await home.start();
-    const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
+    const page = await suite.harness().open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
     await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
     return { page, home };
   };
