@@ -4,7 +4,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { engineSuite } from "./support/engineSuite";
-import { engineHome, fakeEngineExe } from "./support/fakeEngine";
+import { fakeEngineExe } from "./support/fakeEngine";
 
 const CAPABILITIES = [
   "workspace.v1",
@@ -33,10 +33,7 @@ describe.skipIf(!fakeEngineExe)("Workspace groups", () => {
   const suite = engineSuite();
 
   const open = async (methods: object = {}) => {
-    const home = engineHome({ capabilities: CAPABILITIES, methods });
-    suite.track(home);
-    const engine = await home.start();
-    const page = await suite.harness().open({ script: { workspace_connection: { answer: engine.connection } } });
+    const { page, home } = await suite.connect({ capabilities: CAPABILITIES, methods });
     await page.locator(".roster-row", { hasText: "Launch crew" }).waitFor();
     return { page, home };
   };

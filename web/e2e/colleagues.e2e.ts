@@ -5,7 +5,7 @@ import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { engineSuite } from "./support/engineSuite";
 import { openCoreSocket } from "./support/coreSocket";
-import { engineHome, fakeEngineExe, type EngineConnection } from "./support/fakeEngine";
+import { fakeEngineExe, type EngineConnection } from "./support/fakeEngine";
 
 const CAPABILITIES = [
   "workspace.v1",
@@ -48,10 +48,7 @@ describe.skipIf(!fakeEngineExe)("Colleagues", () => {
   const suite = engineSuite();
 
   const open = async () => {
-    const home = engineHome({ capabilities: CAPABILITIES });
-    suite.track(home);
-    const engine = await home.start();
-    const page = await suite.harness().open({ script: { workspace_connection: { answer: engine.connection } } });
+    const { page, engine } = await suite.connect({ capabilities: CAPABILITIES });
     page.setDefaultTimeout(8000);
     await row(page, "Mira").waitFor();
     return { page, connection: engine.connection };

@@ -4,7 +4,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { engineSuite } from "./support/engineSuite";
-import { engineHome, fakeEngineExe } from "./support/fakeEngine";
+import { fakeEngineExe } from "./support/fakeEngine";
 
 const CAPABILITIES = [
   "workspace.v1",
@@ -20,10 +20,7 @@ describe.skipIf(!fakeEngineExe)("conversation", () => {
   const suite = engineSuite();
 
   const open = async (turns: string[], options: { locale?: string; colorScheme?: "light" | "dark" } = {}) => {
-    const home = engineHome({ capabilities: CAPABILITIES, turns });
-    suite.track(home);
-    const engine = await home.start();
-    const page = await suite.harness().open({ script: { workspace_connection: { answer: engine.connection } }, ...options });
+    const { page, home } = await suite.connect({ capabilities: CAPABILITIES, turns }, options);
     await page.locator(".transcript [data-find-bubble]").first().waitFor();
     const methods = () => home.frames().map((frame) => frame.message?.method);
     return { page, methods };

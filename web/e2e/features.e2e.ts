@@ -6,7 +6,7 @@ import path from "node:path";
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { engineSuite, paramsOf, sent } from "./support/engineSuite";
-import { engineHome, fakeEngineExe } from "./support/fakeEngine";
+import { fakeEngineExe } from "./support/fakeEngine";
 
 const SCREENSHOTS = path.resolve(import.meta.dirname, "../test-results");
 
@@ -30,10 +30,7 @@ describe.skipIf(!fakeEngineExe)("Schedules, plugins and skills", () => {
   const suite = engineSuite({ screenshots: SCREENSHOTS });
 
   const open = async (options: { locale?: string; colorScheme?: "light" | "dark" } = {}) => {
-    const home = engineHome({ capabilities: CAPABILITIES });
-    suite.track(home);
-    const engine = await home.start();
-    const page = await suite.harness().open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
+    const { page, home } = await suite.connect({ capabilities: CAPABILITIES }, options);
     await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
     // A missing control fails its own step, well inside the test's time.
     page.setDefaultTimeout(8000);

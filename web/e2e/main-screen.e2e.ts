@@ -3,7 +3,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { engineSuite } from "./support/engineSuite";
-import { engineHome, fakeEngineExe } from "./support/fakeEngine";
+import { fakeEngineExe } from "./support/fakeEngine";
 import { nativeCalls } from "./support/shellPage";
 
 async function loaded(page: Page): Promise<void> {
@@ -21,10 +21,8 @@ describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
 
   // Each test gets its own engine: the engine remembers the selected colleague.
   const open = async (scenario: object = {}, locale?: string) => {
-    const home = engineHome(scenario);
-    suite.track(home);
-    const engine = await home.start();
-    return suite.harness().open({ locale, script: { workspace_connection: { answer: engine.connection } } });
+    const { page } = await suite.connect(scenario, { locale });
+    return page;
   };
 
   it("follows the fragment and writes each route back in place", async () => {

@@ -5,7 +5,7 @@ import path from "node:path";
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { engineSuite, paramsOf, sent } from "./support/engineSuite";
-import { engineHome, fakeEngineExe } from "./support/fakeEngine";
+import { fakeEngineExe } from "./support/fakeEngine";
 
 const SCREENSHOTS = path.resolve(import.meta.dirname, "../test-results");
 const CAPABILITIES = ["workspace.v1", "workspace.i18n.v1", "workspace.message-timing.v1", "workspace.runtime-form.v1", "workspace.runtime-permissions.v1"];
@@ -23,10 +23,7 @@ describe.skipIf(!fakeEngineExe)("Colleague runtime form", () => {
   const suite = engineSuite({ screenshots: SCREENSHOTS });
 
   const open = async (options: { locale?: string; colorScheme?: "light" | "dark" } = {}, capabilities = CAPABILITIES, scenario: object = {}) => {
-    const home = engineHome({ capabilities, ...scenario });
-    suite.track(home);
-    const engine = await home.start();
-    const page = await suite.harness().open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
+    const { page, home } = await suite.connect({ capabilities, ...scenario }, options);
     await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
     page.setDefaultTimeout(8000);
     return { page, home };

@@ -1,24 +1,23 @@
 // The hooks every screen suite against the fake engine shares: one browser for
 // the file, and every engine home a test started removed after that test.
 import { mkdirSync } from "node:fs";
+import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll } from "vitest";
-import type { EngineHome } from "./fakeEngine";
-import { startShellHarness, type ShellHarness } from "./shellPage";
+import { engineHome, type EngineHome, type EngineRun } from "./fakeEngine";
+import { startShellHarness, type OpenOptions, type ShellHarness } from "./shellPage";
 
 export interface EngineSuite {
-  // The browser harness; set once the suite's first hook has run.
-  harness(): ShellHarness;
-  // Removes the home after the current test.
-  track(home: EngineHome): EngineHome;
+  // Starts an engine for the scenario and opens the shell connected to it.
+  connect(scenario?: object, options?: Omit<OpenOptions, "script">): Promise<{ page: Page; home: EngineHome; engine: EngineRun }>;
 }
 
-export function engineSuite(options: { screenshots?: string } = {}): EngineSuite {
+export function engineSuite({ screenshots }: { screenshots?: string } = {}): EngineSuite {
   let harness: ShellHarness | undefined;
   const homes: EngineHome[] = [];
 
   beforeAll(async () => {
     harness = await startShellHarness();
-    if (options.screenshots) mkdirSync(options.screenshots, { recursive: true });
+    if (screenshots) mkdirSync(screenshots, { recursive: true });
   });
   afterEach(async () => {
     await Promise.all(homes.splice(0).map((home) => home.remove()));
@@ -28,13 +27,14 @@ export function engineSuite(options: { screenshots?: string } = {}): EngineSuite
   });
 
   return {
-    harness: () => {
+    connect: async (scenario = {}, options = {}) => {
       if (!harness) throw new Error("the shell harness has not started");
-      return harness;
-    },
-    track: (home) => {
+      const home = engineHome(scenario);
+      // Removed after the current test, whatever it ends with.
       homes.push(home);
-      return home;
+      const engine = await home.start();
+      const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
+      return { page, home, engine };
     },
   };
 }
