@@ -1,3 +1,4 @@
+import type { LoadResult, MediaItem } from "../../ui/media/mediaTypes";
 import { isMediaId } from "./ids";
 import { isIntegerIn, isObject } from "./json";
 
@@ -16,17 +17,10 @@ export const ACCEPTED_MEDIA_TYPES: readonly string[] = Object.freeze([
   "text/plain",
 ]);
 
-export interface MediaItem {
-  readonly id: string;
-  readonly mime: string;
-  readonly bytes: number;
-}
-
-export type MediaDescription =
-  | { readonly state: "ready"; readonly media: MediaItem }
-  | { readonly state: "outside" }
-  | { readonly state: "missing" }
-  | { readonly state: "failed"; readonly reason?: "symlink" | "path_spelling" };
+// The records are the ones the media preview works with; the Core's answers are
+// checked against them here.
+export type { MediaItem } from "../../ui/media/mediaTypes";
+export type MediaDescription = LoadResult;
 
 export function readMediaItem(value: unknown): MediaItem | null {
   if (!isObject(value)) return null;
