@@ -3,7 +3,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 
 import { WorkspaceCoreClient } from "./client";
-import { fakeLocalization } from "../../testing/fakeLocalization";
+import { fakeLocalization } from "../testing/fakeLocalization";
 import { fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../../testing/fakeEngineProcess";
 
 const running: RunningEngine[] = [];

@@ -4,7 +4,7 @@
 
 import { CAPABILITY } from "../core/capabilities";
 import { MessageKeyError } from "../core/errors";
-import { isObject } from "../core/json";
+import { isObject } from "../../lib/json";
 import { readConnectionModels, type ConnectionModels } from "../core/methodResults";
 import type { ModelHost } from "./modelHost";
 import { errorFields } from "./modelView";

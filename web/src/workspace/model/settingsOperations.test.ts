@@ -4,10 +4,10 @@ import { WorkspaceRpcWaitExpiredError } from "../core/errors";
 import { WorkspaceRequestError } from "../core/requestError";
 import { PROTECTED_PLATFORM, UNPROTECTED_PLATFORM } from "../core/runtimePlatform";
 import type { AgentRecord } from "../core/workspaceView";
-import { flush } from "../../testing/fakeCoreClient";
-import { loadedModel } from "../../testing/loadedModel";
-import { AG, GEN, WS } from "../../testing/runRecords";
-import { AG_2, agent, conversation, view } from "../../testing/workspaceRecords";
+import { flush } from "../testing/fakeCoreClient";
+import { loadedModel } from "../testing/loadedModel";
+import { AG, GEN, WS } from "../testing/runRecords";
+import { AG_2, agent, conversation, view } from "../testing/workspaceRecords";
 import type { WorkspaceModel } from "./WorkspaceModel";
 
 const refusal = (code = "state_changed") =>

@@ -3,7 +3,7 @@
 // (unchanged colleagues come from the model's cache) and on refresh.
 
 import { useEffect, useSyncExternalStore } from "react";
-import { isObject, isString } from "../../core/json";
+import { isObject, isString } from "../../../lib/json";
 import type { WorkspaceView } from "../../core/workspaceView";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import { buildTaskLists, updateActivity, type Activity, type ActivityMemory, type TaskRecord, type WaitingRecord, type WorkRecord } from "./overviewState";

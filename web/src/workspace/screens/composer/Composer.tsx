@@ -8,8 +8,8 @@ import { openDialog } from "../../../native/plugins";
 import { parseScheduleText } from "../../../ui/schedulePhrase/parseScheduleText";
 import type { AgentRecord } from "../../core/workspaceView";
 import { selectedAgent } from "../../model/keys";
-import type { ConversationModel } from "../conversationModel";
-import { agentDisplayName, agentTitle } from "../main/labels";
+import type { ConversationModel } from "../shared/conversationModel";
+import { agentDisplayName, agentTitle } from "../shared/labels";
 import { agentName } from "../transcript/entryDisplay";
 import {
   answeredQuestion,

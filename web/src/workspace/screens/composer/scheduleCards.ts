@@ -2,7 +2,7 @@
 // shared by the composer (which opens it) and the thread (which shows it).
 // One card at a time; it and its notice belong to the scope they were made in.
 
-import { isObject } from "../../core/json";
+import { isObject } from "../../../lib/json";
 import type { ScheduleDraft } from "../../../ui/schedulePhrase/parseScheduleText";
 
 export interface ScheduleCard {

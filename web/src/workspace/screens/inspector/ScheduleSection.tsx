@@ -5,7 +5,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import type { Translate } from "../../../i18n/translator";
 import { ToggleSwitch } from "../../../ui/controls/ToggleSwitch";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
-import { noticeText } from "../main/noticeText";
+import { noticeText } from "../../../ui/notice/noticeText";
 import { draftReady, readFeatureList, scheduleInput, SCHEDULE_NAME_LIMIT, type FeatureList, type ScheduleDraft, type ScheduleRecord } from "./featureList";
 
 export interface ScheduleSectionProps {

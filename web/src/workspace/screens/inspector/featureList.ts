@@ -1,7 +1,7 @@
 // The Workspace's feature list as the colleague panel reads it: the
 // schedules with their owners, and the scheduler's next runs.
 
-import { isBoolean, isCount, isObject, isString } from "../../core/json";
+import { isBoolean, isCount, isObject, isString } from "../../../lib/json";
 
 export interface ScheduleRecord {
   readonly id: string;

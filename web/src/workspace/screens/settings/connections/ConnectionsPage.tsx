@@ -4,7 +4,7 @@
 
 import { useEffect, useState } from "react";
 import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
-import { noticeText } from "../../main/noticeText";
+import { noticeText } from "../../../../ui/notice/noticeText";
 import { failureNotice } from "../shared/failureNotice";
 import type { WorkspacePageProps } from "../shared/pageProps";
 import { ConnectionForm } from "./ConnectionForm";

@@ -1,7 +1,7 @@
 // The workspace's features record (schedules, skills and the scheduler's run
 // state) as the Core answers it; entries that do not fit are left out.
 
-import { isObject } from "../../../core/json";
+import { isObject } from "../../../../lib/json";
 import type { ScheduleRecord } from "../schedules/scheduleTime";
 
 export interface SkillEntry {

@@ -2,7 +2,7 @@
 // editing and deleting the ones made in chat or in settings.
 
 import { useEffect, useState } from "react";
-import { agentDisplayName } from "../../main/labels";
+import { agentDisplayName } from "../../shared/labels";
 import { FeatureDialog } from "../features/FeatureDialog";
 import type { ScheduleEntry } from "../features/featuresRecord";
 import { WorkspaceFeaturesPanel, type FeaturesPageProps } from "../features/WorkspaceFeaturesPanel";

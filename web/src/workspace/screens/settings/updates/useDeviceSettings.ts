@@ -6,14 +6,8 @@ import { desktopUpdateInfo, isDesktopShell, type DesktopUpdateInfo } from "../..
 import { DesktopUpdateController } from "../../../model/DesktopUpdateController";
 import { desktopUpdateDependencies } from "../../../model/desktopUpdateDependencies";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
+import type { DeviceSettings } from "../../shared/slotProps";
 import { WorkspaceThemeSettings } from "../../../model/WorkspaceThemeSettings";
-
-export interface DeviceSettings {
-  readonly theme: WorkspaceThemeSettings | null;
-  readonly updates: DesktopUpdateController | null;
-  // null while unknown.
-  readonly info: DesktopUpdateInfo | null;
-}
 
 export function useThemeSettings(model: WorkspaceModel): WorkspaceThemeSettings | null {
   const [theme, setTheme] = useState<WorkspaceThemeSettings | null>(null);
