@@ -118,6 +118,23 @@ describe("the group composer", () => {
     expect(textOf(rendered.container.querySelector("summary"))).toBe("1 colleague replies");
   });
 
+  it("sends on Enter alone, never on a modified, held or composing Enter", async () => {
+    const { client, model } = await opened();
+    rendered = await renderDom(<Composer model={model} />);
+    await act(async () => model.setDraft("Hello"));
+    const box = rendered.container.querySelector("textarea")!;
+    const press = (init: KeyboardEventInit) =>
+      act(() => void box.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true, ...init })));
+    for (const init of [{ shiftKey: true }, { ctrlKey: true }, { altKey: true }, { metaKey: true }, { repeat: true }, { isComposing: true }, { keyCode: 229 }]) {
+      await press(init);
+    }
+    await settle();
+    expect(client.count("workspace.channels.send")).toBe(0);
+    await press({});
+    await settle();
+    expect(client.count("workspace.channels.send")).toBe(1);
+  });
+
   it("shows the full queue and offers no way to queue a sixth message", async () => {
     const { model } = await opened(queued(5, { state: "running" }));
     rendered = await renderDom(<Composer model={model} />);

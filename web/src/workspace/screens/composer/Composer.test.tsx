@@ -66,6 +66,21 @@ describe("Composer", () => {
     expect(area().placeholder).toBe("Message Tavo…");
   });
 
+  it.each([
+    ["Ctrl+Enter", { ctrlKey: true }],
+    ["Alt+Enter", { altKey: true }],
+    ["Meta+Enter", { metaKey: true }],
+    ["a held Enter", { repeat: true }],
+    ["Enter while an input method composes", { isComposing: true }],
+    ["the input method's key code", { keyCode: 229 }],
+  ])("never sends on %s", async (_name, init) => {
+    const model = new FakeConversationModel();
+    model.set({ draft: "hello" });
+    await show(model);
+    press(init);
+    expect(model.callsOf("send")).toHaveLength(0);
+  });
+
   it("offers Stop while running and the check while an outcome is open", async () => {
     const model = new FakeConversationModel();
     model.setConversation({ state: "running", runId: "r" });

@@ -6,6 +6,7 @@ import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
 import { openDialog } from "../../../native/plugins";
 import { parseScheduleText } from "../../../ui/schedulePhrase/parseScheduleText";
+import { isSendKey } from "../../../ui/controls/sendKey";
 import type { AgentRecord } from "../../core/workspaceView";
 import { selectedAgent } from "../../model/keys";
 import type { ConversationModel } from "../shared/conversationModel";
@@ -174,7 +175,7 @@ export function Composer({ model, t, phrase, locale, disconnected, scope, focusR
           disabled={!hasConnection || view.runtimeChanging}
           onChange={(event) => model.setDraft(event.target.value)}
           onKeyDown={(event) => {
-            if (event.key !== "Enter" || event.shiftKey || event.nativeEvent.isComposing || event.keyCode === 229) return;
+            if (!isSendKey(event)) return;
             event.preventDefault();
             submit();
           }}
