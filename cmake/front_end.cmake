@@ -33,12 +33,14 @@ add_custom_command(
   VERBATIM)
 
 file(GLOB_RECURSE web_inputs CONFIGURE_DEPENDS "${web_dir}/src/*" "${web_dir}/public/*")
-list(APPEND web_inputs "${web_dir}/index.html" "${web_dir}/vite.config.ts" "${web_dir}/tsconfig.json")
+list(APPEND web_inputs "${web_dir}/index.html" "${web_dir}/vite.config.ts" "${web_dir}/tsconfig.json"
+     "${web_dir}/scripts/talentCatalogueSettings.ts")
 add_custom_command(
   OUTPUT "${TAVO_FRONT_END_DIST}/index.html"
   COMMAND "${TAVO_NPM}" run --silent typecheck
-  COMMAND "${TAVO_NPM}" exec --no -- vite build --logLevel warn --outDir "${TAVO_FRONT_END_DIST}" --emptyOutDir
-  DEPENDS "${modules_stamp}" ${web_inputs}
+  COMMAND ${CMAKE_COMMAND} -E env "TAVO_TALENT_CATALOGUES=${TAVO_TALENT_CATALOGUES_FILE}"
+          "${TAVO_NPM}" exec --no -- vite build --logLevel warn --outDir "${TAVO_FRONT_END_DIST}" --emptyOutDir
+  DEPENDS "${modules_stamp}" ${web_inputs} "${TAVO_TALENT_CATALOGUES_FILE}"
   WORKING_DIRECTORY "${web_dir}"
   COMMENT "Building the front end"
   VERBATIM)

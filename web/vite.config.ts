@@ -1,11 +1,15 @@
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
+import { readTalentCatalogueSettings } from "./scripts/talentCatalogueSettings.ts";
 
 // The desktop app serves dist/ from its own origin with no index.html fallback,
 // so every asset must be a real file with a stable path under /assets/.
 export default defineConfig({
   base: "/",
   plugins: [react()],
+  define: {
+    __TAVO_TALENT_CATALOGUES__: JSON.stringify(readTalentCatalogueSettings()),
+  },
   build: {
     outDir: "dist",
     emptyOutDir: true,
