@@ -1,11 +1,6 @@
 #include "base/discovery_record.hpp"
 
-#include <stdio.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
 
 #include "base/private_file.hpp"
 
@@ -36,15 +31,7 @@ nlohmann::ordered_json legacy_discovery_record(std::uint16_t port, const std::st
 }
 
 void publish_discovery_record(const std::filesystem::path& file, const nlohmann::ordered_json& record, int mode) {
-  auto staging = file;
-  staging += "." + std::to_string(getpid()) + ".staging";
-  const int error = create_file_exclusive(staging, record.dump(), static_cast<mode_t>(mode));
-  if (error != 0) throw std::runtime_error("cannot write " + staging.string() + ": " + std::strerror(error));
-  if (rename(staging.c_str(), file.c_str()) != 0) {
-    const int rename_error = errno;
-    unlink(staging.c_str());
-    throw std::runtime_error("cannot rename onto " + file.string() + ": " + std::strerror(rename_error));
-  }
+  replace_file(file, record.dump(), static_cast<mode_t>(mode));
 }
 
 }  // namespace tavo::fake_engine

@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace tavo::fake_engine {
 
@@ -26,6 +30,18 @@ int create_file_exclusive(const std::filesystem::path& path, std::string_view by
   close(fd);
   if (error != 0) unlink(path.c_str());
   return error;
+}
+
+void replace_file(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+  auto staging = path;
+  staging += "." + std::to_string(getpid()) + ".staging";
+  const int error = create_file_exclusive(staging, bytes, mode);
+  if (error != 0) throw std::runtime_error("cannot write " + staging.string() + ": " + std::strerror(error));
+  if (rename(staging.c_str(), path.c_str()) != 0) {
+    const int rename_error = errno;
+    unlink(staging.c_str());
+    throw std::runtime_error("cannot rename onto " + path.string() + ": " + std::strerror(rename_error));
+  }
 }
 
 }  // namespace tavo::fake_engine

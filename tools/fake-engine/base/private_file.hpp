@@ -1,5 +1,6 @@
 #pragma once
-// Exclusive creation of a file with an exact mode, whatever the umask.
+// Private files: exclusive creation with an exact mode, whatever the umask,
+// and replacement that a reader never sees half done.
 #include <sys/types.h>
 #include <filesystem>
 #include <string_view>
@@ -10,5 +11,9 @@ namespace tavo::fake_engine {
 // writes `bytes` and flushes them. Returns errno, 0 on success; a partly
 // written file is removed.
 int create_file_exclusive(const std::filesystem::path& path, std::string_view bytes, mode_t mode);
+
+// Writes `bytes` to a staging file beside `path` and renames it over `path`
+// (a link there is replaced, not followed). Throws std::runtime_error.
+void replace_file(const std::filesystem::path& path, std::string_view bytes, mode_t mode);
 
 }  // namespace tavo::fake_engine

@@ -40,6 +40,12 @@ void RpcSession::notify(const json& message) {
   if (authenticated_) send_text(message.dump());
 }
 
+RpcSink RpcSession::sink() {
+  return [weak = weak_from_this()](const json& message) {
+    if (const auto self = weak.lock()) self->send(message);
+  };
+}
+
 void RpcSession::on_message(SoupWebsocketConnection*, gint type, GBytes* message, gpointer self) {
   gsize size = 0;
   const auto* data = static_cast<const char*>(g_bytes_get_data(message, &size));
@@ -181,7 +187,7 @@ void RpcSession::close(SoupWebsocketCloseCode code, const char* reason) {
 
 void RpcSession::push_later(const ScriptedNotification& notification) {
   later(notification.delay_ms, [&notification](RpcSession& self) {
-    self.send(self.serving_.protocol.notification(notification.method, notification.params_patch));
+    self.serving_.protocol.notify(self, notification.method, notification.params_patch);
   });
 }
 

@@ -42,6 +42,7 @@ class RpcSession : public RpcPeer, public std::enable_shared_from_this<RpcSessio
   // Sends a notification of the engine's own, once the handshake has succeeded.
   void notify(const nlohmann::json& message);
   void send(const nlohmann::json& message) override { send_text(message.dump()); }
+  RpcSink sink() override;
   void close(SoupWebsocketCloseCode code, const char* reason);
 
  private:

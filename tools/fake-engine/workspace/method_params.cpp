@@ -4,23 +4,11 @@ namespace tavo::fake_engine {
 
 void refuse(const std::string& code, int rpc_code) { throw RpcFailure(coded_error(code, rpc_code)); }
 
-std::string string_param(const MethodCall& call, const char* name) {
-  const auto value = call.params.find(name);
-  if (value == call.params.end() || !value->is_string()) refuse("parameters_invalid", kInvalidParams);
-  return value->get<std::string>();
-}
+std::string string_param(const MethodCall& call, const char* name) { return string_param(call.params, name); }
 
-long long integer_param(const MethodCall& call, const char* name) {
-  const auto value = call.params.find(name);
-  if (value == call.params.end() || !value->is_number_integer()) refuse("parameters_invalid", kInvalidParams);
-  return value->get<long long>();
-}
+long long integer_param(const MethodCall& call, const char* name) { return integer_param(call.params, name); }
 
-bool bool_param(const MethodCall& call, const char* name) {
-  const auto value = call.params.find(name);
-  if (value == call.params.end() || !value->is_boolean()) refuse("parameters_invalid", kInvalidParams);
-  return value->get<bool>();
-}
+bool bool_param(const MethodCall& call, const char* name) { return bool_param(call.params, name); }
 
 void require_approved(const MethodCall& call, const char* name) {
   if (!bool_param(call, name)) refuse("approval_required");
@@ -55,12 +43,6 @@ FakeColleague& guarded_colleague(const MethodCall& call, FakeSpace& space) {
 
 void check_revision(const MethodCall& call, long long revision, const char* name) {
   if (integer_param(call, name) != revision) refuse("state_changed");
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 }  // namespace tavo::fake_engine

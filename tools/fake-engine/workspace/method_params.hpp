@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "base/trimmed.hpp"
 #include "jsonrpc/rpc_errors.hpp"
+#include "jsonrpc/rpc_params.hpp"
 #include "workspace/workspace_engine.hpp"
 
 namespace tavo::fake_engine {
@@ -26,7 +28,5 @@ FakeSpace& current_space(const MethodCall& call);
 FakeColleague& guarded_colleague(const MethodCall& call, FakeSpace& space);
 // Refuses with "state_changed" unless `expectedRevision` equals `revision`.
 void check_revision(const MethodCall& call, long long revision, const char* name = "expectedRevision");
-
-std::string trimmed(const std::string& text);
 
 }  // namespace tavo::fake_engine

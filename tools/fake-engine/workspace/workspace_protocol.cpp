@@ -19,8 +19,8 @@ RpcHandler WorkspaceProtocol::handler(const std::string& method) {
   };
 }
 
-nlohmann::json WorkspaceProtocol::notification(const std::string& method, const nlohmann::json& params_patch) {
-  return notification_message(method, params_patch, engine_.workspace);
+void WorkspaceProtocol::notify(RpcPeer& peer, const std::string& method, const nlohmann::json& params_patch) {
+  peer.send(notification_message(method, params_patch, engine_.workspace));
 }
 
 }  // namespace tavo::fake_engine

@@ -19,7 +19,7 @@ class WorkspaceProtocol : public RpcProtocol {
 
   bool admits(const nlohmann::json& handshake_params) const override;
   RpcHandler handler(const std::string& method) override;
-  nlohmann::json notification(const std::string& method, const nlohmann::json& params_patch) override;
+  void notify(RpcPeer& peer, const std::string& method, const nlohmann::json& params_patch) override;
 
  private:
   WorkspaceEngine engine_;
