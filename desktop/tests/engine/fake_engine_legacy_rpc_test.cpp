@@ -295,9 +295,9 @@ TEST_F(FakeLegacyRpc, TheStreamContinuesAcrossARestartAndReplaysAcknowledgesAndS
                            "agentQuestions", "agentApprovals"}) {
     EXPECT_EQ(snapshot[list], json::array()) << list;
   }
-  EXPECT_EQ(call(*client, 6, "events.snapshot", {{"sessionIds", json(std::vector<std::string>(101, "a"))}})["error"]
-                ["code"],
-            -32602);
+  EXPECT_EQ(
+      call(*client, 6, "events.snapshot", {{"sessionIds", json(std::vector<std::string>(101, "a"))}})["error"]["code"],
+      -32602);
   stop();
 
   // Scripted: the next start begins another stream.
@@ -316,12 +316,14 @@ TEST_F(FakeLegacyRpc, AStreamLogCutShortByACrashContinuesFromItsLastWholeEvent) 
     return json({{"sequence", sequence}, {"message", message}}).dump() + "\n";
   };
   fs::create_directory(home() / ".tavo");
-  test::write_file(home() / ".tavo" / "serve-events.jsonl",
-                   R"({"streamId":"stream-kept"})" "\n" + event(1) + event(2) + event(3).substr(0, 30));
+  test::write_file(home() / ".tavo" / "serve-events.jsonl", R"({"streamId":"stream-kept"})"
+                                                            "\n" +
+                                                                event(1) + event(2) + event(3).substr(0, 30));
   start();
   json result;
   auto client = connect_initialized(&result);
-  EXPECT_EQ(result["eventStream"], json({{"streamId", "stream-kept"}, {"currentSequence", 2}, {"earliestSequence", 1}}));
+  EXPECT_EQ(result["eventStream"],
+            json({{"streamId", "stream-kept"}, {"currentSequence", 2}, {"earliestSequence", 1}}));
 
   const json sessions = call(*client, 2, "session.list")["result"]["sessions"];
   std::vector<json> notes;
@@ -347,6 +349,7 @@ TEST_F(FakeLegacyRpc, ScriptedLiveDeliveryReordersDuplicatesAndSkips) {
       {{{"burst", burst}, {"reorderEvery", 2}}, {1, 3, 2, 4}},
       {{{"burst", burst}, {"duplicateEvery", 2}}, {1, 2, 2, 3, 4, 4}},
       {{{"burst", burst}, {"skipSequences", {2}}}, {1, 3, 4}},
+      {{{"burst", burst}, {"reorderEvery", 2}, {"duplicateEvery", 4}}, {1, 3, 2, 4, 4}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stream.dump());
@@ -357,8 +360,8 @@ TEST_F(FakeLegacyRpc, ScriptedLiveDeliveryReordersDuplicatesAndSkips) {
     EXPECT_EQ(next_sequences(*client, c.live.size()), c.live);
     // Whatever went out live, replay has every event in order.
     std::vector<json> replayed;
-    const json page = call(*client, 2, "events.replay", {{"streamId", result["eventStream"]["streamId"]}, {"after", 0}},
-                           &replayed);
+    const json page =
+        call(*client, 2, "events.replay", {{"streamId", result["eventStream"]["streamId"]}, {"after", 0}}, &replayed);
     EXPECT_EQ(page["result"]["replayed"], 4);
     std::vector<long long> sequences;
     for (const auto& note : replayed) sequences.push_back(sequence_of(note));
@@ -386,7 +389,11 @@ TEST_F(FakeLegacyRpc, ScriptedReplayPagesWithoutProgressOrAskingForASnapshot) {
   };
   const std::vector<Case> cases = {
       {{{"replayWithoutProgress", true}},
-       {{"currentSequence", 2}, {"replayed", 0}, {"hasMore", true}, {"throughSequence", 0}, {"snapshotRequired", false}}},
+       {{"currentSequence", 2},
+        {"replayed", 0},
+        {"hasMore", true},
+        {"throughSequence", 0},
+        {"snapshotRequired", false}}},
       {{{"replaySnapshotRequired", "retention_expired"}},
        {{"currentSequence", 2},
         {"replayed", 0},
@@ -405,8 +412,8 @@ TEST_F(FakeLegacyRpc, ScriptedReplayPagesWithoutProgressOrAskingForASnapshot) {
     auto client = connect_initialized(&result);
     next_sequences(*client, 2);
     std::vector<json> notes;
-    const json page = call(*client, 2, "events.replay", {{"streamId", result["eventStream"]["streamId"]}, {"after", 0}},
-                           &notes);
+    const json page =
+        call(*client, 2, "events.replay", {{"streamId", result["eventStream"]["streamId"]}, {"after", 0}}, &notes);
     EXPECT_EQ(page["result"], c.page);
     EXPECT_TRUE(notes.empty());
     stop();

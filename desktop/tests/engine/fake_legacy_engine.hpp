@@ -27,9 +27,9 @@ class FakeLegacyEngine : public ::testing::Test, protected test::FakeEngineDir {
   std::filesystem::path record_file() const { return home() / ".tavo" / "serve.json"; }
 
   std::unique_ptr<test::BackgroundChild> serve_legacy() const {
-    auto child = std::make_unique<test::BackgroundChild>(
-        engine().string(), std::vector<std::string>{"tavo", "serve", "--port", "0"},
-        std::vector<std::string>{"HOME=" + home().string()});
+    auto child = std::make_unique<test::BackgroundChild>(engine().string(),
+                                                         std::vector<std::string>{"tavo", "serve", "--port", "0"},
+                                                         std::vector<std::string>{"HOME=" + home().string()});
     EXPECT_TRUE(child->started());
     return child;
   }

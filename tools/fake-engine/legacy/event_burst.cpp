@@ -23,9 +23,8 @@ struct Burst {
 
 gboolean tick(gpointer data) {
   auto& burst = *static_cast<Burst*>(data);
-  const auto elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                 burst.started)
-                              .count();
+  const auto elapsed_ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - burst.started).count();
   const long long due = std::min<long long>(burst.script.count, elapsed_ms * burst.script.per_second / 1000 + 1);
   while (burst.sent < due) {
     nlohmann::json params = burst.script.params;

@@ -69,14 +69,10 @@ json snapshot(const LegacyCall& call) {
   if (ids == call.params.end() || !ids->is_array() || ids->size() > kMaxSnapshotSessions) refuse_params();
   if (!std::all_of(ids->begin(), ids->end(), [](const json& id) { return id.is_string(); })) refuse_params();
   // No conversation of this engine has a turn, a task or a question open.
-  return {{"streamId", call.engine.stream.id()},
-          {"throughSequence", call.engine.stream.current()},
-          {"taskStates", json::array()},
-          {"taskApprovalStates", json::array()},
-          {"approvals", json::array()},
-          {"externalTurns", json::array()},
-          {"externalQuestions", json::array()},
-          {"agentQuestions", json::array()},
+  return {{"streamId", call.engine.stream.id()}, {"throughSequence", call.engine.stream.current()},
+          {"taskStates", json::array()},         {"taskApprovalStates", json::array()},
+          {"approvals", json::array()},          {"externalTurns", json::array()},
+          {"externalQuestions", json::array()},  {"agentQuestions", json::array()},
           {"agentApprovals", json::array()}};
 }
 

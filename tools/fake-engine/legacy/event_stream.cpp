@@ -75,8 +75,8 @@ void EventStream::load() {
       id_ = id.get<std::string>();
       continue;
     }
-    const bool next = line.is_object() && line.value("sequence", json()) == current() + 1 &&
-                      line.contains("message") && line["message"].is_object();
+    const bool next = line.is_object() && line.value("sequence", json()) == current() + 1 && line.contains("message") &&
+                      line["message"].is_object();
     if (!next) {
       whole = false;
       break;

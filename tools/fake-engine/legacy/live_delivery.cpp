@@ -19,28 +19,28 @@ long long sequence_of(const nlohmann::json& event) {
 
 void LiveDelivery::deliver(const nlohmann::json& event, const RpcSink& sink) {
   if (script_.skip_sequences.contains(sequence_of(event))) return;
-  ++delivered_;
-  if (every(script_.reorder_every, delivered_) && !held_) {
-    held_.emplace(event, sink);
-    const long long held = ++held_count_;
-    run_after(kHoldMs, [this, held] {
-      if (held_ && held_count_ == held) release_held();
+  const long long count = ++delivered_;
+  Outgoing outgoing{event, sink, every(script_.duplicate_every, count) ? 2 : 1};
+  if (every(script_.reorder_every, count) && !held_) {
+    held_ = std::move(outgoing);
+    const long long hold = ++holds_;
+    run_after(kHoldMs, [this, hold] {
+      if (held_ && holds_ == hold) release_held();
     });
     return;
   }
-  send(event, sink);
+  send(outgoing);
   if (held_) release_held();
 }
 
-void LiveDelivery::send(const nlohmann::json& event, const RpcSink& sink) {
-  sink(event);
-  if (every(script_.duplicate_every, delivered_)) sink(event);
+void LiveDelivery::send(const Outgoing& outgoing) {
+  for (int i = 0; i < outgoing.copies; ++i) outgoing.sink(outgoing.event);
 }
 
 void LiveDelivery::release_held() {
-  const auto [event, sink] = std::move(*held_);
+  const Outgoing held = std::move(*held_);
   held_.reset();
-  sink(event);
+  send(held);
 }
 
 }  // namespace tavo::fake_engine

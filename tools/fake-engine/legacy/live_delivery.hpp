@@ -4,7 +4,6 @@
 // has it). Replayed events never pass through here.
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <utility>
 
 #include "jsonrpc/rpc_protocol.hpp"
 #include "legacy/legacy_scenario.hpp"
@@ -19,14 +18,20 @@ class LiveDelivery {
   void deliver(const nlohmann::json& event, const RpcSink& sink);
 
  private:
-  void send(const nlohmann::json& event, const RpcSink& sink);
+  struct Outgoing {
+    nlohmann::json event;
+    RpcSink sink;
+    int copies;
+  };
+
+  static void send(const Outgoing& outgoing);
   void release_held();
 
   const StreamScript& script_;
   long long delivered_ = 0;
   // An event held back to follow the next one.
-  std::optional<std::pair<nlohmann::json, RpcSink>> held_;
-  long long held_count_ = 0;
+  std::optional<Outgoing> held_;
+  long long holds_ = 0;
 };
 
 }  // namespace tavo::fake_engine

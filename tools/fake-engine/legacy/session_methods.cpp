@@ -106,8 +106,8 @@ json archive(const LegacyCall& call) {
 json remove(const LegacyCall& call) {
   const LegacySession& session = session_of(call);
   auto& sessions = call.engine.state.sessions;
-  sessions.erase(std::find_if(sessions.begin(), sessions.end(),
-                              [&](const LegacySession& each) { return each.id == session.id; }));
+  sessions.erase(
+      std::find_if(sessions.begin(), sessions.end(), [&](const LegacySession& each) { return each.id == session.id; }));
   call.engine.announce(kChanged);
   return json::object();
 }
