@@ -9,19 +9,7 @@ namespace {
 using nlohmann::json;
 
 int delay(const json& object, const std::string& where) {
-  const auto* value = member(object, "delayMs");
-  if (!value) return 0;
-  if (!value->is_number_integer() || value->get<long long>() < 0 || value->get<long long>() > 3'600'000) {
-    bad_key(where + ".delayMs", "an integer from 0 to 3600000");
-  }
-  return value->get<int>();
-}
-
-bool flag(const json& object, const char* key, const std::string& where) {
-  const auto* value = member(object, key);
-  if (!value) return false;
-  if (!value->is_boolean()) bad_key(where + "." + key, "true or false");
-  return value->get<bool>();
+  return bounded_integer(object, "delayMs", where, 0, 3'600'000).value_or(0);
 }
 
 std::vector<ScriptedNotification> notifications(const json& list, const std::string& where) {
@@ -60,12 +48,7 @@ MethodScript method_script(const json& script, const std::string& where) {
   out.close = flag(script, "close", where);
   out.answer_after_next = flag(script, "answerAfterNext", where);
   out.perform = flag(script, "perform", where);
-  if (const auto* times = member(script, "times")) {
-    if (!times->is_number_integer() || times->get<long long>() < 0 || times->get<long long>() > 1'000'000) {
-      bad_key(where + ".times", "an integer from 0 to 1000000");
-    }
-    out.times = times->get<int>();
-  }
+  out.times = bounded_integer(script, "times", where, 0, 1'000'000).value_or(0);
   if (const auto* raw = member(script, "rawFrame")) {
     if (!raw->is_string()) bad_key(where + ".rawFrame", "a string");
     out.raw_frame = raw->get<std::string>();

@@ -43,19 +43,7 @@ ListScript list_script(const json& doc, const char* key) {
 }
 
 int count(const json& doc, const char* key, const std::string& where, int least) {
-  const auto* value = member(doc, key);
-  if (!value) return 0;
-  if (!value->is_number_integer() || value->get<long long>() < least || value->get<long long>() > 1'000'000) {
-    bad_key(where + "." + key, least == 0 ? "an integer from 0 to 1000000" : "an integer from 1 to 1000000");
-  }
-  return value->get<int>();
-}
-
-bool flag(const json& doc, const char* key, const std::string& where) {
-  const auto* value = member(doc, key);
-  if (!value) return false;
-  if (!value->is_boolean()) bad_key(where + "." + key, "true or false");
-  return value->get<bool>();
+  return bounded_integer(doc, key, where, least, 1'000'000).value_or(0);
 }
 
 EventBurstScript burst_script(const json& doc) {
