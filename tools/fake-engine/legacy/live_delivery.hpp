@@ -1,0 +1,37 @@
+#pragma once
+// How numbered events leave the engine as they happen: in order, or, on
+// script, one now and then out of order, twice, or not at all (replay still
+// has it). Replayed events never pass through here.
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "jsonrpc/rpc_protocol.hpp"
+#include "legacy/legacy_scenario.hpp"
+
+namespace tavo::fake_engine {
+
+class LiveDelivery {
+ public:
+  explicit LiveDelivery(const StreamScript& script) : script_(script) {}
+
+  // `event` is a whole notification whose params carry its cursor.
+  void deliver(const nlohmann::json& event, const RpcSink& sink);
+
+ private:
+  struct Outgoing {
+    nlohmann::json event;
+    RpcSink sink;
+    int copies;
+  };
+
+  static void send(const Outgoing& outgoing);
+  void release_held();
+
+  const StreamScript& script_;
+  long long delivered_ = 0;
+  // An event held back to follow the next one.
+  std::optional<Outgoing> held_;
+  long long holds_ = 0;
+};
+
+}  // namespace tavo::fake_engine
