@@ -28,6 +28,7 @@ import { recoveryIdentity } from "./runs/recoveryIdentity";
 import * as colleagues from "./colleagueOperations";
 import * as connections from "./connectionOperations";
 import * as extensionOps from "./extensionOperations";
+import * as features from "./featureOperations";
 import type { ModelHost, OptimisticMessage, ReviewRecordScope } from "./modelHost";
 import * as runtimes from "./runtimeOperations";
 import * as settings from "./workspaceSettings";
@@ -451,6 +452,8 @@ export class WorkspaceModel implements ModelHost {
     connections.selectConnectionModel(this, connectionId, modelId, expectedRevision, effort);
   legacyConnections = () => connections.legacyConnections(this);
   importConnection = (sourceId: string) => connections.importConnection(this, sourceId);
+  retryConnectionMigration = (expectedRevision: number) => connections.retryConnectionMigration(this, expectedRevision);
+  cleanupConnection = (connectionId: string, expectedRevision: number) => connections.cleanupConnection(this, connectionId, expectedRevision);
 
   detectRuntimes = () => runtimes.detectRuntimes(this);
   codexLoginInstructions = () => runtimes.codexLoginInstructions(this);
@@ -492,6 +495,14 @@ export class WorkspaceModel implements ModelHost {
     extensionOps.decideMcpReview(this, decision, recordId, workspaceId, generation);
   cancelMcpReview = (recordId: string, workspaceId: string, generation: string) =>
     extensionOps.cancelMcpReview(this, recordId, workspaceId, generation);
+
+  listFeatures = () => features.listFeatures(this);
+  switchFeature = (change: features.FeatureSwitch, expectedRevision: number) => features.switchFeature(this, change, expectedRevision);
+  saveSchedule = (input: features.ScheduleInput, expectedRevision: number) => features.saveSchedule(this, input, expectedRevision);
+  deleteSchedule = (id: string, expectedRevision: number) => features.deleteSchedule(this, id, expectedRevision);
+  readSkill = (id: string) => features.readSkill(this, id);
+  forkSkill = (id: string, content: string, expectedRevision: number) => features.forkSkill(this, id, content, expectedRevision);
+  listWorkRecords = () => features.listWorkRecords(this);
 
   renameWorkspace = (label: string, workspaceId: string) => settings.renameWorkspace(this, label, workspaceId);
   preferences = () => settings.preferences(this);

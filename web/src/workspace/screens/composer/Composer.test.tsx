@@ -125,7 +125,7 @@ describe("Composer", () => {
     model.requestAnswer = async (method, params) => {
       if (method === "workspace.features.list") {
         lists += 1;
-        const saved = lists > 1 ? [{ id: scheduleCardsOf(model).getSnapshot().card?.id ?? "", agentId: AG_2 }] : [];
+        const saved = lists > 1 ? [{ id: scheduleCardsOf(model).getSnapshot().card?.id ?? "", agentId: AG_2, schedule: { kind: "cron", expr: "30 9 * * 1-5" } }] : [];
         return { revision: 7, schedules: saved };
       }
       if (method === "workspace.schedule.save") {

@@ -4,7 +4,7 @@
 import { useCallback, useLayoutEffect, useRef, useState, useSyncExternalStore, type RefObject } from "react";
 import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
-import { openDialog } from "../../../native/plugins";
+import { chooseFile } from "../../model/desktop";
 import { parseScheduleText } from "../../../ui/schedulePhrase/parseScheduleText";
 import { isSendKey } from "../../../ui/controls/sendKey";
 import type { AgentRecord } from "../../core/workspaceView";
@@ -123,7 +123,7 @@ export function Composer({ model, t, phrase, locale, disconnected, scope, focusR
     setAttaching(true);
     const mediaScope = model.mediaScope;
     try {
-      const chosen = await openDialog({ multiple: false, directory: false, filters: [{ name: phrase("attach"), extensions: ATTACH_EXTENSIONS }] });
+      const chosen = await chooseFile({ multiple: false, directory: false, filters: [{ name: phrase("attach"), extensions: ATTACH_EXTENSIONS }] });
       const path = Array.isArray(chosen) ? chosen[0] : chosen;
       if (!path || model.mediaScope !== mediaScope) return;
       const description = await model.describeMedia(path, mediaScope);

@@ -2,10 +2,10 @@
 // places. Each slot names what it receives; main/ composes the screens.
 
 import type { RefObject } from "react";
-import type { DesktopUpdateInfo } from "../../../native";
 import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { DesktopUpdateController } from "../../model/DesktopUpdateController";
+import type { DesktopUpdateInfo } from "../../model/desktop";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import type { WorkspaceModelView } from "../../model/modelView";
 import type { WorkspaceThemeSettings } from "../../model/WorkspaceThemeSettings";
