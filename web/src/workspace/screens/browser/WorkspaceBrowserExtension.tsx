@@ -6,15 +6,16 @@ import { createTranslator } from "../../../i18n/translator";
 import { ensureExtensionWindowWidth, isDesktopShell } from "../../model/desktop";
 import { acceptedPreviewAddress } from "./previewAddress";
 import "./browser.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface WorkspaceBrowserExtensionProps {
   readonly label: string;
-  readonly locale: string;
   readonly inert: boolean;
   readonly onClose: () => void;
 }
 
-export default function WorkspaceBrowserExtension({ label, locale, inert, onClose }: WorkspaceBrowserExtensionProps) {
+export default function WorkspaceBrowserExtension({ label, inert, onClose }: WorkspaceBrowserExtensionProps) {
+  const { locale } = useT();
   const t = createTranslator(locale);
   const [address, setAddress] = useState("");
   const [opened, setOpened] = useState<string | null>(null);
