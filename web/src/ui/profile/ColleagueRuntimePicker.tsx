@@ -36,7 +36,7 @@ export function optionLabel(option: EngineOption, locale: string, t: Translate):
   return `${name} · ${t(key)}`;
 }
 
-export function ExpansionNotes({ runtimeId,  }: { runtimeId: string; }) {
+export function ExpansionNotes({ runtimeId }: { runtimeId: string }) {
   const { locale, t } = useT();
   if (!isExpansionRuntime(runtimeId)) return null;
   return (

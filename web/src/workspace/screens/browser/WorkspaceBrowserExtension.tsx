@@ -2,7 +2,6 @@
 // a sandboxed frame that cannot reach this page, its storage or the desktop.
 
 import { useState } from "react";
-import { createTranslator } from "../../../i18n/translator";
 import { ensureExtensionWindowWidth, isDesktopShell } from "../../model/desktop";
 import { acceptedPreviewAddress } from "./previewAddress";
 import "./browser.css";
@@ -15,8 +14,7 @@ export interface WorkspaceBrowserExtensionProps {
 }
 
 export default function WorkspaceBrowserExtension({ label, inert, onClose }: WorkspaceBrowserExtensionProps) {
-  const { locale } = useT();
-  const t = createTranslator(locale);
+  const { t } = useT();
   const [address, setAddress] = useState("");
   const [opened, setOpened] = useState<string | null>(null);
   const [invalid, setInvalid] = useState(false);

@@ -25,7 +25,7 @@ const TIER_LABELS: Readonly<Record<PermissionTier, string>> = {
 
 export function ColleagueDraftForm(props: ColleagueDraftFormProps) {
   const { t, phrase } = useT();
-  const { cardId, draft, onChange, busy,  } = props;
+  const { cardId, draft, onChange, busy } = props;
   const field = (key: keyof typeof DRAFT_LIMITS, label: string, list?: string) => (
     <label className="cards-field">
       <span>{t(label)}</span>

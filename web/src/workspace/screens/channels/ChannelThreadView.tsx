@@ -270,7 +270,7 @@ export function ChannelThreadView(props: ChannelThreadViewProps) {
   );
 }
 
-function StateLine({ state, queueUsable }: { state: string; queueUsable: boolean; }) {
+function StateLine({ state, queueUsable }: { state: string; queueUsable: boolean }) {
   const { t } = useT();
   let key = "";
   if (state === "interrupted") key = "ws.channels.interrupted";

@@ -1,7 +1,7 @@
 import { useT } from "../../../i18n/TranslationContext";
 
 // The colleague search of the responder chooser and the member picker.
-export function MemberSearch({ value, onChange }: { value: string; onChange: (value: string) => void; }) {
+export function MemberSearch({ value, onChange }: { value: string; onChange: (value: string) => void }) {
   const { t } = useT();
   return (
     <input

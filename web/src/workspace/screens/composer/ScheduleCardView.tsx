@@ -17,7 +17,7 @@ export interface ScheduleCardViewProps {
 
 const NAME_LIMIT = 60;
 
-export function ScheduleCardView({ model, scope, agentId, colleagueName, colleagueSelected,  }: ScheduleCardViewProps) {
+export function ScheduleCardView({ model, scope, agentId, colleagueName, colleagueSelected }: ScheduleCardViewProps) {
   const { t, locale } = useT();
   const cards = scheduleCardsOf(model);
   const state = useSyncExternalStore(cards.subscribe, cards.getSnapshot);

@@ -23,7 +23,7 @@ function localTime(iso: string | undefined, locale: string): string {
   return Number.isFinite(time) ? new Intl.DateTimeFormat(locale, { dateStyle: "medium", timeStyle: "short" }).format(time) : "—";
 }
 
-export function ScheduleSection({ model, agentId, name, scope,  }: ScheduleSectionProps) {
+export function ScheduleSection({ model, agentId, name, scope }: ScheduleSectionProps) {
   const { t, locale } = useT();
   const supported = model.supportsColleagueSchedules();
   const [list, setList] = useState<FeatureList | null>(null);

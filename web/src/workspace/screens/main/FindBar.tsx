@@ -29,7 +29,7 @@ function reclaimTyping(field: HTMLInputElement, caret: readonly [number, number]
   field.setSelectionRange(caret[0], caret[1]);
 }
 
-export function FindBar({ area, query, onQueryChange, revision, onClose,  }: FindBarProps) {
+export function FindBar({ area, query, onQueryChange, revision, onClose }: FindBarProps) {
   const { t, phrase } = useT();
   const field = useRef<HTMLInputElement>(null);
   const [matches, setMatches] = useState<AnyMatch[]>([]);

@@ -14,7 +14,7 @@ export interface MainNoticesProps {
   readonly showUsage: boolean;
 }
 
-export function MainNotices({ view, disconnected, onReconnect, showUsage,  }: MainNoticesProps) {
+export function MainNotices({ view, disconnected, onReconnect, showUsage }: MainNoticesProps) {
   const { t, phrase, locale } = useT();
   const usage = showUsage ? usageNotice(view.workspace, view.agentId, Date.now()) : null;
   return (

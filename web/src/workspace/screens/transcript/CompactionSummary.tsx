@@ -18,7 +18,7 @@ const STATUS_KEYS: Readonly<Record<string, string>> = {
 
 const textList = (value: unknown): string[] => (Array.isArray(value) ? value.filter((item): item is string => typeof item === "string") : []);
 
-export function CompactionSummary({ compaction }: { compaction: JsonObject; }) {
+export function CompactionSummary({ compaction }: { compaction: JsonObject }) {
   const { t } = useT();
   const summary = (compaction.summary ?? {}) as JsonObject;
   const usage = (compaction.usage ?? {}) as JsonObject;

@@ -4,7 +4,7 @@ import { useSyncExternalStore } from "react";
 import type { ConversationModel } from "../shared/conversationModel";
 import { useT } from "../../../i18n/TranslationContext";
 
-export function SendingMessage({ model }: { model: ConversationModel; }) {
+export function SendingMessage({ model }: { model: ConversationModel }) {
   const { t } = useT();
   // The optimistic text follows the wait entry, so it is read with its subscription.
   useSyncExternalStore(model.subscribe, model.getSnapshot);

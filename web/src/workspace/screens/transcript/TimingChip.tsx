@@ -32,7 +32,7 @@ const SEGMENTS = [
 
 const EFFORT_SOURCE: Readonly<Record<string, string>> = { auto: "ws.wait.auto", user: "ws.wait.fixed", default: "ws.wait.default" };
 
-function PhaseBar({ breakdown }: { breakdown: RunBreakdown; }) {
+function PhaseBar({ breakdown }: { breakdown: RunBreakdown }) {
   const { t } = useT();
   const parts = SEGMENTS.map(([field, label], position) => ({ label, position, ms: breakdown[field] ?? 0 })).filter((part) => part.ms > 0);
   const sum = parts.reduce((total, part) => total + part.ms, 0);

@@ -7,7 +7,7 @@ import { useWaitReading } from "./useWaitState";
 import { draftLabel } from "./waitText";
 import { useT } from "../../../i18n/TranslationContext";
 
-export function DraftTimingLine({ model }: { model: ConversationModel; }) {
+export function DraftTimingLine({ model }: { model: ConversationModel }) {
   const { t } = useT();
   const reading = useWaitReading(model);
   if (!reading) return null;

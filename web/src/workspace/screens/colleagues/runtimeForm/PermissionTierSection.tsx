@@ -17,7 +17,7 @@ export interface PermissionTierSectionProps {
   readonly locked: boolean;
 }
 
-export function PermissionTierSection({ model, agent, conversationBusy, locked,  }: PermissionTierSectionProps) {
+export function PermissionTierSection({ model, agent, conversationBusy, locked }: PermissionTierSectionProps) {
   const { phrase, t, locale } = useT();
   const ids = useId();
   const [saving, setSaving] = useState(false);

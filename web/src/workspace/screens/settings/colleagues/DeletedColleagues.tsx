@@ -2,7 +2,6 @@
 // deleted ones, each deleted one with its restore.
 
 import { useRef, useState, type KeyboardEvent } from "react";
-import { phrasesFor } from "../../../../i18n/workspacePhrases";
 import type { AgentRecord } from "../../../core/workspaceView";
 import type { WorkspaceModelView } from "../../../model/modelView";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
@@ -30,9 +29,8 @@ function archivedTime(agent: AgentRecord, locale: string): string {
   return Number.isFinite(time) ? new Intl.DateTimeFormat(locale, { dateStyle: "medium", timeStyle: "short" }).format(time) : "—";
 }
 
-export function DeletedColleagues({ model, view,  }: DeletedColleaguesProps) {
-  const { t, locale } = useT();
-  const phrase = phrasesFor(locale);
+export function DeletedColleagues({ model, view }: DeletedColleaguesProps) {
+  const { t, locale, phrase } = useT();
   const [tab, setTab] = useState<Tab>("deleted");
   const [restoring, setRestoring] = useState(false);
   const [status, setStatus] = useState("");

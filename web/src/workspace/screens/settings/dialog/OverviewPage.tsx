@@ -18,7 +18,7 @@ function activeConnections(workspace: WorkspaceView | null): number {
   return list.filter((entry) => (entry as { status?: unknown }).status === "active").length;
 }
 
-export function OverviewPage({ workspace, workspaceName, pages, update, onOpen,  }: OverviewPageProps) {
+export function OverviewPage({ workspace, workspaceName, pages, update, onOpen }: OverviewPageProps) {
   const { t, locale } = useT();
   // Chinese joins words without a space.
   const gap = locale.startsWith("zh") ? "" : " ";

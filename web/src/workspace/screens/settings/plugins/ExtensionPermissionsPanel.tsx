@@ -36,7 +36,7 @@ function statusKey(source: ExtensionSource): string {
 
 export function ExtensionPermissionsPanel(props: ExtensionPermissionsPanelProps) {
   const { t, locale } = useT();
-  const { model, workspaceId, generation, agent,  } = props;
+  const { model, workspaceId, generation, agent } = props;
   const mode = agent ? "agent" : "workspace";
   const supported = model.supportsExtensions();
   const [state, setState] = useState<PanelState>(INITIAL_PANEL);

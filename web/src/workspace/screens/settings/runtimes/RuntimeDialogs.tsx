@@ -48,7 +48,7 @@ function SetupFrame({ label, pending, onClose, children }: SetupFrameProps) {
   );
 }
 
-function LoginChoice({ runtimeId, name, value, onChange }: { runtimeId: string; name: string; value: LoginSource; onChange: (value: LoginSource) => void; }) {
+function LoginChoice({ runtimeId, name, value, onChange }: { runtimeId: string; name: string; value: LoginSource; onChange: (value: LoginSource) => void }) {
   const { t } = useT();
   const choices = loginChoices(runtimeId);
   return (

@@ -27,7 +27,7 @@ export function checkedProxy(text: string): string | null | undefined {
   }
 }
 
-export function RuntimeProxyForm({ model, workspaceId, generation, onDirty,  }: RuntimeProxyFormProps) {
+export function RuntimeProxyForm({ model, workspaceId, generation, onDirty }: RuntimeProxyFormProps) {
   const { t, locale } = useT();
   const [settings, setSettings] = useState<RuntimeProxySettings | null>(null);
   const [text, setText] = useState("");

@@ -37,7 +37,7 @@ function titleOf(state: DesktopUpdateState, t: Translate): string {
   }
 }
 
-function VersionFacts({ info }: { readonly info: DesktopUpdateInfo | null; }) {
+function VersionFacts({ info }: { readonly info: DesktopUpdateInfo | null }) {
   const { t } = useT();
   const [copied, setCopied] = useState(false);
   const copy = async () => {
@@ -68,7 +68,7 @@ function VersionFacts({ info }: { readonly info: DesktopUpdateInfo | null; }) {
   );
 }
 
-export function UpdatesPage({ controller, info,  }: UpdatesPageProps) {
+export function UpdatesPage({ controller, info }: UpdatesPageProps) {
   const { t, locale } = useT();
   const state = useSyncExternalStore(controller?.subscribe ?? noController, () => controller?.getSnapshot() ?? IDLE_UPDATE_STATE);
   if (info?.isolatedCandidate) {
