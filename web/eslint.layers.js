@@ -40,17 +40,33 @@ function interfaceRules(name, protocolFolder, roots) {
     rules: { "no-restricted-imports": ["error", { patterns: [...base, ...refusals] }] },
   });
   const screensOnly = [toRoot, refuse(["main"], "only screens/main/ composes screens; share through screens/shared/")];
+  const noDesktop = refuse(["native"], "screens reach the desktop through the model");
   return [
     rule([`src/${name}/${protocolFolder}/**`], [refuse(["model", "screens"], `${protocolFolder}/ may not import the model or screens`), toRoot]),
     rule([`src/${name}/model/**`], [refuse(["screens"], "model/ may not import screens"), toRoot]),
-    rule([`src/${name}/screens/**`], screensOnly, [`src/${name}/screens/main/**`, `src/${name}/screens/shared/**`]),
-    rule([`src/${name}/screens/main/**`], [toRoot]),
+    rule([`src/${name}/screens/**`], [...screensOnly, noDesktop], [`src/${name}/screens/main/**`, `src/${name}/screens/shared/**`]),
+    rule([`src/${name}/screens/main/**`], [toRoot, noDesktop]),
     rule([`src/${name}/screens/shared/**`], [
       ...screensOnly,
+      noDesktop,
       { regex: "^\\.\\./(?!shared/)[^./][^/]*/", message: "screens/shared/ may not import a screen" },
     ]),
   ];
 }
+
+// Screens act through model operations; a raw request is the model's business.
+const screenRequests = {
+  files: ["src/workspace/screens/**", "src/legacy/screens/**"],
+  rules: {
+    "no-restricted-syntax": [
+      "error",
+      {
+        selector: "CallExpression[callee.property.name=/^(workspaceRequest|localChannelRequest)$/]",
+        message: "screens act through model operations, never a raw request",
+      },
+    ],
+  },
+};
 
 export const layerRules = [
   ...Object.keys(TOP).map((folder) => ({
@@ -59,4 +75,5 @@ export const layerRules = [
   })),
   ...interfaceRules("workspace", "core", ["WorkspaceRoot", "WorkspaceLocalDev"]),
   ...interfaceRules("legacy", "engine", ["LegacyRoot", "LegacyDesktopEntry"]),
+  screenRequests,
 ];

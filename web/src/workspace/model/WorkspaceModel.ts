@@ -28,6 +28,7 @@ import { recoveryIdentity } from "./runs/recoveryIdentity";
 import * as colleagues from "./colleagueOperations";
 import * as connections from "./connectionOperations";
 import * as extensionOps from "./extensionOperations";
+import * as features from "./featureOperations";
 import type { ModelHost, OptimisticMessage, ReviewRecordScope } from "./modelHost";
 import * as runtimes from "./runtimeOperations";
 import * as settings from "./workspaceSettings";
@@ -38,6 +39,7 @@ import { optimisticMessage, paintAssistantPreview, takeAssistantPreview } from "
 import { send, verifyPending, type AnswerInput } from "./sendRoad";
 import { watchStaleConversation } from "./staleConversationWatch";
 import { validWorkspaceView } from "./viewValidation";
+import { Listeners, Store } from "../../lib/store";
 
 // What the model needs of its client.
 export interface ModelClient {
@@ -91,7 +93,7 @@ const LOADING_FRESH = {
   syncNotice: "",
 } as const;
 
-export class WorkspaceModel implements ModelHost {
+export class WorkspaceModel extends Store<WorkspaceModelView> implements ModelHost {
   readonly client: ModelClient;
   readonly nonce: () => string;
   readonly syntheticOnly: boolean;
@@ -104,16 +106,15 @@ export class WorkspaceModel implements ModelHost {
   optimistic: OptimisticMessage | null = null;
   readonly reviewRecords = new Map<string, ReviewRecordScope>();
 
-  private view: WorkspaceModelView = INITIAL_MODEL_VIEW;
   private epochCount = 0;
   private closed = false;
   private refreshing: RunningRefresh | null = null;
   private settingsFactory: SettingsFactory | null = null;
-  private readonly listeners = new Set<Listener>();
-  private readonly waitListeners = new Set<Listener>();
+  private readonly waitListeners = new Listeners();
   private readonly overview: OverviewReader;
 
   constructor(client: ModelClient, options: WorkspaceModelOptions = {}) {
+    super(INITIAL_MODEL_VIEW);
     this.client = client;
     this.nonce = options.nonce ?? (() => crypto.randomUUID());
     this.syntheticOnly = options.syntheticOnly ?? true;
@@ -132,22 +133,16 @@ export class WorkspaceModel implements ModelHost {
 
   // --- snapshots ---
 
-  getSnapshot = (): WorkspaceModelView => this.view;
-
-  subscribe = (listener: Listener): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
+  private get view(): WorkspaceModelView {
+    return this.getSnapshot();
+  }
 
   getWaitTimingSnapshot = (): WaitEntry | null => {
     const scope = waitScope(this.view.workspace);
     return scope === "" ? null : this.waitClock.get(scope);
   };
 
-  subscribeWaitTiming = (listener: Listener): (() => void) => {
-    this.waitListeners.add(listener);
-    return () => this.waitListeners.delete(listener);
-  };
+  subscribeWaitTiming = (listener: Listener): (() => void) => this.waitListeners.add(listener);
 
   get epoch(): number {
     return this.epochCount;
@@ -451,6 +446,8 @@ export class WorkspaceModel implements ModelHost {
     connections.selectConnectionModel(this, connectionId, modelId, expectedRevision, effort);
   legacyConnections = () => connections.legacyConnections(this);
   importConnection = (sourceId: string) => connections.importConnection(this, sourceId);
+  retryConnectionMigration = (expectedRevision: number) => connections.retryConnectionMigration(this, expectedRevision);
+  cleanupConnection = (connectionId: string, expectedRevision: number) => connections.cleanupConnection(this, connectionId, expectedRevision);
 
   detectRuntimes = () => runtimes.detectRuntimes(this);
   codexLoginInstructions = () => runtimes.codexLoginInstructions(this);
@@ -493,6 +490,14 @@ export class WorkspaceModel implements ModelHost {
   cancelMcpReview = (recordId: string, workspaceId: string, generation: string) =>
     extensionOps.cancelMcpReview(this, recordId, workspaceId, generation);
 
+  listFeatures = () => features.listFeatures(this);
+  switchFeature = (change: features.FeatureSwitch, expectedRevision: number) => features.switchFeature(this, change, expectedRevision);
+  saveSchedule = (input: features.ScheduleInput, expectedRevision: number) => features.saveSchedule(this, input, expectedRevision);
+  deleteSchedule = (id: string, expectedRevision: number) => features.deleteSchedule(this, id, expectedRevision);
+  readSkill = (id: string) => features.readSkill(this, id);
+  forkSkill = (id: string, content: string, expectedRevision: number) => features.forkSkill(this, id, content, expectedRevision);
+  listWorkRecords = () => features.listWorkRecords(this);
+
   renameWorkspace = (label: string, workspaceId: string) => settings.renameWorkspace(this, label, workspaceId);
   preferences = () => settings.preferences(this);
   savePreference = (theme: string, expectedRevision: number) => settings.savePreference(this, theme, expectedRevision);
@@ -515,7 +520,7 @@ export class WorkspaceModel implements ModelHost {
   }
 
   notifyWaitTiming(): void {
-    for (const listener of [...this.waitListeners]) listener();
+    this.waitListeners.notify();
   }
 
   has(capability: string): boolean {
@@ -653,10 +658,14 @@ export class WorkspaceModel implements ModelHost {
       next.sending = reset.state === "sending";
       next.pendingUnknown = reset.state === "unknown";
     }
-    this.view = Object.freeze(next);
     if (next.workspace) this.observeWait(next.workspace);
-    for (const listener of [...this.waitListeners]) listener();
-    for (const listener of [...this.listeners]) listener();
+    this.setSnapshot(Object.freeze(next));
+  }
+
+  // The wait timing follows every view, and its readers hear of it first.
+  protected override notify(): void {
+    this.waitListeners.notify();
+    super.notify();
   }
 
   private runtimeBlocked(view: WorkspaceView | null): boolean {

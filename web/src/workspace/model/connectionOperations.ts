@@ -108,3 +108,14 @@ export async function importConnection(host: ModelHost, sourceId: string): Promi
   });
   await host.refresh();
 }
+
+// Both run the step again that left connections half moved, then read the view again.
+export async function retryConnectionMigration(host: ModelHost, expectedRevision: number): Promise<void> {
+  await host.workspaceRequest("workspace.connection.migration.retry", { expectedRevision, approved: true });
+  await host.refresh();
+}
+
+export async function cleanupConnection(host: ModelHost, connectionId: string, expectedRevision: number): Promise<void> {
+  await host.workspaceRequest("workspace.connection.cleanup", { connectionId, expectedRevision, approved: true });
+  await host.refresh();
+}

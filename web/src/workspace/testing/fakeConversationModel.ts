@@ -3,6 +3,7 @@
 
 import { INITIAL_MODEL_VIEW, type WorkspaceModelView } from "../model/modelView";
 import { validWorkspaceView } from "../model/viewValidation";
+import { listFeatures, saveSchedule, type ScheduleInput } from "../model/featureOperations";
 import type { AssistantPreviewRecord } from "../core/previewRecord";
 import type { MediaDescription } from "../core/media";
 import type { DiagnosticFile } from "../model/runs/diagnosticFile";
@@ -89,10 +90,15 @@ export class FakeConversationModel implements ConversationModel {
     this.calls.push(["describeMedia", path, scope]);
     return Promise.resolve(this.media);
   };
-  workspaceRequest = (method: string, params: Record<string, unknown> = {}) => {
-    this.calls.push(["request", method, params]);
-    return this.requestAnswer(method, params);
+  // The feature operations run as the model runs them, over requestAnswer.
+  private readonly requests = {
+    workspaceRequest: (method: string, params: Record<string, unknown> = {}) => {
+      this.calls.push(["request", method, params]);
+      return this.requestAnswer(method, params);
+    },
   };
+  listFeatures = () => listFeatures(this.requests);
+  saveSchedule = (input: ScheduleInput, expectedRevision: number) => saveSchedule(this.requests, input, expectedRevision);
   supportsAsyncQuestions = () => this.asyncSupported;
   supportsColleagueSchedules = () => this.schedulesSupported;
   supportsNativeSessions = () => this.nativeSessionsSupported;

@@ -2,9 +2,7 @@
 // button that sends, stops or checks the previous request.
 
 import { useCallback, useLayoutEffect, useRef, useState, useSyncExternalStore, type RefObject } from "react";
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
-import { openDialog } from "../../../native/plugins";
+import { chooseFile } from "../../model/desktop";
 import { parseScheduleText } from "../../../ui/schedulePhrase/parseScheduleText";
 import { isSendKey } from "../../../ui/controls/sendKey";
 import type { AgentRecord } from "../../core/workspaceView";
@@ -27,12 +25,10 @@ import { mediaNotice } from "./mediaNotice";
 import { scheduleCardsOf } from "./scheduleCards";
 import "../../../ui/controls/controls.css";
 import "./composer.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ComposerProps {
   readonly model: ConversationModel;
-  readonly t: Translate;
-  readonly phrase: Phrase;
-  readonly locale: string;
   readonly disconnected: boolean;
   readonly scope: string;
   readonly focusRef?: RefObject<{ focus(): void } | null>;
@@ -51,7 +47,8 @@ function mentionEntries(agents: readonly AgentRecord[], locale: string): Mention
     .map((agent) => ({ agent, name: agentDisplayName(agent) || agent.agentId, title: agentTitle(agent, locale) }));
 }
 
-export function Composer({ model, t, phrase, locale, disconnected, scope, focusRef, showNotice, openInspector }: ComposerProps) {
+export function Composer({ model, disconnected, scope, focusRef, showNotice, openInspector }: ComposerProps) {
+  const { t, phrase, locale } = useT();
   const view = useSyncExternalStore(model.subscribe, model.getSnapshot);
   const area = useRef<HTMLTextAreaElement>(null);
   const [mentionOpen, setMentionOpen] = useState(false);
@@ -123,7 +120,7 @@ export function Composer({ model, t, phrase, locale, disconnected, scope, focusR
     setAttaching(true);
     const mediaScope = model.mediaScope;
     try {
-      const chosen = await openDialog({ multiple: false, directory: false, filters: [{ name: phrase("attach"), extensions: ATTACH_EXTENSIONS }] });
+      const chosen = await chooseFile({ multiple: false, directory: false, filters: [{ name: phrase("attach"), extensions: ATTACH_EXTENSIONS }] });
       const path = Array.isArray(chosen) ? chosen[0] : chosen;
       if (!path || model.mediaScope !== mediaScope) return;
       const description = await model.describeMedia(path, mediaScope);

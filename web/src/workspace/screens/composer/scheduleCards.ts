@@ -2,8 +2,10 @@
 // shared by the composer (which opens it) and the thread (which shows it).
 // One card at a time; it and its notice belong to the scope they were made in.
 
-import { isObject } from "../../../lib/json";
+import { Store } from "../../../lib/store";
 import type { ScheduleDraft } from "../../../ui/schedulePhrase/parseScheduleText";
+import type { FeatureList } from "../../core/featureList";
+import type { ScheduleInput } from "../../model/featureOperations";
 
 export interface ScheduleCard {
   readonly id: string;
@@ -20,10 +22,9 @@ export interface ScheduleNotice {
   readonly name: string;
 }
 
-export interface FeatureList {
+// The feature list with the scope it was read in.
+export interface ScopedFeatureList extends FeatureList {
   readonly scope: string;
-  readonly revision: number;
-  readonly schedules: readonly { readonly id: string; readonly agentId: string }[];
 }
 
 export interface ScheduleCardsState {
@@ -31,58 +32,48 @@ export interface ScheduleCardsState {
   readonly notice: ScheduleNotice | null;
   readonly error: string;
   readonly creating: boolean;
-  readonly features: FeatureList | null;
+  readonly features: ScopedFeatureList | null;
 }
 
 export interface ScheduleHost {
-  workspaceRequest(method: string, params?: Record<string, unknown>): Promise<unknown>;
+  listFeatures(): Promise<FeatureList | null>;
+  saveSchedule(input: ScheduleInput, expectedRevision: number): Promise<FeatureList | null>;
 }
 
-export function readFeatureList(value: unknown, scope: string): FeatureList | null {
-  if (!isObject(value) || !Number.isSafeInteger(value.revision) || !Array.isArray(value.schedules)) return null;
-  const schedules = value.schedules
-    .filter(isObject)
-    .filter((entry) => typeof entry.id === "string" && typeof entry.agentId === "string")
-    .map((entry) => ({ id: entry.id as string, agentId: entry.agentId as string }));
-  return { scope, revision: value.revision as number, schedules };
-}
+const scoped = (list: FeatureList | null, scope: string): ScopedFeatureList | null => (list ? { ...list, scope } : null);
 
 const errorText = (failure: unknown) =>
   failure instanceof Error ? ((failure as { messageKey?: string }).messageKey ?? failure.message) : String(failure);
 
 const INITIAL: ScheduleCardsState = { card: null, notice: null, error: "", creating: false, features: null };
 
-export class ScheduleCards {
-  private state: ScheduleCardsState = INITIAL;
-  private readonly listeners = new Set<() => void>();
+export class ScheduleCards extends Store<ScheduleCardsState> {
   private featureRead = 0;
 
-  getSnapshot = (): ScheduleCardsState => this.state;
-
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
+  constructor() {
+    super(INITIAL);
+  }
 
   open(card: Omit<ScheduleCard, "id">, id: string = crypto.randomUUID()): void {
     this.set({ card: { ...card, id }, error: "", notice: null });
   }
 
   edit(draft: ScheduleDraft): void {
-    if (this.state.card && !this.state.creating) this.set({ card: { ...this.state.card, draft } });
+    const { card, creating } = this.getSnapshot();
+    if (card && !creating) this.set({ card: { ...card, draft } });
   }
 
   // Gives back what the user typed.
   cancel(): string | null {
-    const typed = this.state.card?.typed ?? null;
+    const typed = this.getSnapshot().card?.typed ?? null;
     this.set({ card: null, error: "" });
     return typed;
   }
 
-  async readFeatures(host: ScheduleHost, scope: string): Promise<FeatureList | null> {
+  async readFeatures(host: ScheduleHost, scope: string): Promise<ScopedFeatureList | null> {
     const read = ++this.featureRead;
     try {
-      const features = readFeatureList(await host.workspaceRequest("workspace.features.list"), scope);
+      const features = scoped(await host.listFeatures(), scope);
       if (read === this.featureRead) this.set(features ? { features } : { error: "ws.scheduleDraft.unavailable" });
       return features;
     } catch (failure) {
@@ -92,16 +83,16 @@ export class ScheduleCards {
   }
 
   async create(host: ScheduleHost, scope: string, agentId: string): Promise<void> {
-    const card = this.state.card;
-    if (this.state.creating || !card || card.scope !== scope || card.agentId !== agentId) return;
+    const card = this.getSnapshot().card;
+    if (this.getSnapshot().creating || !card || card.scope !== scope || card.agentId !== agentId) return;
     this.set({ creating: true, error: "" });
     try {
-      const features = this.state.features?.scope === scope ? this.state.features : await this.readFeatures(host, scope);
+      const features = this.getSnapshot().features?.scope === scope ? this.getSnapshot().features : await this.readFeatures(host, scope);
       if (!features) {
         this.set({ error: "ws.scheduleDraft.unavailable" });
         return;
       }
-      const input = {
+      const input: ScheduleInput = {
         id: card.id,
         name: card.draft.name.trim(),
         schedule: { kind: "cron", expr: card.draft.schedule.trim() },
@@ -111,8 +102,7 @@ export class ScheduleCards {
         enabled: true,
       };
       try {
-        const answer = await host.workspaceRequest("workspace.schedule.save", { input, expectedRevision: features.revision, approved: true });
-        this.created(card, readFeatureList(answer, scope));
+        this.created(card, scoped(await host.saveSchedule(input, features.revision), scope));
       } catch (failure) {
         // A save that failed on the wire may still have been carried out.
         const now = await this.readFeatures(host, scope);
@@ -126,18 +116,18 @@ export class ScheduleCards {
 
   // A new scope hides the old card and notice.
   forgetOtherScopes(scope: string): void {
-    const { card, notice, features } = this.state;
+    const { card, notice, features } = this.getSnapshot();
     if ((card && card.scope !== scope) || (notice && notice.scope !== scope) || (features && features.scope !== scope)) {
       this.set({
         card: card?.scope === scope ? card : null,
         notice: notice?.scope === scope ? notice : null,
         features: features?.scope === scope ? features : null,
-        error: card?.scope === scope ? this.state.error : "",
+        error: card?.scope === scope ? this.getSnapshot().error : "",
       });
     }
   }
 
-  private created(card: ScheduleCard, features: FeatureList | null): void {
+  private created(card: ScheduleCard, features: ScopedFeatureList | null): void {
     this.set({
       card: null,
       error: "",
@@ -147,8 +137,7 @@ export class ScheduleCards {
   }
 
   private set(patch: Partial<ScheduleCardsState>): void {
-    this.state = { ...this.state, ...patch };
-    for (const listener of [...this.listeners]) listener();
+    this.setSnapshot({ ...this.getSnapshot(), ...patch });
   }
 }
 

@@ -2,30 +2,29 @@
 // action at a time, each written against the feature list it was read from.
 
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { Translate } from "../../../i18n/translator";
 import { ToggleSwitch } from "../../../ui/controls/ToggleSwitch";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import { noticeText } from "../../../ui/notice/noticeText";
-import { draftReady, readFeatureList, scheduleInput, SCHEDULE_NAME_LIMIT, type FeatureList, type ScheduleDraft, type ScheduleRecord } from "./featureList";
+import { ruleDisplay, ruleExpr, type FeatureList, type ScheduleRecord } from "../../core/featureList";
+import { draftOf, draftReady, scheduleInput, SCHEDULE_NAME_LIMIT, type ScheduleDraft } from "./scheduleDraft";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ScheduleSectionProps {
   readonly model: WorkspaceModel;
   readonly agentId: string;
   readonly name: string;
   readonly scope: string;
-  readonly t: Translate;
-  readonly locale: string;
 }
 
 const CONTEXT_CHANGED = "Colleague schedule context changed";
-
 
 function localTime(iso: string | undefined, locale: string): string {
   const time = iso ? Date.parse(iso) : Number.NaN;
   return Number.isFinite(time) ? new Intl.DateTimeFormat(locale, { dateStyle: "medium", timeStyle: "short" }).format(time) : "—";
 }
 
-export function ScheduleSection({ model, agentId, name, scope, t, locale }: ScheduleSectionProps) {
+export function ScheduleSection({ model, agentId, name, scope }: ScheduleSectionProps) {
+  const { t, locale } = useT();
   const supported = model.supportsColleagueSchedules();
   const [list, setList] = useState<FeatureList | null>(null);
   const [error, setError] = useState("");
@@ -37,7 +36,7 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
   const load = useCallback(async () => {
     const started = scopeRef.current;
     try {
-      const answer = readFeatureList(await model.workspaceRequest("workspace.features.list"));
+      const answer = await model.listFeatures();
       if (scopeRef.current !== started) return;
       if (!answer) throw new Error(t("ws.tasks.unavailable"));
       setList(answer);
@@ -54,14 +53,14 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
   }, [supported, load, scope]);
 
   // Every write first checks that the list, the view and the owner still fit.
-  const write = async (schedule: ScheduleRecord, method: string, params: Record<string, unknown>, reread = false) => {
+  const write = async (schedule: ScheduleRecord, change: (expectedRevision: number) => Promise<FeatureList | null>, reread = false) => {
     if (busy) return;
     const view = model.getSnapshot();
     const owner = view.workspace?.agents.find((agent) => agent.agentId === agentId);
     setBusy(true);
     try {
       if (!list || !view.workspace || view.agentId !== agentId || owner?.kind !== "colleague" || schedule.agentId !== agentId) throw new Error(CONTEXT_CHANGED);
-      const answer = readFeatureList(await model.workspaceRequest(method, { ...params, expectedRevision: list.revision }));
+      const answer = await change(list.revision);
       if (answer) setList(answer);
       if (reread || !answer) await load();
       setError("");
@@ -74,14 +73,16 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
     }
   };
 
-  const toggle = (schedule: ScheduleRecord) => write(schedule, "workspace.features.update", { kind: "schedule", id: schedule.id, enabled: !schedule.enabled }, true);
+  const toggle = (schedule: ScheduleRecord) =>
+    write(schedule, (revision) => model.switchFeature({ kind: "schedule", id: schedule.id, enabled: !schedule.enabled }, revision), true);
   const remove = (schedule: ScheduleRecord) => {
     if (!window.confirm(t("ws.colleague.manage.deleteConfirm", { name: schedule.name }))) return;
-    void write(schedule, "workspace.schedule.delete", { id: schedule.id, approved: true });
+    void write(schedule, (revision) => model.deleteSchedule(schedule.id, revision));
   };
   const save = () => {
     if (!editing || !draftReady(editing.draft)) return;
-    void write(editing.schedule, "workspace.schedule.save", { input: scheduleInput(editing.schedule, editing.draft, agentId), approved: true });
+    const input = scheduleInput(editing.schedule, editing.draft, agentId);
+    void write(editing.schedule, (revision) => model.saveSchedule(input, revision));
   };
 
   const own = list?.schedules.filter((schedule) => schedule.agentId === agentId) ?? [];
@@ -99,7 +100,7 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
               <strong>{schedule.name}</strong>
             </div>
             <p className="inspector-note">
-              {schedule.expr || schedule.display || "—"}
+              {ruleExpr(schedule.schedule) || ruleDisplay(schedule.schedule) || "—"}
               {schedule.tz ? ` · ${schedule.tz}` : ""}
             </p>
             <p className="inspector-note">
@@ -109,7 +110,6 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
               <ScheduleEditor
                 draft={editing.draft}
                 busy={busy}
-                t={t}
                 onChange={(draft) => setEditing({ schedule, draft })}
                 onSave={save}
                 onCancel={() => setEditing(null)}
@@ -120,12 +120,7 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
                   type="button"
                   className="ui-button"
                   disabled={busy}
-                  onClick={() =>
-                    setEditing({
-                      schedule,
-                      draft: { name: schedule.name, expr: schedule.expr, tz: schedule.tz || Intl.DateTimeFormat().resolvedOptions().timeZone, task: schedule.task },
-                    })
-                  }
+                  onClick={() => setEditing({ schedule, draft: draftOf(schedule) })}
                 >
                   {t("ws.colleague.manage.edit")}
                 </button>
@@ -162,7 +157,8 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
   );
 }
 
-function ScheduleEditor({ draft, busy, t, onChange, onSave, onCancel }: { draft: ScheduleDraft; busy: boolean; t: Translate; onChange: (draft: ScheduleDraft) => void; onSave: () => void; onCancel: () => void }) {
+function ScheduleEditor({ draft, busy, onChange, onSave, onCancel }: { draft: ScheduleDraft; busy: boolean; onChange: (draft: ScheduleDraft) => void; onSave: () => void; onCancel: () => void }) {
+  const { t } = useT();
   const field = (key: keyof ScheduleDraft, label: string, extra: { maxLength?: number } = {}) => (
     <label className="inspector-field">
       <span>{label}</span>

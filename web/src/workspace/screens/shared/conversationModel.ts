@@ -1,9 +1,10 @@
 // What the conversation screens need of the Workspace model: its snapshots
 // and the operations that send, stop and check.
 
-import type { RequestParams } from "../../core/client";
+import type { FeatureList } from "../../core/featureList";
 import type { MediaDescription } from "../../core/media";
 import type { AssistantPreviewRecord } from "../../core/previewRecord";
+import type { ScheduleInput } from "../../model/featureOperations";
 import type { WorkspaceModelView } from "../../model/modelView";
 import type { DiagnosticFile } from "../../model/runs/diagnosticFile";
 import type { StageReport } from "../../model/runs/stageReport";
@@ -33,7 +34,8 @@ export interface ConversationModel {
   newNativeSession(): Promise<void>;
   readonly mediaScope: string;
   describeMedia(path: string, scope: string): Promise<MediaDescription>;
-  workspaceRequest(method: string, params?: RequestParams): Promise<unknown>;
+  listFeatures(): Promise<FeatureList | null>;
+  saveSchedule(input: ScheduleInput, expectedRevision: number): Promise<FeatureList | null>;
 
   supportsAsyncQuestions(): boolean;
   supportsColleagueSchedules(): boolean;

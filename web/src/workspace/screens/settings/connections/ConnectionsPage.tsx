@@ -22,11 +22,13 @@ import {
   type ConnectionInput,
   type LegacyEntry,
 } from "./connectionRules";
+import { useT } from "../../../../i18n/TranslationContext";
 
 type FormState = { readonly mode: "add" } | { readonly mode: "edit"; readonly id: string } | null;
 const UNKNOWN = "ws.connections.unknown";
 
-export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePageProps) {
+export function ConnectionsPage({ model, view, onDirty }: WorkspacePageProps) {
+  const { t, locale } = useT();
   const workspace = view.workspace!;
   const store = readConnectionStore(workspace.connections);
   const workspaceName = String((workspace as { label?: unknown }).label ?? "");
@@ -114,7 +116,7 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
           className="ui-button ui-button-primary"
           disabled={busy}
           onClick={() =>
-            void run(() => model.workspaceRequest("workspace.connection.migration.retry", { expectedRevision: store.revision, approved: true }).then(() => model.refresh()))
+            void run(() => model.retryConnectionMigration(store.revision))
           }
         >
           {t(migration.key, { n: migration.n, workspace: workspaceName })}
@@ -171,11 +173,7 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
                 className="ui-button ui-button-primary"
                 disabled={locked}
                 onClick={() =>
-                  void run(() =>
-                    model
-                      .workspaceRequest("workspace.connection.cleanup", { connectionId: card.id, expectedRevision: store.revision, approved: true })
-                      .then(() => model.refresh()),
-                  )
+                  void run(() => model.cleanupConnection(card.id, store.revision))
                 }
               >
                 {t("ws.connections.cleanup")}
@@ -201,7 +199,6 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
           onSubmit={submit}
           onCancel={form ? closeForm : null}
           onEdited={() => setTyped(true)}
-          t={t}
         />
       )}
       {legacyFailed && <p className="settings-note">{t("ws.connections.legacyUnavailable")}</p>}

@@ -4,12 +4,13 @@
 import { useEffect, useState } from "react";
 import { agentDisplayName } from "../../shared/labels";
 import { FeatureDialog } from "../features/FeatureDialog";
-import type { ScheduleEntry } from "../features/featuresRecord";
+import { ruleDisplay, ruleExpr, type ScheduleRecord } from "../../../core/featureList";
 import { WorkspaceFeaturesPanel, type FeaturesPageProps } from "../features/WorkspaceFeaturesPanel";
 import { useFeatures } from "../features/useFeatures";
 import type { ScheduleDraft, ScheduleInput } from "./scheduleEditor";
 import { ScheduleEditorDialog } from "./ScheduleEditorDialog";
 import { defaultPicker, localTimeIn, pickerFromSchedule, systemZone } from "./scheduleTime";
+import { useT } from "../../../../i18n/TranslationContext";
 
 const RUN_STATES: Readonly<Record<string, string>> = {
   running: "ws.tasks.status.running",
@@ -32,17 +33,15 @@ function localMoment(value: string | number | null | undefined): string {
   return `${local.date} ${local.time}`;
 }
 
-const expression = (entry: ScheduleEntry) => {
-  const record = entry.schedule as Record<string, unknown>;
-  return typeof record.expr === "string" ? record.expr : typeof record.display === "string" ? record.display : "";
-};
+const expression = (entry: ScheduleRecord) => ruleExpr(entry.schedule) || ruleDisplay(entry.schedule);
 
 export function SchedulesPage(props: FeaturesPageProps) {
-  const { model, view, t, onDirty } = props;
+  const { t } = useT();
+  const { model, view, onDirty } = props;
   const workspace = view.workspace!;
   const features = useFeatures(model, workspace.workspaceId, workspace.resourceGeneration);
   const [editing, setEditing] = useState<ScheduleDraft | null>(null);
-  const [deleting, setDeleting] = useState<ScheduleEntry | null>(null);
+  const [deleting, setDeleting] = useState<ScheduleRecord | null>(null);
   const active = workspace.agents.filter((agent) => agent.kind === "colleague" && agent.state === "active");
   const assignees = active.map((agent) => ({ agentId: agent.agentId, name: agentDisplayName(agent) }));
 
@@ -53,16 +52,16 @@ export function SchedulesPage(props: FeaturesPageProps) {
     features.setNotice(null);
     setEditing({ id: crypto.randomUUID(), name: "", task: "", picker: defaultPicker(), agentId: selected?.agentId ?? "", enabled: true, creating: true });
   };
-  const edit = (entry: ScheduleEntry) => {
+  const edit = (entry: ScheduleRecord) => {
     features.setNotice(null);
     const picker = pickerFromSchedule(entry.schedule, entry.tz);
     setEditing({ id: entry.id, name: entry.name, task: entry.task, picker, agentId: entry.agentId, enabled: entry.enabled, creating: false });
   };
   const save = async (input: ScheduleInput) => {
-    if (await features.write("workspace.schedule.save", { input, approved: true }, "ws.features.saveUnknown")) setEditing(null);
+    if (await features.write((revision) => model.saveSchedule(input, revision), "ws.features.saveUnknown")) setEditing(null);
   };
-  const remove = async (entry: ScheduleEntry) => {
-    if (await features.write("workspace.schedule.delete", { id: entry.id, approved: true }, "ws.features.saveUnknown")) setDeleting(null);
+  const remove = async (entry: ScheduleRecord) => {
+    if (await features.write((revision) => model.deleteSchedule(entry.id, revision), "ws.features.saveUnknown")) setDeleting(null);
   };
 
   const stateText = (state: string) => {
@@ -71,7 +70,7 @@ export function SchedulesPage(props: FeaturesPageProps) {
   };
   const record = features.record;
   return (
-    <WorkspaceFeaturesPanel kind="schedules" features={features} workspaceName={props.workspaceName} t={t}>
+    <WorkspaceFeaturesPanel kind="schedules" features={features} workspaceName={props.workspaceName}>
       <p className="settings-note">{t("ws.schedules.legacyNote")}</p>
       <p className="settings-note">{t("ws.schedules.colleagueNote")}</p>
       <div className="settings-actions">
@@ -146,7 +145,6 @@ export function SchedulesPage(props: FeaturesPageProps) {
           notice={features.notice}
           onSave={save}
           onClose={() => setEditing(null)}
-          t={t}
         />
       )}
       {deleting && (
@@ -156,7 +154,6 @@ export function SchedulesPage(props: FeaturesPageProps) {
           features={features}
           onAction={() => void remove(deleting)}
           onClose={() => setDeleting(null)}
-          t={t}
         >
           <p>{t("ws.schedules.deleteConfirm", { name: deleting.name, workspace: props.workspaceName })}</p>
         </FeatureDialog>

@@ -2,7 +2,7 @@
 // state, and the desktop update controller with the version it runs.
 
 import { useEffect, useState } from "react";
-import { desktopUpdateInfo, isDesktopShell, type DesktopUpdateInfo } from "../../../../native";
+import { desktopUpdateInfo, isDesktopShell, type DesktopUpdateInfo } from "../../../model/desktop";
 import { DesktopUpdateController } from "../../../model/DesktopUpdateController";
 import { desktopUpdateDependencies } from "../../../model/desktopUpdateDependencies";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
