@@ -476,6 +476,34 @@ describe("gaps while connected", () => {
     expect(engine.logged).toHaveLength(1);
   });
 
+  it("asks again only on the timer when a full buffer's gap stays open", async () => {
+    vi.useFakeTimers();
+    const engine = await engineAt(0, null);
+    replaying(engine, () => ({ events: [], page: { currentSequence: 1002, hasMore: false, throughSequence: 0 } }));
+    engine.client.onSnapshotRequired = () => {};
+    for (const sequence of range(2, 1010)) engine.event(sequence);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(engine.frames("events.replay")).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(1999);
+    expect(engine.frames("events.replay")).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(engine.frames("events.replay")).toHaveLength(2);
+  });
+
+  it("waits the full 2 s for each new missing sequence", async () => {
+    vi.useFakeTimers();
+    const engine = await engineAt(0, null);
+    engine.event(2);
+    engine.event(4);
+    await vi.advanceTimersByTimeAsync(1500);
+    engine.event(1);
+    expect(engine.sequences()).toEqual([1, 2]);
+    await vi.advanceTimersByTimeAsync(1999);
+    expect(engine.frames("events.replay")).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(engine.frames("events.replay").map((frame) => frame.params.after)).toEqual([2]);
+  });
+
   it("forgets a gap that closes by itself", async () => {
     vi.useFakeTimers();
     const engine = await engineAt(0, null);

@@ -118,6 +118,17 @@ describe("terminal input chains", () => {
     expect(engine.frames("external.sessions.terminal.handoff-ready")).toEqual([]);
   });
 
+  it("keeps no number from an input answered after its stream was released", async () => {
+    const { client, held } = await terminalEngine();
+    await client.attachTerminal("a", ATTACH);
+    const input = client.terminalRawInput("stream-of-a", "l");
+    await settle();
+    await client.releaseTerminal("stream-of-a", true);
+    held[0]!.answer();
+    await input;
+    await expect(client.readyTerminalHandoff("stream-of-a", "h-1")).rejects.toThrow("terminal input sequence is unavailable");
+  });
+
   it.each([
     [false, ["raw-input", "release"]],
     [true, ["release", "raw-input"]],

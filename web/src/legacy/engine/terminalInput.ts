@@ -45,8 +45,9 @@ export class TerminalInputs {
     const run = previous.then(async () => {
       const reply = await send(stream.next ?? undefined);
       const next = nextInputSeqOf(reply);
-      // A stream forgotten meanwhile keeps no number from a late reply.
-      if (next !== null && this.streams.get(streamId) === stream) stream.next = next;
+      // A stream forgotten meanwhile is no longer in the map, so a late
+      // reply lands on the orphaned record only.
+      if (next !== null) stream.next = next;
       return reply;
     });
     stream.tail = run;
