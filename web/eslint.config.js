@@ -5,6 +5,7 @@
 import js from "@eslint/js";
 import babelParser from "@babel/eslint-parser";
 import reactHooks from "eslint-plugin-react-hooks";
+import { layerRules } from "./eslint.layers.js";
 
 export default [
   { ignores: ["dist/**", "node_modules/**", "test-results/**"] },
@@ -37,4 +38,5 @@ export default [
       "prefer-const": "error",
     },
   },
+  ...layerRules,
 ];

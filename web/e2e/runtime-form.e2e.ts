@@ -61,16 +61,18 @@ describe.skipIf(!fakeEngineExe)("Colleague runtime form", () => {
     await form.getByText("Available", { exact: true }).waitFor();
   });
 
-  it("shows the form in dark and in Chinese", async () => {
-    for (const options of [{ colorScheme: "dark" as const }, { locale: "zh-CN" }]) {
-      const { page } = await open(options);
-      const form = await openPanel(page, "Mira");
-      await form.locator("select").first().selectOption("claude");
-      await form.locator(".settings-chip").first().waitFor();
-      const name = options.locale ? "runtime-form-zh-light.png" : "runtime-form-en-dark.png";
-      await page.screenshot({ path: path.join(SCREENSHOTS, name) });
-      await page.close();
-    }
+  it.each([
+    { options: { colorScheme: "dark" as const }, theme: "dark", engine: "Engine", status: "Updated to 2.3.1. Click Apply to confirm and use it.", name: "runtime-form-en-dark.png" },
+    { options: { locale: "zh-CN" }, theme: "light", engine: "引擎", status: "已更新到 2.3.1。点击“应用”确认并使用。", name: "runtime-form-zh-light.png" },
+  ])("shows the form with its texts in the page's language and theme ($name)", async ({ options, theme, engine, status, name }) => {
+    const { page } = await open(options);
+    const form = await openPanel(page, "Mira");
+    await form.getByLabel(engine, { exact: true }).selectOption("claude");
+    await form.getByText(status).waitFor();
+    await form.locator(".settings-chip").first().waitFor();
+    expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe(theme);
+    await page.screenshot({ path: path.join(SCREENSHOTS, name) });
+    await page.close();
   });
 
   it("keeps the older runtime access for a Core without the form: a model is applied with the list's revision", async () => {

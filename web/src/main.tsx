@@ -4,10 +4,10 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { loadCatalogues } from "./i18n/catalogues";
 import { currentLanguage } from "./i18n/languages";
-import { applyAppearance, readAppearance } from "./shell/appearance";
+import { applyAppearance, readAppearance } from "./theme/appearance";
 import { installContextMenuPolicy } from "./shell/contextMenuPolicy";
 import { ShellRoot } from "./shell/ShellRoot";
-import { applyThemeMode, readThemeMode } from "./shell/themeMode";
+import { applyThemeMode, readThemeMode } from "./theme/themeMode";
 import "./styles.css";
 
 applyThemeMode(readThemeMode());

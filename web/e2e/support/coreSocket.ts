@@ -3,12 +3,12 @@
 import WebSocket from "ws";
 import type { EngineConnection } from "./fakeEngine";
 
-export interface CoreSocket {
+export interface RpcSocket {
   call(method: string, params?: object): Promise<Record<string, unknown>>;
   close(): void;
 }
 
-export async function openCoreSocket(connection: EngineConnection): Promise<CoreSocket> {
+export async function openCoreSocket(connection: EngineConnection): Promise<RpcSocket> {
   const socket = new WebSocket(`ws://127.0.0.1:${connection.port}`);
   await new Promise<void>((resolve, reject) => {
     socket.once("open", () => resolve());

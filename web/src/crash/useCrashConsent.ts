@@ -9,7 +9,7 @@ import {
   type DesktopCrashDraft,
   type DesktopCrashReceipt,
 } from "../native/crashCommands";
-import { CRASH_DRAFT_UPDATED_EVENT } from "../shell/rendererState";
+import { CRASH_DRAFT_UPDATED_EVENT } from "./rendererState";
 import { buildCrashSubmission, limitNote } from "./crashSubmission";
 
 export type CrashFailure = "discard" | "upload";

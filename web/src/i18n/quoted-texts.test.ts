@@ -1,6 +1,7 @@
-// Texts collected by scripts/extract-quoted-texts.mjs must equal the English
-// catalogues word for word. Texts that name macOS-only places are quoted in
-// their Linux wording, listed key by key in linux-wording.json.
+// The team's reviewed list of exact texts, kept by hand in
+// quoted-english-texts.json, must equal the English catalogues word for word.
+// Texts that name macOS-only places are listed in their Linux wording, key by
+// key in linux-wording.json.
 
 import { describe, expect, it } from "vitest";
 import linuxWording from "../../test-fixtures/linux-wording.json";

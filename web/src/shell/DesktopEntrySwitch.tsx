@@ -4,8 +4,8 @@ import { createTranslator } from "../i18n/translator";
 import { workspaceEntryMode, type WorkspaceEntryMode } from "../native/engineCommands";
 import { EntryStatusScreen } from "./EntryStatusScreen";
 
-const WorkspaceRoot = lazy(() => import("../WorkspaceLocalDev"));
-const LegacyDesktopEntry = lazy(() => import("../LegacyDesktopEntry"));
+const WorkspaceRoot = lazy(() => import("../workspace/WorkspaceLocalDev"));
+const LegacyDesktopEntry = lazy(() => import("../legacy/LegacyDesktopEntry"));
 
 /** Asks the desktop once which interface runs, then loads only that one. */
 export function DesktopEntrySwitch() {

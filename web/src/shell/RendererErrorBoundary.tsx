@@ -2,7 +2,7 @@ import { Component, type ErrorInfo, type ReactNode } from "react";
 import { recordRendererFailure } from "../native/crashCommands";
 import { rendererReady } from "../native/shellCommands";
 import { componentNamesFromStack } from "./componentStack";
-import { CRASH_DRAFT_UPDATED_EVENT, setRendererState } from "./rendererState";
+import { CRASH_DRAFT_UPDATED_EVENT, setRendererState } from "../crash/rendererState";
 import { RendererRecoveryCard } from "./RendererRecoveryCard";
 
 interface BoundaryState {

@@ -1,6 +1,6 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { rendererReady } from "../native/shellCommands";
-import { setRendererState } from "./rendererState";
+import { setRendererState } from "../crash/rendererState";
 
 /** Reports readiness once, after the first commit of its children. */
 export function RendererReadyReporter({ children }: { readonly children: ReactNode }) {

@@ -2,7 +2,7 @@ import { CrashConsentDialog } from "../crash/CrashConsentDialog";
 import { DesktopEntrySwitch } from "./DesktopEntrySwitch";
 import { RendererErrorBoundary } from "./RendererErrorBoundary";
 import { RendererReadyReporter } from "./RendererReadyReporter";
-import { useFollowThemeMode } from "./useFollowThemeMode";
+import { useFollowThemeMode } from "../theme/useFollowThemeMode";
 
 /**
  * The crash dialog stays outside the error boundary so a failing interface

@@ -6,11 +6,11 @@ import { rmSync } from "node:fs";
 import path from "node:path";
 import WebSocket from "ws";
 import { engineHome } from "../../e2e/support/fakeEngine";
-import type { CoreSocket, CoreSocketFactory } from "../workspace/core/socket";
+import type { RpcSocket, RpcSocketFactory } from "../rpc/socket";
 
 export { fakeEngineExe } from "../../e2e/support/fakeEngine";
 
-export const nodeSocketFactory: CoreSocketFactory = (url) => new WebSocket(url) as unknown as CoreSocket;
+export const nodeSocketFactory: RpcSocketFactory = (url) => new WebSocket(url) as unknown as RpcSocket;
 
 export interface RunningEngine {
   readonly child: ChildProcess;

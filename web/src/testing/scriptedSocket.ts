@@ -3,11 +3,11 @@ import {
   SOCKET_CLOSING,
   SOCKET_CONNECTING,
   SOCKET_OPEN,
-  type CoreSocket,
-  type CoreSocketEvent,
-  type CoreSocketEventType,
-  type CoreSocketListener,
-} from "../workspace/core/socket";
+  type RpcSocket,
+  type RpcSocketEvent,
+  type RpcSocketEventType,
+  type RpcSocketListener,
+} from "../rpc/socket";
 
 export interface SentRequest {
   readonly jsonrpc: string;
@@ -18,7 +18,7 @@ export interface SentRequest {
 
 // An in-process stand-in for the Core's end of the socket. Tests drive the
 // events by hand; `answer` lets a test play the Core for every request.
-export class ScriptedSocket implements CoreSocket {
+export class ScriptedSocket implements RpcSocket {
   readyState = SOCKET_CONNECTING;
   readonly sentText: string[] = [];
   closeCalls = 0;
@@ -27,21 +27,21 @@ export class ScriptedSocket implements CoreSocket {
   failNextSend = false;
   answer: ((request: SentRequest, socket: ScriptedSocket) => void) | null = null;
 
-  private readonly listeners = new Map<CoreSocketEventType, Set<CoreSocketListener>>();
+  private readonly listeners = new Map<RpcSocketEventType, Set<RpcSocketListener>>();
 
   constructor(readonly url: string) {}
 
-  addEventListener(type: CoreSocketEventType, listener: CoreSocketListener): void {
+  addEventListener(type: RpcSocketEventType, listener: RpcSocketListener): void {
     let set = this.listeners.get(type);
     if (!set) this.listeners.set(type, (set = new Set()));
     set.add(listener);
   }
 
-  removeEventListener(type: CoreSocketEventType, listener: CoreSocketListener): void {
+  removeEventListener(type: RpcSocketEventType, listener: RpcSocketListener): void {
     this.listeners.get(type)?.delete(listener);
   }
 
-  listenerCount(type: CoreSocketEventType): number {
+  listenerCount(type: RpcSocketEventType): number {
     return this.listeners.get(type)?.size ?? 0;
   }
 
@@ -111,7 +111,7 @@ export class ScriptedSocket implements CoreSocket {
     return last;
   }
 
-  private emit(type: CoreSocketEventType, event: CoreSocketEvent): void {
+  private emit(type: RpcSocketEventType, event: RpcSocketEvent): void {
     for (const listener of [...(this.listeners.get(type) ?? [])]) listener(event);
   }
 }

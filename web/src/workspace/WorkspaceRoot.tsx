@@ -8,8 +8,8 @@ import { currentLanguage } from "../i18n/languages";
 import { loadLegacyDictionary } from "../i18n/legacy-dictionary";
 import { useTranslation } from "../i18n/useTranslation";
 import { workspaceConnection, workspaceDevConnection } from "../native/engineCommands";
-import { WorkspaceBootView, type WorkspaceMode } from "./connection/WorkspaceBootView";
-import { WorkspaceConnectionController } from "./connection/WorkspaceConnectionController";
+import { WorkspaceBootView, type WorkspaceMode } from "./screens/boot/WorkspaceBootView";
+import { WorkspaceConnectionController } from "./model/connection/WorkspaceConnectionController";
 import { WorkspaceScreen } from "./screens/main/WorkspaceScreen";
 import "./workspace.css";
 

@@ -1,6 +1,6 @@
 // Archiving a colleague: the work it still has, and what archiving did.
 
-import { isCount, isIntegerIn, isObject, isString } from "./json";
+import { isCount, isIntegerIn, isObject, isString } from "../../lib/json";
 
 export interface ArchiveRun {
   readonly runId: string;

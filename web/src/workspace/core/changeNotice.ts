@@ -1,4 +1,4 @@
-import { isObject, isString } from "./json";
+import { isObject, isString } from "../../lib/json";
 
 export interface ChangeNotice {
   readonly workspaceId: string;

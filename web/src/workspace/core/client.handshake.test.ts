@@ -11,8 +11,8 @@ import {
   PRODUCTION_CONNECTION,
   TOKEN,
   track,
-} from "../../testing/coreHarness";
-import { fakeLocalization } from "../../testing/fakeLocalization";
+} from "../testing/coreHarness";
+import { fakeLocalization } from "../testing/fakeLocalization";
 import { scriptedSockets } from "../../testing/scriptedSocket";
 
 afterEach(() => {

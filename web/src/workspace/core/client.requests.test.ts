@@ -4,7 +4,7 @@ import { MessageKeyError, WAIT_EXPIRED_CODE, WorkspaceRpcWaitExpiredError } from
 import type { AssistantPreviewRecord } from "./previewRecord";
 import { WorkspaceRequestError } from "./requestError";
 import { UNPROTECTED_PLATFORM } from "./runtimePlatform";
-import { connected, flush, track } from "../../testing/coreHarness";
+import { connected, flush, track } from "../testing/coreHarness";
 
 afterEach(() => {
   vi.useRealTimers();

@@ -1,4 +1,4 @@
-import { isFiniteNumber, isObject } from "./json";
+import { isFiniteNumber, isObject } from "../../lib/json";
 
 export interface ClockEstimate {
   // Milliseconds to add to the page's monotonic clock to read the Core's.

@@ -1,5 +1,5 @@
 import { isConnectionToken } from "./ids";
-import { isBoolean, isIntegerIn, isObject, isString } from "./json";
+import { isBoolean, isIntegerIn, isObject, isString } from "../../lib/json";
 
 export type ExecutionMode = "workspace" | "ouq-wkrw-nwp" | "synthetic";
 

@@ -8,7 +8,7 @@ import {
   optional,
   readList,
   type JsonObject,
-} from "./json";
+} from "../../lib/json";
 
 export type HistoryEntry =
   | { readonly role: "user"; readonly content: string }

@@ -1,5 +1,5 @@
 import { isWorkspaceId } from "./ids";
-import { isBoolean, isCount, isObject, isString, nullable, optional, readList } from "./json";
+import { isBoolean, isCount, isObject, isString, nullable, optional, readList } from "../../lib/json";
 
 // Records keep the fields they arrived with; the types list only the fields
 // checked here, and screens check any others they read themselves.

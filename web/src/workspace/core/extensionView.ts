@@ -2,7 +2,7 @@
 // one colleague. Every source is checked whole; one bad source spoils the
 // view, because permissions shown wrongly are worse than none shown.
 
-import { hasOwn, isBoolean, isCount, isObject, isString, type JsonObject } from "./json";
+import { hasOwn, isBoolean, isCount, isObject, isString, type JsonObject } from "../../lib/json";
 
 export const EXTENSION_ERRORS = {
   view: "Invalid extension view",

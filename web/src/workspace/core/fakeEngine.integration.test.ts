@@ -3,7 +3,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 
 import { WorkspaceCoreClient } from "./client";
-import { fakeLocalization } from "../../testing/fakeLocalization";
+import { fakeLocalization } from "../testing/fakeLocalization";
 import { fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../../testing/fakeEngineProcess";
 
 const running: RunningEngine[] = [];
@@ -48,14 +48,15 @@ describe.skipIf(!fakeEngineExe)("client against the fake engine", () => {
 
   it("is refused with a wrong token", async () => {
     const started = await engine();
-    let disconnected = false;
-    const client = new WorkspaceCoreClient(started.connection, () => (disconnected = true), {
+    let disconnect = () => {};
+    const disconnected = new Promise<void>((resolve) => (disconnect = resolve));
+    const client = new WorkspaceCoreClient(started.connection, () => disconnect(), {
       localization: fakeLocalization(),
       socketFactory: nodeSocketFactory,
     });
     await expect(client.initialize("0".repeat(64))).rejects.toBeInstanceOf(Error);
-    await new Promise((r) => setTimeout(r, 200));
-    expect(disconnected).toBe(true);
+    // The engine closes the socket after refusing; the test's time limit bounds the wait.
+    await disconnected;
     client.close();
   });
 });

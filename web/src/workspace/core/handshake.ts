@@ -1,6 +1,6 @@
 import { CAPABILITY, readCapabilities } from "./capabilities";
 import { modeOf, type ConnectionMode } from "./connectionRecord";
-import { isObject } from "./json";
+import { isObject } from "../../lib/json";
 import { platformFrom, type RuntimePlatform } from "./runtimePlatform";
 
 export interface HandshakeOutcome {

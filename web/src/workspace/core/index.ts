@@ -15,5 +15,4 @@ export * from "./previewRecord";
 export * from "./requestError";
 export * from "./runtimePlatform";
 export * from "./sendReceipt";
-export * from "./socket";
 export * from "./workspaceView";

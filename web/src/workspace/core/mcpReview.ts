@@ -2,7 +2,7 @@
 // the detail of one review record. Digests and phases decide what the owner
 // may confirm, so they are checked strictly.
 
-import { hasOwn, isBoolean, isCount, isObject, isString, type JsonObject } from "./json";
+import { hasOwn, isBoolean, isCount, isObject, isString, type JsonObject } from "../../lib/json";
 
 export const REVIEW_ERRORS = {
   scope: "Invalid MCP review scope",

@@ -1,6 +1,6 @@
 import type { LoadResult, MediaItem } from "../../ui/media/mediaTypes";
 import { isMediaId } from "./ids";
-import { isIntegerIn, isObject } from "./json";
+import { isIntegerIn, isObject } from "../../lib/json";
 
 export const ACCEPTED_MEDIA_TYPES: readonly string[] = Object.freeze([
   "image/png",

@@ -1,5 +1,5 @@
 import { isWorkspaceId } from "./ids";
-import { isBoolean, isCount, isNonEmptyString, isObject, isString, isStringList, optional, readList } from "./json";
+import { isBoolean, isCount, isNonEmptyString, isObject, isString, isStringList, optional, readList } from "../../lib/json";
 
 // Results of single methods whose relied-on fields are small enough to check here.
 

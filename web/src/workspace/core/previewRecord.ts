@@ -1,5 +1,5 @@
 import { isAgentId, isLowerUuid, isNativeItemId, isWorkspaceId } from "./ids";
-import { hasExactKeys, isIntegerIn, isObject } from "./json";
+import { hasExactKeys, isIntegerIn, isObject } from "../../lib/json";
 
 // A growing draft of the assistant's answer, streamed while a run works.
 export interface AssistantPreviewRecord {

@@ -20,10 +20,10 @@ import { readAssistantPreview } from "./previewRecord";
 import { createWorkspaceRequestError } from "./requestError";
 import { platformFrom } from "./runtimePlatform";
 import { readSendReceipt } from "./sendReceipt";
-import { connected, flush } from "../../testing/coreHarness";
-import { fakeLocalization } from "../../testing/fakeLocalization";
+import { connected, flush } from "../testing/coreHarness";
+import { fakeLocalization } from "../testing/fakeLocalization";
 import { asParsedJson, json, mutated } from "../../testing/randomJson";
-import { UUID, validDirectory, validPreview, validReceipt, validView } from "../../testing/validRecords";
+import { UUID, validDirectory, validPreview, validReceipt, validView } from "../testing/validRecords";
 import { readWorkspaceView } from "./workspaceView";
 
 const localization = fakeLocalization();

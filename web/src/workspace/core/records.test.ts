@@ -15,7 +15,7 @@ import {
 } from "./methodResults";
 import { readAssistantPreview } from "./previewRecord";
 import { readSendReceipt } from "./sendReceipt";
-import { PRODUCTION_CONNECTION } from "../../testing/coreHarness";
+import { PRODUCTION_CONNECTION } from "../testing/coreHarness";
 import {
   AGENT_ID,
   MEDIA_ID,
@@ -26,7 +26,7 @@ import {
   validReceipt,
   validView,
   WORKSPACE_ID,
-} from "../../testing/validRecords";
+} from "../testing/validRecords";
 import { readWorkspaceView } from "./workspaceView";
 
 const DELETE = Symbol("delete");

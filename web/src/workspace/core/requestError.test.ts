@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { cleanTechnicalDetail, createWorkspaceRequestError, WorkspaceRequestError } from "./requestError";
-import { fakeLocalization } from "../../testing/fakeLocalization";
+import { fakeLocalization } from "../testing/fakeLocalization";
 
 const localization = fakeLocalization();
 

@@ -1,4 +1,4 @@
-import { hasOwn, isFiniteNumber, isObject, isString, type JsonObject } from "./json";
+import { hasOwn, isFiniteNumber, isObject, isString, type JsonObject } from "../../lib/json";
 import type { CoreErrorRow, CoreLocalization, CoreMessageParams } from "./localization";
 
 export const REQUEST_FAILED_CODE = "request_failed";

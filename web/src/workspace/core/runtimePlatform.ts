@@ -1,4 +1,4 @@
-import { isObject } from "./json";
+import { isObject } from "../../lib/json";
 
 export type PermissionTier = "full-protected" | "controlled";
 

@@ -1,7 +1,7 @@
 // Answers about local agent runtimes: their model lists, the runtime form,
 // the runtime proxy and the Codex login guidance.
 
-import { isBoolean, isCount, isObject, isString, isStringList, optional, readList } from "./json";
+import { isBoolean, isCount, isObject, isString, isStringList, optional, readList } from "../../lib/json";
 
 export const LOGIN_GUIDANCE_INVALID = "Invalid private Codex login guidance";
 export const PROXY_SETTINGS_INVALID = "Invalid runtime proxy settings";

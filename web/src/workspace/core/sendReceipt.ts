@@ -1,5 +1,5 @@
 import { isAgentId, isLowerUuid, isWorkspaceId } from "./ids";
-import { isNonEmptyString, isObject, nullable } from "./json";
+import { isNonEmptyString, isObject, nullable } from "../../lib/json";
 
 export interface SendReceipt {
   readonly workspaceId: string;

@@ -10,7 +10,7 @@ import {
   optional,
   readList,
   type JsonObject,
-} from "./json";
+} from "../../lib/json";
 import type { PermissionTier } from "./runtimePlatform";
 
 // Records keep the fields they arrived with; the types list only the fields

@@ -14,19 +14,21 @@ import type { AssistantPreviewRecord } from "../core/previewRecord";
 import type { PermissionTier, RuntimePlatform } from "../core/runtimePlatform";
 import type { AgentRecord, WorkspaceView } from "../core/workspaceView";
 import type { ArchiveStatus } from "../core/archiveRecords";
-import { validDiagnosticFile, type DiagnosticFile } from "../runs/diagnosticFile";
-import { sameAttempt, type MessageTiming } from "../runs/messageTiming";
-import { conversationReports } from "../runs/runReports";
-import type { StageReport } from "../runs/stageReport";
-import { WaitClock, type WaitEntry } from "../runs/waitClock";
+import { validDiagnosticFile, type DiagnosticFile } from "./runs/diagnosticFile";
+import { sameAttempt, type MessageTiming } from "./runs/messageTiming";
+import { conversationReports } from "./runs/runReports";
+import type { StageReport } from "./runs/stageReport";
+import { WaitClock, type WaitEntry } from "./runs/waitClock";
 import { AssistantPreviewState } from "./assistantPreview";
 import * as actions from "./conversationActions";
 import type { ApprovalTarget } from "./conversationActions";
 import { ConversationState, type NativeResetState } from "./conversationState";
-import { conversationKey, mediaScopeOf, recoveryIdentity, runtimeBindingKey, selectedAgent, waitScope } from "./keys";
+import { conversationKey, mediaScopeOf, runtimeBindingKey, selectedAgent, waitScope } from "./keys";
+import { recoveryIdentity } from "./runs/recoveryIdentity";
 import * as colleagues from "./colleagueOperations";
 import * as connections from "./connectionOperations";
 import * as extensionOps from "./extensionOperations";
+import * as features from "./featureOperations";
 import type { ModelHost, OptimisticMessage, ReviewRecordScope } from "./modelHost";
 import * as runtimes from "./runtimeOperations";
 import * as settings from "./workspaceSettings";
@@ -450,6 +452,8 @@ export class WorkspaceModel implements ModelHost {
     connections.selectConnectionModel(this, connectionId, modelId, expectedRevision, effort);
   legacyConnections = () => connections.legacyConnections(this);
   importConnection = (sourceId: string) => connections.importConnection(this, sourceId);
+  retryConnectionMigration = (expectedRevision: number) => connections.retryConnectionMigration(this, expectedRevision);
+  cleanupConnection = (connectionId: string, expectedRevision: number) => connections.cleanupConnection(this, connectionId, expectedRevision);
 
   detectRuntimes = () => runtimes.detectRuntimes(this);
   codexLoginInstructions = () => runtimes.codexLoginInstructions(this);
@@ -491,6 +495,14 @@ export class WorkspaceModel implements ModelHost {
     extensionOps.decideMcpReview(this, decision, recordId, workspaceId, generation);
   cancelMcpReview = (recordId: string, workspaceId: string, generation: string) =>
     extensionOps.cancelMcpReview(this, recordId, workspaceId, generation);
+
+  listFeatures = () => features.listFeatures(this);
+  switchFeature = (change: features.FeatureSwitch, expectedRevision: number) => features.switchFeature(this, change, expectedRevision);
+  saveSchedule = (input: features.ScheduleInput, expectedRevision: number) => features.saveSchedule(this, input, expectedRevision);
+  deleteSchedule = (id: string, expectedRevision: number) => features.deleteSchedule(this, id, expectedRevision);
+  readSkill = (id: string) => features.readSkill(this, id);
+  forkSkill = (id: string, content: string, expectedRevision: number) => features.forkSkill(this, id, content, expectedRevision);
+  listWorkRecords = () => features.listWorkRecords(this);
 
   renameWorkspace = (label: string, workspaceId: string) => settings.renameWorkspace(this, label, workspaceId);
   preferences = () => settings.preferences(this);

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { APPEARANCE_STORAGE_KEY } from "../../shell/appearance";
-import { THEME_STORAGE_KEY } from "../../shell/themeMode";
+import { APPEARANCE_STORAGE_KEY } from "../../theme/appearance";
+import { THEME_STORAGE_KEY } from "../../theme/themeMode";
 import { THEME_NOTICE, WorkspaceThemeSettings, type ThemeModel } from "./WorkspaceThemeSettings";
 import type { WorkspacePreferences } from "./workspaceSettings";
 

@@ -3,8 +3,8 @@
 // appearance record. Saves are never retried; a failure leaves a notice that
 // asks the user to reopen settings.
 
-import { normalizeAppearance, readAppearance, saveAppearance, type Appearance } from "../../shell/appearance";
-import { normalizeThemeMode, readThemeMode, saveThemeMode, watchThemeMode, type ThemeMode } from "../../shell/themeMode";
+import { normalizeAppearance, readAppearance, saveAppearance, type Appearance } from "../../theme/appearance";
+import { normalizeThemeMode, readThemeMode, saveThemeMode, watchThemeMode, type ThemeMode } from "../../theme/themeMode";
 import type { ExecutionDetails, WorkspacePreferences } from "./workspaceSettings";
 
 export type ThemeCard = "daylight" | "violet-glass" | "obsidian";

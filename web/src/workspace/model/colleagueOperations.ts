@@ -5,10 +5,11 @@
 import { readArchiveResult, readArchiveStatus, type ArchiveResult, type ArchiveStatus } from "../core/archiveRecords";
 import { CAPABILITY } from "../core/capabilities";
 import { MessageKeyError } from "../core/errors";
-import { isObject, isString } from "../core/json";
+import { isObject, isString } from "../../lib/json";
 import { UNPROTECTED_PLATFORM, type PermissionTier, type RuntimePlatform } from "../core/runtimePlatform";
 import type { AgentRecord } from "../core/workspaceView";
-import { conversationKey, recoveryIdentity } from "./keys";
+import { conversationKey } from "./keys";
+import { recoveryIdentity } from "./runs/recoveryIdentity";
 import type { ModelHost } from "./modelHost";
 import { NOTICE, SETTINGS_NOTICE } from "./notices";
 import { runtimeChangeKey } from "./runtimeOperations";

@@ -4,7 +4,7 @@
 
 import { CAPABILITY } from "../core/capabilities";
 import { MessageKeyError } from "../core/errors";
-import { isObject } from "../core/json";
+import { isObject } from "../../lib/json";
 import { readConnectionModels, type ConnectionModels } from "../core/methodResults";
 import type { ModelHost } from "./modelHost";
 import { errorFields } from "./modelView";
@@ -106,5 +106,16 @@ export async function importConnection(host: ModelHost, sourceId: string): Promi
     approved: true,
     expectedRevision: connectionsRevision(host),
   });
+  await host.refresh();
+}
+
+// Both run the step again that left connections half moved, then read the view again.
+export async function retryConnectionMigration(host: ModelHost, expectedRevision: number): Promise<void> {
+  await host.workspaceRequest("workspace.connection.migration.retry", { expectedRevision, approved: true });
+  await host.refresh();
+}
+
+export async function cleanupConnection(host: ModelHost, connectionId: string, expectedRevision: number): Promise<void> {
+  await host.workspaceRequest("workspace.connection.cleanup", { connectionId, expectedRevision, approved: true });
   await host.refresh();
 }

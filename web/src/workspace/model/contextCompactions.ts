@@ -2,8 +2,8 @@
 // runtime, and the summary that replaced the older history.
 
 import type { Conversation } from "../core/conversation";
-import { hasExactKeys, isObject, type JsonObject } from "../core/json";
-import { inRange, isExactUtcTime, isNullOr, isOneOf } from "../runs/fieldChecks";
+import { hasExactKeys, isObject, type JsonObject } from "../../lib/json";
+import { inRange, isExactUtcTime, isNullOr, isOneOf } from "./runs/fieldChecks";
 import { isSafeText, utf8Length } from "./safeText";
 
 export const MAX_CONTEXT_COMPACTIONS = 32;

@@ -5,7 +5,7 @@
 import { CAPABILITY } from "../core/capabilities";
 import { MessageKeyError } from "../core/errors";
 import { readExtensionView, type ExtensionView } from "../core/extensionView";
-import { isObject } from "../core/json";
+import { isObject } from "../../lib/json";
 import { isRecordId, readReviewDetail, readReviewList, type ReviewDetail, type ReviewList } from "../core/mcpReview";
 import type { ModelHost } from "./modelHost";
 import { NOTICE, SETTINGS_NOTICE } from "./notices";

@@ -2,8 +2,8 @@
 // when the native build is there.
 import { afterEach, describe, expect, it } from "vitest";
 import { WorkspaceCoreClient } from "../core/client";
-import { pageLocalization } from "../connection/pageLocalization";
-import { WorkspaceConnectionController } from "../connection/WorkspaceConnectionController";
+import { pageLocalization } from "./connection/pageLocalization";
+import { WorkspaceConnectionController } from "./connection/WorkspaceConnectionController";
 import { eventually, fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../../testing/fakeEngineProcess";
 import type { WorkspaceModel } from "./WorkspaceModel";
 

@@ -1,7 +1,6 @@
 // Keys that tie per-conversation state to the exact view it was made for.
 // A new resource generation changes every key, so old state falls away.
 
-import type { Conversation } from "../core/conversation";
 import type { WorkspaceView } from "../core/workspaceView";
 
 type ViewLike = WorkspaceView | null | undefined;
@@ -27,15 +26,4 @@ export function runtimeBindingKey(view: ViewLike): string {
   const agent = selectedAgent(view);
   if (!view || !agent?.runtime) return "";
   return JSON.stringify([conversationKey(view), agent.runtime.id, agent.configRevision ?? null, agent.agentEpoch ?? null]);
-}
-
-const isFilled = (value: unknown): value is string => typeof value === "string" && value !== "";
-
-// What "this run" means when the user puts a recovery offer aside.
-export function recoveryIdentity(conversation: Conversation | null | undefined): string | null {
-  if (!conversation) return null;
-  if (isFilled(conversation.runId)) return `run:${conversation.runId}`;
-  if (isFilled(conversation.taskId)) return `task:${conversation.taskId}`;
-  if (isFilled(conversation.sessionId)) return `session:${conversation.sessionId}`;
-  return null;
 }

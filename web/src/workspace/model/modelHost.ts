@@ -3,7 +3,7 @@
 // change its view only through `patch`.
 
 import type { RequestParams } from "../core/client";
-import type { WaitClock } from "../runs/waitClock";
+import type { WaitClock } from "./runs/waitClock";
 import type { AssistantPreviewState } from "./assistantPreview";
 import type { ConversationState } from "./conversationState";
 import type { WorkspaceModelView } from "./modelView";

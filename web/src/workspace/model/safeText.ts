@@ -1,7 +1,7 @@
 // Free text from a runtime's summary, shown as it is only when it carries no
 // control characters and nothing shaped like a secret.
 
-import { holdsBearerToken, holdsUnmaskedAssignment } from "../runs/secretShapes";
+import { holdsBearerToken, holdsUnmaskedAssignment } from "./runs/secretShapes";
 
 export const MAX_SAFE_TEXT_BYTES = 2000;
 

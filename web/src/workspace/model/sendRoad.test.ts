@@ -2,11 +2,11 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { CAPABILITY } from "../core/capabilities";
 import { MessageKeyError, RPC_MESSAGE_KEYS, WorkspaceRpcWaitExpiredError } from "../core/errors";
 import { WorkspaceRequestError } from "../core/requestError";
-import { connected } from "../../testing/coreHarness";
-import { FakeCoreClient, flush } from "../../testing/fakeCoreClient";
-import { loadedModel, REQUEST_IDS } from "../../testing/loadedModel";
-import { AG, GEN, RUN, WS } from "../../testing/runRecords";
-import { conversation, directory, view } from "../../testing/workspaceRecords";
+import { connected } from "../testing/coreHarness";
+import { FakeCoreClient, flush } from "../testing/fakeCoreClient";
+import { loadedModel, REQUEST_IDS } from "../testing/loadedModel";
+import { AG, GEN, RUN, WS } from "../testing/runRecords";
+import { conversation, directory, view } from "../testing/workspaceRecords";
 import { ConversationState } from "./conversationState";
 import { WorkspaceModel } from "./WorkspaceModel";
 

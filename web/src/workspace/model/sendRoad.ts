@@ -5,13 +5,14 @@
 import { CAPABILITY } from "../core/capabilities";
 import type { Conversation } from "../core/conversation";
 import { MessageKeyError, WorkspaceRpcWaitExpiredError } from "../core/errors";
-import { isObject } from "../core/json";
+import { isObject } from "../../lib/json";
 import { readRunStart } from "../core/methodResults";
 import { readSendReceipt } from "../core/sendReceipt";
 import type { WorkspaceView } from "../core/workspaceView";
-import { connectionFailureReason } from "../runs/conversationReadings";
+import { connectionFailureReason } from "./runs/conversationReadings";
 import type { PendingSendState, SendMethod } from "./conversationState";
-import { conversationKey, recoveryIdentity, waitScope } from "./keys";
+import { conversationKey, waitScope } from "./keys";
+import { recoveryIdentity } from "./runs/recoveryIdentity";
 import type { ModelHost } from "./modelHost";
 import { errorFields } from "./modelView";
 import { SEND_NOTICE } from "./notices";

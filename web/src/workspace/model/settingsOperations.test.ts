@@ -4,10 +4,10 @@ import { WorkspaceRpcWaitExpiredError } from "../core/errors";
 import { WorkspaceRequestError } from "../core/requestError";
 import { PROTECTED_PLATFORM, UNPROTECTED_PLATFORM } from "../core/runtimePlatform";
 import type { AgentRecord } from "../core/workspaceView";
-import { flush } from "../../testing/fakeCoreClient";
-import { loadedModel } from "../../testing/loadedModel";
-import { AG, GEN, WS } from "../../testing/runRecords";
-import { AG_2, agent, conversation, view } from "../../testing/workspaceRecords";
+import { flush } from "../testing/fakeCoreClient";
+import { loadedModel } from "../testing/loadedModel";
+import { AG, GEN, WS } from "../testing/runRecords";
+import { AG_2, agent, conversation, view } from "../testing/workspaceRecords";
 import type { WorkspaceModel } from "./WorkspaceModel";
 
 const refusal = (code = "state_changed") =>
@@ -35,6 +35,17 @@ describe("connections", () => {
       workspaceId: WS,
       expectedGeneration: GEN,
     });
+    expect(client.count("workspace.snapshot")).toBe(1);
+  });
+
+  it.each([
+    ["retries a half-done migration", (model: WorkspaceModel) => model.retryConnectionMigration(4), "workspace.connection.migration.retry", {}],
+    ["cleans up a connection", (model: WorkspaceModel) => model.cleanupConnection("conn-1", 4), "workspace.connection.cleanup", { connectionId: "conn-1" }],
+  ])("%s with the loaded revision and approval, then reads the view again", async (_, act, method, fields) => {
+    const { client, model } = await settled();
+    client.handlers.set(method, () => null);
+    await act(model);
+    expect(client.calls.find((call) => call.method === method)?.params).toEqual({ ...fields, expectedRevision: 4, approved: true, workspaceId: WS, expectedGeneration: GEN });
     expect(client.count("workspace.snapshot")).toBe(1);
   });
 
@@ -274,5 +285,29 @@ describe("refusals before asking", () => {
     await model.saveRuntimeProxy(" http://127.0.0.1:8080/ ", 0, WS, GEN);
     expect(client.calls.at(-1)?.params).toMatchObject({ proxyUrl: "http://127.0.0.1:8080", expectedRevision: 0 });
     await expect(model.saveRuntimeProxy("http://user@127.0.0.1:8080/", 1, WS, GEN)).rejects.toThrow("Invalid runtime proxy");
+  });
+});
+
+describe("skills, schedules and work records", () => {
+  const list = { revision: 5, skills: [], schedules: [], scheduler: {} };
+
+  it.each([
+    ["switches a skill", (model: WorkspaceModel) => model.switchFeature({ kind: "skill", id: "k1", enabled: true, version: "v2" }, 4), "workspace.features.update", { kind: "skill", id: "k1", enabled: true, version: "v2", expectedRevision: 4 }],
+    ["saves a schedule", (model: WorkspaceModel) => model.saveSchedule({ id: "s1", name: "N", schedule: { kind: "cron", expr: "0 9 * * *" }, tz: "UTC", task: "T", agentId: AG_2, enabled: true }, 4), "workspace.schedule.save", { input: { id: "s1", name: "N", schedule: { kind: "cron", expr: "0 9 * * *" }, tz: "UTC", task: "T", agentId: AG_2, enabled: true }, expectedRevision: 4, approved: true }],
+    ["deletes a schedule", (model: WorkspaceModel) => model.deleteSchedule("s1", 4), "workspace.schedule.delete", { id: "s1", expectedRevision: 4, approved: true }],
+    ["forks a skill", (model: WorkspaceModel) => model.forkSkill("k1", "# Mine", 4), "workspace.skill.fork", { id: "k1", content: "# Mine", expectedRevision: 4, approved: true }],
+  ])("%s against the revision it was given and answers the new list", async (_, write, method, params) => {
+    const { client, model } = await settled();
+    client.handlers.set(method, () => list);
+    await expect(write(model)).resolves.toMatchObject({ revision: 5 });
+    expect(client.calls.find((call) => call.method === method)?.params).toEqual({ ...params, workspaceId: WS, expectedGeneration: GEN });
+  });
+
+  it("answers null for a list or a skill text it cannot read", async () => {
+    const { client, model } = await settled();
+    client.handlers.set("workspace.features.list", () => ({ skills: [] }));
+    client.handlers.set("workspace.skill.read", () => ({ id: "other", content: "text" }));
+    await expect(model.listFeatures()).resolves.toBeNull();
+    await expect(model.readSkill("k1")).resolves.toBeNull();
   });
 });

@@ -3,7 +3,7 @@
 
 import { MessageKeyError } from "../core/errors";
 import { readWorkspaceView, type WorkspaceView } from "../core/workspaceView";
-import { validMessageTiming, type MessageTiming } from "../runs/messageTiming";
+import { validMessageTiming, type MessageTiming } from "./runs/messageTiming";
 import { validContextCompactions } from "./contextCompactions";
 
 export const INVALID_VIEW = "ws.notice.invalidView";

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { WorkspaceView } from "../core/workspaceView";
-import { GEN, WS } from "../../testing/runRecords";
-import { AG_2, AG_3 } from "../../testing/workspaceRecords";
+import { GEN, WS } from "../testing/runRecords";
+import { AG_2, AG_3 } from "../testing/workspaceRecords";
 import { taskStatus, workspaceActivity } from "./workspaceActivity";
 
 const NOW = Date.parse("2026-03-01T10:00:00Z");

@@ -2,6 +2,7 @@
 // snapshots and the Core's work records: the items waiting for the user and
 // the task records with their status.
 
+import type { WorkRecord } from "../core/workRecords";
 import type { WorkspaceView } from "../core/workspaceView";
 
 export type TaskStatus =
@@ -65,11 +66,6 @@ export interface TaskRecord {
   readonly status: TaskStatus;
 }
 
-export interface WorkRecord {
-  readonly taskId: string;
-  readonly status: unknown;
-}
-
 export interface WorkspaceActivity {
   readonly snapshots: readonly WorkspaceView[];
   readonly waiting: readonly WaitingItem[];
@@ -107,7 +103,7 @@ export function pendingApprovals(view: WorkspaceView, now: number): ApprovalFiel
 
 export function workspaceActivity(
   snapshots: readonly WorkspaceView[],
-  workRecords: readonly WorkRecord[],
+  workRecords: readonly Pick<WorkRecord, "taskId" | "status">[],
   now: number,
   incomplete: boolean,
 ): WorkspaceActivity {
@@ -129,12 +125,4 @@ export function workspaceActivity(
     tasks.push({ id: record.taskId, status: taskStatus(record.status) });
   }
   return { snapshots, waiting, tasks, incomplete };
-}
-
-// The answer of "workspace.tasks": a list of work records; entries without a task id are left out.
-export function readWorkRecords(value: unknown): WorkRecord[] {
-  if (!Array.isArray(value)) return [];
-  return value.filter(
-    (entry): entry is WorkRecord => typeof entry === "object" && entry !== null && typeof (entry as { taskId?: unknown }).taskId === "string",
-  );
 }

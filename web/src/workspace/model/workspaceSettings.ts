@@ -3,7 +3,7 @@
 // the revision they read, so a stale write is refused, never merged.
 
 import { MessageKeyError } from "../core/errors";
-import { isBoolean, isCount, isObject, isString } from "../core/json";
+import { isBoolean, isCount, isObject, isString } from "../../lib/json";
 import { readActivity, readUpdateLease } from "../core/methodResults";
 import type { ModelHost } from "./modelHost";
 import { NOTICE } from "./notices";

@@ -2,9 +2,9 @@
 // read them. Runs when the native build is there.
 import { afterEach, describe, expect, it } from "vitest";
 import type { WorkspaceModel } from "../model/WorkspaceModel";
-import { latestReport } from "../runs/runReports";
+import { latestReport } from "../model/runs/runReports";
 import { eventually, fakeEngineExe } from "../../testing/fakeEngineProcess";
-import { fakeEngineModels } from "../../testing/fakeEngineModel";
+import { fakeEngineModels } from "../testing/fakeEngineModel";
 import { transcriptPlan } from "./transcript/transcriptPlan";
 import { showsFailure } from "./wait/waitActions";
 

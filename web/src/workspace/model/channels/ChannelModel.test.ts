@@ -15,10 +15,10 @@ import {
   reply,
   userMessage,
   WS,
-} from "../../../testing/channelRecords";
-import { AG_4, failedLoad, memoryStorage, opened, refusal, setup, silence } from "../../../testing/channelHarness";
-import { FakeCoreClient, flush } from "../../../testing/fakeCoreClient";
-import { AG_2, AG_3, GEN_2 } from "../../../testing/workspaceRecords";
+} from "../../testing/channelRecords";
+import { AG_4, failedLoad, memoryStorage, opened, refusal, setup, silence } from "../../testing/channelHarness";
+import { FakeCoreClient, flush } from "../../testing/fakeCoreClient";
+import { AG_2, AG_3, GEN_2 } from "../../testing/workspaceRecords";
 import type { ChannelModel } from "./ChannelModel";
 import { CHANNEL_ERROR } from "./channelViewState";
 import { STORE_PREFIX } from "./LocalChannelStore";

@@ -3,7 +3,7 @@
 // whose outcome is still open (so a reload verifies them instead of
 // sending again). One record per Workspace and generation.
 
-import { isObject } from "../../core/json";
+import { isObject } from "../../../lib/json";
 import { isChannelName, isUniqueIdList, isValidId, scopeText } from "./channelIds";
 
 export interface SavedPendingSend {

@@ -1,7 +1,7 @@
 // Checks of the records the Workspace Core answers for channels. A record
 // that fails is refused whole, before any state changes.
 
-import { isBoolean, isObject, isString, type JsonObject } from "../../core/json";
+import { isBoolean, isObject, isString, type JsonObject } from "../../../lib/json";
 import { QUEUE_LIMIT } from "./channelIds";
 
 export type AutonomyMode = "off" | "mention" | "ambient";

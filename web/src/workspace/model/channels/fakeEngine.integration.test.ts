@@ -2,9 +2,9 @@
 // the native build is there.
 import { afterEach, describe, expect, it } from "vitest";
 import { WorkspaceCoreClient } from "../../core/client";
-import { fakeLocalization } from "../../../testing/fakeLocalization";
-import { WorkspaceConnectionController } from "../../connection/WorkspaceConnectionController";
-import { ALL_CAPABILITIES } from "../../../testing/channelHarness";
+import { fakeLocalization } from "../../testing/fakeLocalization";
+import { WorkspaceConnectionController } from "../connection/WorkspaceConnectionController";
+import { ALL_CAPABILITIES } from "../../testing/channelHarness";
 import { eventually, fakeEngineExe, nodeSocketFactory, startFakeEngine, type RunningEngine } from "../../../testing/fakeEngineProcess";
 import type { WorkspaceModel } from "../WorkspaceModel";
 import { ChannelModel } from "./ChannelModel";

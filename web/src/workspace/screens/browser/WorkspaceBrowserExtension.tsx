@@ -3,7 +3,7 @@
 
 import { useState } from "react";
 import { createTranslator } from "../../../i18n/translator";
-import { ensureExtensionWindowWidth, isDesktopShell } from "../../../native";
+import { ensureExtensionWindowWidth, isDesktopShell } from "../../model/desktop";
 import { acceptedPreviewAddress } from "./previewAddress";
 import "./browser.css";
 

@@ -4,17 +4,17 @@
 
 import { useMemo } from "react";
 import { approvalTarget } from "../../model/conversationActions";
-import { diagnosticText as stageDiagnosticText } from "../../runs/runBreakdown";
+import { diagnosticText as stageDiagnosticText } from "../../model/runs/runBreakdown";
 import { selectedAgent } from "../../model/keys";
-import { runtimeLabel } from "../main/labels";
-import type { ConversationCardsSlotProps } from "../main/slots";
+import { runtimeLabel } from "../shared/labels";
+import type { ConversationCardsSlotProps } from "../shared/slotProps";
 import { ApprovalCard, type ApprovalResponder } from "./ApprovalCard";
 import { offeredRuntimes, pendingApprovals } from "./approvalRules";
 import { AsyncQuestionCards } from "./AsyncQuestionCards";
 import { QuestionCard } from "./QuestionCard";
 import { openAsyncQuestions, readBlockingQuestion } from "./questionRules";
 import { RecoveryCard } from "./RecoveryCard";
-import { useNow } from "./useNow";
+import { useNow } from "../../../ui/time/useNow";
 import { useWaitReading } from "../wait/useWaitState";
 import { showsFailure } from "../wait/waitActions";
 import { runtimeBinding } from "./versionStatus";

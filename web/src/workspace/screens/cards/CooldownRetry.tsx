@@ -3,7 +3,7 @@
 
 import { useEffect, useState } from "react";
 import type { Translate } from "../../../i18n/translator";
-import type { RuntimeFailureRecord } from "../../runs/runtimeFailure";
+import type { RuntimeFailureRecord } from "../../model/runs/runtimeFailure";
 
 export interface CooldownRetryProps {
   readonly diagnostic: RuntimeFailureRecord;

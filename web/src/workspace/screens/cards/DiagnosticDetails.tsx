@@ -3,7 +3,7 @@
 import { useState } from "react";
 import type { Translate } from "../../../i18n/translator";
 import { copyText } from "../../../ui/markdown/copyText";
-import type { RuntimeFailureRecord } from "../../runs/runtimeFailure";
+import type { RuntimeFailureRecord } from "../../model/runs/runtimeFailure";
 import { diagnosticSummary } from "./diagnosticSummary";
 
 export interface DiagnosticDetailsProps {

@@ -4,7 +4,7 @@
 
 import type { Translate } from "../../../i18n/translator";
 import type { Conversation } from "../../core/conversation";
-import { connectionFailureReason } from "../../runs/conversationReadings";
+import { connectionFailureReason } from "../../model/runs/conversationReadings";
 import { questionStatusKey, questionText, savedStepKey, shownOptions, useQuestionLanguages, type BlockingQuestion } from "./questionRules";
 
 export interface QuestionCardProps {

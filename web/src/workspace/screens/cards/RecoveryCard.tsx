@@ -4,7 +4,7 @@
 
 import type { Translate } from "../../../i18n/translator";
 import type { Conversation } from "../../core/conversation";
-import { recoveryApplies } from "../../runs/conversationReadings";
+import { recoveryApplies } from "../../model/runs/conversationReadings";
 import { CooldownRetry } from "./CooldownRetry";
 import { DiagnosticDetails } from "./DiagnosticDetails";
 import { recoveryPlan, type RecoveryAction } from "./recoveryPlan";

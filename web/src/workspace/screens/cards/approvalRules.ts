@@ -3,7 +3,7 @@
 
 import type { AgentRecord, WorkspaceView } from "../../core/workspaceView";
 import type { PermissionTier, RuntimePlatform } from "../../core/runtimePlatform";
-import { agentDisplayName } from "../main/labels";
+import { agentDisplayName } from "../shared/labels";
 
 export const APPROVAL_KINDS = [
   "agent_create",

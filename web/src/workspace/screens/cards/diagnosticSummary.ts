@@ -2,7 +2,7 @@
 // it can be read, selected and copied as a whole.
 
 import type { Translate } from "../../../i18n/translator";
-import type { RuntimeFailureRecord } from "../../runs/runtimeFailure";
+import type { RuntimeFailureRecord } from "../../model/runs/runtimeFailure";
 
 function yesNo(value: boolean | null, t: Translate): string {
   if (value === null) return t("ws.runtimeDiagnostic.unknown");

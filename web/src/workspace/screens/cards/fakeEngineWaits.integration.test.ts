@@ -3,10 +3,10 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { createTranslator } from "../../../i18n/translator";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
-import { CONNECTION_FAILURE_REASONS, recoveryApplies } from "../../runs/conversationReadings";
-import { FAILURE_KINDS } from "../../runs/fieldChecks";
+import { CONNECTION_FAILURE_REASONS, recoveryApplies } from "../../model/runs/conversationReadings";
+import { FAILURE_KINDS } from "../../model/runs/fieldChecks";
 import { eventually, fakeEngineExe } from "../../../testing/fakeEngineProcess";
-import { fakeEngineModels } from "../../../testing/fakeEngineModel";
+import { fakeEngineModels } from "../../testing/fakeEngineModel";
 import { APPROVAL_KINDS, pendingApprovals } from "./approvalRules";
 import { readBlockingQuestion } from "./questionRules";
 import { recoveryPlan } from "./recoveryPlan";

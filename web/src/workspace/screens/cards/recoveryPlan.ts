@@ -3,9 +3,9 @@
 
 import type { Translate } from "../../../i18n/translator";
 import type { Conversation } from "../../core/conversation";
-import { readBlockReason, type BlockReasonReading } from "../../runs/blockReason";
-import { connectionFailureReason, effectiveState } from "../../runs/conversationReadings";
-import { FAILURE_MARKER, type RuntimeFailureRecord } from "../../runs/runtimeFailure";
+import { readBlockReason, type BlockReasonReading } from "../../model/runs/blockReason";
+import { connectionFailureReason, effectiveState } from "../../model/runs/conversationReadings";
+import { FAILURE_MARKER, type RuntimeFailureRecord } from "../../model/runs/runtimeFailure";
 
 export type RecoveryAction =
   | "retry"

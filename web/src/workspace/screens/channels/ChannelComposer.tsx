@@ -6,6 +6,7 @@ import type { Translate } from "../../../i18n/translator";
 import type { ChannelModel } from "../../model/channels/ChannelModel";
 import { MAX_MESSAGE_LENGTH, QUEUE_LIMIT } from "../../model/channels/channelIds";
 import { isActiveState, type ChannelViewState } from "../../model/channels/channelViewState";
+import { isSendKey } from "../../../ui/controls/sendKey";
 import { matchesSearch, type ChannelColleague } from "./colleagues";
 import { MemberSearch } from "./MemberSearch";
 import { applyMention, mentionQuery, mentionSuggestions } from "./mentions";
@@ -81,7 +82,7 @@ export function ChannelComposer({ view, model, colleagues, t, disconnected, hasC
     if (canSend) void model.submitDraft(responders);
   };
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (event.key !== "Enter" || event.shiftKey || event.nativeEvent.isComposing) return;
+    if (!isSendKey(event)) return;
     event.preventDefault();
     submit();
   };

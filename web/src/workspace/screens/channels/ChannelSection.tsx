@@ -14,7 +14,7 @@ import { ChannelComposer } from "./ChannelComposer";
 import { ChannelDialog, type ChannelDialogMode } from "./ChannelDialog";
 import { ChannelThreadView } from "./ChannelThreadView";
 import { channelColleagues } from "./colleagues";
-import { channelCardRenderers } from "../cards/channelCards";
+import { channelCardRenderers } from "./channelCards";
 import { plainRenderers, type ChannelRenderers } from "./renderers";
 import { transcriptRenderer } from "./transcriptRenderer";
 import { useBoundChannels } from "./useBoundChannels";

@@ -6,10 +6,10 @@ import { createTranslator } from "../../../i18n/translator";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import type { ChannelModel } from "../../model/channels/ChannelModel";
 import { useChannelView } from "../../model/channels/useChannelView";
-import { failedLoad, opened, refusal, setup, silence } from "../../../testing/channelHarness";
-import { autonomy, catalog, CH, channelConversation, channelEntry, GEN, MEMBERS, queued, reply, replyMessage, userMessage, WS } from "../../../testing/channelRecords";
-import { flush } from "../../../testing/fakeCoreClient";
-import { AG_2, AG_3 } from "../../../testing/workspaceRecords";
+import { failedLoad, opened, refusal, setup, silence } from "../../testing/channelHarness";
+import { autonomy, catalog, CH, channelConversation, channelEntry, GEN, MEMBERS, queued, reply, replyMessage, userMessage, WS } from "../../testing/channelRecords";
+import { flush } from "../../testing/fakeCoreClient";
+import { AG_2, AG_3 } from "../../testing/workspaceRecords";
 import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { ChannelAutonomySection } from "./ChannelAutonomySection";
 import { ChannelComposer } from "./ChannelComposer";
@@ -116,6 +116,23 @@ describe("the group composer", () => {
     rendered = await renderDom(<Composer model={model} colleagues={[colleague(AG_2, "Mira")]} />);
     expect(model.getSnapshot().recipientIds).toEqual([AG_2]);
     expect(textOf(rendered.container.querySelector("summary"))).toBe("1 colleague replies");
+  });
+
+  it("sends on Enter alone, never on a modified, held or composing Enter", async () => {
+    const { client, model } = await opened();
+    rendered = await renderDom(<Composer model={model} />);
+    await act(async () => model.setDraft("Hello"));
+    const box = rendered.container.querySelector("textarea")!;
+    const press = (init: KeyboardEventInit) =>
+      act(() => void box.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true, ...init })));
+    for (const init of [{ shiftKey: true }, { ctrlKey: true }, { altKey: true }, { metaKey: true }, { repeat: true }, { isComposing: true }, { keyCode: 229 }]) {
+      await press(init);
+    }
+    await settle();
+    expect(client.count("workspace.channels.send")).toBe(0);
+    await press({});
+    await settle();
+    expect(client.count("workspace.channels.send")).toBe(1);
   });
 
   it("shows the full queue and offers no way to queue a sixth message", async () => {

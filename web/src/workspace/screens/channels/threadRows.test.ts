@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { readConversation } from "../../model/channels/channelRecords";
-import { channelConversation, GEN, reply, replyMessage, userMessage, WS, CH } from "../../../testing/channelRecords";
-import { AG_2, AG_3 } from "../../../testing/workspaceRecords";
+import { channelConversation, GEN, reply, replyMessage, userMessage, WS, CH } from "../../testing/channelRecords";
+import { AG_2, AG_3 } from "../../testing/workspaceRecords";
 import { applyMention, mentionQuery, mentionSuggestions } from "./mentions";
 import { historyPage, threadRows, type ChannelThreadRow } from "./threadRows";
 

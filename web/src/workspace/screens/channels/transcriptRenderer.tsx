@@ -6,7 +6,7 @@ import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { MediaSource } from "../../../ui/media/mediaTypes";
 import { readHistoryEntry, type HistoryEntry } from "../../core/conversation";
 import type { AgentRecord } from "../../core/workspaceView";
-import { ColleagueAvatar } from "../main/ColleagueAvatar";
+import { ColleagueAvatar } from "../shared/ColleagueAvatar";
 import { Transcript } from "../transcript/Transcript";
 import type { TranscriptRenderProps } from "./renderers";
 

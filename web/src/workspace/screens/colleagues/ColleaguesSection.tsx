@@ -2,10 +2,10 @@
 // tasks board on the other, switched with the arrow keys like any tab list.
 
 import { useRef, type KeyboardEvent } from "react";
-import { ColleagueAvatar } from "../main/ColleagueAvatar";
-import { agentDisplayName, agentTitle } from "../main/labels";
-import type { Tab } from "../main/routes";
-import type { SectionSlotProps } from "../main/slots";
+import { ColleagueAvatar } from "../shared/ColleagueAvatar";
+import { agentDisplayName, agentTitle } from "../shared/labels";
+import type { Tab } from "../shared/routes";
+import type { SectionSlotProps } from "../shared/slotProps";
 import { useOverview } from "./overviewStore";
 import { TasksBoard } from "./TasksBoard";
 import "../../../ui/controls/controls.css";

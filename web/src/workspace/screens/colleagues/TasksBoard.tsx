@@ -3,7 +3,7 @@
 
 import type { Translate } from "../../../i18n/translator";
 import type { WorkspaceModelView } from "../../model/modelView";
-import { agentDisplayName } from "../main/labels";
+import { agentDisplayName } from "../shared/labels";
 import type { OverviewSnapshot } from "./overviewStore";
 import type { TaskRecord, WaitingRecord } from "./overviewState";
 import { TASK_GROUPS } from "./taskStatus";

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { WorkspaceView } from "../../core/workspaceView";
-import { AG, GEN, WS } from "../../../testing/runRecords";
-import { AG_2, AG_3, conversation, view } from "../../../testing/workspaceRecords";
+import { AG, GEN, WS } from "../../testing/runRecords";
+import { AG_2, AG_3, conversation, view } from "../../testing/workspaceRecords";
 import { buildTaskLists, updateActivity, type ActivityMemory } from "./overviewState";
 
 const NOW = Date.parse("2026-05-01T10:00:00Z");

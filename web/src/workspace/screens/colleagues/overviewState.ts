@@ -2,6 +2,7 @@
 // unread activity per colleague, task records and the waiting list, all
 // derived from the conversation snapshots and the Core's work records.
 
+import type { WorkRecord } from "../../core/workRecords";
 import type { WorkspaceView } from "../../core/workspaceView";
 import { pendingApprovals as pendingApprovalFields, taskStatus, type TaskStatus } from "../../model/workspaceActivity";
 import { taskGroup, type TaskGroup } from "./taskStatus";
@@ -50,13 +51,6 @@ export interface WaitingRecord {
   readonly title: string;
   readonly highPriority: boolean;
   readonly approval?: ApprovalEntry;
-}
-
-export interface WorkRecord {
-  readonly taskId: string;
-  readonly objective: string;
-  readonly status: string;
-  readonly colleague: string;
 }
 
 interface ConversationExtras {

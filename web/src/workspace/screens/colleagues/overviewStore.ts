@@ -3,10 +3,10 @@
 // (unchanged colleagues come from the model's cache) and on refresh.
 
 import { useEffect, useSyncExternalStore } from "react";
-import { isObject, isString } from "../../core/json";
+import type { WorkRecord } from "../../core/workRecords";
 import type { WorkspaceView } from "../../core/workspaceView";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
-import { buildTaskLists, updateActivity, type Activity, type ActivityMemory, type TaskRecord, type WaitingRecord, type WorkRecord } from "./overviewState";
+import { buildTaskLists, updateActivity, type Activity, type ActivityMemory, type TaskRecord, type WaitingRecord } from "./overviewState";
 
 export const CLOCK_TICK_MS = 15_000;
 
@@ -24,21 +24,6 @@ export interface OverviewSnapshot {
 }
 
 const scopeOf = (view: WorkspaceView | null) => (view ? JSON.stringify([view.workspaceId, view.resourceGeneration]) : "");
-
-function readWorkRecords(value: unknown): WorkRecord[] | null {
-  if (!Array.isArray(value)) return null;
-  const records: WorkRecord[] = [];
-  for (const entry of value) {
-    if (!isObject(entry) || !isString(entry.taskId) || entry.taskId === "") continue;
-    records.push({
-      taskId: entry.taskId,
-      objective: isString(entry.objective) ? entry.objective : "",
-      status: isString(entry.status) ? entry.status : "",
-      colleague: isString(entry.colleague) ? entry.colleague : "",
-    });
-  }
-  return records;
-}
 
 function taskFingerprint(snapshots: readonly WorkspaceView[]): string {
   return JSON.stringify(
@@ -125,10 +110,9 @@ export class OverviewStore {
     const key = JSON.stringify([scope, this.refreshCount, taskFingerprint(snapshots)]);
     if (!production || key === this.recordsKey) return;
     this.recordsKey = key;
-    this.model.workspaceRequest("workspace.tasks").then(
-      (answer) => {
+    this.model.listWorkRecords().then(
+      (list) => {
         if (this.recordsKey !== key) return;
-        const list = readWorkRecords(isObject(answer) && Array.isArray(answer.tasks) ? answer.tasks : answer);
         this.records = list ? { scope, list } : null;
         this.publish();
       },

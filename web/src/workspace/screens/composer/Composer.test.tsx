@@ -6,9 +6,9 @@ import { createTranslator } from "../../../i18n/translator";
 import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { installNativeMock, type NativeMock } from "../../../testing/nativeMock";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
-import { AG } from "../../../testing/runRecords";
-import { AG_2 } from "../../../testing/workspaceRecords";
-import { FakeConversationModel } from "../../../testing/fakeConversationModel";
+import { AG } from "../../testing/runRecords";
+import { AG_2 } from "../../testing/workspaceRecords";
+import { FakeConversationModel } from "../../testing/fakeConversationModel";
 import { Composer } from "./Composer";
 import { ScheduleCardView } from "./ScheduleCardView";
 import { scheduleCardsOf } from "./scheduleCards";
@@ -66,6 +66,21 @@ describe("Composer", () => {
     expect(area().placeholder).toBe("Message Tavo…");
   });
 
+  it.each([
+    ["Ctrl+Enter", { ctrlKey: true }],
+    ["Alt+Enter", { altKey: true }],
+    ["Meta+Enter", { metaKey: true }],
+    ["a held Enter", { repeat: true }],
+    ["Enter while an input method composes", { isComposing: true }],
+    ["the input method's key code", { keyCode: 229 }],
+  ])("never sends on %s", async (_name, init) => {
+    const model = new FakeConversationModel();
+    model.set({ draft: "hello" });
+    await show(model);
+    press(init);
+    expect(model.callsOf("send")).toHaveLength(0);
+  });
+
   it("offers Stop while running and the check while an outcome is open", async () => {
     const model = new FakeConversationModel();
     model.setConversation({ state: "running", runId: "r" });
@@ -110,7 +125,7 @@ describe("Composer", () => {
     model.requestAnswer = async (method, params) => {
       if (method === "workspace.features.list") {
         lists += 1;
-        const saved = lists > 1 ? [{ id: scheduleCardsOf(model).getSnapshot().card?.id ?? "", agentId: AG_2 }] : [];
+        const saved = lists > 1 ? [{ id: scheduleCardsOf(model).getSnapshot().card?.id ?? "", agentId: AG_2, schedule: { kind: "cron", expr: "30 9 * * 1-5" } }] : [];
         return { revision: 7, schedules: saved };
       }
       if (method === "workspace.schedule.save") {

@@ -4,12 +4,13 @@
 import { useCallback, useLayoutEffect, useRef, useState, useSyncExternalStore, type RefObject } from "react";
 import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
-import { openDialog } from "../../../native/plugins";
+import { chooseFile } from "../../model/desktop";
 import { parseScheduleText } from "../../../ui/schedulePhrase/parseScheduleText";
+import { isSendKey } from "../../../ui/controls/sendKey";
 import type { AgentRecord } from "../../core/workspaceView";
 import { selectedAgent } from "../../model/keys";
-import type { ConversationModel } from "../conversationModel";
-import { agentDisplayName, agentTitle } from "../main/labels";
+import type { ConversationModel } from "../shared/conversationModel";
+import { agentDisplayName, agentTitle } from "../shared/labels";
 import { agentName } from "../transcript/entryDisplay";
 import {
   answeredQuestion,
@@ -122,7 +123,7 @@ export function Composer({ model, t, phrase, locale, disconnected, scope, focusR
     setAttaching(true);
     const mediaScope = model.mediaScope;
     try {
-      const chosen = await openDialog({ multiple: false, directory: false, filters: [{ name: phrase("attach"), extensions: ATTACH_EXTENSIONS }] });
+      const chosen = await chooseFile({ multiple: false, directory: false, filters: [{ name: phrase("attach"), extensions: ATTACH_EXTENSIONS }] });
       const path = Array.isArray(chosen) ? chosen[0] : chosen;
       if (!path || model.mediaScope !== mediaScope) return;
       const description = await model.describeMedia(path, mediaScope);
@@ -174,7 +175,7 @@ export function Composer({ model, t, phrase, locale, disconnected, scope, focusR
           disabled={!hasConnection || view.runtimeChanging}
           onChange={(event) => model.setDraft(event.target.value)}
           onKeyDown={(event) => {
-            if (event.key !== "Enter" || event.shiftKey || event.nativeEvent.isComposing || event.keyCode === 229) return;
+            if (!isSendKey(event)) return;
             event.preventDefault();
             submit();
           }}

@@ -3,8 +3,8 @@
 
 import { useEffect, useSyncExternalStore } from "react";
 import type { Translate } from "../../../i18n/translator";
-import { noticeText } from "../main/noticeText";
-import type { ConversationModel } from "../conversationModel";
+import { noticeText } from "../../../ui/notice/noticeText";
+import type { ConversationModel } from "../shared/conversationModel";
 import { scheduleCardsOf } from "./scheduleCards";
 
 export interface ScheduleCardViewProps {

@@ -2,8 +2,9 @@
 // shared by the composer (which opens it) and the thread (which shows it).
 // One card at a time; it and its notice belong to the scope they were made in.
 
-import { isObject } from "../../core/json";
 import type { ScheduleDraft } from "../../../ui/schedulePhrase/parseScheduleText";
+import type { FeatureList } from "../../core/featureList";
+import type { ScheduleInput } from "../../model/featureOperations";
 
 export interface ScheduleCard {
   readonly id: string;
@@ -20,10 +21,9 @@ export interface ScheduleNotice {
   readonly name: string;
 }
 
-export interface FeatureList {
+// The feature list with the scope it was read in.
+export interface ScopedFeatureList extends FeatureList {
   readonly scope: string;
-  readonly revision: number;
-  readonly schedules: readonly { readonly id: string; readonly agentId: string }[];
 }
 
 export interface ScheduleCardsState {
@@ -31,21 +31,15 @@ export interface ScheduleCardsState {
   readonly notice: ScheduleNotice | null;
   readonly error: string;
   readonly creating: boolean;
-  readonly features: FeatureList | null;
+  readonly features: ScopedFeatureList | null;
 }
 
 export interface ScheduleHost {
-  workspaceRequest(method: string, params?: Record<string, unknown>): Promise<unknown>;
+  listFeatures(): Promise<FeatureList | null>;
+  saveSchedule(input: ScheduleInput, expectedRevision: number): Promise<FeatureList | null>;
 }
 
-export function readFeatureList(value: unknown, scope: string): FeatureList | null {
-  if (!isObject(value) || !Number.isSafeInteger(value.revision) || !Array.isArray(value.schedules)) return null;
-  const schedules = value.schedules
-    .filter(isObject)
-    .filter((entry) => typeof entry.id === "string" && typeof entry.agentId === "string")
-    .map((entry) => ({ id: entry.id as string, agentId: entry.agentId as string }));
-  return { scope, revision: value.revision as number, schedules };
-}
+const scoped = (list: FeatureList | null, scope: string): ScopedFeatureList | null => (list ? { ...list, scope } : null);
 
 const errorText = (failure: unknown) =>
   failure instanceof Error ? ((failure as { messageKey?: string }).messageKey ?? failure.message) : String(failure);
@@ -79,10 +73,10 @@ export class ScheduleCards {
     return typed;
   }
 
-  async readFeatures(host: ScheduleHost, scope: string): Promise<FeatureList | null> {
+  async readFeatures(host: ScheduleHost, scope: string): Promise<ScopedFeatureList | null> {
     const read = ++this.featureRead;
     try {
-      const features = readFeatureList(await host.workspaceRequest("workspace.features.list"), scope);
+      const features = scoped(await host.listFeatures(), scope);
       if (read === this.featureRead) this.set(features ? { features } : { error: "ws.scheduleDraft.unavailable" });
       return features;
     } catch (failure) {
@@ -101,7 +95,7 @@ export class ScheduleCards {
         this.set({ error: "ws.scheduleDraft.unavailable" });
         return;
       }
-      const input = {
+      const input: ScheduleInput = {
         id: card.id,
         name: card.draft.name.trim(),
         schedule: { kind: "cron", expr: card.draft.schedule.trim() },
@@ -111,8 +105,7 @@ export class ScheduleCards {
         enabled: true,
       };
       try {
-        const answer = await host.workspaceRequest("workspace.schedule.save", { input, expectedRevision: features.revision, approved: true });
-        this.created(card, readFeatureList(answer, scope));
+        this.created(card, scoped(await host.saveSchedule(input, features.revision), scope));
       } catch (failure) {
         // A save that failed on the wire may still have been carried out.
         const now = await this.readFeatures(host, scope);
@@ -137,7 +130,7 @@ export class ScheduleCards {
     }
   }
 
-  private created(card: ScheduleCard, features: FeatureList | null): void {
+  private created(card: ScheduleCard, features: ScopedFeatureList | null): void {
     this.set({
       card: null,
       error: "",

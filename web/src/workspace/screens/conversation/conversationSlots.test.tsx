@@ -6,8 +6,8 @@ import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { renderDom, type Rendered } from "../../../testing/renderDom";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import type { WorkspaceThemeSettings } from "../../model/WorkspaceThemeSettings";
-import { conversation } from "../../../testing/workspaceRecords";
-import { FakeConversationModel } from "../../../testing/fakeConversationModel";
+import { conversation } from "../../testing/workspaceRecords";
+import { FakeConversationModel } from "../../testing/fakeConversationModel";
 import { TranscriptSlot } from "./conversationSlots";
 
 let rendered: Rendered | null = null;

@@ -3,15 +3,15 @@
 // card, the wait status) and the composer footer.
 
 import { useMemo, useSyncExternalStore } from "react";
-import type { JsonObject } from "../../core/json";
+import type { JsonObject } from "../../../lib/json";
 import { selectedAgent } from "../../model/keys";
 import type { WorkspaceThemeSettings } from "../../model/WorkspaceThemeSettings";
 import { ConversationCards } from "../cards/ConversationCards";
 import { Composer } from "../composer/Composer";
 import { ScheduleCardView } from "../composer/ScheduleCardView";
-import { ColleagueAvatar } from "../main/ColleagueAvatar";
-import { agentDisplayName, runtimeLabel } from "../main/labels";
-import type { ComposerSlotProps, ConversationCardsSlotProps, TranscriptSlotProps } from "../main/slots";
+import { ColleagueAvatar } from "../shared/ColleagueAvatar";
+import { agentDisplayName, runtimeLabel } from "../shared/labels";
+import type { ComposerSlotProps, ConversationCardsSlotProps, TranscriptSlotProps } from "../shared/slotProps";
 import { AssistantDraft } from "../transcript/AssistantDraft";
 import { SendingMessage } from "../transcript/SendingMessage";
 import { Transcript } from "../transcript/Transcript";

@@ -8,9 +8,9 @@ import { ColleagueRuntimeAccess } from "../colleagues/runtimeForm/ColleagueRunti
 import { ColleagueRuntimeForm } from "../colleagues/runtimeForm/ColleagueRuntimeForm";
 import { ExtensionPermissionsPanel } from "../settings/plugins/ExtensionPermissionsPanel";
 import type { AgentRecord } from "../../core/workspaceView";
-import { agentDisplayName, agentTitle, runtimeLabel } from "../main/labels";
-import { noticeText } from "../main/noticeText";
-import type { InspectorSlotProps } from "../main/slots";
+import { agentDisplayName, agentTitle, runtimeLabel } from "../shared/labels";
+import { noticeText } from "../../../ui/notice/noticeText";
+import type { InspectorSlotProps } from "../shared/slotProps";
 import { ScheduleSection } from "./ScheduleSection";
 
 function identityOf(agent: AgentRecord): Record<string, unknown> {

@@ -6,8 +6,8 @@ import { useChannelView } from "../../model/channels/useChannelView";
 import { ChannelDialog } from "../channels/ChannelDialog";
 import { channelColleagues } from "../channels/colleagues";
 import { useBoundChannels } from "../channels/useBoundChannels";
-import { ColleagueAvatar } from "../main/ColleagueAvatar";
-import type { InspectorSlotProps } from "../main/slots";
+import { ColleagueAvatar } from "../shared/ColleagueAvatar";
+import type { InspectorSlotProps } from "../shared/slotProps";
 
 export function GroupPanel({ model, view, t, phrase, route, disconnected, onClose }: InspectorSlotProps) {
   const channels = useBoundChannels(model, view.workspace);

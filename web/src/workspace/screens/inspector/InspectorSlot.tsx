@@ -1,7 +1,7 @@
 // The right-hand pane: the selected colleague's management panel in a chat,
 // the group's panel in a group, the Workspace inspector elsewhere.
 
-import type { InspectorSlotProps } from "../main/slots";
+import type { InspectorSlotProps } from "../shared/slotProps";
 import { ColleaguePanel } from "./ColleaguePanel";
 import { GroupPanel } from "./GroupPanel";
 import { WorkspaceInspector } from "./WorkspaceInspector";

@@ -5,8 +5,9 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import type { Translate } from "../../../i18n/translator";
 import { ToggleSwitch } from "../../../ui/controls/ToggleSwitch";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
-import { noticeText } from "../main/noticeText";
-import { draftReady, readFeatureList, scheduleInput, SCHEDULE_NAME_LIMIT, type FeatureList, type ScheduleDraft, type ScheduleRecord } from "./featureList";
+import { noticeText } from "../../../ui/notice/noticeText";
+import { ruleDisplay, ruleExpr, type FeatureList, type ScheduleRecord } from "../../core/featureList";
+import { draftOf, draftReady, scheduleInput, SCHEDULE_NAME_LIMIT, type ScheduleDraft } from "./scheduleDraft";
 
 export interface ScheduleSectionProps {
   readonly model: WorkspaceModel;
@@ -18,7 +19,6 @@ export interface ScheduleSectionProps {
 }
 
 const CONTEXT_CHANGED = "Colleague schedule context changed";
-
 
 function localTime(iso: string | undefined, locale: string): string {
   const time = iso ? Date.parse(iso) : Number.NaN;
@@ -37,7 +37,7 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
   const load = useCallback(async () => {
     const started = scopeRef.current;
     try {
-      const answer = readFeatureList(await model.workspaceRequest("workspace.features.list"));
+      const answer = await model.listFeatures();
       if (scopeRef.current !== started) return;
       if (!answer) throw new Error(t("ws.tasks.unavailable"));
       setList(answer);
@@ -54,14 +54,14 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
   }, [supported, load, scope]);
 
   // Every write first checks that the list, the view and the owner still fit.
-  const write = async (schedule: ScheduleRecord, method: string, params: Record<string, unknown>, reread = false) => {
+  const write = async (schedule: ScheduleRecord, change: (expectedRevision: number) => Promise<FeatureList | null>, reread = false) => {
     if (busy) return;
     const view = model.getSnapshot();
     const owner = view.workspace?.agents.find((agent) => agent.agentId === agentId);
     setBusy(true);
     try {
       if (!list || !view.workspace || view.agentId !== agentId || owner?.kind !== "colleague" || schedule.agentId !== agentId) throw new Error(CONTEXT_CHANGED);
-      const answer = readFeatureList(await model.workspaceRequest(method, { ...params, expectedRevision: list.revision }));
+      const answer = await change(list.revision);
       if (answer) setList(answer);
       if (reread || !answer) await load();
       setError("");
@@ -74,14 +74,16 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
     }
   };
 
-  const toggle = (schedule: ScheduleRecord) => write(schedule, "workspace.features.update", { kind: "schedule", id: schedule.id, enabled: !schedule.enabled }, true);
+  const toggle = (schedule: ScheduleRecord) =>
+    write(schedule, (revision) => model.switchFeature({ kind: "schedule", id: schedule.id, enabled: !schedule.enabled }, revision), true);
   const remove = (schedule: ScheduleRecord) => {
     if (!window.confirm(t("ws.colleague.manage.deleteConfirm", { name: schedule.name }))) return;
-    void write(schedule, "workspace.schedule.delete", { id: schedule.id, approved: true });
+    void write(schedule, (revision) => model.deleteSchedule(schedule.id, revision));
   };
   const save = () => {
     if (!editing || !draftReady(editing.draft)) return;
-    void write(editing.schedule, "workspace.schedule.save", { input: scheduleInput(editing.schedule, editing.draft, agentId), approved: true });
+    const input = scheduleInput(editing.schedule, editing.draft, agentId);
+    void write(editing.schedule, (revision) => model.saveSchedule(input, revision));
   };
 
   const own = list?.schedules.filter((schedule) => schedule.agentId === agentId) ?? [];
@@ -99,7 +101,7 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
               <strong>{schedule.name}</strong>
             </div>
             <p className="inspector-note">
-              {schedule.expr || schedule.display || "—"}
+              {ruleExpr(schedule.schedule) || ruleDisplay(schedule.schedule) || "—"}
               {schedule.tz ? ` · ${schedule.tz}` : ""}
             </p>
             <p className="inspector-note">
@@ -120,12 +122,7 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
                   type="button"
                   className="ui-button"
                   disabled={busy}
-                  onClick={() =>
-                    setEditing({
-                      schedule,
-                      draft: { name: schedule.name, expr: schedule.expr, tz: schedule.tz || Intl.DateTimeFormat().resolvedOptions().timeZone, task: schedule.task },
-                    })
-                  }
+                  onClick={() => setEditing({ schedule, draft: draftOf(schedule) })}
                 >
                   {t("ws.colleague.manage.edit")}
                 </button>

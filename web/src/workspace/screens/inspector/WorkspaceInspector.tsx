@@ -4,9 +4,9 @@
 import type { WorkspaceModelView } from "../../model/modelView";
 import { useOverview } from "../colleagues/overviewStore";
 import { taskStatus } from "../../model/workspaceActivity";
-import { ColleagueAvatar } from "../main/ColleagueAvatar";
-import { agentDisplayName, runtimeLabel } from "../main/labels";
-import type { InspectorSlotProps } from "../main/slots";
+import { ColleagueAvatar } from "../shared/ColleagueAvatar";
+import { agentDisplayName, runtimeLabel } from "../shared/labels";
+import type { InspectorSlotProps } from "../shared/slotProps";
 
 const RECENT_TOOLS = 8;
 

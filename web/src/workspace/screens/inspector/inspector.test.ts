@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { AgentRecord } from "../../core/workspaceView";
 import { profileFromSheet } from "./ColleaguePanel";
-import { draftReady, readFeatureList, scheduleInput } from "./featureList";
+import { readFeatureList } from "../../core/featureList";
+import { draftOf, draftReady, scheduleInput } from "./scheduleDraft";
 import { recentTools } from "./WorkspaceInspector";
 
 describe("colleague panel", () => {
@@ -34,10 +35,8 @@ describe("colleague schedules", () => {
     scheduler: { entries: [{ id: "s1", nextRunAt: "2030-01-01T09:00:00Z" }] },
   })!;
 
-  it("reads the list and refuses one with a malformed schedule", () => {
-    expect(list.revision).toBe(3);
-    expect(list.nextRuns.get("s1")).toBe("2030-01-01T09:00:00Z");
-    expect(readFeatureList({ revision: 1, schedules: [{ id: "s", agentId: "a" }] })).toBeNull();
+  it("opens the editor with the schedule's texts and cron rule", () => {
+    expect(draftOf(list.schedules[0]!)).toEqual({ name: "Daily", expr: "0 9 * * *", tz: "UTC", task: "Report" });
   });
 
   it("saves trimmed texts and keeps the schedule's enabled state", () => {

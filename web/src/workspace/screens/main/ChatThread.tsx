@@ -3,7 +3,8 @@
 // that scrolling follows.
 
 import type { RefObject } from "react";
-import type { ConversationCardsSlotProps, MainSlots, TranscriptSlotProps } from "./slots";
+import type { ConversationCardsSlotProps, TranscriptSlotProps } from "../shared/slotProps";
+import type { MainSlots } from "./slots";
 
 export interface ChatThreadProps extends ConversationCardsSlotProps, TranscriptSlotProps {
   readonly slots: MainSlots;

@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
 import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
-import { findAllMatches, placeRowMatch, wrapIndex, type AnyMatch, type FindMatch } from "./findMatches";
+import { findAllMatches, placeRowMatch, wrapIndex, type AnyMatch, type FindMatch } from "../../../ui/find/findMatches";
 
 export interface FindBarProps {
   readonly area: RefObject<HTMLElement | null>;

@@ -5,7 +5,7 @@ import { useState } from "react";
 import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { AgentRecord } from "../../core/workspaceView";
-import { ColleagueAvatar } from "./ColleagueAvatar";
+import { ColleagueAvatar } from "../shared/ColleagueAvatar";
 import { MoreMenu, type MenuItem } from "./MoreMenu";
 
 export interface MainHeaderProps {

@@ -4,8 +4,8 @@
 import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { WorkspaceModelView } from "../../model/modelView";
-import { ErrorCallout } from "./ErrorCallout";
-import { noticeText } from "./noticeText";
+import { ErrorCallout } from "../../../ui/notice/ErrorCallout";
+import { noticeText } from "../../../ui/notice/noticeText";
 import { usageNotice } from "./usageNotice";
 
 export interface MainNoticesProps {

@@ -5,8 +5,9 @@ import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { DirectoryEntry } from "../../core/directory";
 import { MoreMenu, type MenuItem } from "./MoreMenu";
 import { ProductMark } from "../../../ui/ProductMark/ProductMark";
-import { workspaceLabel } from "./labels";
-import type { MainSlots, SidebarSlotProps } from "./slots";
+import { workspaceLabel } from "../shared/labels";
+import type { SidebarSlotProps } from "../shared/slotProps";
+import type { MainSlots } from "./slots";
 
 export interface SidebarFrameProps extends SidebarSlotProps {
   readonly slots: MainSlots;

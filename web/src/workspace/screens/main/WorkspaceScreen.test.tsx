@@ -9,10 +9,11 @@ import { installNativeMock, type NativeMock } from "../../../testing/nativeMock"
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import { CAPABILITY } from "../../core/capabilities";
 import { WorkspaceModel } from "../../model/WorkspaceModel";
-import { FakeCoreClient, flush } from "../../../testing/fakeCoreClient";
-import { WS } from "../../../testing/runRecords";
-import { AG_2, WS_2, conversation, directory, view } from "../../../testing/workspaceRecords";
-import { MAIN_SLOTS, type SettingsSlotProps } from "./slots";
+import { FakeCoreClient, flush } from "../../testing/fakeCoreClient";
+import { WS } from "../../testing/runRecords";
+import { AG_2, WS_2, conversation, directory, view } from "../../testing/workspaceRecords";
+import type { SettingsSlotProps } from "../shared/slotProps";
+import { MAIN_SLOTS } from "./slots";
 import { WorkspaceScreen } from "./WorkspaceScreen";
 
 let rendered: Rendered | null = null;

@@ -3,7 +3,7 @@
 
 import { useRef, useState } from "react";
 import type { Phrase } from "../../../i18n/workspacePhrases";
-import { workspaceExportConversation } from "../../../native";
+import { workspaceExportConversation } from "../../model/desktop";
 import { buildConversationExport, type ExportMessage } from "./conversationExport";
 
 export interface ExportSource {

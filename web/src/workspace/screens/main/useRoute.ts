@@ -2,7 +2,7 @@
 // on every hashchange; navigating replaces the history entry.
 
 import { useCallback, useEffect, useState } from "react";
-import { initialRoute, parseRoute, replaceRoute, type Route } from "./routes";
+import { initialRoute, parseRoute, replaceRoute, type Route } from "../shared/routes";
 
 export function useRoute(onLeaveChannel: () => void): [Route, (route: Route) => void] {
   const [route, setRoute] = useState<Route>(() => initialRoute());

@@ -5,8 +5,8 @@ import { loadCatalogues } from "../../../i18n/catalogues";
 import { createTranslator } from "../../../i18n/translator";
 import { renderDom, textOf, type Rendered } from "../../../testing/renderDom";
 import type { AgentRecord, WorkspaceView } from "../../core/workspaceView";
-import { GEN, WS } from "../../../testing/runRecords";
-import { AG_2, AG_3, agent } from "../../../testing/workspaceRecords";
+import { GEN, WS } from "../../testing/runRecords";
+import { AG_2, AG_3, agent } from "../../testing/workspaceRecords";
 import { WorkspaceOverviewPanel } from "./WorkspaceOverviewPanel";
 
 let rendered: Rendered | null = null;

@@ -4,8 +4,8 @@
 import type { Translate } from "../../../i18n/translator";
 import type { AgentRecord } from "../../core/workspaceView";
 import type { WorkspaceActivity } from "../../model/workspaceActivity";
-import { ColleagueAvatar } from "../main/ColleagueAvatar";
-import { agentDisplayName, agentTitle } from "../main/labels";
+import { ColleagueAvatar } from "../shared/ColleagueAvatar";
+import { agentDisplayName, agentTitle } from "../shared/labels";
 import "./overview.css";
 
 export interface WorkspaceOverviewPanelProps {

@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useMemo, useState } from "react";
 import type { WorkspaceModelView } from "../../model/modelView";
 import type { Overview } from "../../model/overviewReader";
-import { readWorkRecords, workspaceActivity, type WorkRecord, type WorkspaceActivity } from "../../model/workspaceActivity";
+import type { WorkRecord } from "../../core/workRecords";
+import { workspaceActivity, type WorkspaceActivity } from "../../model/workspaceActivity";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 
 // The clock of waiting approvals ticks slowly: an expiry shows within 15 s.
@@ -45,8 +46,8 @@ export function useWorkspaceActivity(model: WorkspaceModel, view: WorkspaceModel
   useEffect(() => {
     if (!production || scope === "") return;
     let live = true;
-    model.workspaceRequest("workspace.tasks").then(
-      (answer) => live && setRecords(readWorkRecords(answer)),
+    model.listWorkRecords().then(
+      (list) => live && setRecords(list ?? []),
       () => live && setRecords([]),
     );
     return () => {

@@ -6,7 +6,7 @@ import { visibleMessageText } from "../../../ui/markdown/visibleText";
 import type { AgentRecord, WorkspaceView } from "../../core/workspaceView";
 import type { ChannelEntry } from "../../model/channels/channelRecords";
 import type { Activity } from "../colleagues/overviewState";
-import { agentDisplayName, agentTitle } from "../main/labels";
+import { agentDisplayName, agentTitle } from "../shared/labels";
 import { groupEntryId, type RosterPreferences } from "./rosterPreferences";
 import type { RosterEntry } from "./rosterSections";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { placeMenu, submenuX } from "./menuPlacement";
+import { placeMenu, submenuX } from "../../../ui/contextMenu/menuPlacement";
 import type { WorkspaceView } from "../../core/workspaceView";
 import { latestLine } from "./rosterEntries";
 import { folderNames, mergePreference, parsePreferences, readPreferences, syncReadCounts, writePreferences, type RosterPreferences } from "./rosterPreferences";

@@ -5,8 +5,8 @@ import { loadCatalogues } from "../../../i18n/catalogues";
 import { createTranslator } from "../../../i18n/translator";
 import { renderDom, settle, type Rendered } from "../../../testing/renderDom";
 import type { AssistantPreviewRecord } from "../../core/previewRecord";
-import { AG, ATTEMPT, GEN, RUN, SESSION, WS } from "../../../testing/runRecords";
-import { FakeConversationModel } from "../../../testing/fakeConversationModel";
+import { AG, ATTEMPT, GEN, RUN, SESSION, WS } from "../../testing/runRecords";
+import { FakeConversationModel } from "../../testing/fakeConversationModel";
 import { AssistantDraft } from "./AssistantDraft";
 
 let rendered: Rendered | null = null;

@@ -4,7 +4,7 @@
 import { useEffect, useLayoutEffect, useRef, useSyncExternalStore, type ReactNode } from "react";
 import type { Translate } from "../../../i18n/translator";
 import type { AgentRecord } from "../../core/workspaceView";
-import type { ConversationModel } from "../conversationModel";
+import type { ConversationModel } from "../shared/conversationModel";
 import { DraftTimingLine } from "../wait/DraftTimingLine";
 import { agentName } from "./entryDisplay";
 

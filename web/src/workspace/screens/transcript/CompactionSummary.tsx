@@ -1,7 +1,7 @@
 // A summary that replaced older context: what it kept and what it cost.
 
 import type { Translate } from "../../../i18n/translator";
-import type { JsonObject } from "../../core/json";
+import type { JsonObject } from "../../../lib/json";
 
 const LISTS = [
   ["goals", "ws.compaction.goals"],

@@ -2,7 +2,7 @@
 
 import { useSyncExternalStore } from "react";
 import type { Translate } from "../../../i18n/translator";
-import type { ConversationModel } from "../conversationModel";
+import type { ConversationModel } from "../shared/conversationModel";
 
 export function SendingMessage({ model, t }: { model: ConversationModel; t: Translate }) {
   // The optimistic text follows the wait entry, so it is read with its subscription.

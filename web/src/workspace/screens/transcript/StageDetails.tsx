@@ -3,11 +3,11 @@
 
 import { useEffect, useRef, useState } from "react";
 import type { Translate } from "../../../i18n/translator";
-import type { DiagnosticFile } from "../../runs/diagnosticFile";
-import { timingForReport, type MessageTiming } from "../../runs/messageTiming";
-import { pairStages } from "../../runs/pairedStages";
-import { diagnosticText } from "../../runs/runBreakdown";
-import type { StageReport } from "../../runs/stageReport";
+import type { DiagnosticFile } from "../../model/runs/diagnosticFile";
+import { timingForReport, type MessageTiming } from "../../model/runs/messageTiming";
+import { pairStages } from "../../model/runs/pairedStages";
+import { diagnosticText } from "../../model/runs/runBreakdown";
+import type { StageReport } from "../../model/runs/stageReport";
 import { writeClipboard } from "./clipboard";
 import { firstOutputOffset, firstTokenOffset, outcomeName, reportIdentity, stageForm, stageName, stageValue } from "./stageText";
 

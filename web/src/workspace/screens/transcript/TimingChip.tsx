@@ -2,12 +2,12 @@
 
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { Translate } from "../../../i18n/translator";
-import type { JsonObject } from "../../core/json";
-import { timingForReport, type MessageTiming } from "../../runs/messageTiming";
-import { diagnosticText, runBreakdown, type RunBreakdown } from "../../runs/runBreakdown";
-import type { StageReport } from "../../runs/stageReport";
+import type { JsonObject } from "../../../lib/json";
+import { timingForReport, type MessageTiming } from "../../model/runs/messageTiming";
+import { diagnosticText, runBreakdown, type RunBreakdown } from "../../model/runs/runBreakdown";
+import type { StageReport } from "../../model/runs/stageReport";
 import { writeClipboard } from "./clipboard";
-import { placePopover } from "./popoverPlace";
+import { placePopover } from "../../../ui/virtualRows/popoverPlace";
 import { timingForm } from "./stageText";
 
 const SLOW_MS = 30_000;

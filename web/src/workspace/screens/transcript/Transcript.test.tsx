@@ -6,9 +6,9 @@ import { createTranslator } from "../../../i18n/translator";
 import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import type { HistoryEntry } from "../../core/conversation";
-import { validStageReport, type StageReport } from "../../runs/stageReport";
-import { ATTEMPT_2, event, report } from "../../../testing/runRecords";
-import { findAllMatches, placeRowMatch, type FindMatch, type RowMatch } from "../main/findMatches";
+import { validStageReport, type StageReport } from "../../model/runs/stageReport";
+import { ATTEMPT_2, event, report } from "../../testing/runRecords";
+import { findAllMatches, placeRowMatch, type FindMatch, type RowMatch } from "../../../ui/find/findMatches";
 import { Transcript, type TranscriptProps } from "./Transcript";
 
 const t = createTranslator("en");

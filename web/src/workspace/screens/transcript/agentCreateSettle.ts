@@ -1,7 +1,7 @@
 // How a colleague invitation that a tool settled ended, read from the
 // "agent_create" tool's result.
 
-import { isObject, type JsonObject } from "../../core/json";
+import { isObject, type JsonObject } from "../../../lib/json";
 
 export type SettleState = "created" | "declined" | "expired" | "aborted";
 

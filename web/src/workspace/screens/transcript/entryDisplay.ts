@@ -1,7 +1,7 @@
 // Names and times shown beside messages.
 
 import type { AgentRecord } from "../../core/workspaceView";
-import { agentDisplayName } from "../main/labels";
+import { agentDisplayName } from "../shared/labels";
 
 export function agentName(agent: AgentRecord | null | undefined): string {
   return agentDisplayName(agent ?? undefined) || "Tavo";

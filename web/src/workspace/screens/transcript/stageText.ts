@@ -2,9 +2,9 @@
 // of each measured stage.
 
 import type { Translate } from "../../../i18n/translator";
-import type { PairedStage } from "../../runs/pairedStages";
-import type { StageReport } from "../../runs/stageReport";
-import { formatElapsed } from "../../runs/waitClock";
+import type { PairedStage } from "../../model/runs/pairedStages";
+import type { StageReport } from "../../model/runs/stageReport";
+import { formatElapsed } from "../../model/runs/waitClock";
 
 // "12.3s" or "2m 05s", for totals a person compares at a glance.
 export function timingForm(t: Translate, ms: number | null): string {

@@ -2,7 +2,7 @@
 // entries are checked for their role only, so every further field is read
 // defensively here.
 
-import { isObject } from "../../core/json";
+import { isObject } from "../../../lib/json";
 import type { HistoryEntry } from "../../core/conversation";
 
 export interface ToolResult {

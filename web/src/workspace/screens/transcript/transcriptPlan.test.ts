@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { HistoryEntry } from "../../core/conversation";
-import { validStageReport, type StageReport } from "../../runs/stageReport";
-import { ATTEMPT, ATTEMPT_2, report } from "../../../testing/runRecords";
+import { validStageReport, type StageReport } from "../../model/runs/stageReport";
+import { ATTEMPT, ATTEMPT_2, report } from "../../testing/runRecords";
 import { parseAgentCreateSettle } from "./agentCreateSettle";
 import { continues, transcriptItems, transcriptPlan, type TranscriptRow } from "./transcriptPlan";
 

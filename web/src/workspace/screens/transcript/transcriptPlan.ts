@@ -3,8 +3,8 @@
 // here without React so every ordering rule can be checked in a table.
 
 import type { Conversation, HistoryEntry } from "../../core/conversation";
-import type { JsonObject } from "../../core/json";
-import type { StageReport } from "../../runs/stageReport";
+import type { JsonObject } from "../../../lib/json";
+import type { StageReport } from "../../model/runs/stageReport";
 import { parseAgentCreateSettle, type AgentCreateSettle } from "./agentCreateSettle";
 import { createdAtMs, entryText, hasCreatedAt, resultsOf, toolsOf, type ToolResult } from "./transcriptEntries";
 

@@ -2,7 +2,7 @@
 // how long, and Stop.
 
 import type { Translate } from "../../../i18n/translator";
-import type { ConversationModel } from "../conversationModel";
+import type { ConversationModel } from "../shared/conversationModel";
 import { ElapsedCounter } from "./ElapsedCounter";
 import { useWaitReading } from "./useWaitState";
 import { draftLabel } from "./waitText";

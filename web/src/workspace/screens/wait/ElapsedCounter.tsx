@@ -2,7 +2,7 @@
 // at each next whole second.
 
 import { useEffect, useRef } from "react";
-import { formatElapsed } from "../../runs/waitClock";
+import { formatElapsed } from "../../model/runs/waitClock";
 import { SECONDS_AFTER_MS } from "./waitState";
 
 export interface ElapsedCounterProps {

@@ -4,10 +4,10 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import { loadCatalogues } from "../../../i18n/catalogues";
 import { createTranslator } from "../../../i18n/translator";
 import { renderDom, textOf, type Rendered } from "../../../testing/renderDom";
-import { validStageReport } from "../../runs/stageReport";
-import type { WaitEntry } from "../../runs/waitClock";
-import { event, failureRecord, report, RUN, withMarker } from "../../../testing/runRecords";
-import { FakeConversationModel } from "../../../testing/fakeConversationModel";
+import { validStageReport } from "../../model/runs/stageReport";
+import type { WaitEntry } from "../../model/runs/waitClock";
+import { event, failureRecord, report, RUN, withMarker } from "../../testing/runRecords";
+import { FakeConversationModel } from "../../testing/fakeConversationModel";
 import { WaitStatusLine } from "./WaitStatusLine";
 
 const t = createTranslator("en");

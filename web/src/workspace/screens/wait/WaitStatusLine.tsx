@@ -4,7 +4,7 @@
 
 import { useEffect, useState } from "react";
 import type { Translate } from "../../../i18n/translator";
-import type { ConversationModel } from "../conversationModel";
+import type { ConversationModel } from "../shared/conversationModel";
 import { selectedAgent } from "../../model/keys";
 import { ElapsedCounter } from "./ElapsedCounter";
 import { NewSessionDialog } from "./NewSessionDialog";

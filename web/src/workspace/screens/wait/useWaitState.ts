@@ -3,12 +3,12 @@
 
 import { useEffect, useMemo, useState, useSyncExternalStore } from "react";
 import type { Conversation } from "../../core/conversation";
-import { validMessageTiming, timingForReport, type MessageTiming } from "../../runs/messageTiming";
-import { latestReport } from "../../runs/runReports";
-import type { StageReport } from "../../runs/stageReport";
-import type { WaitEntry } from "../../runs/waitClock";
+import { validMessageTiming, timingForReport, type MessageTiming } from "../../model/runs/messageTiming";
+import { latestReport } from "../../model/runs/runReports";
+import type { StageReport } from "../../model/runs/stageReport";
+import type { WaitEntry } from "../../model/runs/waitClock";
 import type { WorkspaceModelView } from "../../model/modelView";
-import type { ConversationModel } from "../conversationModel";
+import type { ConversationModel } from "../shared/conversationModel";
 import { deriveWaitState, type WaitState } from "./waitState";
 
 export interface WaitReading {

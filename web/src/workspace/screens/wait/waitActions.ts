@@ -2,9 +2,9 @@
 // repairs that fit each kind of run failure.
 
 import type { Conversation } from "../../core/conversation";
-import { readBlockReason } from "../../runs/blockReason";
-import type { StageReport } from "../../runs/stageReport";
-import type { WaitEntry } from "../../runs/waitClock";
+import { readBlockReason } from "../../model/runs/blockReason";
+import type { StageReport } from "../../model/runs/stageReport";
+import type { WaitEntry } from "../../model/runs/waitClock";
 import { nativeSessionField, type WaitPhase } from "./waitState";
 
 export type WaitAction =

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
 import type { Conversation, HistoryEntry } from "../../core/conversation";
-import { validMessageTiming, type MessageTiming } from "../../runs/messageTiming";
-import { validStageReport, type StageReport } from "../../runs/stageReport";
-import type { WaitEntry } from "../../runs/waitClock";
-import { event, points, report, RUN, runningReport, timing } from "../../../testing/runRecords";
+import { validMessageTiming, type MessageTiming } from "../../model/runs/messageTiming";
+import { validStageReport, type StageReport } from "../../model/runs/stageReport";
+import type { WaitEntry } from "../../model/runs/waitClock";
+import { event, points, report, RUN, runningReport, timing } from "../../testing/runRecords";
 import { canStop, cooldownRemainingMs, failureActions, retryAllowed, showsFailure, toolKind } from "./waitActions";
 import { deriveWaitState, type WaitInputs } from "./waitState";
 

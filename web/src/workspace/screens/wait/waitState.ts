@@ -3,11 +3,11 @@
 // redraw. Nothing is remembered between derivations.
 
 import type { Conversation } from "../../core/conversation";
-import type { MessageTiming } from "../../runs/messageTiming";
-import { pairStages, type PairedStage } from "../../runs/pairedStages";
-import { timingSpan } from "../../runs/runBreakdown";
-import type { StageReport } from "../../runs/stageReport";
-import type { WaitEntry } from "../../runs/waitClock";
+import type { MessageTiming } from "../../model/runs/messageTiming";
+import { pairStages, type PairedStage } from "../../model/runs/pairedStages";
+import { timingSpan } from "../../model/runs/runBreakdown";
+import type { StageReport } from "../../model/runs/stageReport";
+import type { WaitEntry } from "../../model/runs/waitClock";
 
 export type WaitPhase =
   | "idle" | "preparing" | "question" | "approval" | "unknown" | "queued" | "failed" | "cancelled"

@@ -1,7 +1,7 @@
 // The words of the wait views.
 
 import type { Translate } from "../../../i18n/translator";
-import type { PairedStage } from "../../runs/pairedStages";
+import type { PairedStage } from "../../model/runs/pairedStages";
 import { toolKind } from "./waitActions";
 import type { WaitState } from "./waitState";
 

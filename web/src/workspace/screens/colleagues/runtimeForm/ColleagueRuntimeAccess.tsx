@@ -10,8 +10,8 @@ import { ColleagueRuntimePicker, ExpansionNotes, optionLabel } from "../../../..
 import type { EngineOption } from "../../../../ui/profile/runtimes";
 import type { Restart } from "../../../model/colleagueOperations";
 import { isActive } from "../../../model/sendRoad";
-import { agentDisplayName } from "../../main/labels";
-import { noticeText } from "../../main/noticeText";
+import { agentDisplayName } from "../../shared/labels";
+import { noticeText } from "../../../../ui/notice/noticeText";
 import { RuntimeVersionNote } from "../../cards/RuntimeVersionNote";
 import { runtimeBinding } from "../../cards/versionStatus";
 import { InstallGuideLink } from "../../settings/runtimes/InstallGuideLink";

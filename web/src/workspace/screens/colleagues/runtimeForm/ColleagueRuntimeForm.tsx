@@ -5,8 +5,8 @@
 import { useEffect, useId, useMemo, useState } from "react";
 import type { Restart } from "../../../model/colleagueOperations";
 import { isActive } from "../../../model/sendRoad";
-import { agentDisplayName } from "../../main/labels";
-import { noticeText } from "../../main/noticeText";
+import { agentDisplayName } from "../../shared/labels";
+import { noticeText } from "../../../../ui/notice/noticeText";
 import { applyRuntimeChoice } from "./applyRuntimeChoice";
 import { RuntimeVersionNote } from "../../cards/RuntimeVersionNote";
 import { runtimeBinding } from "../../cards/versionStatus";

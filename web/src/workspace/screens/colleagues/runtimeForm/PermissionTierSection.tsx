@@ -7,7 +7,7 @@ import type { Phrase } from "../../../../i18n/workspacePhrases";
 import type { PermissionTier } from "../../../core/runtimePlatform";
 import type { AgentRecord } from "../../../core/workspaceView";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
-import { noticeText } from "../../main/noticeText";
+import { noticeText } from "../../../../ui/notice/noticeText";
 import { errorText } from "./runtimePart";
 
 export interface PermissionTierSectionProps {

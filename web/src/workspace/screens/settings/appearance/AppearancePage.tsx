@@ -5,7 +5,7 @@
 import { useSyncExternalStore } from "react";
 import { offeredLanguages, setLanguagePreference, storedLanguagePreference } from "../../../../i18n/languages";
 import type { Translate } from "../../../../i18n/translator";
-import type { ThemeMode } from "../../../../shell/themeMode";
+import type { ThemeMode } from "../../../../theme/themeMode";
 import type { ThemeCard, WorkspaceThemeSettings } from "../../../model/WorkspaceThemeSettings";
 import type { ExecutionDetails } from "../../../model/workspaceSettings";
 

@@ -24,8 +24,7 @@ async function open(connections: Record<string, unknown>, saved = true) {
   const model = {
     legacyConnections: vi.fn(async () => []),
     configureConnection: vi.fn(async () => saved),
-    workspaceRequest: vi.fn(async () => null),
-    refresh: vi.fn(async () => {}),
+    retryConnectionMigration: vi.fn(async () => {}),
   };
   const onDirty = vi.fn();
   render(<ConnectionsPage model={model as unknown as WorkspaceModel} view={viewWith(connections)} t={t} locale="en" onDirty={onDirty} />);
@@ -68,7 +67,6 @@ describe("ConnectionsPage", () => {
     const { model } = await open({ migrationPending: true, connections: [{ id: "c1", label: "Old", status: "active", keySaved: false }] });
     await user.click(screen.getByRole("button", { name: "Confirm storing 1 connections in the system keyring for “Studio”" }));
     await settle();
-    expect(model.workspaceRequest).toHaveBeenCalledWith("workspace.connection.migration.retry", { expectedRevision: 4, approved: true });
-    expect(model.refresh).toHaveBeenCalled();
+    expect(model.retryConnectionMigration).toHaveBeenCalledWith(4);
   });
 });

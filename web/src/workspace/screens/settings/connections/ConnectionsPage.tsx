@@ -4,7 +4,7 @@
 
 import { useEffect, useState } from "react";
 import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
-import { noticeText } from "../../main/noticeText";
+import { noticeText } from "../../../../ui/notice/noticeText";
 import { failureNotice } from "../shared/failureNotice";
 import type { WorkspacePageProps } from "../shared/pageProps";
 import { ConnectionForm } from "./ConnectionForm";
@@ -114,7 +114,7 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
           className="ui-button ui-button-primary"
           disabled={busy}
           onClick={() =>
-            void run(() => model.workspaceRequest("workspace.connection.migration.retry", { expectedRevision: store.revision, approved: true }).then(() => model.refresh()))
+            void run(() => model.retryConnectionMigration(store.revision))
           }
         >
           {t(migration.key, { n: migration.n, workspace: workspaceName })}
@@ -171,11 +171,7 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
                 className="ui-button ui-button-primary"
                 disabled={locked}
                 onClick={() =>
-                  void run(() =>
-                    model
-                      .workspaceRequest("workspace.connection.cleanup", { connectionId: card.id, expectedRevision: store.revision, approved: true })
-                      .then(() => model.refresh()),
-                  )
+                  void run(() => model.cleanupConnection(card.id, store.revision))
                 }
               >
                 {t("ws.connections.cleanup")}

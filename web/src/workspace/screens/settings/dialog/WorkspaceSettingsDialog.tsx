@@ -5,7 +5,7 @@
 import { useEffect, useRef, useState } from "react";
 import { cycleFocus } from "../../../../ui/dialog/focusCycle";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
-import type { SettingsSlotProps } from "../../main/slots";
+import type { SettingsSlotProps } from "../../shared/slotProps";
 import { SettingsFrame } from "./SettingsFrame";
 import "../../../../ui/controls/controls.css";
 import "../settings.css";

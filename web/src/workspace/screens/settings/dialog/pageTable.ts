@@ -1,7 +1,7 @@
 // The pages of the settings dialog: name, icon and description of each, and
 // which of them the current workspace offers.
 
-import type { SettingsPage } from "../../main/slots";
+import type { SettingsPage } from "../../shared/slotProps";
 
 export type SettingsPageId = SettingsPage;
 

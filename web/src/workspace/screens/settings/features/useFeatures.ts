@@ -1,25 +1,30 @@
-// Reads the features record once per workspace and generation, polls while
-// a schedule runs, and sends one guarded write at a time. Each answer
-// replaces the record; a write that fails leaves the outcome open.
+// Reads the feature list once per workspace and generation, polls while a
+// schedule runs, and sends one guarded write at a time. Each answer replaces
+// the list; a write that fails leaves the outcome open.
 
 import { useCallback, useEffect, useRef, useState } from "react";
+import { isScheduleRunning, type FeatureList, type SkillText } from "../../../core/featureList";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
-import { isRunning, readFeatures, type FeaturesRecord } from "./featuresRecord";
 
 const POLL_MS = 1500;
 
+/** A write against the list's revision; it answers the new list, or null when unreadable. */
+export type FeatureWrite = (expectedRevision: number) => Promise<FeatureList | null>;
+
+export type FeaturesModel = Pick<WorkspaceModel, "listFeatures" | "readSkill">;
+
 export interface Features {
-  readonly record: FeaturesRecord | null;
+  readonly record: FeatureList | null;
   readonly notice: string | null;
   readonly busy: boolean;
   // Resolves true when the write was confirmed; on failure shows `failureKey`.
-  write(method: string, params: Record<string, unknown>, failureKey: string): Promise<boolean>;
-  read(method: string, params: Record<string, unknown>): Promise<unknown>;
+  write(change: FeatureWrite, failureKey: string): Promise<boolean>;
+  readSkill(id: string): Promise<SkillText | null>;
   setNotice(notice: string | null): void;
 }
 
-export function useFeatures(model: WorkspaceModel, workspaceId: string, generation: string): Features {
-  const [record, setRecord] = useState<FeaturesRecord | null>(null);
+export function useFeatures(model: FeaturesModel, workspaceId: string, generation: string): Features {
+  const [record, setRecord] = useState<FeatureList | null>(null);
   const [notice, setNotice] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const scope = `${workspaceId}|${generation}`;
@@ -30,9 +35,8 @@ export function useFeatures(model: WorkspaceModel, workspaceId: string, generati
     let current = true;
     setRecord(null);
     setNotice(null);
-    model.workspaceRequest("workspace.features.list").then(
-      (answer) => {
-        const read = readFeatures(answer);
+    model.listFeatures().then(
+      (read) => {
         if (!current) return;
         if (read) setRecord(read);
         else setNotice("ws.features.loadFailed");
@@ -44,14 +48,13 @@ export function useFeatures(model: WorkspaceModel, workspaceId: string, generati
     };
   }, [model, scope]);
 
-  const running = record !== null && isRunning(record);
+  const running = record !== null && isScheduleRunning(record);
   useEffect(() => {
     if (!running) return;
     const timer = setInterval(() => {
       const asked = live.current;
-      model.workspaceRequest("workspace.features.list").then(
-        (answer) => {
-          const read = readFeatures(answer);
+      model.listFeatures().then(
+        (read) => {
           if (asked !== live.current) return;
           if (read) setRecord(read);
           else setNotice("ws.schedules.checking");
@@ -63,14 +66,14 @@ export function useFeatures(model: WorkspaceModel, workspaceId: string, generati
   }, [model, running]);
 
   const write = useCallback(
-    async (method: string, params: Record<string, unknown>, failureKey: string) => {
+    async (change: FeatureWrite, failureKey: string) => {
       if (!record) return false;
       const asked = live.current;
       setBusy(true);
       try {
-        const answer = readFeatures(await model.workspaceRequest(method, { ...params, expectedRevision: record.revision }));
+        const answer = await change(record.revision);
         if (asked !== live.current) return false;
-        if (!answer) throw new Error("unreadable features record");
+        if (!answer) throw new Error("unreadable feature list");
         setRecord(answer);
         setNotice(null);
         return true;
@@ -81,10 +84,10 @@ export function useFeatures(model: WorkspaceModel, workspaceId: string, generati
         setBusy(false);
       }
     },
-    [model, record],
+    [record],
   );
 
-  const read = useCallback((method: string, params: Record<string, unknown>) => model.workspaceRequest(method, params), [model]);
+  const readSkill = useCallback((id: string) => model.readSkill(id), [model]);
 
-  return { record, notice, busy, write, read, setNotice };
+  return { record, notice, busy, write, readSkill, setNotice };
 }

@@ -6,7 +6,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import type { Translate } from "../../../../i18n/translator";
 import { proxyOrigin, type RuntimeProxySettings } from "../../../core/runtimeRecords";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
-import { noticeText } from "../../main/noticeText";
+import { noticeText } from "../../../../ui/notice/noticeText";
 import { failureNotice } from "../shared/failureNotice";
 
 export interface RuntimeProxyFormProps {

@@ -6,7 +6,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { LoginGuidance } from "../../../core/runtimeRecords";
 import type { RuntimeProposal } from "../../../model/runtimeOperations";
-import { noticeText } from "../../main/noticeText";
+import { noticeText } from "../../../../ui/notice/noticeText";
 import { failureNotice } from "../shared/failureNotice";
 import type { WorkspacePageProps } from "../shared/pageProps";
 import { InstallGuideLink } from "./InstallGuideLink";

@@ -2,9 +2,9 @@
 // editing and deleting the ones made in chat or in settings.
 
 import { useEffect, useState } from "react";
-import { agentDisplayName } from "../../main/labels";
+import { agentDisplayName } from "../../shared/labels";
 import { FeatureDialog } from "../features/FeatureDialog";
-import type { ScheduleEntry } from "../features/featuresRecord";
+import { ruleDisplay, ruleExpr, type ScheduleRecord } from "../../../core/featureList";
 import { WorkspaceFeaturesPanel, type FeaturesPageProps } from "../features/WorkspaceFeaturesPanel";
 import { useFeatures } from "../features/useFeatures";
 import type { ScheduleDraft, ScheduleInput } from "./scheduleEditor";
@@ -32,17 +32,14 @@ function localMoment(value: string | number | null | undefined): string {
   return `${local.date} ${local.time}`;
 }
 
-const expression = (entry: ScheduleEntry) => {
-  const record = entry.schedule as Record<string, unknown>;
-  return typeof record.expr === "string" ? record.expr : typeof record.display === "string" ? record.display : "";
-};
+const expression = (entry: ScheduleRecord) => ruleExpr(entry.schedule) || ruleDisplay(entry.schedule);
 
 export function SchedulesPage(props: FeaturesPageProps) {
   const { model, view, t, onDirty } = props;
   const workspace = view.workspace!;
   const features = useFeatures(model, workspace.workspaceId, workspace.resourceGeneration);
   const [editing, setEditing] = useState<ScheduleDraft | null>(null);
-  const [deleting, setDeleting] = useState<ScheduleEntry | null>(null);
+  const [deleting, setDeleting] = useState<ScheduleRecord | null>(null);
   const active = workspace.agents.filter((agent) => agent.kind === "colleague" && agent.state === "active");
   const assignees = active.map((agent) => ({ agentId: agent.agentId, name: agentDisplayName(agent) }));
 
@@ -53,16 +50,16 @@ export function SchedulesPage(props: FeaturesPageProps) {
     features.setNotice(null);
     setEditing({ id: crypto.randomUUID(), name: "", task: "", picker: defaultPicker(), agentId: selected?.agentId ?? "", enabled: true, creating: true });
   };
-  const edit = (entry: ScheduleEntry) => {
+  const edit = (entry: ScheduleRecord) => {
     features.setNotice(null);
     const picker = pickerFromSchedule(entry.schedule, entry.tz);
     setEditing({ id: entry.id, name: entry.name, task: entry.task, picker, agentId: entry.agentId, enabled: entry.enabled, creating: false });
   };
   const save = async (input: ScheduleInput) => {
-    if (await features.write("workspace.schedule.save", { input, approved: true }, "ws.features.saveUnknown")) setEditing(null);
+    if (await features.write((revision) => model.saveSchedule(input, revision), "ws.features.saveUnknown")) setEditing(null);
   };
-  const remove = async (entry: ScheduleEntry) => {
-    if (await features.write("workspace.schedule.delete", { id: entry.id, approved: true }, "ws.features.saveUnknown")) setDeleting(null);
+  const remove = async (entry: ScheduleRecord) => {
+    if (await features.write((revision) => model.deleteSchedule(entry.id, revision), "ws.features.saveUnknown")) setDeleting(null);
   };
 
   const stateText = (state: string) => {

@@ -2,7 +2,10 @@
 // and make a repeating schedule take a second, deliberate click because it
 // keeps running and may use model quota.
 
-import { scheduleFromPicker, type PickerValue, type ScheduleRecord } from "./scheduleTime";
+import type { ScheduleInput } from "../../../model/featureOperations";
+import { scheduleFromPicker, type PickerValue } from "./scheduleTime";
+
+export type { ScheduleInput };
 
 export interface ScheduleDraft {
   readonly id: string;
@@ -12,16 +15,6 @@ export interface ScheduleDraft {
   readonly agentId: string;
   readonly enabled: boolean;
   readonly creating: boolean;
-}
-
-export interface ScheduleInput {
-  readonly id: string;
-  readonly name: string;
-  readonly task: string;
-  readonly tz: string;
-  readonly agentId: string;
-  readonly enabled: boolean;
-  readonly schedule: ScheduleRecord;
 }
 
 export type SaveStep =

@@ -2,11 +2,7 @@
 // into the Core's schedule record and back. Records the picker cannot show
 // stay "unsupported" with the original kept, so saving never rewrites them.
 
-export type ScheduleRecord =
-  | { readonly kind: "once"; readonly runAt: number; readonly display?: string }
-  | { readonly kind: "every"; readonly everyMs: number; readonly display?: string }
-  | { readonly kind: "cron"; readonly expr: string }
-  | { readonly kind?: string; readonly [field: string]: unknown };
+import type { ScheduleRule } from "../../../core/featureList";
 
 export type PickerMode = "once" | "daily" | "weekly" | "interval" | "unsupported";
 
@@ -18,7 +14,7 @@ export interface PickerValue {
   readonly interval: string;
   readonly intervalUnit: "minutes" | "hours";
   readonly tz: string;
-  readonly original?: ScheduleRecord;
+  readonly original?: ScheduleRule;
 }
 
 export type ScheduleError =
@@ -32,7 +28,7 @@ export type ScheduleError =
   | "invalid_weekdays"
   | "unsupported_schedule";
 
-export type ScheduleResult = { readonly ok: true; readonly schedule: ScheduleRecord } | { readonly ok: false; readonly error: ScheduleError };
+export type ScheduleResult = { readonly ok: true; readonly schedule: ScheduleRule } | { readonly ok: false; readonly error: ScheduleError };
 
 const HOUR_MS = 3_600_000;
 const MINUTE_MS = 60_000;
@@ -87,7 +83,7 @@ export function defaultPicker(tz: string = systemZone(), now: number = Date.now(
 
 const pad = (value: number) => String(value).padStart(2, "0");
 
-export function pickerFromSchedule(schedule: ScheduleRecord | undefined, tz: string | undefined, now: number = Date.now()): PickerValue {
+export function pickerFromSchedule(schedule: ScheduleRule | undefined, tz: string | undefined, now: number = Date.now()): PickerValue {
   const zone = tz && isKnownZone(tz) ? tz : systemZone();
   const base = defaultPicker(zone, now);
   const record = (schedule ?? {}) as Record<string, unknown>;
@@ -181,7 +177,7 @@ export function scheduleFromPicker(picker: PickerValue, now: number = Date.now()
 }
 
 // What the picker shows of a record it cannot edit.
-export function originalText(original: ScheduleRecord | undefined): string {
+export function originalText(original: ScheduleRule | undefined): string {
   const record = (original ?? {}) as Record<string, unknown>;
   for (const field of ["expr", "display", "everyMs", "runAt"]) {
     const value = record[field];

@@ -4,7 +4,7 @@
 
 import { useEffect, useState } from "react";
 import { FeatureDialog } from "../features/FeatureDialog";
-import type { SkillEntry } from "../features/featuresRecord";
+import type { SkillRecord } from "../../../core/featureList";
 import { useFeatures } from "../features/useFeatures";
 import "../features/features.css";
 import { WorkspaceFeaturesPanel, type FeaturesPageProps } from "../features/WorkspaceFeaturesPanel";
@@ -16,26 +16,25 @@ export function SkillsPage(props: FeaturesPageProps) {
   const { model, view, t, onDirty, onCreateSkill } = props;
   const workspace = view.workspace!;
   const features = useFeatures(model, workspace.workspaceId, workspace.resourceGeneration);
-  const [reviewing, setReviewing] = useState<SkillEntry | null>(null);
-  const [editing, setEditing] = useState<{ skill: SkillEntry; content: string } | null>(null);
+  const [reviewing, setReviewing] = useState<SkillRecord | null>(null);
+  const [editing, setEditing] = useState<{ skill: SkillRecord; content: string } | null>(null);
 
   useEffect(() => onDirty(editing !== null), [editing, onDirty]);
 
-  const allow = (skill: SkillEntry, enabled: boolean) =>
-    void features.write("workspace.features.update", { kind: "skill", id: skill.id, enabled, version: skill.version }, "ws.features.saveUnknown");
-  const update = async (skill: SkillEntry) => {
+  const allow = (skill: SkillRecord, enabled: boolean) =>
+    void features.write((revision) => model.switchFeature({ kind: "skill", id: skill.id, enabled, version: skill.version }, revision), "ws.features.saveUnknown");
+  const update = async (skill: SkillRecord) => {
     const done = await features.write(
-      "workspace.features.update",
-      { kind: "skill", id: skill.id, enabled: true, version: skill.availableVersion },
+      (revision) => model.switchFeature({ kind: "skill", id: skill.id, enabled: true, version: skill.availableVersion }, revision),
       "ws.features.saveUnknown",
     );
     if (done) setReviewing(null);
   };
-  const open = async (skill: SkillEntry) => {
+  const open = async (skill: SkillRecord) => {
     features.setNotice(null);
     try {
-      const answer = (await features.read("workspace.skill.read", { id: skill.id })) as { id?: unknown; content?: unknown } | null;
-      if (answer?.id !== skill.id || typeof answer.content !== "string") throw new Error("unreadable skill");
+      const answer = await features.readSkill(skill.id);
+      if (!answer) throw new Error("unreadable skill");
       setEditing({ skill, content: answer.content });
     } catch {
       features.setNotice("ws.skills.readFailed");
@@ -43,7 +42,8 @@ export function SkillsPage(props: FeaturesPageProps) {
   };
   const save = async () => {
     if (!editing) return;
-    const done = await features.write("workspace.skill.fork", { id: editing.skill.id, content: editing.content, approved: true }, "ws.skills.saveUnknown");
+    const { skill, content } = editing;
+    const done = await features.write((revision) => model.forkSkill(skill.id, content, revision), "ws.skills.saveUnknown");
     if (done) setEditing(null);
   };
 

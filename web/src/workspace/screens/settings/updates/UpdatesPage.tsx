@@ -3,7 +3,7 @@
 
 import { useState, useSyncExternalStore } from "react";
 import { copyText } from "../../../../ui/markdown/copyText";
-import type { DesktopUpdateInfo } from "../../../../native";
+import type { DesktopUpdateInfo } from "../../../model/desktop";
 import type { Translate } from "../../../../i18n/translator";
 import { IDLE_UPDATE_STATE, type DesktopUpdateController, type DesktopUpdateState } from "../../../model/DesktopUpdateController";
 

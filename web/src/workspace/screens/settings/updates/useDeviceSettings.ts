@@ -2,18 +2,12 @@
 // state, and the desktop update controller with the version it runs.
 
 import { useEffect, useState } from "react";
-import { desktopUpdateInfo, isDesktopShell, type DesktopUpdateInfo } from "../../../../native";
+import { desktopUpdateInfo, isDesktopShell, type DesktopUpdateInfo } from "../../../model/desktop";
 import { DesktopUpdateController } from "../../../model/DesktopUpdateController";
 import { desktopUpdateDependencies } from "../../../model/desktopUpdateDependencies";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
+import type { DeviceSettings } from "../../shared/slotProps";
 import { WorkspaceThemeSettings } from "../../../model/WorkspaceThemeSettings";
-
-export interface DeviceSettings {
-  readonly theme: WorkspaceThemeSettings | null;
-  readonly updates: DesktopUpdateController | null;
-  // null while unknown.
-  readonly info: DesktopUpdateInfo | null;
-}
 
 export function useThemeSettings(model: WorkspaceModel): WorkspaceThemeSettings | null {
   const [theme, setTheme] = useState<WorkspaceThemeSettings | null>(null);
