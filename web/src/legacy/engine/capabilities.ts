@@ -1,4 +1,4 @@
-import { isObject, stringsOf } from "./json";
+import { isObject, stringsOf } from "../../lib/json";
 
 export const CLIENT_FEATURES = [
   "external.sessions.terminal-handoff.v1",

@@ -1,19 +1,20 @@
+import { isCount, isObject, type JsonObject } from "../../lib/json";
+import { RpcChannel, type RpcFailures } from "../../rpc/rpcChannel";
+import type { RpcErrorObject } from "../../rpc/rpcError";
+import type { RpcSocketFactory } from "../../rpc/socket";
 import { CLIENT_CAPABILITIES, NO_CAPABILITIES, readEngineCapabilities, type EngineCapabilities } from "./capabilities";
 import { engineSocketUrl } from "./discovery";
 import { cannotReach, ENGINE_FAILURE, EngineClientError, EngineRequestError } from "./errors";
 import { EventAcknowledger } from "./eventAcks";
 import { loadEventCursor, saveEventCursor, type EventCursor } from "./eventCursor";
-import { eventFromMessage, TERMINAL_CLOSED_EVENT, TERMINAL_EVENTS, type EngineEvent, type EngineEventListener } from "./events";
-import { isCount, isObject, type JsonObject } from "./json";
+import { eventFrom, TERMINAL_CLOSED_EVENT, TERMINAL_EVENTS, type EngineEvent, type EngineEventListener } from "./events";
 import type { EngineParams, OperationHost } from "./operationHost";
+import { engineOperations, type EngineOperations } from "./operations";
 import { OrderedEventStream } from "./orderedEvents";
 import { REPLAY_PAGE_LIMIT, replayAfter } from "./replayPages";
-import { RpcChannel } from "./rpcChannel";
-import { browserSocketFactory, type EngineSocket, type EngineSocketFactory } from "./socket";
 import { pageStorage, type KeyValueStorage } from "./storage";
 import { recoverEventStream, type EventRecovery } from "./streamRecovery";
 import { TerminalInputs } from "./terminalInput";
-import { engineOperations, type EngineOperations } from "./operations";
 
 export const CONNECT_WAIT_MS = 10_000;
 // Long enough for the slowest engine work (installs, exports); it only stops
@@ -32,7 +33,7 @@ export interface SnapshotRequiredReport {
 }
 
 export interface EngineClientOptions {
-  readonly socketFactory?: EngineSocketFactory;
+  readonly socketFactory?: RpcSocketFactory;
   // Where the delivery position survives a reload; null keeps none.
   readonly storage?: KeyValueStorage | null;
   readonly logError?: (message: string, error: unknown) => void;
@@ -45,11 +46,20 @@ interface CloseWaiter {
   readonly timer: ReturnType<typeof setTimeout>;
 }
 
-function errorFromReply(error: unknown): Error {
-  const record = isObject(error) ? error : {};
-  const message = typeof record.message === "string" && record.message.length > 0 ? record.message : ENGINE_FAILURE.refusedWithoutText;
-  const code = Number.isSafeInteger(record.code) ? (record.code as number) : undefined;
-  return new EngineRequestError(message, code, record.data);
+const failure = (text: string) => () => new EngineClientError(text);
+
+function failuresFor(host: string, port: number): RpcFailures {
+  return {
+    connectFailed: failure(cannotReach(host, port)),
+    notConnected: failure(ENGINE_FAILURE.notConnected),
+    // The frame may or may not have left, or the engine's error was unusable:
+    // either way the connection can no longer be trusted with this request.
+    transportLost: failure(ENGINE_FAILURE.connectionClosed),
+    disconnected: failure(ENGINE_FAILURE.connectionClosed),
+    waitExpired: failure(ENGINE_FAILURE.noAnswer),
+    refused: (error: RpcErrorObject) =>
+      new EngineRequestError(error.message ?? ENGINE_FAILURE.refusedWithoutText, error.code, error.data),
+  };
 }
 
 // The older interface's one client of one engine connection. It is never
@@ -62,9 +72,9 @@ export class EngineClient implements OperationHost {
 
   readonly terminalInputs = new TerminalInputs();
 
-  private socket: EngineSocket | null = null;
+  // The open connection; `opening` while its socket is still connecting.
   private channel: RpcChannel | null = null;
-  private opening: EngineSocket | null = null;
+  private opening: RpcChannel | null = null;
   private capabilities: EngineCapabilities = NO_CAPABILITIES;
   private readonly eventListeners = new Set<EngineEventListener>();
   private readonly terminalListeners = new Set<EngineEventListener>();
@@ -72,14 +82,14 @@ export class EngineClient implements OperationHost {
   private readonly stream: OrderedEventStream;
   private readonly acks: EventAcknowledger;
   private gapRecovery: Promise<void> | null = null;
-  private readonly socketFactory: EngineSocketFactory;
+  private readonly socketFactory: RpcSocketFactory | undefined;
   private readonly storage: KeyValueStorage | null;
   private readonly logError: (message: string, error: unknown) => void;
   private readonly requestWaitMs: number;
   private readonly connectWaitMs: number;
 
   constructor(options: EngineClientOptions = {}) {
-    this.socketFactory = options.socketFactory ?? browserSocketFactory;
+    this.socketFactory = options.socketFactory;
     this.storage = options.storage === undefined ? pageStorage() : options.storage;
     this.logError = options.logError ?? ((message, error) => console.error(message, error));
     this.requestWaitMs = options.requestWaitMs ?? REQUEST_WAIT_MS;
@@ -96,7 +106,7 @@ export class EngineClient implements OperationHost {
     this.acks = new EventAcknowledger({
       target: () => {
         const streamId = this.stream.streamId;
-        if (!this.socket || streamId === null || !this.supports("events.ack")) return null;
+        if (!this.channel || streamId === null || !this.supports("events.ack")) return null;
         return { streamId, cursor: this.stream.cursor };
       },
       send: (streamId, sequence) => this.call("events.ack", { streamId, sequence }),
@@ -104,7 +114,7 @@ export class EngineClient implements OperationHost {
   }
 
   get connected(): boolean {
-    return this.socket !== null;
+    return this.channel !== null;
   }
 
   // Events waiting for an earlier sequence.
@@ -112,43 +122,40 @@ export class EngineClient implements OperationHost {
     return this.stream.bufferedCount;
   }
 
-  connect(host: string, port: number): Promise<void> {
-    const failure = () => new EngineClientError(cannotReach(host, port));
+  async connect(host: string, port: number): Promise<void> {
+    const failures = failuresFor(host, port);
     const url = engineSocketUrl(host, port);
-    if (url === null || this.socket || this.opening) return Promise.reject(failure());
+    if (url === null || this.channel || this.opening) throw failures.connectFailed();
     this.resetConnection();
-    let socket: EngineSocket;
-    try {
-      socket = this.socketFactory(url);
-    } catch {
-      return Promise.reject(failure());
-    }
-    this.opening = socket;
-    return new Promise((resolve, reject) => {
-      const settle = (opened: boolean) => {
-        clearTimeout(timer);
-        socket.removeEventListener("open", onOpen);
-        socket.removeEventListener("error", onFailure);
-        socket.removeEventListener("close", onFailure);
-        this.opening = null;
-        if (!opened) {
-          reject(failure());
-          return;
-        }
-        this.attach(socket);
-        resolve();
-      };
-      const onOpen = () => settle(true);
-      const onFailure = () => settle(false);
-      const timer = setTimeout(() => {
-        settle(false);
-        // A socket that opens after we gave up would only linger.
-        socket.close();
-      }, this.connectWaitMs);
-      socket.addEventListener("open", onOpen);
-      socket.addEventListener("error", onFailure);
-      socket.addEventListener("close", onFailure);
+    // Whether the channel was this client's open connection when it closed.
+    let wasCurrent = false;
+    const channel: RpcChannel = new RpcChannel({
+      url,
+      socketFactory: this.socketFactory,
+      requestWaitMs: this.requestWaitMs,
+      connectWaitMs: this.connectWaitMs,
+      failures,
+      onNotification: (method, params) => {
+        const event = eventFrom(method, params);
+        if (event) this.stream.accept(event);
+      },
+      onClosing: () => {
+        wasCurrent = this.channel === channel;
+        if (wasCurrent) this.connectionClosing();
+      },
+      onClosed: () => {
+        if (wasCurrent) this.connectionClosed();
+      },
     });
+    this.opening = channel;
+    try {
+      await channel.waitForOpen();
+    } finally {
+      if (this.opening === channel) this.opening = null;
+    }
+    // Closed again before this task resumed: nothing is left to attach to.
+    if (channel.closed) throw failures.connectFailed();
+    this.channel = channel;
   }
 
   call(method: string, params: EngineParams = {}): Promise<unknown> {
@@ -166,7 +173,7 @@ export class EngineClient implements OperationHost {
       supportsReplay: () => this.supports("events.replay"),
       replay: (streamId, after) => this.call("events.replay", { streamId, after, limit: REPLAY_PAGE_LIMIT }),
       ensureConnected: () => {
-        if (!this.socket) throw new EngineClientError(ENGINE_FAILURE.connectionClosed);
+        if (!this.channel) throw new EngineClientError(ENGINE_FAILURE.connectionClosed);
       },
     });
     return recovery ? { ...result, eventRecovery: recovery } : { ...result };
@@ -229,7 +236,7 @@ export class EngineClient implements OperationHost {
   }
 
   waitForClose(timeoutMs = CLOSE_WAIT_MS): Promise<void> {
-    if (!this.socket) return Promise.resolve();
+    if (!this.channel) return Promise.resolve();
     return new Promise((resolve, reject) => {
       const waiter: CloseWaiter = {
         resolve,
@@ -252,7 +259,7 @@ export class EngineClient implements OperationHost {
 
   close(): void {
     this.opening?.close();
-    this.socket?.close();
+    this.channel?.close();
   }
 
   private resetConnection(): void {
@@ -262,35 +269,16 @@ export class EngineClient implements OperationHost {
     this.capabilities = NO_CAPABILITIES;
   }
 
-  private attach(socket: EngineSocket): void {
-    this.socket = socket;
-    this.channel = new RpcChannel(socket, (message) => this.receiveUnanswered(message), {
-      requestTimeoutMs: this.requestWaitMs,
-      errorFromReply,
-      timedOut: () => new EngineClientError(ENGINE_FAILURE.noAnswer),
-      sendFailed: () => new EngineClientError(ENGINE_FAILURE.notConnected),
-    });
-    socket.addEventListener("message", (event) => {
-      if (this.socket === socket) this.channel?.receive(event.data);
-    });
-    socket.addEventListener("close", () => {
-      if (this.socket === socket) this.handleClose();
-    });
-  }
-
-  private receiveUnanswered(message: JsonObject): void {
-    const event = eventFromMessage(message);
-    if (event) this.stream.accept(event);
-  }
-
-  private handleClose(): void {
-    const channel = this.channel;
-    this.socket = null;
+  // The socket closed: first forget it and what hangs on it; the channel then
+  // refuses the waiting requests, and `connectionClosed` tells the owner.
+  private connectionClosing(): void {
     this.channel = null;
     this.acks.cancelTimer();
     this.stream.hold();
     this.terminalInputs.clear();
-    channel?.failAll(() => new EngineClientError(ENGINE_FAILURE.connectionClosed));
+  }
+
+  private connectionClosed(): void {
     const waiters = [...this.closeWaiters];
     this.closeWaiters.clear();
     for (const waiter of waiters) {
@@ -325,7 +313,7 @@ export class EngineClient implements OperationHost {
   }
 
   private startGapRecovery(): void {
-    if (this.gapRecovery || !this.socket) return;
+    if (this.gapRecovery || !this.channel) return;
     this.gapRecovery = this.recoverGap().finally(() => {
       this.gapRecovery = null;
       this.stream.watchGap();
@@ -347,7 +335,7 @@ export class EngineClient implements OperationHost {
       );
       if (outcome.kind === "snapshotRequired") resetReason = outcome.resetReason;
     }
-    if (!this.socket || this.stream.streamId !== streamId || !this.stream.hasGap()) return;
+    if (!this.channel || this.stream.streamId !== streamId || !this.stream.hasGap()) return;
     if (this.supports("events.snapshot")) {
       const report = resetReason === undefined ? { streamId } : { streamId, resetReason };
       this.guarded("snapshot request handler", () => this.onSnapshotRequired(report));

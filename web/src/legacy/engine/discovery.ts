@@ -1,4 +1,4 @@
-import { isObject } from "./json";
+import { isObject } from "../../lib/json";
 
 // The four members of the engine's discovery record the front end reads.
 export interface DiscoveryRecord {

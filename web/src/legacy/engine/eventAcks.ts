@@ -1,4 +1,4 @@
-import { isCount, isObject } from "./json";
+import { isCount, isObject } from "../../lib/json";
 
 export const ACK_DELAY_MS = 250;
 export const ACK_BATCH = 64;

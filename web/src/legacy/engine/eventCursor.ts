@@ -1,4 +1,4 @@
-import { isCount, isObject, isTextOfLength } from "./json";
+import { isCount, isObject, isTextOfLength } from "../../lib/json";
 import { readText, writeText, type KeyValueStorage } from "./storage";
 
 export const EVENT_CURSOR_KEY = "tavo.serve.event-cursor.v1";

@@ -1,4 +1,4 @@
-import { isObject, type JsonObject } from "./json";
+import { isObject } from "../../lib/json";
 
 // A notification as the rest of the interface sees it: its method, with the
 // members of its params lifted beside it.
@@ -18,8 +18,7 @@ export const TERMINAL_EVENTS: ReadonlySet<string> = new Set([
 
 export const TERMINAL_CLOSED_EVENT = "external.event.terminal.closed";
 
-export function eventFromMessage(message: JsonObject): EngineEvent | null {
-  const { method, params } = message;
+export function eventFrom(method: unknown, params: unknown): EngineEvent | null {
   if (typeof method !== "string" || method.length === 0) return null;
   // The method is set last so a params member of that name cannot replace it.
   return isObject(params) ? { ...params, method } : { method };

@@ -1,4 +1,4 @@
-import { isCount, isObject, isTextOfLength } from "./json";
+import { isCount, isObject, isTextOfLength } from "../../lib/json";
 import { sha256Hex } from "./sha256";
 import { pageStorage, readText, writeText, type KeyValueStorage } from "./storage";
 

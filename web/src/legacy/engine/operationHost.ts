@@ -1,9 +1,9 @@
 import { EngineClientError, isMethodNotFound } from "./errors";
-import { isObject } from "./json";
-import type { RequestParams } from "./rpcChannel";
+import { isObject } from "../../lib/json";
+import type { RpcParams } from "../../rpc/rpcChannel";
 import type { TerminalInputs } from "./terminalInput";
 
-export type EngineParams = RequestParams;
+export type EngineParams = RpcParams;
 
 // What the typed operations need from the client they are mixed into.
 export interface OperationHost {

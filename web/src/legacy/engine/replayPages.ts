@@ -1,4 +1,4 @@
-import { isCount, isObject } from "./json";
+import { isCount, isObject } from "../../lib/json";
 
 export const REPLAY_PAGE_LIMIT = 1000;
 export const MAX_REPLAY_PAGES = 100;

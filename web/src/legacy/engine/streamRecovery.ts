@@ -1,5 +1,5 @@
 import { isStreamId, type EventCursor } from "./eventCursor";
-import { isCount, isObject } from "./json";
+import { isCount, isObject } from "../../lib/json";
 import type { OrderedEventStream } from "./orderedEvents";
 import { replayAfter } from "./replayPages";
 

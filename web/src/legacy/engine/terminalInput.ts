@@ -1,5 +1,5 @@
 import { ENGINE_FAILURE, EngineClientError } from "./errors";
-import { isObject } from "./json";
+import { isObject } from "../../lib/json";
 
 interface TerminalStream {
   next: number | null;

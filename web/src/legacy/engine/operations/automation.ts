@@ -1,5 +1,5 @@
 import { EngineClientError } from "../errors";
-import { isObject } from "../json";
+import { isObject } from "../../../lib/json";
 import { callOptional, type EngineParams, type OperationHost } from "../operationHost";
 
 export const AUTOMATION_RUN_FAILED = "Automation run failed.";

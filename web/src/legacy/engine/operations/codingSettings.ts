@@ -1,5 +1,5 @@
 import { EngineClientError, isMethodNotFound } from "../errors";
-import { isCount, isObject } from "../json";
+import { isCount, isObject } from "../../../lib/json";
 import type { OperationHost } from "../operationHost";
 
 export const CODING_EXECUTORS = ["auto", "opencode", "pi", "codex", "claude"] as const;

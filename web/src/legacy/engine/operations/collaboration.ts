@@ -1,5 +1,5 @@
 import { EngineRequestError, isMethodNotFound } from "../errors";
-import { isObject } from "../json";
+import { isObject } from "../../../lib/json";
 import type { EngineParams, OperationHost } from "../operationHost";
 
 export type CollaborationResult =

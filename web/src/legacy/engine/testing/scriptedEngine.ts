@@ -2,14 +2,9 @@ import { EngineClient, type InitializeResult } from "../client";
 import { EVENT_CURSOR_KEY } from "../eventCursor";
 import type { EngineEvent } from "../events";
 import { MemoryStorage } from "./memoryStorage";
-import { ScriptedSocket } from "./scriptedSocket";
+import { ScriptedSocket, type SentRequest } from "../../../testing/scriptedSocket";
 
-export interface SentFrame {
-  readonly jsonrpc: string;
-  readonly id: number;
-  readonly method: string;
-  readonly params: Record<string, unknown>;
-}
+export type SentFrame = SentRequest;
 
 export type EngineAnswer =
   | { readonly result: unknown }
@@ -46,7 +41,7 @@ export class ScriptedEngine {
       storage: this.storage,
       socketFactory: (url) => {
         const socket = new ScriptedSocket(url);
-        socket.onSend = (text) => this.answer(socket, JSON.parse(text) as SentFrame);
+        socket.answer = (request) => this.answer(socket, request);
         this.sockets.push(socket);
         return socket;
       },
