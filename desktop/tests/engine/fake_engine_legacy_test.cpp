@@ -10,8 +10,8 @@
 #include <regex>
 #include <string>
 
+#include "engine/fake_legacy_engine.hpp"
 #include "support/background_child.hpp"
-#include "support/fake_engine_dir.hpp"
 #include "support/read_files.hpp"
 
 namespace tavo::engine {
@@ -22,36 +22,6 @@ using nlohmann::json;
 using test::BackgroundChild;
 using test::read_json;
 using test::wait_until;
-
-class FakeLegacyEngine : public ::testing::Test, protected test::FakeEngineDir {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(prepare()) << test::built_fake_engine();
-    fs::create_directory(home());
-  }
-
-  fs::path home() const { return path() / "home"; }
-  fs::path record_file() const { return home() / ".tavo" / "serve.json"; }
-
-  std::unique_ptr<BackgroundChild> serve_legacy() const {
-    auto child =
-        std::make_unique<BackgroundChild>(engine().string(), std::vector<std::string>{"tavo", "serve", "--port", "0"},
-                                          std::vector<std::string>{"HOME=" + home().string()});
-    EXPECT_TRUE(child->started());
-    return child;
-  }
-
-  json recorded_pid() const {
-    const json record = read_json(record_file());
-    return record.is_object() ? record.value("pid", json()) : json();
-  }
-
-  // The record once it names `pid`; discarded JSON when it never does.
-  json wait_for_record_of(pid_t pid) const {
-    wait_until([&] { return recorded_pid() == pid; }, 10000);
-    return read_json(record_file());
-  }
-};
 
 TEST_F(FakeLegacyEngine, WritesAPrivateRecordAndRemovesItOnSigterm) {
   auto child = serve_legacy();

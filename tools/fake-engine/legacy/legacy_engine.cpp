@@ -1,0 +1,45 @@
+#include "legacy/legacy_engine.hpp"
+
+#include "base/main_loop_timer.hpp"
+#include "jsonrpc/rpc_errors.hpp"
+#include "legacy/method_families.hpp"
+
+namespace tavo::fake_engine {
+
+void LegacyEngine::emit(const std::string& method, nlohmann::json params) {
+  if (scenario.events.withholds(method)) return;
+  delivery.deliver(stream.append(method, std::move(params)), broadcast);
+}
+
+void LegacyEngine::announce(const std::string& method, nlohmann::json params) {
+  run_after(0, [this, method, params = std::move(params)] { emit(method, params); });
+}
+
+const LegacyMethodTable& legacy_method_table() {
+  static const LegacyMethodTable table = [] {
+    LegacyMethodTable methods;
+    add_handshake_methods(methods);
+    add_event_methods(methods);
+    add_server_methods(methods);
+    add_session_methods(methods);
+    add_catalogue_methods(methods);
+    add_directory_methods(methods);
+    add_settings_methods(methods);
+    return methods;
+  }();
+  return table;
+}
+
+const std::vector<std::string>& legacy_event_names() {
+  static const std::vector<std::string> names = {"event.session_changed"};
+  return names;
+}
+
+const std::vector<std::string>& legacy_feature_names() {
+  static const std::vector<std::string> names = {"sessions.readonly-history.v1"};
+  return names;
+}
+
+void fail(int code, const std::string& message) { throw RpcFailure({{"code", code}, {"message", message}}); }
+
+}  // namespace tavo::fake_engine

@@ -1,0 +1,100 @@
+#pragma once
+// The older generation's part of the scenario, all under the key "legacy",
+// beside the per-method scripts ("methods", "notifyAfterOpen") that both
+// generations share:
+//
+//   "legacy": {
+//     "capabilities": {            what `initialize` announces; each of
+//       "methods":  <list>,        "methods", "events" and "features" is
+//       "events":   <list>,        either an array, announced as it stands
+//       "features": <list>         ([] empties the list), or
+//     },                           {"withhold": [names], "add": [names]}
+//                                  over the default list. A withheld method
+//                                  is not served either (-32601) and a
+//                                  withheld event is not sent, as by an
+//                                  engine without them; an added name is
+//                                  only announced.
+//     "version": "1.2.0",          the version text
+//     "setupState": "needs-credentials"   sent when given; the provider then
+//                                  has no usable connection
+//     "eventStream": null | {...}, null leaves the record out; an object is
+//                                  a JSON merge patch over it, such as
+//                                  {"earliestSequence": 0}
+//     "stream": {                  the ordered event stream
+//       "newStreamAtStart": true,  this start begins a new stream id
+//       "reorderEvery": N,         every Nth live event goes out after the
+//                                  event that follows it
+//       "duplicateEvery": N,       every Nth live event goes out twice
+//       "skipSequences": [S...],   these events are numbered and kept for
+//                                  replay but never sent live
+//       "replayWithoutProgress": true,   every replay page answers no events
+//                                  and `throughSequence` = `after`
+//       "replaySnapshotRequired": "<resetReason>",  every replay page
+//                                  answers `snapshotRequired` with it
+//       "burst": {"count": N, "perSecond": R, "afterMs": D,
+//                 "method": "event.notice", "params": {...}}
+//                                  N events at R per second to every socket,
+//                                  D ms after the first handshake
+//     }
+//   }
+//
+// A scripted notification (from "notify" or "notifyAfterOpen") is numbered
+// as the stream's next event, unless its params hold "deliveryCursor": that
+// value then goes out as written, and false leaves the member out.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/scenario.hpp"
+#include "jsonrpc/method_scripts.hpp"
+
+namespace tavo::fake_engine {
+
+// One announced list, as the scenario changes it.
+struct ListScript {
+  // The list as announced, in place of the default one.
+  std::optional<std::vector<std::string>> exactly;
+  std::set<std::string> withhold;
+  std::vector<std::string> add;
+
+  // The announced list, from the names the fake serves.
+  std::vector<std::string> announced(const std::vector<std::string>& defaults) const;
+  bool withholds(const std::string& name) const { return withhold.contains(name); }
+};
+
+struct EventBurstScript {
+  int count = 0;
+  int per_second = 1;
+  int after_ms = 0;
+  std::string method = "event.notice";
+  nlohmann::json params = {{"category", "output"}, {"text", "burst"}};
+};
+
+struct StreamScript {
+  bool new_stream_at_start = false;
+  int reorder_every = 0;  // 0: never
+  int duplicate_every = 0;
+  std::set<long long> skip_sequences;
+  bool replay_without_progress = false;
+  std::optional<std::string> replay_snapshot_required;
+  std::optional<EventBurstScript> burst;
+};
+
+struct LegacyScenario {
+  RpcScripts scripts;
+  ListScript methods;
+  ListScript events;
+  ListScript features;
+  std::string version = "1.2.0";
+  std::optional<std::string> setup_state;
+  // Nothing: the handshake leaves `eventStream` out.
+  std::optional<nlohmann::json> event_stream_patch = nlohmann::json::object();
+  StreamScript stream;
+};
+
+// Throws std::runtime_error for a mistyped key.
+LegacyScenario load_legacy_scenario(const Scenario& scenario);
+
+}  // namespace tavo::fake_engine

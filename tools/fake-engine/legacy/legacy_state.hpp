@@ -1,0 +1,42 @@
+#pragma once
+// What the older engine pretends to hold: a few conversations with their
+// history, one model connection in the personal Space, and the model it
+// offers. Methods read and change it in memory.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace tavo::fake_engine {
+
+struct LegacySession {
+  std::string id;
+  std::string title;
+  std::string cwd;
+  std::string model;
+  std::string approval = "suggest";
+  std::string updated_at;  // ISO time
+  bool archived = false;
+  nlohmann::json history = nlohmann::json::array();  // {role, text, attachments}, oldest first
+
+  // The record `session.list` answers.
+  nlohmann::json record(const std::string& profile_id, const std::string& space_id) const;
+};
+
+struct LegacyState {
+  std::string cwd;  // the engine's default working directory
+  std::string provider = "openai";
+  std::string model = "gpt-5";
+  std::string effort = "medium";
+  std::string profile_id = "default";
+  std::string space_id = "personal";
+  // No usable model connection: the handshake says "needs-credentials".
+  bool needs_credentials = false;
+  std::vector<LegacySession> sessions;
+
+  LegacySession* session(const std::string& id);
+};
+
+// Two conversations in `cwd`, the newest first.
+LegacyState make_legacy_state(const std::string& cwd, bool needs_credentials);
+
+}  // namespace tavo::fake_engine

@@ -1,0 +1,22 @@
+#pragma once
+// Each family of the older engine's methods adds its entries to the table.
+#include "legacy/legacy_engine.hpp"
+
+namespace tavo::fake_engine {
+
+// `initialize`.
+void add_handshake_methods(LegacyMethodTable& table);
+// `events.replay`, `events.ack`, `events.snapshot`.
+void add_event_methods(LegacyMethodTable& table);
+// `server.shutdown`.
+void add_server_methods(LegacyMethodTable& table);
+// `session.list`, `.create`, `.resume`, `.history`, `.rename`, `.archive`, `.delete`.
+void add_session_methods(LegacyMethodTable& table);
+// `plugins.list`, `models.list`.
+void add_catalogue_methods(LegacyMethodTable& table);
+// `spaces.list`, `agents.list`.
+void add_directory_methods(LegacyMethodTable& table);
+// `settings.providers.list`, `settings.organizations.list`.
+void add_settings_methods(LegacyMethodTable& table);
+
+}  // namespace tavo::fake_engine

@@ -1,0 +1,49 @@
+// The model connections: one personal connection, signed in unless the
+// scenario says the engine needs credentials; no organization.
+#include "jsonrpc/rpc_params.hpp"
+#include "legacy/method_families.hpp"
+
+namespace tavo::fake_engine {
+namespace {
+
+using nlohmann::json;
+
+json providers(const LegacyCall& call) {
+  optional_string_param(call.params, "cwd");
+  const auto& state = call.engine.state;
+  const bool signed_in = !state.needs_credentials;
+  json connections = json::array();
+  if (signed_in) {
+    connections.push_back({{"id", state.profile_id},
+                           {"label", "OpenAI"},
+                           {"provider", state.provider},
+                           {"model", state.model},
+                           {"baseURL", "https://api.openai.com/v1"},
+                           {"active", true},
+                           {"authenticated", true},
+                           {"capabilities", {{"imageInput", true}}}});
+  }
+  return {{"current",
+           {{"profileId", state.profile_id},
+            {"provider", state.provider},
+            {"model", state.model},
+            {"authenticated", signed_in},
+            {"tokenExpired", false},
+            {"environmentOverride", false}}},
+          {"connections", connections},
+          {"switchLocked", false}};
+}
+
+json organizations(const LegacyCall& call) {
+  optional_string_param(call.params, "cwd");
+  return {{"connections", json::array()}, {"switchLocked", false}};
+}
+
+}  // namespace
+
+void add_settings_methods(LegacyMethodTable& table) {
+  table["settings.providers.list"] = providers;
+  table["settings.organizations.list"] = organizations;
+}
+
+}  // namespace tavo::fake_engine
