@@ -12,6 +12,14 @@ export const LEGACY_COMMANDS = ["start_serve", "read_discovery", "read_serve_log
 
 export type RelayAnswer = { readonly answer: unknown } | { readonly reject: string };
 
+export interface LoggedFrame {
+  readonly pid: number;
+  readonly socket: number;
+  // The frame as it came, and parsed (null when it was not JSON).
+  readonly text: string;
+  readonly message: Record<string, unknown> | null;
+}
+
 export interface LegacyEngineHome {
   // The private HOME; the engine keeps ~/.tavo/serve.json and serve.log in it.
   readonly home: string;
@@ -25,8 +33,10 @@ export interface LegacyEngineHome {
   terminate(expectedPid: number): Promise<null>;
   // Answers one desktop command the page sent through the native mock.
   relay(command: string, args: Record<string, unknown>): Promise<RelayAnswer>;
+  // The scenario the next engine started here reads.
+  writeScenario(scenario: object): void;
   // Every JSON-RPC frame the engines of this home received.
-  frames(): Array<{ pid: number; socket: number; message: Record<string, unknown> | null }>;
+  frames(): LoggedFrame[];
   remove(): Promise<void>;
 }
 
@@ -74,7 +84,8 @@ export function legacyEngineHome(scenario: object = {}): LegacyEngineHome {
   const dir = mkdtempSync(path.join(os.tmpdir(), "tavo-legacy-engine-"));
   const exe = path.join(dir, "tavo");
   copyFileSync(fakeEngineExe, exe);
-  writeFileSync(path.join(dir, "fake-engine-scenario.json"), JSON.stringify(scenario));
+  const scenarioFile = path.join(dir, "fake-engine-scenario.json");
+  writeFileSync(scenarioFile, JSON.stringify(scenario));
   const home = path.join(dir, "home");
   const tavoDir = path.join(home, ".tavo");
   mkdirSync(tavoDir, { recursive: true, mode: 0o700 });
@@ -159,13 +170,16 @@ export function legacyEngineHome(scenario: object = {}): LegacyEngineHome {
         return { reject: error instanceof Error ? error.message : String(error) };
       }
     },
+    writeScenario(next) {
+      writeFileSync(scenarioFile, JSON.stringify(next));
+    },
     frames() {
       const text = readIfThere(path.join(dir, "fake-engine-frames.jsonl"));
       if (!text) return [];
       return text
         .trim()
         .split("\n")
-        .map((line) => JSON.parse(line) as { pid: number; socket: number; message: Record<string, unknown> | null });
+        .map((line) => JSON.parse(line) as LoggedFrame);
     },
     async remove() {
       for (const child of children) child.kill("SIGKILL");
