@@ -3,22 +3,13 @@
 // desktop commands the older interface uses to find, start and retire it,
 // answered the way the desktop answers them.
 import { spawn, type ChildProcess } from "node:child_process";
-import { closeSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, unlinkSync, writeFileSync } from "node:fs";
-import os from "node:os";
+import { closeSync, existsSync, mkdirSync, openSync, rmSync, unlinkSync } from "node:fs";
 import path from "node:path";
-import { fakeEngineExe } from "./fakeEngine";
+import { copyEngine, exited, readTextIfThere as readIfThere, type LoggedFrame } from "./fakeEngine";
 
 export const LEGACY_COMMANDS = ["start_serve", "read_discovery", "read_serve_log", "terminate_legacy_serve"] as const;
 
 export type RelayAnswer = { readonly answer: unknown } | { readonly reject: string };
-
-export interface LoggedFrame {
-  readonly pid: number;
-  readonly socket: number;
-  // The frame as it came, and parsed (null when it was not JSON).
-  readonly text: string;
-  readonly message: Record<string, unknown> | null;
-}
 
 export interface LegacyEngineHome {
   // The private HOME; the engine keeps ~/.tavo/serve.json and serve.log in it.
@@ -55,14 +46,6 @@ function alive(pid: number): boolean {
   }
 }
 
-function readIfThere(file: string): string | null {
-  try {
-    return readFileSync(file, "utf8");
-  } catch {
-    return null;
-  }
-}
-
 function pidOf(text: string | null): number | null {
   if (text === null) return null;
   try {
@@ -73,19 +56,8 @@ function pidOf(text: string | null): number | null {
   }
 }
 
-function exited(child: ChildProcess): Promise<void> {
-  return child.exitCode !== null || child.signalCode !== null
-    ? Promise.resolve()
-    : new Promise((resolve) => child.once("exit", () => resolve()));
-}
-
 export function legacyEngineHome(scenario: object = {}): LegacyEngineHome {
-  if (!fakeEngineExe) throw new Error("TAVO_FAKE_ENGINE_EXE must name the fake engine");
-  const dir = mkdtempSync(path.join(os.tmpdir(), "tavo-legacy-engine-"));
-  const exe = path.join(dir, "tavo");
-  copyFileSync(fakeEngineExe, exe);
-  const scenarioFile = path.join(dir, "fake-engine-scenario.json");
-  writeFileSync(scenarioFile, JSON.stringify(scenario));
+  const { dir, exe, writeScenario, frames } = copyEngine("tavo-legacy-engine-", scenario);
   const home = path.join(dir, "home");
   const tavoDir = path.join(home, ".tavo");
   mkdirSync(tavoDir, { recursive: true, mode: 0o700 });
@@ -170,17 +142,8 @@ export function legacyEngineHome(scenario: object = {}): LegacyEngineHome {
         return { reject: error instanceof Error ? error.message : String(error) };
       }
     },
-    writeScenario(next) {
-      writeFileSync(scenarioFile, JSON.stringify(next));
-    },
-    frames() {
-      const text = readIfThere(path.join(dir, "fake-engine-frames.jsonl"));
-      if (!text) return [];
-      return text
-        .trim()
-        .split("\n")
-        .map((line) => JSON.parse(line) as LoggedFrame);
-    },
+    writeScenario,
+    frames,
     async remove() {
       for (const child of children) child.kill("SIGKILL");
       await Promise.all(children.map(exited));

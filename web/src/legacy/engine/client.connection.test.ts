@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { EngineClient } from "./client";
 import { EngineClientError, EngineRequestError } from "./errors";
+import { initializeFrameText } from "./testing/handshakeFrame";
 import { ScriptedEngine, settle, TOKEN } from "./testing/scriptedEngine";
 
 afterEach(() => {
@@ -63,27 +64,7 @@ describe("the handshake", () => {
   it("sends the token and the five client features as the first frame", async () => {
     const engine = new ScriptedEngine();
     await engine.connectAndInitialize();
-    expect(engine.socket.sentText[0]).toBe(
-      JSON.stringify({
-        jsonrpc: "2.0",
-        id: 1,
-        method: "initialize",
-        params: {
-          token: TOKEN,
-          capabilities: {
-            client: "tavo-desktop",
-            protocolVersion: 1,
-            features: [
-              "external.sessions.terminal-handoff.v1",
-              "external.questions.v1",
-              "external.delegated-interaction.v1",
-              "agent.delegated-interaction.v1",
-              "task.approvals.v1",
-            ],
-          },
-        },
-      }),
-    );
+    expect(engine.socket.sentText[0]).toBe(initializeFrameText(TOKEN));
   });
 
   it("answers the engine's reply and fills the three lists", async () => {

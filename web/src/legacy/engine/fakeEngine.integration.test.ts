@@ -7,6 +7,7 @@ import { legacyEngineHome, type LegacyEngineHome } from "../../../e2e/support/le
 import { eventually, fakeEngineExe, nodeSocketFactory } from "../../testing/fakeEngineProcess";
 import { EngineClient } from "./client";
 import type { EngineEvent } from "./events";
+import { initializeFrameText } from "./testing/handshakeFrame";
 import { MemoryStorage } from "./testing/memoryStorage";
 
 const homes: LegacyEngineHome[] = [];
@@ -47,27 +48,7 @@ describe.skipIf(!fakeEngineExe)("the client against the fake engine", () => {
     const started = await engineHome.start();
     const { client, recovery } = await connect(started, new MemoryStorage());
     const first = engineHome.frames()[0]!;
-    expect(first.text).toBe(
-      JSON.stringify({
-        jsonrpc: "2.0",
-        id: 1,
-        method: "initialize",
-        params: {
-          token: started.record.token,
-          capabilities: {
-            client: "tavo-desktop",
-            protocolVersion: 1,
-            features: [
-              "external.sessions.terminal-handoff.v1",
-              "external.questions.v1",
-              "external.delegated-interaction.v1",
-              "agent.delegated-interaction.v1",
-              "task.approvals.v1",
-            ],
-          },
-        },
-      }),
-    );
+    expect(first.text).toBe(initializeFrameText(started.record.token as string));
     expect(client.supports("events.replay")).toBe(true);
     expect(recovery).toMatchObject({ snapshotRequired: false, replayed: 0 });
   });
