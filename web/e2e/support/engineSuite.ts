@@ -4,16 +4,20 @@ import { mkdirSync } from "node:fs";
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll } from "vitest";
 import { engineHome, type EngineHome, type EngineRun } from "./fakeEngine";
+import { LEGACY_COMMANDS, legacyEngineHome, type LegacyEngineHome } from "./legacyEngine";
 import { startShellHarness, type OpenOptions, type ShellHarness } from "./shellPage";
 
 export interface EngineSuite {
   // Starts an engine for the scenario and opens the shell connected to it.
   connect(scenario?: object, options?: Omit<OpenOptions, "script">): Promise<{ page: Page; home: EngineHome; engine: EngineRun }>;
+  // Opens the shell in the older interface; its desktop commands find, start
+  // and retire `tavo serve` engines in a private home. No engine runs yet.
+  openLegacy(scenario?: object, options?: Omit<OpenOptions, "script" | "prepare">): Promise<{ page: Page; home: LegacyEngineHome }>;
 }
 
 export function engineSuite({ screenshots }: { screenshots?: string } = {}): EngineSuite {
   let harness: ShellHarness | undefined;
-  const homes: EngineHome[] = [];
+  const homes: Array<{ remove(): Promise<void> }> = [];
 
   beforeAll(async () => {
     harness = await startShellHarness();
@@ -35,6 +39,18 @@ export function engineSuite({ screenshots }: { screenshots?: string } = {}): Eng
       const engine = await home.start();
       const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
       return { page, home, engine };
+    },
+    openLegacy: async (scenario = {}, options = {}) => {
+      if (!harness) throw new Error("the shell harness has not started");
+      const home = legacyEngineHome(scenario);
+      homes.push(home);
+      const relayed = Object.fromEntries(LEGACY_COMMANDS.map((command) => [command, { relay: true as const }]));
+      const page = await harness.open({
+        ...options,
+        script: { workspace_entry_mode: { answer: "legacy" }, ...relayed },
+        prepare: (context) => context.exposeFunction("__TAVO_NATIVE_RELAY__", (command: string, args: Record<string, unknown>) => home.relay(command, args)),
+      });
+      return { page, home };
     },
   };
 }

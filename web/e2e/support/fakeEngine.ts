@@ -2,7 +2,7 @@
 // private directory beside its scenario, serving a Workspace root that
 // outlives each engine run, so a test can restart the engine on it.
 import { spawn, type ChildProcess } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
@@ -30,32 +30,75 @@ export interface EngineHome {
   readonly root: string;
   start(): Promise<EngineRun>;
   /** Every JSON-RPC message the engines of this home received. */
-  frames(): Array<{ pid: number; socket: number; message: Record<string, unknown> | null }>;
+  frames(): LoggedFrame[];
   remove(): Promise<void>;
 }
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
-function readJsonIfThere(file: string): Record<string, unknown> | null {
+export function readTextIfThere(file: string): string | null {
   try {
-    return JSON.parse(readFileSync(file, "utf8")) as Record<string, unknown>;
+    return readFileSync(file, "utf8");
   } catch {
     return null;
   }
 }
 
-function exited(child: ChildProcess): Promise<void> {
+function readJsonIfThere(file: string): Record<string, unknown> | null {
+  try {
+    return JSON.parse(readTextIfThere(file) ?? "") as Record<string, unknown>;
+  } catch {
+    return null;
+  }
+}
+
+export function exited(child: ChildProcess): Promise<void> {
   return child.exitCode !== null || child.signalCode !== null
     ? Promise.resolve()
     : new Promise((resolve) => child.once("exit", () => resolve()));
 }
 
-export function engineHome(scenario: object = {}): EngineHome {
+export interface LoggedFrame {
+  readonly pid: number;
+  readonly socket: number;
+  // The frame as it came, and parsed (null when it was not JSON).
+  readonly text: string;
+  readonly message: Record<string, unknown> | null;
+}
+
+/** A private copy of the fake engine beside the scenario it reads at start. */
+export interface EngineCopy {
+  readonly dir: string;
+  readonly exe: string;
+  writeScenario(scenario: object): void;
+  /** Every JSON-RPC frame the engines run from this copy received. */
+  frames(): LoggedFrame[];
+}
+
+export function copyEngine(prefix: string, scenario: object): EngineCopy {
   if (!fakeEngineExe) throw new Error("TAVO_FAKE_ENGINE_EXE must name the fake engine");
-  const dir = mkdtempSync(path.join(os.tmpdir(), "tavo-screens-engine-"));
+  const dir = mkdtempSync(path.join(os.tmpdir(), prefix));
   const exe = path.join(dir, "tavo");
   copyFileSync(fakeEngineExe, exe);
-  writeFileSync(path.join(dir, "fake-engine-scenario.json"), JSON.stringify(scenario));
+  const writeScenario = (next: object) => writeFileSync(path.join(dir, "fake-engine-scenario.json"), JSON.stringify(next));
+  writeScenario(scenario);
+  return {
+    dir,
+    exe,
+    writeScenario,
+    frames() {
+      const log = readTextIfThere(path.join(dir, "fake-engine-frames.jsonl"));
+      if (!log) return [];
+      return log
+        .trim()
+        .split("\n")
+        .map((line) => JSON.parse(line) as LoggedFrame);
+    },
+  };
+}
+
+export function engineHome(scenario: object = {}): EngineHome {
+  const { dir, exe, frames } = copyEngine("tavo-screens-engine-", scenario);
   const root = path.join(dir, "root");
   mkdirSync(root, { mode: 0o700 });
   const record = path.join(root, "home", ".tavo", "workspace-runtime", "serve-v2.json");
@@ -92,14 +135,7 @@ export function engineHome(scenario: object = {}): EngineHome {
         },
       };
     },
-    frames() {
-      const log = path.join(dir, "fake-engine-frames.jsonl");
-      if (!existsSync(log)) return [];
-      return readFileSync(log, "utf8")
-        .trim()
-        .split("\n")
-        .map((line) => JSON.parse(line) as { pid: number; socket: number; message: Record<string, unknown> | null });
-    },
+    frames,
     async remove() {
       for (const child of children) child.kill("SIGKILL");
       await Promise.all(children.map(exited));

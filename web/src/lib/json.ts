@@ -65,3 +65,12 @@ export function readList<T>(value: unknown, read: (entry: unknown) => T | null, 
 export function isStringList(value: unknown): value is string[] {
   return Array.isArray(value) && value.every(isString);
 }
+
+export function isTextOfLength(value: unknown, min: number, max: number): value is string {
+  return typeof value === "string" && value.length >= min && value.length <= max;
+}
+
+// The strings of a list, skipping other entries; anything else reads as empty.
+export function stringsOf(value: unknown): string[] {
+  return Array.isArray(value) ? value.filter(isString) : [];
+}

@@ -4,8 +4,18 @@
 // (no imports, no outer names) because the browser tests send its source
 // text into the page.
 
-/** How the mock answers one call. A `hold` call stays pending until `release`. */
-export type MockAnswer = { readonly answer: unknown } | { readonly reject: string } | { readonly hold: true };
+/**
+ * How the mock answers one call. A `hold` call stays pending until `release`.
+ * A `relay` call is answered by the page's `__TAVO_NATIVE_RELAY__(command, args)`,
+ * which a browser test exposes to answer from a live stand-in.
+ */
+export type MockAnswer =
+  | { readonly answer: unknown }
+  | { readonly reject: string }
+  | { readonly hold: true }
+  | { readonly relay: true };
+
+export type RelayedAnswer = { readonly answer: unknown } | { readonly reject: string };
 
 /** Per command: one answer for every call, or a list used in turn whose last entry repeats. */
 export type MockScript = Readonly<Record<string, MockAnswer | readonly MockAnswer[]>>;
@@ -29,6 +39,7 @@ export interface NativeMock {
 
 declare global {
   var __TAVO_NATIVE_MOCK__: NativeMock | undefined;
+  var __TAVO_NATIVE_RELAY__: ((command: string, args: Record<string, unknown>) => Promise<RelayedAnswer>) | undefined;
 }
 
 export function installNativeMock(script: MockScript = {}): NativeMock {
@@ -169,6 +180,11 @@ export function installNativeMock(script: MockScript = {}): NativeMock {
         return new Promise((resolve, reject) => {
           held.push({ command, settle: (settled) => settleWith(settled).then(resolve, reject) });
         });
+      }
+      if ("relay" in answer) {
+        const relay = globalThis.__TAVO_NATIVE_RELAY__;
+        if (!relay) return Promise.reject(`Command ${command} has no relay`);
+        return relay(String(command), sent).then(settleWith);
       }
       return settleWith(answer);
     },

@@ -1,0 +1,62 @@
+// Every method name the older interface calls, by namespace, as the engine
+// documents them; tests check the client reaches each one.
+export const ENGINE_METHODS: readonly string[] = [
+  "initialize",
+  "server.shutdown",
+  ...["replay", "ack", "snapshot"].map((name) => `events.${name}`),
+  ...[
+    "list", "create", "resume", "history", "submit", "send", "steer", "interrupt", "set-model", "set-approval",
+    "context", "compact", "rewind", "fork", "delete", "archive", "rename", "coding-link.get", "coding-link.set",
+    "agents.list", "agents.spawn", "agents.message", "agents.interrupt", "agent-rooms.create", "agent-rooms.read",
+    "agent-rooms.post", "agent-rooms.close", "task-approval.revoke",
+  ].map((name) => `session.${name}`),
+  "approval.reply",
+  "agent.question.reply",
+  "agent.approval.reply",
+  ...["list", "create", "update-profile", "set-runtime", "archive"].map((name) => `agents.${name}`),
+  "spaces.list",
+  "spaces.use",
+  "external.sources.list",
+  "external.question.reply",
+  "external.approval.reply",
+  ...["list", "create", "read", "resume", "fork", "submit", "steer", "interrupt", "remove"].map((name) => `external.sessions.${name}`),
+  ...["snapshot", "input", "key", "attach", "raw-input", "resize", "scroll", "handoff-ready", "release", "open-wezterm"].map(
+    (name) => `external.sessions.terminal.${name}`,
+  ),
+  ...["list", "members", "history", "bootstrap", "sync", "send", "send-with-mentions", "create-channel"].map(
+    (name) => `workspace.collaboration.${name}`,
+  ),
+  "plugins.list",
+  "plugins.set",
+  "skills.list",
+  "models.list",
+  "files.search",
+  "project.panels",
+  ...[
+    "coding.get", "coding.update", "computer.get", "computer.save", "computer.browser.install", "decision.get",
+    "decision.save", "decision.test", "decision.zeda.prepare", "providers.list", "providers.test", "providers.save",
+    "vision.test", "vision.save", "providers.connections.create", "providers.connections.test",
+    "providers.connections.use", "providers.connections.remove", "providers.failover.save", "profiles.unpin",
+    "gateways.list", "gateways.start", "gateways.stop", "gateways.test", "gateways.authorization.approve",
+    "gateways.credentials.save", "gateways.credentials.remove", "gateways.login.start", "gateways.login.status",
+    "gateways.login.cancel", "wechat-group.get", "wechat-group.save", "wechat-group.prepare",
+    "wechat-group.permissions.request", "wechat-group.start", "wechat-group.stop", "wechat-group.scan",
+    "wechat-group.reply", "wechat-group.fill", "organizations.list", "organizations.enroll", "organizations.use",
+    "organizations.remove", "organizations.check",
+  ].map((name) => `settings.${name}`),
+  ...[
+    "status", "authorization.create", "authorization.status", "pairing.create", "pairing.status", "pairing.decide",
+    "publications.list", "publications.publish", "publications.unpublish",
+  ].map((name) => `mobile.${name}`),
+  ...["list", "review", "submit", "sync"].map((name) => `learning.${name}`),
+  ...[
+    "connections.list", "snapshot", "taskbus.request", "task.get", "task.create", "task.claim", "task.ack",
+    "task.transition", "task.complete", "task.cancel", "task.comment",
+  ].map((name) => `desk.${name}`),
+  ...["connections.list", "runtime.status", "command", "auth.status"].map((name) => `mail.${name}`),
+  ...["list", "add", "validate", "update", "run", "toggle", "delete", "scheduler.install"].map((name) => `automation.${name}`),
+  ...["list", "import", "get", "revisions", "validate", "export"].map((name) => `artifact.${name}`),
+  ...["create", "import", "update", "get", "validate", "export", "render", "preview", "preview-file"].map(
+    (name) => `presentation.${name}`,
+  ),
+];
