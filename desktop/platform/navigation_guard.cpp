@@ -35,24 +35,75 @@ struct Guard {
   bool reloading = false;
 };
 
+bool is_web_address(const std::string& uri) { return uri.rfind("http://", 0) == 0 || uri.rfind("https://", 0) == 0; }
+
 std::string request_uri(WebKitURIRequest* request) {
   const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
   return uri ? uri : "";
 }
 
-// WebKit tells the top frame's own document only when its response arrives;
+// Runs in a world of its own, top frame only. WebKit's navigation decisions
+// do not say which frame is navigating, so the top frame's own navigations
+// are judged where only they are seen: the page's navigate event, before the
+// navigation starts. Pages that never get a response (about:blank,
+// about:srcdoc) would otherwise replace ours; web, mail and telephone
+// addresses go on to the native checks below, which hand them to the opener.
+constexpr const char* top_frame_guard_script = R"JS((() => {
+  if (location.protocol !== "tavo-app:" || location.host !== "localhost" || !window.navigation) return;
+  const judgedNatively = new Set(["http:", "https:", "mailto:", "tel:"]);
+  navigation.addEventListener("navigate", (event) => {
+    if (event.destination.sameDocument || !event.cancelable) return;
+    let target;
+    try { target = new URL(event.destination.url); } catch { event.preventDefault(); return; }
+    if (target.protocol === "tavo-app:" && target.host === "localhost") return;
+    if (!judgedNatively.has(target.protocol)) event.preventDefault();
+  });
+})();)JS";
+
+constexpr const char* top_frame_guard_world = "tavo-navigation-guard";
+
+void install_top_frame_guard(WebKitWebView* view) {
+  // The navigate event belongs to the Navigation API, which this WebKit
+  // carries behind a switch.
+  g_autoptr(WebKitFeatureList) features = webkit_settings_get_all_features();
+  bool enabled = false;
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (g_strcmp0(webkit_feature_get_identifier(feature), "NavigationAPI") != 0) continue;
+    webkit_settings_set_feature_enabled(webkit_web_view_get_settings(view), feature, TRUE);
+    enabled = true;
+  }
+  if (!enabled) {
+    std::fprintf(stderr, "window \"main\" cannot stop its top frame leaving for pages without a response\n");
+    return;
+  }
+  WebKitUserScript* guard = webkit_user_script_new_for_world(
+      top_frame_guard_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      top_frame_guard_world, nullptr, nullptr);
+  webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), guard);
+  webkit_user_script_unref(guard);
+}
+
+// The top frame's own document is told here only when its response arrives;
 // refusing it then leaves our page in place. Mail and telephone addresses
 // never load, so they are caught when the navigation is decided, in any
-// frame of our page.
+// frame of our page. A redirect that leaves the web (into our own origin,
+// for one) gets no response to judge either: it is refused in any frame.
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
     auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const std::string uri = request_uri(webkit_navigation_action_get_request(action));
-    if (!is_mail_or_phone(uri)) return FALSE;
-    webkit_policy_decision_ignore(decision);
-    if (on_app_page(uri_of(view))) hand_to_opener(uri);
-    return TRUE;
+    if (is_mail_or_phone(uri)) {
+      webkit_policy_decision_ignore(decision);
+      if (on_app_page(uri_of(view))) hand_to_opener(uri);
+      return TRUE;
+    }
+    if (webkit_navigation_action_is_redirect(action) && !is_web_address(uri)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    return FALSE;
   }
   if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
@@ -110,6 +161,7 @@ void guard_app_navigation(WebKitWebView* view, const std::string& page_url) {
   auto* guard = new Guard{page_url};
   g_object_set_data_full(G_OBJECT(view), "tavo-navigation-guard", guard,
                          [](gpointer p) { delete static_cast<Guard*>(p); });
+  install_top_frame_guard(view);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), guard);
   g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), guard);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), guard);
