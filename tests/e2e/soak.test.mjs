@@ -4,6 +4,7 @@
 // Answer values built anywhere but in the message's own script context took
 // the process down within seconds of load like this.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 
 import { applicationPid, soakRound } from "./reply_soak.mjs";
@@ -22,12 +23,18 @@ after(async () => {
   await home?.remove();
 });
 
-function assertAlive(pid) {
+// A process that has died but is not yet reaped still answers signal 0.
+function alive(pid) {
   try {
     process.kill(pid, 0);
+    return !/\) [ZX] /.test(readFileSync(`/proc/${pid}/stat`, "utf8"));
   } catch {
-    assert.fail("the application's process has ended");
+    return false;
   }
+}
+
+function assertAlive(pid) {
+  assert.ok(alive(pid), "the application's process has ended");
 }
 
 async function checkedRound(pid, load) {
@@ -35,7 +42,8 @@ async function checkedRound(pid, load) {
   try {
     outcome = await soakRound(driver, load);
   } catch (error) {
-    // A lost script call is the driver's report of a dead application.
+    // A lost script call is how the driver reports a dying application.
+    for (const end = Date.now() + 2000; Date.now() < end && alive(pid); await sleep(100));
     assertAlive(pid);
     throw error;
   }
