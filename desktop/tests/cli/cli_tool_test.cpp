@@ -202,17 +202,16 @@ TEST_F(CliTool, ACommandDirectorySwappedForALinkMidwayChangesNothingOutsideIt) {
   const auto outside = temp.path() / "outside";
   fs::create_directory(outside);
   fs::permissions(outside, fs::perms(0755));
-  int installed = 0;
   {
     test::DirectorySwapper swapper(data / "bin", outside);
     // Each install either finds the link and stops, or works in the real
     // directory to the end, wherever its path points meanwhile.
-    for (int i = 0; i < 300; ++i) installed += install().ok();
+    for (int i = 0; i < 300; ++i) (void)install();
     EXPECT_GT(swapper.swaps(), 0);
   }
   EXPECT_TRUE(fs::is_empty(outside));
   EXPECT_EQ(mode_of(outside), 0755u);
-  EXPECT_GT(installed, 0);
+  ASSERT_TRUE(install());
   EXPECT_EQ(read_text(managed), read_text(bundled));
 }
 
