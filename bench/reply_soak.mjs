@@ -1,36 +1,45 @@
-// The long soak of the command bridge in the real window: many rounds of
-// mixed concurrent calls, then a minute of idle, then one more round.
-// Reports round-trip latency (median, p99, as the page measures it) and the
-// application process's resident memory growth.
+// The long soak of the command bridge in the real window: rounds of calls one
+// at a time and in bursts of 400 (the soak test's mix, slow handlers such as
+// the terminal probe included), then an idle, then one more round. Reports
+// the round-trip latency the page measures (p50, p99; the page's clock counts
+// whole milliseconds) for calls one at a time and for calls in flight
+// together, the bare bridge round trip one at a time (calls the main thread
+// answers at once), and the resident memory of the application's process and
+// of its whole tree (web processes included) after a warm-up, after the
+// bursts and after the idle.
 //
 // Usage (from the repository root, with a test build):
 //   TAVO_DESKTOP_EXE=build/test/desktop/tavo-desktop \
-//     tests/e2e/with-display.sh node bench/reply_soak.mjs [rounds] [idle seconds]
-import { applicationPid, percentile, residentKiB, soakRound } from "../tests/e2e/reply_soak.mjs";
+//     tests/e2e/with-display.sh node bench/reply_soak.mjs [rounds=3] [idle seconds=60]
+import { applicationPid, childrenOf, percentile, quickMix, residentKiB, soakRound } from "../tests/e2e/reply_soak.mjs";
 import { exe, makeHome, openApp } from "../tests/e2e/webdriver.mjs";
 
-const rounds = Number(process.argv[2] ?? 50);
+const rounds = Number(process.argv[2] ?? 3);
 const idleSeconds = Number(process.argv[3] ?? 60);
-const groups = 4;
-const perGroup = 100;
+const round = { oneAtATime: 10_000, inFlight: 10_000, burst: 400, timings: true };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// One call at a time, answers and rejections in turn: the bare round trip.
-const sequentialScript = `
-  const [count] = arguments;
-  const done = arguments[arguments.length - 1];
-  (async () => {
-    const latencies = [];
-    for (let i = 0; i < count; i++) {
-      const start = performance.now();
-      await window.__TAVO_DESKTOP__.invoke(i % 2 ? "no_such_command" : "desktop_update_info").catch(() => {});
-      latencies.push(performance.now() - start);
+const describe = (latencies) => {
+  const sorted = [...latencies].sort((a, b) => a - b);
+  return `p50 ${percentile(sorted, 50).toFixed(2)} ms, p99 ${percentile(sorted, 99).toFixed(2)} ms, max ${sorted.at(-1).toFixed(2)} ms (${sorted.length} calls)`;
+};
+
+function treeKiB(pid) {
+  let total = 0;
+  for (const queue = [pid]; queue.length; ) {
+    const next = queue.shift();
+    try {
+      total += residentKiB(next);
+      queue.push(...childrenOf(next));
+    } catch {
+      // Gone meanwhile.
     }
-    return latencies;
-  })().then(done, (e) => done(String(e)));
-`;
-const describe = (sorted) =>
-  `median ${percentile(sorted, 50).toFixed(2)} ms, p99 ${percentile(sorted, 99).toFixed(2)} ms, max ${sorted.at(-1).toFixed(2)} ms`;
+  }
+  return total;
+}
+
+const mib = (kib) => `${(kib / 1024).toFixed(1)} MiB`;
+const change = (kib, from) => `${kib >= from ? "+" : ""}${(((kib - from) / from) * 100).toFixed(1)} %`;
 
 const home = makeHome();
 const driver = await openApp(home);
@@ -39,34 +48,39 @@ try {
   const pid = applicationPid(driver.child.pid, exe);
   if (!pid) throw new Error("the application's process was not found");
 
-  // The first round warms caches up; growth is measured from after it.
-  await soakRound(driver, groups, perGroup);
-  const startKiB = residentKiB(pid);
-  const latencies = [];
+  // The warm-up round fills caches; memory is measured from after it.
+  await soakRound(driver, { ...round, oneAtATime: 1000, inFlight: 2000, timings: false });
+  const start = { app: residentKiB(pid), tree: treeKiB(pid) };
+
+  const sequential = [];
+  const concurrent = [];
   let answered = 0;
   let wrong = 0;
-  const started = Date.now();
+  const began = Date.now();
   for (let i = 0; i < rounds; i++) {
-    const round = await soakRound(driver, groups, perGroup);
-    latencies.push(...round.latencies);
-    answered += round.answered;
-    wrong += round.wrong.length;
+    const outcome = await soakRound(driver, round);
+    sequential.push(...outcome.sequential);
+    concurrent.push(...outcome.concurrent);
+    answered += outcome.answered;
+    wrong += outcome.wrong.length;
   }
-  const burstSeconds = (Date.now() - started) / 1000;
-  const afterBurstKiB = residentKiB(pid);
+  const loadSeconds = (Date.now() - began) / 1000;
+  const afterBursts = { app: residentKiB(pid), tree: treeKiB(pid) };
   await sleep(idleSeconds * 1000);
-  const last = await soakRound(driver, groups, perGroup);
-  const endKiB = residentKiB(pid);
+  const afterIdle = { app: residentKiB(pid), tree: treeKiB(pid) };
+  const last = await soakRound(driver, { oneAtATime: 100, inFlight: 400, burst: 400 });
+  const bare = await soakRound(driver, { oneAtATime: 10_000, timings: true, mix: quickMix });
 
-  const sequential = (await driver.executeAsync(sequentialScript, [2000])).sort((a, b) => a - b);
-  latencies.sort((a, b) => a - b);
-  const calls = rounds * groups * perGroup;
-  console.log(`calls: ${calls} in ${burstSeconds.toFixed(1)} s (${groups} x ${perGroup} in flight per round), answered ${answered}, wrong ${wrong}`);
-  console.log(`round trip under load (400 in flight): ${describe(latencies)}`);
-  console.log(`round trip one at a time (2000 calls): ${describe(sequential)}`);
-  console.log(`resident memory: ${(startKiB / 1024).toFixed(1)} MiB after warm-up, +${((afterBurstKiB - startKiB) / 1024).toFixed(1)} MiB after the burst, +${((endKiB - startKiB) / 1024).toFixed(1)} MiB after ${idleSeconds} s idle and one more round`);
-  console.log(`after idle: ${last.answered} of ${groups * perGroup} answered, alive`);
-  failed = answered !== calls || wrong > 0 || last.answered !== groups * perGroup;
+  const calls = rounds * (round.oneAtATime + round.inFlight);
+  console.log(`calls: ${calls} in ${loadSeconds.toFixed(1)} s (${rounds} rounds of ${round.oneAtATime} one at a time + ${round.inFlight} in bursts of ${round.burst}), answered ${answered}, wrong ${wrong}`);
+  console.log(`one at a time: ${describe(sequential)}`);
+  console.log(`in flight (bursts of ${round.burst}): ${describe(concurrent)}`);
+  console.log(`bridge round trip one at a time (calls answered at once): ${describe(bare.sequential)}`);
+  for (const [name, key] of [["application process", "app"], ["process tree", "tree"]]) {
+    console.log(`${name} memory: ${mib(start[key])} after warm-up, ${mib(afterBursts[key])} after the bursts (${change(afterBursts[key], start[key])}), ${mib(afterIdle[key])} after ${idleSeconds} s idle (${change(afterIdle[key], start[key])})`);
+  }
+  console.log(`after the idle: ${last.answered} of 500 answered, ${last.wrong.length} wrong, alive`);
+  failed = answered !== calls || wrong > 0 || last.answered !== 500 || last.wrong.length > 0 || bare.wrong.length > 0;
 } finally {
   await driver.stop();
   await home.remove();

@@ -12,6 +12,7 @@
 
 #include "cli/staged_file.hpp"
 #include "common/unicode_space.hpp"
+#include "common/unique_fd.hpp"
 #include "common/utf8_text.hpp"
 #include "common/versions.hpp"
 
@@ -21,6 +22,7 @@ namespace {
 using nlohmann::json;
 
 constexpr off_t max_receipt_bytes = 16 * 1024;
+constexpr const char* receipt_name = "desktop-cli.json";
 constexpr const char* invalid_receipt = "Desktop CLI receipt is invalid";
 const char* const field_names[] = {"schemaVersion", "managedPath", "bundledVersion", "sha256"};
 
@@ -64,7 +66,7 @@ std::string text_field(const json& value, const char* name) {
 
 }  // namespace
 
-std::filesystem::path receipt_path(const std::filesystem::path& data_dir) { return data_dir / "desktop-cli.json"; }
+std::filesystem::path receipt_path(const std::filesystem::path& data_dir) { return data_dir / receipt_name; }
 
 Result<ManagedCliReceipt> parse_managed_cli_receipt(std::string_view text) {
   ManagedCliReceipt receipt;
@@ -126,6 +128,13 @@ Result<std::optional<ManagedCliReceipt>> read_managed_cli_receipt(const std::fil
 
 Status write_managed_cli_receipt(const std::filesystem::path& data_dir, const std::filesystem::path& managed_tool,
                                  const std::string& digest) {
+  UniqueFd fd(open_directory_nofollow(AT_FDCWD, data_dir));
+  if (fd.get() < 0) return fail(std::string("create staged Desktop CLI receipt: ") + std::strerror(errno));
+  return write_managed_cli_receipt(OpenDirectory(std::move(fd), data_dir), managed_tool, digest);
+}
+
+Status write_managed_cli_receipt(const OpenDirectory& data_dir, const std::filesystem::path& managed_tool,
+                                 const std::string& digest) {
   nlohmann::ordered_json record;
   record["schemaVersion"] = 1;
   record["managedPath"] = utf8_lossy(managed_tool.native());
@@ -156,15 +165,15 @@ Status write_managed_cli_receipt(const std::filesystem::path& data_dir, const st
   if (write_errno == 0 && ::fsync(staged->fd) != 0) write_errno = errno;
   ::close(staged->fd);
   if (write_errno != 0) {
-    ::unlink(staged->path.c_str());
+    ::unlinkat(data_dir.fd(), staged->name.c_str(), 0);
     return fail(std::string("persist staged Desktop CLI receipt: ") + std::strerror(write_errno));
   }
-  if (::rename(staged->path.c_str(), receipt_path(data_dir).c_str()) != 0) {
+  if (::renameat(data_dir.fd(), staged->name.c_str(), data_dir.fd(), receipt_name) != 0) {
     const int rename_errno = errno;
-    ::unlink(staged->path.c_str());
+    ::unlinkat(data_dir.fd(), staged->name.c_str(), 0);
     return fail(std::string("install Desktop CLI receipt: ") + std::strerror(rename_errno));
   }
-  flush_directory(data_dir);
+  data_dir.flush();
   return {};
 }
 

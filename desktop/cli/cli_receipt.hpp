@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/open_directory.hpp"
 #include "common/result.hpp"
 
 namespace tavo::cli {
@@ -27,8 +28,11 @@ Result<ManagedCliReceipt> parse_managed_cli_receipt(std::string_view text);
 // None when there is no receipt.
 Result<std::optional<ManagedCliReceipt>> read_managed_cli_receipt(const std::filesystem::path& data_dir);
 
-// Writes a fresh receipt for `managed_tool` through a staging file.
+// Writes a fresh receipt for `managed_tool` through a staging file, every
+// step relative to the data directory opened once.
 Status write_managed_cli_receipt(const std::filesystem::path& data_dir, const std::filesystem::path& managed_tool,
+                                 const std::string& digest);
+Status write_managed_cli_receipt(const OpenDirectory& data_dir, const std::filesystem::path& managed_tool,
                                  const std::string& digest);
 
 }  // namespace tavo::cli

@@ -13,6 +13,7 @@
 #include "cli/cli_receipt.hpp"
 #include "cli/staged_file.hpp"
 #include "common/managed_files.hpp"
+#include "common/open_directory.hpp"
 #include "common/utf8_text.hpp"
 #include "common/versions.hpp"
 #include "engine/sidecar_path.hpp"
@@ -57,19 +58,21 @@ Result<uint64_t> copy_all(int from, int to) {
 
 // Steps that fill and check the staged copy; on failure the caller removes it.
 Status fill_staged_tool(int bundled_fd, uint64_t expected, const StagedFile& staged,
-                        const std::filesystem::path& bundled) {
+                        const std::filesystem::path& bundled, const OpenDirectory& commands) {
   auto copied = copy_all(bundled_fd, staged.fd);
   if (!copied) return std::move(copied).take_error();
   if (*copied != expected) return fail("the staged Tavo CLI is incomplete");
   if (::fsync(staged.fd) != 0) return fail(system_text("persist staged Tavo CLI"));
-  if (::chmod(staged.path.c_str(), 0755) != 0) return fail(system_text("make staged Tavo CLI executable"));
-  auto same = files_are_identical(bundled, staged.path);
+  if (::fchmod(staged.fd, 0755) != 0) return fail(system_text("make staged Tavo CLI executable"));
+  auto same = files_are_identical_at(bundled, commands.fd(), staged.name);
   if (!same) return std::move(same).take_error();
   if (!*same) return fail("the staged Tavo CLI did not match the Desktop bundle");
   return {};
 }
 
-Status stage_and_replace(const std::filesystem::path& bundled, const std::filesystem::path& managed) {
+// Every step in the command directory goes through its descriptor.
+Status stage_and_replace(const std::filesystem::path& bundled, const OpenDirectory& commands,
+                         const std::filesystem::path& managed_name) {
   const int bundled_fd = ::open(bundled.c_str(), O_RDONLY | O_CLOEXEC);
   if (bundled_fd < 0) return fail(system_text("open bundled Tavo CLI"));
   struct stat st {};
@@ -78,22 +81,22 @@ Status stage_and_replace(const std::filesystem::path& bundled, const std::filesy
     ::close(bundled_fd);
     return failed;
   }
-  const auto command_dir = managed.parent_path();
-  auto staged = create_staged_file(command_dir, ".tavo-install-", 0700,
+  auto staged = create_staged_file(commands, ".tavo-install-", 0700,
                                    {"create staged Tavo CLI", "could not reserve a staged Tavo CLI path"});
   if (!staged) {
     ::close(bundled_fd);
     return std::move(staged).take_error();
   }
-  Status outcome = fill_staged_tool(bundled_fd, static_cast<uint64_t>(st.st_size), *staged, bundled);
+  Status outcome = fill_staged_tool(bundled_fd, static_cast<uint64_t>(st.st_size), *staged, bundled, commands);
   ::close(bundled_fd);
   ::close(staged->fd);
-  if (outcome) outcome = replace_managed_file(staged->path, managed, "install command-line Tavo");
+  if (outcome)
+    outcome = replace_managed_file_at(commands.fd(), staged->name, managed_name, "install command-line Tavo");
   if (!outcome) {
-    ::unlink(staged->path.c_str());
+    ::unlinkat(commands.fd(), staged->name.c_str(), 0);
     return outcome;
   }
-  flush_directory(command_dir);
+  commands.flush();
   return {};
 }
 
@@ -162,21 +165,6 @@ CommandLineTavoStatus command_line_tavo_status_at(const std::filesystem::path& e
   return status;
 }
 
-Status secure_tool_directory(const std::filesystem::path& dir, const std::string& label) {
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0) {
-    if (errno != ENOENT) return fail("inspect " + label + ": " + std::strerror(errno));
-    if (::mkdir(dir.c_str(), 0777) != 0) return fail("create " + label + ": " + std::strerror(errno));
-    if (::chmod(dir.c_str(), 0700) != 0) return fail("secure " + label + ": " + std::strerror(errno));
-    return {};
-  }
-  if (!S_ISDIR(st.st_mode)) return fail(label + " must be a real directory, not a link");
-  if (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0) {
-    return fail(label + " must be owned by this user and not writable by other users");
-  }
-  return {};
-}
-
 Result<CommandLineTavoStatus> install_command_line_tavo_at(const std::filesystem::path& executable,
                                                            const std::filesystem::path& data_dir) {
   const auto bundled = engine::bundled_sidecar_path(executable);
@@ -184,21 +172,21 @@ Result<CommandLineTavoStatus> install_command_line_tavo_at(const std::filesystem
   auto shipped = bounded_regular_file(*bundled, bundled_label);
   if (!shipped) return std::move(shipped).take_error();
   if (!*shipped) return fail(not_installable);
-  if (auto secured = secure_tool_directory(data_dir, "Tavo data directory"); !secured)
-    return std::move(secured).take_error();
+  auto data = open_owned_directory(nullptr, data_dir, "Tavo data directory");
+  if (!data) return std::move(data).take_error();
   const auto managed = managed_cli_path(data_dir);
-  if (auto secured = secure_tool_directory(managed.parent_path(), "Tavo command directory"); !secured) {
-    return std::move(secured).take_error();
-  }
+  auto commands = open_owned_directory(&*data, managed.parent_path().filename(), "Tavo command directory");
+  if (!commands) return std::move(commands).take_error();
   if (auto receipt = read_managed_cli_receipt(data_dir); !receipt) return std::move(receipt).take_error();
-  if (auto existing = bounded_regular_file(managed, installed_label); !existing)
+  if (auto existing = bounded_regular_file_at(commands->fd(), managed.filename(), installed_label); !existing)
     return std::move(existing).take_error();
   auto digest = regular_file_sha256(*bundled, bundled_label);
   if (!digest) return std::move(digest).take_error();
   if (!*digest) return fail(not_installable);
 
-  if (auto replaced = stage_and_replace(*bundled, managed); !replaced) return std::move(replaced).take_error();
-  if (auto written = write_managed_cli_receipt(data_dir, managed, **digest); !written)
+  if (auto replaced = stage_and_replace(*bundled, *commands, managed.filename()); !replaced)
+    return std::move(replaced).take_error();
+  if (auto written = write_managed_cli_receipt(*data, managed, **digest); !written)
     return std::move(written).take_error();
   auto status = command_line_tavo_status_at(executable, data_dir);
   if (!current_and_managed(status)) return fail("installed command-line Tavo could not be verified");

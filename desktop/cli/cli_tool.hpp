@@ -38,8 +38,4 @@ Result<CommandLineTavoStatus> install_command_line_tavo_at(const std::filesystem
 Result<CommandLineTavoStatus> synchronize_command_line_tavo_at(const std::filesystem::path& executable,
                                                                const std::filesystem::path& data_dir);
 
-// The install's rule for ~/.tavo and ~/.tavo/bin: created owner-only when
-// missing, else a real directory of this user that others cannot write.
-Status secure_tool_directory(const std::filesystem::path& dir, const std::string& label);
-
 }  // namespace tavo::cli

@@ -1,17 +1,20 @@
 #pragma once
 // A fresh staging file beside the file it will replace, named
-// "<prefix><pid>-<ns>-<n>" and created exclusively without following a link.
-#include <filesystem>
+// "<prefix><pid>-<ns>-<n>" and created exclusively, relative to the open
+// directory, without following a link.
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
+#include "common/open_directory.hpp"
 #include "common/result.hpp"
 
 namespace tavo::cli {
 
 struct StagedFile {
-  std::filesystem::path path;
-  int fd = -1;  // write-only; the caller closes it
+  std::string name;  // within the directory
+  int fd = -1;       // write-only; the caller closes it
 };
 
 struct StagingMessages {
@@ -19,10 +22,7 @@ struct StagingMessages {
   std::string no_free_name;   // after 32 names that were taken
 };
 
-Result<StagedFile> create_staged_file(const std::filesystem::path& dir, std::string_view prefix, mode_t mode,
+Result<StagedFile> create_staged_file(const OpenDirectory& dir, std::string_view prefix, mode_t mode,
                                       const StagingMessages& messages);
-
-// Flushes the directory so a rename in it survives a crash; best effort.
-void flush_directory(const std::filesystem::path& dir);
 
 }  // namespace tavo::cli

@@ -44,8 +44,13 @@ ssize_t fill_block(int fd, unsigned char* buffer, std::size_t size) {
 }
 
 Result<std::optional<struct stat>> bounded_regular_file(const std::filesystem::path& path, std::string_view label) {
+  return bounded_regular_file_at(AT_FDCWD, path, label);
+}
+
+Result<std::optional<struct stat>> bounded_regular_file_at(int dir_fd, const std::filesystem::path& name,
+                                                           std::string_view label) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
+  if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return std::optional<struct stat>{};
     return fail(labelled("inspect", label, errno));
   }
@@ -57,17 +62,22 @@ Result<std::optional<struct stat>> bounded_regular_file(const std::filesystem::p
 }
 
 Result<bool> files_are_identical(const std::filesystem::path& bundled, const std::filesystem::path& installed) {
+  return files_are_identical_at(bundled, AT_FDCWD, installed);
+}
+
+Result<bool> files_are_identical_at(const std::filesystem::path& bundled, int dir_fd,
+                                    const std::filesystem::path& name) {
   auto first = bounded_regular_file(bundled, kBundledLabel);
   if (!first) return std::move(first).take_error();
   if (!*first) return false;
-  auto second = bounded_regular_file(installed, kInstalledLabel);
+  auto second = bounded_regular_file_at(dir_fd, name, kInstalledLabel);
   if (!second) return std::move(second).take_error();
   if (!*second) return false;
   if ((*first)->st_size != (*second)->st_size) return false;
 
   UniqueFd first_fd(::open(bundled.c_str(), O_RDONLY | O_CLOEXEC));
   if (first_fd.get() < 0) return fail(labelled("open", kBundledLabel, errno));
-  UniqueFd second_fd(::open(installed.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd second_fd(::openat(dir_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (second_fd.get() < 0) return fail(labelled("open", kInstalledLabel, errno));
 
   std::vector<unsigned char> first_block(kBlockBytes);
@@ -110,7 +120,12 @@ Result<std::optional<std::string>> regular_file_sha256(const std::filesystem::pa
 
 Status replace_managed_file(const std::filesystem::path& staged, const std::filesystem::path& final_path,
                             std::string_view label) {
-  if (::rename(staged.c_str(), final_path.c_str()) != 0) return fail(labelled("", label, errno));
+  return replace_managed_file_at(AT_FDCWD, staged, final_path, label);
+}
+
+Status replace_managed_file_at(int dir_fd, const std::filesystem::path& staged, const std::filesystem::path& final_name,
+                               std::string_view label) {
+  if (::renameat(dir_fd, staged.c_str(), dir_fd, final_name.c_str()) != 0) return fail(labelled("", label, errno));
   return {};
 }
 

@@ -81,7 +81,11 @@ Status write_fully_and_flush(int fd, std::string_view bytes) {
 }
 
 Result<std::string> read_bounded_regular_file(const std::filesystem::path& path, std::size_t limit) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  return read_bounded_regular_file_at(AT_FDCWD, path, limit);
+}
+
+Result<std::string> read_bounded_regular_file_at(int dir_fd, const std::filesystem::path& path, std::size_t limit) {
+  UniqueFd fd(::openat(dir_fd, path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return fail(system_error("open " + path.string(), errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return fail(system_error("inspect " + path.string(), errno));

@@ -23,6 +23,8 @@ Status replace_private_file(const std::filesystem::path& dir, std::string_view n
 Status write_fully_and_flush(int fd, std::string_view bytes);
 
 // Reads a regular file of at most `limit` bytes without following a link.
+// The `_at` form takes `name` relative to the directory descriptor `dir_fd`.
 Result<std::string> read_bounded_regular_file(const std::filesystem::path& path, std::size_t limit);
+Result<std::string> read_bounded_regular_file_at(int dir_fd, const std::filesystem::path& name, std::size_t limit);
 
 }  // namespace tavo

@@ -165,9 +165,11 @@ DesktopCrashDraft renderer_failure_draft(std::string_view error_name, const std:
   return draft;
 }
 
-Result<std::optional<DesktopCrashDraft>> pending_crash_report_at(const std::filesystem::path& path) {
+namespace {
+
+Result<std::optional<DesktopCrashDraft>> read_pending_report(int dir_fd, const std::filesystem::path& name) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
+  if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return std::optional<DesktopCrashDraft>{};
     return fail(system_message("inspect pending crash report", errno));
   }
@@ -175,7 +177,7 @@ Result<std::optional<DesktopCrashDraft>> pending_crash_report_at(const std::file
     return fail("pending crash report is not a bounded regular file");
   }
   // The read itself refuses a link or a file grown past the bound since.
-  auto bytes = read_bounded_regular_file(path, kPendingReportMaxBytes);
+  auto bytes = read_bounded_regular_file_at(dir_fd, name, kPendingReportMaxBytes);
   if (!bytes) return fail("read pending crash report: " + bytes.error());
   auto doc = parse_strict_json(bytes.value());
   if (!doc) return fail("parse pending crash report: " + doc.error());
@@ -184,10 +186,25 @@ Result<std::optional<DesktopCrashDraft>> pending_crash_report_at(const std::file
   return std::optional<DesktopCrashDraft>(std::move(draft).value());
 }
 
+}  // namespace
+
+Result<std::optional<DesktopCrashDraft>> pending_crash_report_at(const std::filesystem::path& path) {
+  return read_pending_report(AT_FDCWD, path);
+}
+
+Result<std::optional<DesktopCrashDraft>> pending_crash_report_in(const OpenDirectory& dir) {
+  return read_pending_report(dir.fd(), kPendingReportName);
+}
+
 Status write_private_crash_json(const std::filesystem::path& path, const DesktopCrashDraft& draft) {
   const auto parent = path.parent_path();
   if (parent.empty() || !path.has_filename()) return fail("crash report path has no parent");
-  if (auto ensured = ensure_crash_report_directory(parent); !ensured) return ensured;
+  auto dir = open_crash_report_storage(parent);
+  if (!dir) return std::move(dir).take_error();
+  return write_private_crash_json_in(*dir, path.filename(), draft);
+}
+
+Status write_private_crash_json_in(const OpenDirectory& dir, const std::string& name, const DesktopCrashDraft& draft) {
   std::string bytes;
   try {
     bytes = draft_to_json(draft).dump();
@@ -196,19 +213,19 @@ Status write_private_crash_json(const std::filesystem::path& path, const Desktop
   }
   if (bytes.size() > kPendingReportMaxBytes) return fail("crash report exceeds the local size limit");
 
-  const auto staging =
-      parent / (".crash-report-" + std::to_string(::getpid()) + "-" + std::to_string(epoch_ms_now()) + ".tmp");
-  int raw = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const std::string staging =
+      ".crash-report-" + std::to_string(::getpid()) + "-" + std::to_string(epoch_ms_now()) + ".tmp";
+  int raw = ::openat(dir.fd(), staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (raw < 0) return fail(system_message("stage crash report", errno));
   {
     UniqueFd fd(raw);
     if (auto persisted = write_fully_and_flush(fd.get(), bytes); !persisted) {
-      ::unlink(staging.c_str());
+      ::unlinkat(dir.fd(), staging.c_str(), 0);
       return fail("persist crash report: " + persisted.error());
     }
   }
-  if (auto installed = replace_managed_file(staging, path, "install crash report"); !installed) {
-    ::unlink(staging.c_str());
+  if (auto installed = replace_managed_file_at(dir.fd(), staging, name, "install crash report"); !installed) {
+    ::unlinkat(dir.fd(), staging.c_str(), 0);
     return installed;
   }
   return {};

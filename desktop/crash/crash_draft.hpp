@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/open_directory.hpp"
 #include "common/result.hpp"
 
 namespace tavo::crash {
@@ -52,11 +53,16 @@ DesktopCrashDraft unclean_exit_draft(std::uint64_t occurred_at_ms);
 DesktopCrashDraft renderer_failure_draft(std::string_view error_name, const std::vector<std::string>& component_names,
                                          std::uint64_t occurred_at_ms);
 
-// Absent when nothing is at the path.
+// Absent when nothing is at the path. The `_in` form reads the pending report
+// of the open crash-reports directory.
 Result<std::optional<DesktopCrashDraft>> pending_crash_report_at(const std::filesystem::path& path);
+Result<std::optional<DesktopCrashDraft>> pending_crash_report_in(const OpenDirectory& dir);
 
 // Staged beside the target with mode 0600 and renamed over it, so a reader
-// sees the old report or the new one, never part of one.
+// sees the old report or the new one, never part of one. The path form
+// ensures the target's directory first; the `_in` form writes `name` in the
+// open directory, every step relative to it.
 Status write_private_crash_json(const std::filesystem::path& path, const DesktopCrashDraft& draft);
+Status write_private_crash_json_in(const OpenDirectory& dir, const std::string& name, const DesktopCrashDraft& draft);
 
 }  // namespace tavo::crash

@@ -56,9 +56,9 @@ bool is_stale(int pid) {
   return errno != EPERM;
 }
 
-Status arm_run_marker(const std::filesystem::path& dir) {
-  const auto marker = dir / ("desktop-run-" + std::to_string(::getpid()) + ".active");
-  UniqueFd fd(::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+Status arm_run_marker(const OpenDirectory& dir) {
+  UniqueFd fd(
+      ::openat(dir.fd(), crash_run_marker_name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return fail(system_message("arm crash marker", errno));
   if (auto written = write_fully_and_flush(fd.get(), std::to_string(epoch_ms_now()) + "\n"); !written) {
     return fail("persist crash marker: " + written.error());
@@ -69,32 +69,34 @@ Status arm_run_marker(const std::filesystem::path& dir) {
 // One stale marker: reported when nothing explains it and no report waits,
 // then removed. A pending report that cannot be read keeps the marker (the
 // crash is not lost) and does not stop the scan.
-Status handle_stale_marker(const std::filesystem::path& marker, const std::filesystem::path& pending_path,
-                           bool explained_by_update, std::optional<std::string>& report_problem) {
+Status handle_stale_marker(const OpenDirectory& dir, const std::string& marker, bool explained_by_update,
+                           std::optional<std::string>& report_problem) {
   if (!explained_by_update) {
-    auto pending = pending_crash_report_at(pending_path);
+    auto pending = pending_crash_report_in(dir);
     if (!pending) {
       report_problem = pending.error();
       return {};
     }
     if (!*pending) {
-      if (auto written = write_private_crash_json(pending_path, unclean_exit_draft(epoch_ms_now())); !written) {
+      if (auto written = write_private_crash_json_in(dir, kPendingReportName, unclean_exit_draft(epoch_ms_now()));
+          !written) {
         return written;
       }
     }
   }
   // Another start scanning at the same moment may have removed it first.
-  if (::unlink(marker.c_str()) != 0 && errno != ENOENT) return fail(system_message("retire crash marker", errno));
+  if (::unlinkat(dir.fd(), marker.c_str(), 0) != 0 && errno != ENOENT)
+    return fail(system_message("retire crash marker", errno));
   return {};
 }
 
-// Handles the marker at `marker` when it is stale and a bounded regular file.
-Status consider_marker(const std::filesystem::path& marker, int pid, const std::filesystem::path& pending_path,
+// Handles the marker `marker` when it is stale and a bounded regular file.
+Status consider_marker(const OpenDirectory& dir, const std::string& marker, int pid,
                        const std::optional<struct timespec>& update_restart_time,
                        std::optional<std::string>& report_problem) {
   if (!is_stale(pid)) return {};
   struct stat st {};
-  if (::lstat(marker.c_str(), &st) != 0) {
+  if (::fstatat(dir.fd(), marker.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return {};
     return fail(system_message("inspect crash marker", errno));
   }
@@ -102,16 +104,22 @@ Status consider_marker(const std::filesystem::path& marker, int pid, const std::
   // A marker written before the update restart belongs to the replaced
   // run; one written after it is a crash like any other.
   const bool explained = update_restart_time && older_than(st.st_mtim, *update_restart_time);
-  return handle_stale_marker(marker, pending_path, explained, report_problem);
+  return handle_stale_marker(dir, marker, explained, report_problem);
 }
 
-Status scan_run_markers(const std::filesystem::path& dir, const std::filesystem::path& pending_path,
-                        const std::optional<struct timespec>& update_restart_time) {
+Status scan_run_markers(const OpenDirectory& dir, const std::optional<struct timespec>& update_restart_time) {
   struct CloseDir {
     void operator()(DIR* d) const { ::closedir(d); }
   };
-  std::unique_ptr<DIR, CloseDir> listing(::opendir(dir.c_str()));
-  if (!listing) return fail(system_message("scan crash markers", errno));
+  // A listing of the directory already open, not of whatever its path
+  // names now.
+  const int listed = ::openat(dir.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::unique_ptr<DIR, CloseDir> listing(listed >= 0 ? ::fdopendir(listed) : nullptr);
+  if (!listing) {
+    const int err = errno;
+    if (listed >= 0) ::close(listed);
+    return fail(system_message("scan crash markers", err));
+  }
   std::optional<std::string> report_problem;
   for (std::size_t seen = 0; seen < kMaxScannedEntries;) {
     errno = 0;
@@ -125,16 +133,14 @@ Status scan_run_markers(const std::filesystem::path& dir, const std::filesystem:
     ++seen;
     const auto pid = run_marker_pid(name);
     if (!pid) continue;
-    if (auto handled =
-            consider_marker(dir / std::string(name), *pid, pending_path, update_restart_time, report_problem);
-        !handled) {
+    if (auto handled = consider_marker(dir, std::string(name), *pid, update_restart_time, report_problem); !handled) {
       return handled;
     }
   }
   // An earlier run with this process's id may lie beyond the entries
   // scanned; its marker would keep this run from arming.
-  const auto own = dir / (std::string(kMarkerPrefix) + std::to_string(::getpid()) + std::string(kMarkerSuffix));
-  if (auto handled = consider_marker(own, ::getpid(), pending_path, update_restart_time, report_problem); !handled) {
+  if (auto handled = consider_marker(dir, crash_run_marker_name(), ::getpid(), update_restart_time, report_problem);
+      !handled) {
     return handled;
   }
   if (report_problem) std::fprintf(stderr, "Tavo crash tracking kept a crash marker: %s\n", report_problem->c_str());
@@ -162,14 +168,13 @@ std::optional<int> run_marker_pid(std::string_view name) {
 }
 
 Status initialize_crash_tracking(const AppPort& app) {
-  auto dir = crash_report_directory(app);
+  auto dir = open_crash_report_directory(app);
   if (!dir) return std::move(dir).take_error();
-  const auto pending_path = dir.value() / kPendingReportName;
   const auto update_restart_time = pending_update_restart_time(app);
   // The scan may fail; this run still arms its marker so that its own
   // crash is not lost, and the scan's failure is answered afterwards.
-  const Status scanned = scan_run_markers(dir.value(), pending_path, update_restart_time);
-  if (auto armed = arm_run_marker(dir.value()); !armed) {
+  const Status scanned = scan_run_markers(*dir, update_restart_time);
+  if (auto armed = arm_run_marker(*dir); !armed) {
     return scanned ? armed : fail(scanned.error() + "; " + armed.error());
   }
   return scanned;

@@ -1,5 +1,6 @@
 #include "crash/pending_report.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,9 +16,9 @@
 namespace tavo::crash {
 namespace {
 
-Result<std::filesystem::path> crash_dir_of(const CommandContext& context) {
+Result<OpenDirectory> crash_dir_of(const CommandContext& context) {
   if (context.app == nullptr) return fail("resolve crash report storage: no application");
-  return crash_report_directory(*context.app);
+  return open_crash_report_directory(*context.app);
 }
 
 bool same_file(const struct stat& a, const struct stat& b) {
@@ -41,22 +42,20 @@ std::string iso_utc_text(std::uint64_t epoch_ms) {
   return text;
 }
 
-Status discard_pending_crash_report_in(const std::filesystem::path& crash_dir) {
-  const auto path = crash_dir / kPendingReportName;
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+Status discard_pending_crash_report_in(const OpenDirectory& crash_dir) {
+  if (::unlinkat(crash_dir.fd(), kPendingReportName, 0) != 0 && errno != ENOENT)
     return fail(system_message("discard pending crash report", errno));
   return {};
 }
 
-Status discard_sent_crash_report_in(const std::filesystem::path& crash_dir, const std::string& fingerprint,
+Status discard_sent_crash_report_in(const OpenDirectory& crash_dir, const std::string& fingerprint,
                                     const std::string& occurred_at) {
-  const auto path = crash_dir / kPendingReportName;
   struct stat before {};
-  if (::lstat(path.c_str(), &before) != 0) {
+  if (::fstatat(crash_dir.fd(), kPendingReportName, &before, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return {};
     return fail(system_message("discard pending crash report", errno));
   }
-  auto pending = pending_crash_report_at(path);
+  auto pending = pending_crash_report_in(crash_dir);
   if (!pending) return std::move(pending).take_error();
   if (!*pending) return {};
   const auto& draft = **pending;
@@ -64,14 +63,15 @@ Status discard_sent_crash_report_in(const std::filesystem::path& crash_dir, cons
   // Every write replaces the file by a rename, so a report written since
   // the read is another file here, and stays.
   struct stat now {};
-  if (::lstat(path.c_str(), &now) != 0 || !same_file(before, now)) return {};
+  if (::fstatat(crash_dir.fd(), kPendingReportName, &now, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(before, now))
+    return {};
   return discard_pending_crash_report_in(crash_dir);
 }
 
 CommandOutcome pending_crash_report_command(const CommandContext& context, const Json&) {
   auto dir = crash_dir_of(context);
   if (!dir) return std::move(dir).take_error();
-  auto pending = pending_crash_report_at(dir.value() / kPendingReportName);
+  auto pending = pending_crash_report_in(*dir);
   if (!pending) return std::move(pending).take_error();
   if (!*pending) return Json(nullptr);
   return Json(draft_to_json(**pending));
@@ -86,7 +86,7 @@ CommandOutcome record_renderer_failure_command(const CommandContext& context, co
   const auto draft = renderer_failure_draft(error_name.value(), component_names.value(), epoch_ms_now());
   auto dir = crash_dir_of(context);
   if (!dir) return std::move(dir).take_error();
-  if (auto written = write_private_crash_json(dir.value() / kPendingReportName, draft); !written) {
+  if (auto written = write_private_crash_json_in(*dir, kPendingReportName, draft); !written) {
     return std::move(written).take_error();
   }
   return Json(nullptr);
@@ -95,8 +95,7 @@ CommandOutcome record_renderer_failure_command(const CommandContext& context, co
 CommandOutcome discard_pending_crash_report_command(const CommandContext& context, const Json&) {
   auto dir = crash_dir_of(context);
   if (!dir) return std::move(dir).take_error();
-  if (auto discarded = discard_pending_crash_report_in(dir.value()); !discarded)
-    return std::move(discarded).take_error();
+  if (auto discarded = discard_pending_crash_report_in(*dir); !discarded) return std::move(discarded).take_error();
   return Json(nullptr);
 }
 

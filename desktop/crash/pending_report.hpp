@@ -5,17 +5,18 @@
 #include <string>
 
 #include "commands/command.hpp"
+#include "common/open_directory.hpp"
 #include "common/result.hpp"
 
 namespace tavo::crash {
 
 // Removes the pending report in the crash-reports directory; none is fine.
-Status discard_pending_crash_report_in(const std::filesystem::path& crash_dir);
+Status discard_pending_crash_report_in(const OpenDirectory& crash_dir);
 
 // Removes the pending report only while it is still the one that was sent
 // (same fingerprint and crash time), so a renderer failure recorded while a
 // submission was on its way survives it.
-Status discard_sent_crash_report_in(const std::filesystem::path& crash_dir, const std::string& fingerprint,
+Status discard_sent_crash_report_in(const OpenDirectory& crash_dir, const std::string& fingerprint,
                                     const std::string& occurred_at);
 
 // The crash time as the front end sends it: ISO 8601 in UTC with milliseconds.

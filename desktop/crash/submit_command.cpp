@@ -17,8 +17,8 @@ Error invalid_report(const std::string& reason) {
 // failing the call would have the user send the same report again.
 void discard_sent_report(const CommandContext& context, const DesktopCrashSubmission& sent) {
   if (context.app == nullptr) return;
-  auto dir = crash_report_directory(*context.app);
-  Status discarded = dir ? discard_sent_crash_report_in(dir.value(), sent.fingerprint, sent.occurred_at)
+  auto dir = open_crash_report_directory(*context.app);
+  Status discarded = dir ? discard_sent_crash_report_in(*dir, sent.fingerprint, sent.occurred_at)
                          : Status(std::move(dir).take_error());
   if (!discarded) std::fprintf(stderr, "the sent crash report stays pending: %s\n", discarded.error().c_str());
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/open_directory.hpp"
 #include "common/unique_fd.hpp"
 #include "common/utf8_text.hpp"
 
@@ -61,22 +62,31 @@ Status checked_private_data_directory(const std::filesystem::path& dir) {
 }
 
 Result<int> open_serve_log(const std::filesystem::path& log) {
-  if (auto dir = checked_private_data_directory(log.parent_path()); !dir) {
-    return fail("open serve log: " + dir.error());
-  }
+  auto data = open_owned_directory(nullptr, log.parent_path(), "Tavo data directory");
+  if (!data) return std::move(data).take_error();
+  const auto name = log.filename();
   // Non-blocking, so a pipe planted in its place cannot hang the start.
-  UniqueFd fd(::open(log.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600));
+  constexpr int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  UniqueFd fd(::openat(data->fd(), name.c_str(), flags | O_CREAT, 0600));
   if (fd.get() < 0) return fail(system_error("open serve log", errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return fail(system_error("open serve log", errno));
   if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
     return fail("open serve log: serve log must be a regular file of this user");
+  if (st.st_nlink > 1) {
+    // Another name of some other file: truncating and filling it would
+    // write that file. Only our name goes; the other file stays as it was.
+    fd = UniqueFd();
+    if (::unlinkat(data->fd(), name.c_str(), 0) != 0) return fail(system_error("replace hard-linked serve log", errno));
+    fd = UniqueFd(::openat(data->fd(), name.c_str(), flags | O_CREAT | O_EXCL, 0600));
+    if (fd.get() < 0) return fail(system_error("replace hard-linked serve log", errno));
+  }
   // A log kept from an older desktop may be readable by others; the engine
   // may write secrets into it.
   if (::fchmod(fd.get(), 0600) != 0 || ::ftruncate(fd.get(), 0) != 0)
     return fail(system_error("open serve log", errno));
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+  const int status = ::fcntl(fd.get(), F_GETFL);
+  if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0)
     return fail(system_error("open serve log", errno));
   const int handle = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);
   if (handle < 0) return fail(system_error("clone serve log handle", errno));

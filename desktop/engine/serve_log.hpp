@@ -17,8 +17,12 @@ inline constexpr std::size_t serve_log_tail_lines = 40;
 Status checked_private_data_directory(const std::filesystem::path& dir);
 
 // Opens the log for writing, truncated: created with mode 0600 when missing,
-// never through a link at its last component, only in a private data
-// directory. Answers the descriptor (close-on-exec) or one message.
+// never through a link at its last component, and a log that is a second
+// name of another file (a hard link) is replaced by a fresh file, so the
+// other file is never written. Its directory, the data directory, is opened
+// once by the rule for the user's own data (created when missing, a wider
+// mode tightened to 0700) and the log is opened relative to it. Answers the
+// descriptor (close-on-exec) or one message.
 Result<int> open_serve_log(const std::filesystem::path& log);
 
 // The last lines of the log joined by line feeds, without carriage returns

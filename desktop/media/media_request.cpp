@@ -40,6 +40,13 @@ const std::string* first_header(const HttpHeaders& headers, std::string_view nam
   return nullptr;
 }
 
+bool names_another_origin(const HttpHeaders& headers, std::string_view own_origin) {
+  for (const auto& [key, value] : headers) {
+    if (same_ascii_case_blind(key, "Origin") && value != own_origin) return true;
+  }
+  return false;
+}
+
 std::optional<std::string> request_id(std::string_view method, std::string_view uri) {
   if (method != "GET" && method != "HEAD") return std::nullopt;
   if (uri.find('?') != std::string_view::npos) return std::nullopt;

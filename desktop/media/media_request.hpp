@@ -16,8 +16,9 @@ struct MediaRequest {
   std::string method;
   std::string uri;
   HttpHeaders headers;
-  // Only the webview of window "main" is served.
-  bool from_main_window = false;
+  // Only our own page in window "main" is served, as far as the request
+  // tells (see names_another_origin).
+  bool from_own_page = false;
 };
 
 struct MediaResponse {
@@ -37,6 +38,12 @@ bool is_printable_header_value(std::string_view value);
 
 // The first value of the named header, compared without regard to ASCII case.
 const std::string* first_header(const HttpHeaders& headers, std::string_view name);
+
+// Whether the request names an origin other than `own_origin`. A request
+// whose answer the page may read (fetch, media loaded with crossorigin)
+// names its origin; a plain image or video load names none, whichever
+// frame makes it, and the page cannot read its bytes.
+bool names_another_origin(const HttpHeaders& headers, std::string_view own_origin);
 
 // The media id a GET or HEAD asks for, from "tavo-media://localhost/<id>"
 // or "http(s)://tavo-media.localhost/<id>" without any query.

@@ -49,7 +49,7 @@ bool is_served_media_type(std::string_view content_type) {
 }
 
 MediaResponse serve_media_request(const MediaRequest& request) {
-  if (!request.from_main_window) return MediaResponse{404, {}, {}};
+  if (!request.from_own_page) return MediaResponse{404, {}, {}};
   return response(request);
 }
 

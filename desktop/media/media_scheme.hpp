@@ -7,7 +7,7 @@ namespace tavo::media {
 
 // Blocks on the engine for up to its time limits, so it must run off the
 // main thread (on the runtime's blocking pool); safe from any thread. A
-// request from another window gets a bare 404 at once.
+// request from another window or another page gets a bare 404 at once.
 MediaResponse serve_media_request(const MediaRequest& request);
 
 // The seven media types the scheme passes on, compared byte for byte.

@@ -164,7 +164,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
   bool controlled_by_automation() override { return automation_; }
 
   void bridge_message(WebviewWindow& window, JSCValue* message, WebKitScriptMessageReply* reply) override {
-    ReplyChannel channel(reply);
+    ReplyChannel channel(message, reply);
     const std::string name_text = string_property(message, "cmd").value_or("\"<unnamed>\"");
     const auto name = command_name_from_json(name_text);
     if (!name) return channel.answer(fail(unknown_command_message(name_text)));

@@ -4,6 +4,7 @@
 
 #include "media/media_scheme.hpp"
 #include "platform/scheme_response.hpp"
+#include "platform/webview_window.hpp"
 
 namespace tavo::platform {
 namespace {
@@ -46,8 +47,11 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   media.method = method ? method : "GET";
   media.uri = webkit_uri_scheme_request_get_uri(request);
   media.headers = request_headers(request);
+  // WebKit tells the webview but not the frame: a frame of another origin
+  // inside "main" is known only by the origin its readable requests name.
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-  media.from_main_window = view && host->label_of(view) == "main";
+  media.from_own_page =
+      view && host->label_of(view) == "main" && !media::names_another_origin(media.headers, app_origin);
   g_object_ref(request);
   host->runtime.spawn_blocking([request, media = std::move(media)] {
     g_main_context_invoke(nullptr, finish_on_main, new PendingAnswer{request, media::serve_media_request(media)});

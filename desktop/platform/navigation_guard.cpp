@@ -7,6 +7,7 @@
 
 #include "platform/opener.hpp"
 #include "platform/permission_set.hpp"
+#include "platform/top_frame_guard.hpp"
 #include "platform/webview_window.hpp"
 
 namespace tavo::platform {
@@ -35,24 +36,33 @@ struct Guard {
   bool reloading = false;
 };
 
+bool is_web_address(const std::string& uri) { return uri.rfind("http://", 0) == 0 || uri.rfind("https://", 0) == 0; }
+
 std::string request_uri(WebKitURIRequest* request) {
   const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
   return uri ? uri : "";
 }
 
-// WebKit tells the top frame's own document only when its response arrives;
+// The top frame's own document is told here only when its response arrives;
 // refusing it then leaves our page in place. Mail and telephone addresses
 // never load, so they are caught when the navigation is decided, in any
-// frame of our page.
+// frame of our page. A redirect that leaves the web (into our own origin,
+// for one) gets no response to judge either: it is refused in any frame.
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
     auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const std::string uri = request_uri(webkit_navigation_action_get_request(action));
-    if (!is_mail_or_phone(uri)) return FALSE;
-    webkit_policy_decision_ignore(decision);
-    if (on_app_page(uri_of(view))) hand_to_opener(uri);
-    return TRUE;
+    if (is_mail_or_phone(uri)) {
+      webkit_policy_decision_ignore(decision);
+      if (on_app_page(uri_of(view))) hand_to_opener(uri);
+      return TRUE;
+    }
+    if (webkit_navigation_action_is_redirect(action) && !is_web_address(uri)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    return FALSE;
   }
   if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
@@ -110,6 +120,7 @@ void guard_app_navigation(WebKitWebView* view, const std::string& page_url) {
   auto* guard = new Guard{page_url};
   g_object_set_data_full(G_OBJECT(view), "tavo-navigation-guard", guard,
                          [](gpointer p) { delete static_cast<Guard*>(p); });
+  install_top_frame_guard(view);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), guard);
   g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), guard);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), guard);

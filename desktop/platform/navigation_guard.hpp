@@ -1,8 +1,10 @@
 #pragma once
 // Keeps window "main" on the application's own page. A top-level navigation
-// elsewhere is stopped, and a web, mail or telephone address goes to the
-// desktop's default program instead, so a plain link never strands the user
-// on a foreign page. Subframes (the extension pane, previews) navigate freely.
+// elsewhere is stopped before it starts (pages that never get a response,
+// such as about:blank, included), and a web, mail or telephone address goes
+// to the desktop's default program instead, so a plain link never strands
+// the user on a foreign page. A redirect out of the web is refused in any
+// frame; otherwise subframes (the extension pane, previews) navigate freely.
 // When the web process dies, the page is loaded again.
 #include <string>
 

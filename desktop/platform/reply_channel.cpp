@@ -1,76 +1,75 @@
 #include "platform/reply_channel.hpp"
 
 #include <atomic>
+#include <functional>
 
 namespace tavo::platform {
 namespace {
 
-// Reply values need a script context to be built in. A context of their own
-// per answer meant a JavaScriptCore virtual machine created and torn down on
-// the main thread for every answer; that churn corrupted the engine's
-// per-thread state, and the process died when WebKit later tore down its own
-// message context (about ten seconds after the last message). One context,
-// made on the main thread at the first answer and kept for the life of the
-// process, never tears a virtual machine down.
-JSCContext* reply_context() {
-  static JSCContext* const context = jsc_context_new();
-  return context;
+void on_main_loop(std::function<void()> job) {
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(job)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
+
+// The reply and the script context of the message it answers, each with a
+// reference taken on the main thread and released there. Answer values are
+// built in that context and nowhere else: a context of our own would be a
+// second JavaScriptCore virtual machine in this process, and values from it
+// handed to WebKit's reply corrupt the engine's allocator under sustained
+// traffic (the process dies in the collector, often seconds later).
+struct Addressee {
+  WebKitScriptMessageReply* reply;
+  JSCContext* context;
+
+  void send(const CommandOutcome& outcome) const {
+    if (outcome.ok()) {
+      // The page receives JSON text and parses it itself: one conversion,
+      // and integers keep their exact value.
+      g_autoptr(JSCValue) value = jsc_value_new_string(context, outcome.value().dump().c_str());
+      webkit_script_message_reply_return_value(reply, value);
+    } else {
+      webkit_script_message_reply_return_error_message(reply, outcome.error().c_str());
+    }
+  }
+  void release() const {
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  }
+};
 
 }  // namespace
 
-struct ReplyChannel::State {
-  explicit State(WebKitScriptMessageReply* r) : reply(webkit_script_message_reply_ref(r)) {}
+struct ReplyChannel::State : std::enable_shared_from_this<ReplyChannel::State> {
+  State(JSCValue* message, WebKitScriptMessageReply* reply)
+      : to{webkit_script_message_reply_ref(reply),
+           static_cast<JSCContext*>(g_object_ref(jsc_value_get_context(message)))} {}
+
   ~State() {
     // A handler that dropped its call still owes the page an answer.
-    if (!answered.exchange(true)) {
-      deliver(reply, fail("the command ended without an answer"));
-      return;
-    }
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        [](gpointer r) -> gboolean {
-          webkit_script_message_reply_unref(static_cast<WebKitScriptMessageReply*>(r));
-          return G_SOURCE_REMOVE;
-        },
-        reply, nullptr);
-  }
-
-  // Takes over the reference to `reply`.
-  static void deliver(WebKitScriptMessageReply* reply, CommandOutcome outcome) {
-    struct Pending {
-      WebKitScriptMessageReply* reply;
-      CommandOutcome outcome;
-    };
-    auto* pending = new Pending{reply, std::move(outcome)};
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          std::unique_ptr<Pending> p(static_cast<Pending*>(data));
-          if (p->outcome.ok()) {
-            // The page receives JSON text and parses it itself: one conversion,
-            // and integers keep their exact value.
-            g_autoptr(JSCValue) value = jsc_value_new_string(reply_context(), p->outcome.value().dump().c_str());
-            webkit_script_message_reply_return_value(p->reply, value);
-          } else {
-            webkit_script_message_reply_return_error_message(p->reply, p->outcome.error().c_str());
-          }
-          webkit_script_message_reply_unref(p->reply);
-          return G_SOURCE_REMOVE;
-        },
-        pending, nullptr);
+    const bool owed = !answered.exchange(true);
+    on_main_loop([to = to, owed] {
+      if (owed) to.send(fail("the command ended without an answer"));
+      to.release();
+    });
   }
 
   void answer(CommandOutcome outcome) {
     if (answered.exchange(true)) return;
-    deliver(webkit_script_message_reply_ref(reply), std::move(outcome));
+    on_main_loop([self = shared_from_this(), outcome = std::move(outcome)] { self->to.send(outcome); });
   }
 
-  WebKitScriptMessageReply* reply;
+  const Addressee to;
   std::atomic<bool> answered{false};
 };
 
-ReplyChannel::ReplyChannel(WebKitScriptMessageReply* reply) : state_(std::make_shared<State>(reply)) {}
+ReplyChannel::ReplyChannel(JSCValue* message, WebKitScriptMessageReply* reply)
+    : state_(std::make_shared<State>(message, reply)) {}
 
 void ReplyChannel::answer(CommandOutcome outcome) { state_->answer(std::move(outcome)); }
 

@@ -11,7 +11,9 @@ namespace tavo::platform {
 
 class ReplyChannel {
  public:
-  explicit ReplyChannel(WebKitScriptMessageReply* reply);
+  // `message` is the script message being answered; its script context
+  // is kept until the answer has been sent.
+  ReplyChannel(JSCValue* message, WebKitScriptMessageReply* reply);
 
   // Answers now; call on the main thread.
   void answer(CommandOutcome outcome);

@@ -6,10 +6,18 @@ export function listen(server) {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server.address().port)));
 }
 
-// An HTTP server whose pages report back what they saw through /report.
-export async function reportingServer(pageBody) {
+// An HTTP server whose pages report back what they saw through /report;
+// `redirects` maps paths to the addresses they redirect to. `requested` lists
+// the paths asked for.
+export async function reportingServer(pageBody, redirects = {}) {
   const reports = [];
+  const requested = [];
   const server = http.createServer((req, res) => {
+    requested.push(req.url);
+    if (Object.hasOwn(redirects, req.url)) {
+      res.writeHead(302, { location: redirects[req.url] }).end();
+      return;
+    }
     if (req.url.startsWith("/report")) {
       let body = "";
       req.on("data", (d) => (body += d));
@@ -23,7 +31,7 @@ export async function reportingServer(pageBody) {
   });
   const port = await listen(server);
   // Pages keep their connections alive; closing drops them too.
-  return { port, reports, close: () => { server.close(); server.closeAllConnections(); } };
+  return { port, reports, requested, close: () => { server.close(); server.closeAllConnections(); } };
 }
 
 // A WebSocket server that echoes text frames (enough of RFC 6455 for tests).

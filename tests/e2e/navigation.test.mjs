@@ -1,5 +1,6 @@
 // Window "main" stays on its own page: links and location changes that would
-// leave it go to the opener or nowhere, subframes still navigate, and a dead
+// leave it go to the opener or nowhere, pages that never get a response and
+// redirects into our own origin too, subframes still navigate, and a dead
 // web process brings the page back.
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
@@ -24,7 +25,7 @@ describe("window main keeps its page", () => {
   before(async () => {
     home = makeHome();
     openerLog = path.join(home.home, "opener.log");
-    server = await reportingServer("<p>foreign page</p>");
+    server = await reportingServer("<p>foreign page</p>", { "/into-app": appPage, "/hop": "/framed" });
     driver = await openApp(home, { TAVO_TEST_OPENER_LOG: openerLog });
   });
   after(async () => {
@@ -46,6 +47,24 @@ describe("window main keeps its page", () => {
     assert.deepEqual(await driver.invoke("plugin:app|version"), { ok: true, value: "1.2.1" });
   }
 
+  // Runs `trigger` in the page and answers how the navigation it starts
+  // ended for the page: refused before it began, or the page went away.
+  const leaveBy = (trigger, args = []) =>
+    driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       navigation.addEventListener("navigateerror", () => done("refused"), { once: true });
+       addEventListener("pagehide", () => done("left"), { once: true });
+       ${trigger}`,
+      args,
+    );
+  const byClick = `const a = document.createElement("a"); a.href = arguments[0]; a.textContent = "x";
+                   document.body.appendChild(a); a.click(); a.remove();`;
+  const byLocation = "location.href = arguments[0];";
+
+  // The same document, not our page loaded again.
+  const markPage = () => driver.execute("return (window.__keptPage = String(Math.random()))");
+  const markOf = () => driver.execute("return window.__keptPage");
+
   test("a plain link to a web page opens through the opener", async () => {
     const url = `http://127.0.0.1:${server.port}/plain`;
     await driver.execute(
@@ -65,6 +84,26 @@ describe("window main keeps its page", () => {
     await driver.execute("location.href = 'file:///etc/hostname'");
     await staysOnOurPage();
     assert.ok(!opened().some((line) => line.includes("file:")));
+  });
+
+  for (const target of ["about:blank", "about:srcdoc"]) {
+    for (const [how, trigger] of [["a click", byClick], ["location", byLocation]]) {
+      test(`${target} by ${how} leaves main on its page`, async () => {
+        const mark = await markPage();
+        assert.equal(await leaveBy(trigger, [target]), "refused");
+        assert.equal(await markOf(), mark);
+        await staysOnOurPage();
+      });
+    }
+  }
+
+  test("a web address that redirects into our own origin leaves main on its page", async () => {
+    const mark = await markPage();
+    await driver.execute(byLocation, [`http://127.0.0.1:${server.port}/into-app`]);
+    await driver.waitFor(() => server.requested.includes("/into-app"), "the redirect");
+    await staysOnOurPage();
+    assert.equal(await markOf(), mark);
+    assert.ok(!opened().some((line) => line.includes("into-app")));
   });
 
   test("a new window from the page opens through the opener", async () => {
@@ -93,6 +132,30 @@ describe("window main keeps its page", () => {
       [`http://127.0.0.1:${server.port}/framed`],
     );
     assert.equal(seen, "loaded");
+    await staysOnOurPage();
+  });
+
+  test("subframes still load srcdoc, about:blank and web pages, redirected ones too", async () => {
+    const seen = await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const load = (set) => new Promise((resolve) => {
+         const frame = document.createElement("iframe");
+         frame.onload = () => resolve(frame);
+         set(frame);
+         document.body.appendChild(frame);
+       });
+       (async () => {
+         const srcdoc = await load((f) => { f.srcdoc = "<p id=inner>inside</p>"; });
+         const blank = await load((f) => { f.src = "about:blank"; });
+         const web = await load((f) => { f.src = arguments[0]; });
+         const out = [srcdoc.contentDocument.getElementById("inner")?.textContent, blank.contentWindow.location.href];
+         [srcdoc, blank, web].forEach((f) => f.remove());
+         return out;
+       })().then(done, (e) => done(String(e)));`,
+      [`http://127.0.0.1:${server.port}/hop`],
+    );
+    assert.deepEqual(seen, ["inside", "about:blank"]);
+    assert.ok(server.requested.includes("/framed"));
     await staysOnOurPage();
   });
 

@@ -1,7 +1,7 @@
 // Heavy mixed use of the command bridge from the real page: answers from the
-// main thread, rejections from the main thread and from workers, several
-// Promise.allSettled groups in flight at once. Shared by the soak test and the
-// soak benchmark.
+// main thread, rejections from the main thread and from workers, one call at
+// a time and hundreds in flight at once. Shared by the soak test and the soak
+// benchmark.
 import { readdirSync, readFileSync, readlinkSync, realpathSync } from "node:fs";
 
 // [command, arguments, expected]: "ok" resolves, a string is the exact
@@ -30,37 +30,66 @@ export const soakMix = [
   ["take_update_restart_marker", {}, "ok"],
 ];
 
-// Fires `groups` Promise.allSettled groups of `perGroup` calls at once (the
-// mix in turn) and reports every outcome's check and round-trip time.
+// Calls the main thread answers at once, without files or processes: the
+// bridge's own round trip.
+export const quickMix = soakMix.filter(([cmd]) =>
+  ["renderer_ready", "get_home", "desktop_update_info", "plugin:app|version", "no_such_command", "terminate_legacy_serve"].includes(cmd));
+
+// Runs `oneAtATime` calls each awaited in turn, then `inFlight` calls in
+// bursts of `burst` started together (the mix in turn), and reports every
+// outcome's check and, when asked for, the round-trip times of both kinds.
 const roundScript = `
-  const [mix, groups, perGroup] = arguments;
+  const [mix, oneAtATime, inFlight, burst, timings] = arguments;
   const done = arguments[arguments.length - 1];
   const bridge = window.__TAVO_DESKTOP__;
-  const latencies = [];
+  const sequential = [];
+  const concurrent = [];
   const wrong = [];
   let answered = 0;
-  const one = (i) => {
+  const one = (i, latencies) => {
     const [cmd, args, expected] = mix[i % mix.length];
     const start = performance.now();
     return bridge.invoke(cmd, args).then(
       () => ({ ok: true }), (error) => ({ ok: false, error })).then((outcome) => {
-        latencies.push(performance.now() - start);
+        if (timings) latencies.push(performance.now() - start);
         answered++;
         const right = expected === "settled" || (expected === "ok" ? outcome.ok : !outcome.ok && outcome.error === expected);
         if (!right && wrong.length < 5) wrong.push({ cmd, outcome });
       });
   };
-  const all = [];
-  for (let g = 0; g < groups; g++) {
-    const calls = [];
-    for (let k = 0; k < perGroup; k++) calls.push(one(g * perGroup + k));
-    all.push(Promise.allSettled(calls));
-  }
-  Promise.all(all).then(() => done({ answered, latencies, wrong }), (e) => done({ answered, latencies, wrong: [String(e)] }));
+  (async () => {
+    for (let i = 0; i < oneAtATime; i++) await one(i, sequential);
+    for (let started = 0; started < inFlight; started += burst) {
+      const calls = [];
+      for (let k = started; k < Math.min(inFlight, started + burst); k++) calls.push(one(k, concurrent));
+      await Promise.allSettled(calls);
+    }
+  })().then(() => done({ answered, wrong, sequential, concurrent }), (e) => done({ answered, wrong: [String(e)], sequential, concurrent }));
 `;
 
-export async function soakRound(driver, groups, perGroup) {
-  return driver.executeAsync(roundScript, [soakMix, groups, perGroup]);
+// One page script call stays well inside the driver's script time limit.
+const perScript = 2000;
+
+// A round of the soak: `oneAtATime` calls one after the other, then
+// `inFlight` calls in bursts of `burst` (the mix in turn), over as many
+// script calls as the driver's time limit needs. Answers {answered, wrong}
+// and, with `timings`, {sequential, concurrent} round-trip times in ms.
+export async function soakRound(driver, { oneAtATime = 0, inFlight = 0, burst = 400, timings = false, mix = soakMix }) {
+  const total = { answered: 0, wrong: [], sequential: [], concurrent: [] };
+  const add = (part) => {
+    total.answered += part.answered;
+    total.wrong.push(...part.wrong);
+    total.sequential.push(...part.sequential);
+    total.concurrent.push(...part.concurrent);
+  };
+  for (let left = oneAtATime; left > 0; left -= perScript) {
+    add(await driver.executeAsync(roundScript, [mix, Math.min(left, perScript), 0, burst, timings]));
+  }
+  const burstsPerScript = Math.max(1, Math.floor(perScript / burst)) * burst;
+  for (let left = inFlight; left > 0; left -= burstsPerScript) {
+    add(await driver.executeAsync(roundScript, [mix, 0, Math.min(left, burstsPerScript), burst, timings]));
+  }
+  return total;
 }
 
 export function percentile(sorted, p) {

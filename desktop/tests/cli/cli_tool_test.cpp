@@ -9,6 +9,7 @@
 #include "cli/cli_receipt.hpp"
 #include "common/managed_files.hpp"
 #include "support/another_user.hpp"
+#include "support/directory_swapper.hpp"
 #include "support/read_files.hpp"
 #include "support/temp_dir.hpp"
 
@@ -178,16 +179,40 @@ TEST_F(CliTool, AReceiptDigestInUpperCaseStillVouches) {
 }
 
 TEST_F(CliTool, TheDataDirectoryMustBeARealPrivateDirectory) {
-  fs::create_directories(data);
-  fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                            fs::perms::others_exec);
+  fs::create_directories(data / "bin");
+  const auto wider = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                     fs::perms::others_exec;
+  fs::permissions(data, wider);
+  fs::permissions(data / "bin", wider);
   EXPECT_TRUE(install());
-  fs::permissions(data, fs::perms::group_write, fs::perm_options::add);
+  EXPECT_EQ(mode_of(data), 0700u) << "a 0755 directory of this user is tightened";
+  EXPECT_EQ(mode_of(data / "bin"), 0700u);
+  fs::permissions(data, wider | fs::perms::group_write);
   EXPECT_EQ(install().error(), "Tavo data directory must be owned by this user and not writable by other users");
   fs::remove_all(data);
   fs::create_directories(temp.path() / "elsewhere");
   fs::create_symlink(temp.path() / "elsewhere", data);
   EXPECT_EQ(install().error(), "Tavo data directory must be a real directory, not a link");
+}
+
+TEST_F(CliTool, ACommandDirectorySwappedForALinkMidwayChangesNothingOutsideIt) {
+  fs::create_directories(data / "bin");
+  fs::permissions(data, fs::perms::owner_all);
+  fs::permissions(data / "bin", fs::perms::owner_all);
+  const auto outside = temp.path() / "outside";
+  fs::create_directory(outside);
+  fs::permissions(outside, fs::perms(0755));
+  {
+    test::DirectorySwapper swapper(data / "bin", outside);
+    // Each install either finds the link and stops, or works in the real
+    // directory to the end, wherever its path points meanwhile.
+    for (int i = 0; i < 300; ++i) (void)install();
+    EXPECT_GT(swapper.swaps(), 0);
+  }
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_EQ(mode_of(outside), 0755u);
+  ASSERT_TRUE(install());
+  EXPECT_EQ(read_text(managed), read_text(bundled));
 }
 
 TEST_F(CliTool, ACommandDirectoryOwnedByAnotherUserBlocks) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "crash/crash_draft.hpp"
+#include "crash/crash_tracking.hpp"
+#include "crash/pending_report.hpp"
 #include "crash_test_support.hpp"
+#include "support/directory_swapper.hpp"
 #include "support/read_files.hpp"
 
 namespace tavo::crash {
@@ -63,6 +67,32 @@ TEST(CrashStorage, RetiringAMarker) {
   EXPECT_TRUE(fs::is_directory(marker));
   clear_crash_tracking(home.app);  // silent, and leaves the directory
   EXPECT_TRUE(fs::is_directory(marker));
+}
+
+TEST(CrashStorage, TheDirectorySwappedForALinkMidwayChangesNothingOutsideIt) {
+  CrashHome home;
+  fs::create_directories(home.crash_dir());
+  const auto outside = home.data() / "outside";
+  fs::create_directory(outside);
+  fs::permissions(outside, fs::perms(0755));
+  const auto draft = unclean_exit_draft(1);
+  {
+    test::DirectorySwapper swapper(home.crash_dir(), outside);
+    // Every kind of step: the mode change, the marker, the report staged and
+    // renamed, and the removals.
+    for (int i = 0; i < 300; ++i) {
+      (void)initialize_crash_tracking(home.app);
+      (void)write_private_crash_json(home.pending(), draft);
+      if (auto dir = open_crash_report_directory(home.app)) (void)discard_pending_crash_report_in(*dir);
+      clear_crash_tracking(home.app);
+    }
+    EXPECT_GT(swapper.swaps(), 0);
+  }
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_EQ(test::mode_of(outside), 0755u);
+  for (const auto& entry : fs::directory_iterator(home.crash_dir())) {
+    EXPECT_NE(entry.path().filename().string().rfind(".crash-report-", 0), 0u) << entry.path();
+  }
 }
 
 }  // namespace

@@ -299,6 +299,17 @@ TEST_F(LegacyServe, ARecordThatIsNotAPlainFileBlocksTheStart) {
   EXPECT_TRUE(runs().empty());
 }
 
+TEST_F(LegacyServe, AWiderDataDirectoryIsTightenedAndOneOthersCanWriteRefused) {
+  test::make_dir(data());
+  ::chmod(data().c_str(), 0775);
+  EXPECT_EQ(start().error(), "Tavo data directory must be owned by this user and not writable by other users");
+  EXPECT_TRUE(runs().empty());
+
+  ::chmod(data().c_str(), 0755);
+  ASSERT_GT(start_and_wait(), 0u);
+  EXPECT_EQ(test::mode_of(data()), 0700u);
+}
+
 TEST_F(LegacyServe, NoEngineAnywhereIsNamedInTheFailure) {
   env_.set("PATH", "/nonexistent");
   EXPECT_EQ(start().error(), "`tavo` not found \u2014 no bundled sidecar, " + (data() / "bin").string() +

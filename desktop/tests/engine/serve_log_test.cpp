@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -105,10 +106,10 @@ TEST_F(ServeLog, OpeningRefusesALinkOrAnUnsafeDirectory) {
   EXPECT_EQ(test::read_text(dir_.path() / "victim"), "keep\n");
   fs::remove(log());
 
-  ::chmod(data().c_str(), 0750);
+  ::chmod(data().c_str(), 0770);
   auto shared = open_serve_log(log());
   ASSERT_FALSE(shared);
-  EXPECT_EQ(shared.error(), "open serve log: Tavo data directory must be owned by this user with mode 0700");
+  EXPECT_EQ(shared.error(), "Tavo data directory must be owned by this user and not writable by other users");
   EXPECT_FALSE(fs::exists(log()));
   ::chmod(data().c_str(), 0700);
 
@@ -116,7 +117,38 @@ TEST_F(ServeLog, OpeningRefusesALinkOrAnUnsafeDirectory) {
   fs::create_directory_symlink(dir_.path() / "real", data());
   auto linked_dir = open_serve_log(log());
   ASSERT_FALSE(linked_dir);
-  EXPECT_EQ(linked_dir.error(), "open serve log: Tavo data directory must be a real private directory");
+  EXPECT_EQ(linked_dir.error(), "Tavo data directory must be a real directory, not a link");
+  EXPECT_FALSE(fs::exists(dir_.path() / "real" / "serve.log"));
+}
+
+TEST_F(ServeLog, AWiderDataDirectoryOfThisUserIsTightened) {
+  for (const mode_t wider : {0755, 0750, 0711}) {
+    ::chmod(data().c_str(), wider);
+    auto fd = open_serve_log(log());
+    ASSERT_TRUE(fd) << fd.error();
+    ::close(*fd);
+    EXPECT_EQ(test::mode_of(data()), 0700u) << std::oct << wider;
+  }
+}
+
+TEST_F(ServeLog, AHardLinkedLogIsReplacedAndTheOtherFileKeptAsItWas) {
+  const auto other = dir_.path() / "other";
+  test::write_file(other, "someone's notes\n", 0644);
+  ASSERT_EQ(::link(other.c_str(), log().c_str()), 0);
+  auto fd = open_serve_log(log());
+  ASSERT_TRUE(fd) << fd.error();
+  ASSERT_EQ(::write(*fd, "engine output\n", 14), 14);
+  ::close(*fd);
+
+  EXPECT_EQ(test::read_text(other), "someone's notes\n");
+  EXPECT_EQ(test::mode_of(other), 0644u);
+  EXPECT_EQ(test::read_text(log()), "engine output\n");
+  EXPECT_EQ(test::mode_of(log()), 0600u);
+  struct stat st {};
+  ASSERT_EQ(::stat(other.c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+  ASSERT_EQ(::stat(log().c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
 }
 
 }  // namespace

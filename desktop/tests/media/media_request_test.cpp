@@ -86,6 +86,27 @@ TEST(MediaRequestTest, AnotherWindowGetsABare404) {
   EXPECT_TRUE(refused.body.empty());
 }
 
+TEST(MediaRequestTest, ARequestNamingAnotherOriginIsNotOurPages) {
+  const std::string own = "tavo-app://localhost";
+  const struct {
+    HttpHeaders headers;
+    bool another;
+  } cases[] = {
+      {{}, false},
+      {{{"Accept", "image/*"}}, false},
+      {{{"Origin", own}}, false},
+      {{{"origin", own}}, false},
+      {{{"Origin", "null"}}, true},
+      {{{"Origin", "http://127.0.0.1:8000"}}, true},
+      {{{"Origin", own + ":1"}}, true},
+      {{{"Origin", "TAVO-APP://localhost"}}, true},
+      {{{"Origin", ""}}, true},
+      {{{"Origin", own}, {"Origin", "null"}}, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(names_another_origin(c.headers, own), c.another) << ::testing::PrintToString(c.headers);
+}
+
 TEST(MediaRequestTest, ServesExactlyTheSevenMediaTypes) {
   for (const char* type :
        {"image/png", "image/gif", "video/mp4", "image/jpeg", "image/webp", "video/webm", "video/quicktime"}) {
