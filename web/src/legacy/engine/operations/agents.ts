@@ -16,8 +16,8 @@ export const agentOperations = {
   listAgents(this: OperationHost, scope: AgentScope = {}): Promise<unknown> {
     return callOptional(this, "agents.list", scoped({}, scope));
   },
-  createAgent(this: OperationHost, spec: EngineParams, scope: AgentScope = {}): Promise<unknown> {
-    return this.call("agents.create", scoped(spec, scope));
+  createAgent(this: OperationHost, agent: EngineParams, scope: AgentScope = {}): Promise<unknown> {
+    return this.call("agents.create", scoped(agent, scope));
   },
   updateAgentProfile(this: OperationHost, change: AgentChange, scope: AgentScope = {}): Promise<unknown> {
     return this.call("agents.update-profile", scoped(change, scope));
