@@ -12,7 +12,6 @@ import { applicationPid, childrenOf } from "./reply_soak.mjs";
 import { exe, makeHome, openApp } from "./webdriver.mjs";
 
 const appPage = "tavo-app://localhost/index.html";
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 describe("window main keeps its page", () => {
   let home;
@@ -40,9 +39,14 @@ describe("window main keeps its page", () => {
     await home?.remove();
   });
 
+  // A navigation the native side refuses on its own leaves no sign in the
+  // page or the opener to wait for, so the check gives a wrong load the time
+  // it needs to commit.
+  const refusedWithoutTrace = () => new Promise((resolve) => setTimeout(resolve, 500));
+
+  // Callers first wait for the navigation's end (refused in the page, or
+  // handed to the opener), so a load that got through would show here.
   async function staysOnOurPage() {
-    // The guard stops the load as it starts; give a wrong load time to commit.
-    await sleep(500);
     assert.equal(await driver.url(), appPage);
     assert.deepEqual(await driver.invoke("plugin:app|version"), { ok: true, value: "1.2.1" });
   }
@@ -82,6 +86,7 @@ describe("window main keeps its page", () => {
     await driver.waitFor(() => opened().includes(`open ${web}`), "the opener");
     await staysOnOurPage();
     await driver.execute("location.href = 'file:///etc/hostname'");
+    await refusedWithoutTrace();
     await staysOnOurPage();
     assert.ok(!opened().some((line) => line.includes("file:")));
   });
@@ -101,6 +106,7 @@ describe("window main keeps its page", () => {
     const mark = await markPage();
     await driver.execute(byLocation, [`http://127.0.0.1:${server.port}/into-app`]);
     await driver.waitFor(() => server.requested.includes("/into-app"), "the redirect");
+    await refusedWithoutTrace();
     await staysOnOurPage();
     assert.equal(await markOf(), mark);
     assert.ok(!opened().some((line) => line.includes("into-app")));
