@@ -147,6 +147,7 @@ export class Driver {
   title() { return this.request("GET", this.s("/title")); }
   url() { return this.request("GET", this.s("/url")); }
   windowRect() { return this.request("GET", this.s("/window/rect")); }
+  setWindowRect(rect) { return this.request("POST", this.s("/window/rect"), rect); }
   windowHandles() { return this.request("GET", this.s("/window/handles")); }
   newWindow() { return this.request("POST", this.s("/window/new"), { type: "window" }); }
   switchTo(handle) { return this.request("POST", this.s("/window"), { handle }); }

@@ -86,6 +86,12 @@ type Listener = () => void;
 
 const PATCH_KEYS = new Set(["mode", "mutedAgentIds", "pausedUntil"]);
 
+// A message or answer the user wrote in the composer, as opposed to an option
+// picked on a card or an ask made for the user: its text is the draft's.
+function typedInComposer(open: OpenSend): boolean {
+  return !open.preserveDraft && (!open.isAnswer || open.fromDraft);
+}
+
 function unique(ids: readonly string[]): string[] {
   return [...new Set(ids)];
 }
@@ -788,8 +794,10 @@ export class ChannelModel {
     this.pending.delete(key);
     this.rememberPending(open.scope, channelId, null);
     const draft = this.drafts.get(key) ?? "";
-    const clears = !options.keepDraft && !open.preserveDraft && (!open.isAnswer || open.fromDraft) && draft.trim() === open.body;
+    const clears = !options.keepDraft && typedInComposer(open) && draft.trim() === open.body;
     if (clears) this.drafts.set(key, "");
+    // A refused message goes back into an empty box (after a reload the box starts empty).
+    else if (options.keepDraft && typedInComposer(open) && draft.trim() === "" && open.body !== "") this.drafts.set(key, open.body);
     if (this.view.channelId !== null && this.keyOf(this.view.channelId) === key) this.update({ draft: this.drafts.get(key) ?? "", error });
     else this.update({});
   }
@@ -846,7 +854,7 @@ export class ChannelModel {
       if (this.pending.has(key)) continue;
       this.pending.set(key, {
         scope,
-        body: "",
+        body: entry.message ?? "",
         requestId: entry.requestId,
         recipientIds: entry.recipientIds,
         state: "unknown",
@@ -883,7 +891,7 @@ export class ChannelModel {
     const current = this.saved.get(scope);
     if (!current) return;
     const pending = { ...current.pending };
-    if (open) pending[channelId] = { requestId: open.requestId, recipientIds: [...open.recipientIds] };
+    if (open) pending[channelId] = { requestId: open.requestId, recipientIds: [...open.recipientIds], ...(typedInComposer(open) ? { message: open.body } : {}) };
     else delete pending[channelId];
     this.rememberIn(scope, { pending });
   }

@@ -50,11 +50,15 @@ export function ChannelComposer({ view, model, colleagues, t, disconnected, hasC
     if (kept.length !== responders.length) model.setRecipients(kept);
   }, [conversation, responders, offered, model]);
 
-  // Another group: a fresh search and the text box ready.
+  // Another group: a fresh search, and the text box ready once the group has loaded.
+  const focusedFor = useRef<string | null>(null);
+  const loaded = conversation !== null;
+  useEffect(() => setSearch(""), [view.channelId]);
   useEffect(() => {
-    setSearch("");
+    if (!loaded || view.channelId === null || focusedFor.current === view.channelId) return;
+    focusedFor.current = view.channelId;
     textBox.current?.focus({ preventScroll: true });
-  }, [view.channelId]);
+  }, [loaded, view.channelId]);
 
   // The text box grows with its content, within bounds.
   useEffect(() => {
@@ -120,7 +124,7 @@ export function ChannelComposer({ view, model, colleagues, t, disconnected, hasC
         <QueueBar view={view} model={model} t={t} busy={busy} active={active} disconnected={disconnected} pendingCount={pendingCount} />
       )}
       {queueFull && <p className="channel-notice">{t("ws.channels.queueFull")}</p>}
-      <details className="channel-responders">
+      <details key={view.channelId} className="channel-responders">
         <summary>{summary}</summary>
         <fieldset disabled={chooserDisabled}>
           <legend>{t("ws.channels.responders")}</legend>

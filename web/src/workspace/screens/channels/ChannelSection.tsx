@@ -2,7 +2,7 @@
 // follows the route's group, keeps it fresh, and places the thread, the
 // composer and the group dialog.
 
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useState } from "react";
 import type { Translate } from "../../../i18n/translator";
 import type { Phrase } from "../../../i18n/workspacePhrases";
 import { isActiveState } from "../../model/channels/channelViewState";
@@ -10,7 +10,6 @@ import { useChannelView } from "../../model/channels/useChannelView";
 import type { WorkspaceModelView } from "../../model/modelView";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import { ChannelAutonomySection } from "./ChannelAutonomySection";
-import { ChannelComposer } from "./ChannelComposer";
 import { ChannelDialog, type ChannelDialogMode } from "./ChannelDialog";
 import { ChannelThreadView } from "./ChannelThreadView";
 import { channelColleagues } from "./colleagues";
@@ -31,6 +30,8 @@ export interface ChannelSectionProps {
   readonly openSettings?: (page?: "connections") => void;
   readonly openChannel?: (channelId: string) => void;
   readonly renderers?: ChannelRenderers;
+  // The composer stands in the main screen's footer.
+  readonly focusComposer?: () => void;
 }
 
 const REFRESH_WHILE_RUNNING_MS = 1000;
@@ -39,11 +40,22 @@ const routeTo = (channelId: string) => {
   window.location.hash = `#channels/${channelId}`;
 };
 
-export function ChannelSection({ model, view, t, phrase, locale, disconnected, route, openSettings, openChannel = routeTo, renderers }: ChannelSectionProps) {
+export function ChannelSection({
+  model,
+  view,
+  t,
+  phrase,
+  locale,
+  disconnected,
+  route,
+  openSettings,
+  openChannel = routeTo,
+  renderers,
+  focusComposer: focusComposerProp,
+}: ChannelSectionProps) {
   const channels = useBoundChannels(model, view.workspace);
   const channelView = useChannelView(channels);
   const [dialog, setDialog] = useState<ChannelDialogMode | null>(null);
-  const composerFocus = useRef<{ focus(): void } | null>(null);
   const shownRenderers = useMemo(
     () => renderers ?? { ...plainRenderers(t), ...channelCardRenderers(t, phrase, locale), transcript: transcriptRenderer(model, t, phrase, locale) },
     [renderers, model, t, phrase, locale],
@@ -72,7 +84,7 @@ export function ChannelSection({ model, view, t, phrase, locale, disconnected, r
     if (wanted !== null) void channels.select(wanted);
     else void channels.refresh();
   }, [channels, wanted]);
-  const focusComposer = useCallback(() => composerFocus.current?.focus(), []);
+  const focusComposer = useCallback(() => focusComposerProp?.(), [focusComposerProp]);
   const configure = useCallback(() => openSettings?.("connections"), [openSettings]);
 
   if (!channelView.supported) {
@@ -82,7 +94,6 @@ export function ChannelSection({ model, view, t, phrase, locale, disconnected, r
   const shown = channelView.channel?.channel;
   const entry = channelView.catalog?.channels.find((candidate) => candidate.id === wanted);
   const memberCount = (shown ?? entry)?.memberIds.length ?? 0;
-  const hasConnection = (workspace?.connections?.connections.length ?? 0) > 0;
   const dialogColleagues =
     dialog === "members"
       ? groupColleagues.filter((colleague) => colleague.state === "active" || shown?.memberIds.includes(colleague.agentId))
@@ -119,18 +130,6 @@ export function ChannelSection({ model, view, t, phrase, locale, disconnected, r
         focusComposer={focusComposer}
         disabled={disconnected}
       />
-      <div className="channel-footer">
-        <ChannelComposer
-          view={channelView}
-          model={channels}
-          colleagues={colleagues}
-          t={t}
-          disconnected={disconnected}
-          hasConnection={hasConnection}
-          onConfigure={configure}
-          focusRef={composerFocus}
-        />
-      </div>
       {dialog && (
         <ChannelDialog
           key={`${dialog}:${channelView.channelId ?? ""}`}

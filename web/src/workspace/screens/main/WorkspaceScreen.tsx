@@ -24,7 +24,7 @@ import type { SettingsPage, SlotBase } from "../shared/slotProps";
 import { MAIN_SLOTS, type MainSlots } from "./slots";
 import { useConversationExport } from "./useConversationExport";
 import { useRoute } from "./useRoute";
-import { useScrollFollow } from "../../../ui/scroll/useScrollFollow";
+import { useChatFollow } from "../../../ui/scroll/useChatFollow";
 import { NewWorkspaceDialog, RenameWorkspaceDialog } from "./WorkspaceDialogs";
 import { WelcomeCard } from "./WelcomeCard";
 import { UpdateToast } from "../settings/updates/UpdateToast";
@@ -114,17 +114,18 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   const scrollArea = useRef<HTMLDivElement>(null);
   const endMarker = useRef<HTMLDivElement>(null);
   const composerFocus = useRef<{ focus(): void } | null>(null);
-  const { onScroll, followNow, keepAtEnd } = useScrollFollow(scrollArea, endMarker);
   const historyLength = workspace?.conversation.history.length ?? 0;
-  const approvalCount = workspace?.approvals?.length ?? 0;
-  const questionId = workspace?.conversation.pendingQuestion?.id ?? null;
+  const revision = workspace?.conversation.revision ?? "";
+  // The group thread follows its own end with the same follower.
+  const chatFollow = useChatFollow(scrollArea, {
+    enabled: route.section === "chat",
+    scope: JSON.stringify([scope, view.agentId, route.section]),
+    lastMessage: String(historyLength),
+    pendingKey: view.sending ? `${revision}:${historyLength}` : null,
+  });
   useEffect(() => {
-    if (route.section === "chat") keepAtEnd();
-  }, [historyLength, approvalCount, questionId, running, route.section, keepAtEnd]);
-  useEffect(() => {
-    followNow();
     if (route.section === "chat" && view.agentId) composerFocus.current?.focus();
-  }, [view.agentId, route.section, followNow]);
+  }, [view.agentId, route.section]);
 
   useEffect(() => {
     if (disconnected || inChannel || !running) return;
@@ -337,7 +338,17 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
 
   // --- content ---
   const base: SlotBase = { model, view, t, phrase, locale, disconnected, scope };
-  const sectionProps = { ...base, route, openAgent: (id: string, approval?: string) => void openAgent(id, approval), discussNewColleague: () => void discussNewColleague(), openSettings, openChannel, navigate: goTo };
+  const focusComposer = () => composerFocus.current?.focus();
+  const sectionProps = {
+    ...base,
+    route,
+    openAgent: (id: string, approval?: string) => void openAgent(id, approval),
+    discussNewColleague: () => void discussNewColleague(),
+    openSettings,
+    openChannel,
+    navigate: goTo,
+    focusComposer,
+  };
   let content: React.ReactNode = null;
   if (route.section === "workspace" && workspace) content = slots.WorkspaceOverview && <slots.WorkspaceOverview {...sectionProps} />;
   else if (inChannel && workspace) content = slots.Channel && <slots.Channel {...sectionProps} />;
@@ -359,8 +370,8 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
         openSettings={openSettings}
         showNotice={showNotice}
         endRef={endMarker}
-        follow={keepAtEnd}
-        focusComposer={() => composerFocus.current?.focus()}
+        follow={chatFollow.keep}
+        focusComposer={focusComposer}
       />
     );
   } else if (!workspace && !view.loading) {
@@ -429,7 +440,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
           />
         )}
         <MainNotices view={view} disconnected={disconnected} onReconnect={onReconnect} showUsage={!inChannel && agent?.kind === "colleague"} t={t} phrase={phrase} locale={locale} />
-        <div ref={scrollArea} className="main-scroll" onScroll={onScroll}>
+        <div ref={scrollArea} className="main-scroll">
           {content}
         </div>
         {route.section === "chat" && workspace && slots.Composer && (
@@ -440,6 +451,11 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
               showNotice={showNotice}
               openInspector={slots.Inspector ? () => (setBrowserOpen(false), setInspectorOpen(true)) : null}
             />
+          </footer>
+        )}
+        {inChannel && workspace && slots.ChannelComposer && (
+          <footer className="main-footer">
+            <slots.ChannelComposer {...base} focusRef={composerFocus} openSettings={openSettings} />
           </footer>
         )}
       </main>
