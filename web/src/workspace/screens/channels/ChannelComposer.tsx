@@ -65,7 +65,9 @@ export function ChannelComposer({ view, model, colleagues, t, disconnected, hasC
     const box = textBox.current;
     if (!box) return;
     box.style.height = "auto";
-    box.style.height = `${Math.min(MAX_HEIGHT, Math.max(MIN_HEIGHT, box.scrollHeight))}px`;
+    // Empty, one line: WebKit counts a wrapped placeholder in the scroll height.
+    const content = view.draft === "" ? MIN_HEIGHT : box.scrollHeight;
+    box.style.height = `${Math.min(MAX_HEIGHT, Math.max(MIN_HEIGHT, content))}px`;
   }, [view.draft]);
 
   if (!conversation) return null;

@@ -443,6 +443,21 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
         <div ref={scrollArea} className="main-scroll">
           {content}
         </div>
+        {/* In the column's flow, between the conversation and the composer: a toast takes its own room and covers nothing. */}
+        <div className="main-toasts">
+          {shownNotice && (
+            <Toast
+              id={shownNotice.id}
+              text={shownNotice.text}
+              onClose={() => setNotice(null)}
+              dismissLabel={phrase("dismiss")}
+              undoLabel={phrase("undo")}
+              undoFailedText={phrase("archiveFailed")}
+              onUndo={shownNotice.undo}
+            />
+          )}
+          {slots.Settings && !settings.open && <UpdateToast controller={device.updates} onView={() => openSettings("updates")} t={t} />}
+        </div>
         {route.section === "chat" && workspace && slots.Composer && (
           <footer className="main-footer">
             <slots.Composer
@@ -471,17 +486,6 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
           <slots.Inspector {...base} route={route} onClose={() => setInspectorOpen(false)} openSettings={openSettings} showNotice={showNotice} />
         </aside>
       )}
-      {shownNotice && (
-        <Toast
-          id={shownNotice.id}
-          text={shownNotice.text}
-          onClose={() => setNotice(null)}
-          dismissLabel={phrase("dismiss")}
-          undoLabel={phrase("undo")}
-          undoFailedText={phrase("archiveFailed")}
-          onUndo={shownNotice.undo}
-        />
-      )}
       {settings.open && slots.Settings && workspace && (
         <slots.Settings
           key={view.workspaceId ?? ""}
@@ -494,7 +498,6 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
           device={device}
         />
       )}
-      {slots.Settings && !settings.open && <UpdateToast controller={device.updates} onView={() => openSettings("updates")} t={t} />}
       {newWorkspaceOpen && <NewWorkspaceDialog t={t} loading={view.loading} onCreate={(name) => void createWorkspace(name)} onClose={() => setNewWorkspaceOpen(false)} />}
       {renameOpen && currentEntry && (
         <RenameWorkspaceDialog
