@@ -9,7 +9,7 @@ import { channelColleagues } from "./colleagues";
 import { useBoundChannels } from "./useBoundChannels";
 import "./channels.css";
 
-export function ChannelComposerSlot({ model, view, t, disconnected, focusRef, openSettings }: ChannelComposerSlotProps) {
+export function ChannelComposerSlot({ model, view, disconnected, focusRef, openSettings }: ChannelComposerSlotProps) {
   const channels = useBoundChannels(model, view.workspace);
   const channelView = useChannelView(channels);
   const workspace = view.workspace;
@@ -20,7 +20,6 @@ export function ChannelComposerSlot({ model, view, t, disconnected, focusRef, op
       view={channelView}
       model={channels}
       colleagues={colleagues}
-      t={t}
       disconnected={disconnected}
       hasConnection={hasConnection}
       onConfigure={() => openSettings("connections")}

@@ -4,7 +4,6 @@
 
 import { Fragment, useLayoutEffect, useMemo, useRef, type RefObject } from "react";
 import { useChatFollow } from "../../../ui/scroll/useChatFollow";
-import type { Translate } from "../../../i18n/translator";
 import type { ChannelModel } from "../../model/channels/ChannelModel";
 import { QUEUE_LIMIT } from "../../model/channels/channelIds";
 import type { ChannelReply } from "../../model/channels/channelRecords";
@@ -13,12 +12,12 @@ import { speakerColleague, type ChannelColleague } from "./colleagues";
 import type { ChannelRenderers } from "./renderers";
 import { withNamedMentions } from "./mentions";
 import { historyPage, threadRows, type ChannelThreadRow } from "./threadRows";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ChannelThreadViewProps {
   readonly view: ChannelViewState;
   readonly model: ChannelModel;
   readonly colleagues: readonly ChannelColleague[];
-  readonly t: Translate;
   readonly onRetry: () => void;
   readonly renderers: ChannelRenderers;
   // The main screen's scroll container; the nearest scrolling ancestor when absent.
@@ -72,7 +71,8 @@ export function threadBlocked(view: ChannelViewState, model: ChannelModel, disco
 }
 
 export function ChannelThreadView(props: ChannelThreadViewProps) {
-  const { view, model, colleagues, t, renderers, disabled } = props;
+  const { t } = useT();
+  const { view, model, colleagues, renderers, disabled } = props;
   const root = useRef<HTMLDivElement>(null);
   const firstHistoryButton = useRef<HTMLButtonElement>(null);
   const conversation = view.channel;
@@ -282,12 +282,13 @@ export function ChannelThreadView(props: ChannelThreadViewProps) {
           {renderers.approval({ card, disabled: disabled, respond: (approved) => model.respond(card, approved) })}
         </Fragment>
       ))}
-      <StateLine state={conversation.state} queueUsable={queueUsable} t={t} />
+      <StateLine state={conversation.state} queueUsable={queueUsable} />
     </div>
   );
 }
 
-function StateLine({ state, queueUsable, t }: { state: string; queueUsable: boolean; t: Translate }) {
+function StateLine({ state, queueUsable }: { state: string; queueUsable: boolean }) {
+  const { t } = useT();
   let key = "";
   if (state === "interrupted") key = "ws.channels.interrupted";
   else if (state === "cancelled") key = queueUsable ? "ws.channels.currentStopped" : "ws.channels.cancelled";

@@ -2,20 +2,18 @@
 // action at a time, each written against the feature list it was read from.
 
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { Translate } from "../../../i18n/translator";
 import { ToggleSwitch } from "../../../ui/controls/ToggleSwitch";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import { noticeText } from "../../../ui/notice/noticeText";
 import { ruleDisplay, ruleExpr, type FeatureList, type ScheduleRecord } from "../../core/featureList";
 import { draftOf, draftReady, scheduleInput, SCHEDULE_NAME_LIMIT, type ScheduleDraft } from "./scheduleDraft";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ScheduleSectionProps {
   readonly model: WorkspaceModel;
   readonly agentId: string;
   readonly name: string;
   readonly scope: string;
-  readonly t: Translate;
-  readonly locale: string;
 }
 
 const CONTEXT_CHANGED = "Colleague schedule context changed";
@@ -25,7 +23,8 @@ function localTime(iso: string | undefined, locale: string): string {
   return Number.isFinite(time) ? new Intl.DateTimeFormat(locale, { dateStyle: "medium", timeStyle: "short" }).format(time) : "—";
 }
 
-export function ScheduleSection({ model, agentId, name, scope, t, locale }: ScheduleSectionProps) {
+export function ScheduleSection({ model, agentId, name, scope }: ScheduleSectionProps) {
+  const { t, locale } = useT();
   const supported = model.supportsColleagueSchedules();
   const [list, setList] = useState<FeatureList | null>(null);
   const [error, setError] = useState("");
@@ -111,7 +110,6 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
               <ScheduleEditor
                 draft={editing.draft}
                 busy={busy}
-                t={t}
                 onChange={(draft) => setEditing({ schedule, draft })}
                 onSave={save}
                 onCancel={() => setEditing(null)}
@@ -159,7 +157,8 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
   );
 }
 
-function ScheduleEditor({ draft, busy, t, onChange, onSave, onCancel }: { draft: ScheduleDraft; busy: boolean; t: Translate; onChange: (draft: ScheduleDraft) => void; onSave: () => void; onCancel: () => void }) {
+function ScheduleEditor({ draft, busy, onChange, onSave, onCancel }: { draft: ScheduleDraft; busy: boolean; onChange: (draft: ScheduleDraft) => void; onSave: () => void; onCancel: () => void }) {
+  const { t } = useT();
   const field = (key: keyof ScheduleDraft, label: string, extra: { maxLength?: number } = {}) => (
     <label className="inspector-field">
       <span>{label}</span>

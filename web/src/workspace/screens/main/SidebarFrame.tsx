@@ -8,6 +8,7 @@ import { ProductMark } from "../../../ui/ProductMark/ProductMark";
 import { workspaceLabel } from "../shared/labels";
 import type { SidebarSlotProps } from "../shared/slotProps";
 import type { MainSlots } from "./slots";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface SidebarFrameProps extends SidebarSlotProps {
   readonly slots: MainSlots;
@@ -21,11 +22,12 @@ function switcherItems(
   currentId: string | null,
   props: SidebarFrameProps,
   phrase: Phrase,
+  locale: string,
 ): MenuItem[] {
   const items: MenuItem[] = workspaces
     .filter((entry) => entry.active)
     .map((entry) => {
-      const label = workspaceLabel(entry, props.locale);
+      const label = workspaceLabel(entry, locale);
       const current = entry.workspaceId === currentId;
       return {
         id: entry.workspaceId,
@@ -42,7 +44,8 @@ function switcherItems(
 }
 
 export function SidebarFrame(props: SidebarFrameProps) {
-  const { slots, view, phrase, locale, inert } = props;
+  const { phrase, locale } = useT();
+  const { slots, view, inert } = props;
   const [open, setOpen] = useState(false);
   const button = useRef<HTMLButtonElement>(null);
   const workspaces = view.directory?.workspaces ?? [];
@@ -56,7 +59,7 @@ export function SidebarFrame(props: SidebarFrameProps) {
         <span className="main-sidebar-name" title={name}>
           {name}
         </span>
-        <MoreMenu label={phrase("workspaces")} open={open} onOpenChange={setOpen} items={switcherItems(workspaces, view.workspaceId, props, phrase)} buttonRef={button} />
+        <MoreMenu label={phrase("workspaces")} open={open} onOpenChange={setOpen} items={switcherItems(workspaces, view.workspaceId, props, phrase, locale)} buttonRef={button} />
       </div>
       <div className="main-sidebar-body">{view.workspace && <Sidebar {...props} />}</div>
     </aside>

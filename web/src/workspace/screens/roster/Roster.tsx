@@ -24,6 +24,7 @@ import { badgeCount, badgeText, previewLine, rosterSections, type RosterEntry } 
 import { useRosterPreferences } from "./useRosterPreferences";
 import "../../../ui/controls/controls.css";
 import "./roster.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 interface MenuState {
   readonly id: string;
@@ -34,7 +35,8 @@ interface MenuState {
 const RUNNING = new Set(["running", "draining"]);
 
 export function Roster(props: SidebarSlotProps) {
-  const { model, view, t, phrase, locale, disconnected, scope, route, showNotice } = props;
+  const { t, phrase, locale } = useT();
+  const { model, view, disconnected, scope, route, showNotice } = props;
   const workspace = view.workspace;
   const agents = useMemo(() => workspace?.agents ?? [], [workspace]);
   const mainAgent = agents.find((agent) => agent.kind === "main");
@@ -237,8 +239,6 @@ export function Roster(props: SidebarSlotProps) {
         current={entry.id === currentId}
         disabled={loading}
         hiddenTag={hiddenTag}
-        phrase={phrase}
-        locale={locale}
         rename={rename?.id === entry.id ? rename : null}
         tooltipsAllowed={menu === null}
         duplicateText={t("ws.approval.duplicateName")}
@@ -397,8 +397,6 @@ export function Roster(props: SidebarSlotProps) {
       {menu && shownMenu && <ContextMenu title={shownMenu.title} x={menu.x} y={menu.y} items={shownMenu.items} onClose={() => setMenu(null)} />}
       {folderFor && (
         <NewFolderDialog
-          t={t}
-          phrase={phrase}
           onClose={() => setFolderFor(null)}
           onMove={(name) => {
             prefs.update(folderFor, { section: name });
@@ -408,8 +406,6 @@ export function Roster(props: SidebarSlotProps) {
       )}
       {confirm && confirm.scope === scope && (
         <ArchiveConfirmDialog
-          t={t}
-          phrase={phrase}
           name={confirm.name}
           status={confirm.status}
           busy={archiving}
@@ -423,7 +419,6 @@ export function Roster(props: SidebarSlotProps) {
           view={channelView}
           model={channels}
           colleagues={channelColleagues(agents).filter((colleague) => colleague.kind === "colleague")}
-          t={t}
           onClose={() => setCreatingGroup(false)}
           onCreated={(channelId) => {
             setCreatingGroup(false);

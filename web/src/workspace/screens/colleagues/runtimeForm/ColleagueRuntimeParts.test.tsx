@@ -91,7 +91,7 @@ describe("ColleagueRuntimeForm", () => {
       runtimeFormOptions: vi.fn(async () => ({ models: [], defaultModelId: null, selected: null, modelSource: "none", revision: 1, use: "ready", version: "0.41.0", path: "/usr/bin/codex", fingerprint: "fp" })),
     };
     const workspace = workspaceWith("codex", true, { state: "detected", registered: true, loginSource: "host", fingerprint: "fp", versionStatus: upgraded });
-    render(<ColleagueRuntimeForm model={model as unknown as WorkspaceModel} workspace={workspace} agent={agentOn("codex", true)} t={t} phrase={phrasesFor("en")} locale="en" openSettings={vi.fn()} />);
+    render(<ColleagueRuntimeForm model={model as unknown as WorkspaceModel} workspace={workspace} agent={agentOn("codex", true)} openSettings={vi.fn()} />);
     await settle();
     expect(screen.getByText("/usr/bin/codex")).toBeTruthy();
     expect(screen.getByText("CLI version history")).toBeTruthy();

@@ -2,8 +2,6 @@
 import { act } from "react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../../i18n/catalogues";
-import { createTranslator } from "../../../../i18n/translator";
-import { phrasesFor } from "../../../../i18n/workspacePhrases";
 import { renderDom, settle, type Rendered } from "../../../../testing/renderDom";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import { loadedModel } from "../../../testing/loadedModel";
@@ -31,14 +29,10 @@ async function production() {
 }
 
 async function show(model: WorkspaceModel, onClose: () => void) {
-  const t = createTranslator("en");
   rendered = await renderDom(
     <WorkspaceSettingsDialog
       model={model}
       view={model.getSnapshot()}
-      t={t}
-      phrase={phrasesFor("en")}
-      locale="en"
       disconnected={false}
       scope=""
       page="overview"

@@ -3,10 +3,10 @@
 // always cancels its record on the Core, also when the page is left.
 
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { Translate } from "../../../../i18n/translator";
 import type { ReviewDetail, ReviewList } from "../../../core/mcpReview";
 import type { ReviewDecision } from "../../../model/extensionOperations";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface ToolSourceReviewPanelProps {
   readonly model: WorkspaceModel;
@@ -16,12 +16,12 @@ export interface ToolSourceReviewPanelProps {
   readonly blocked: boolean;
   readonly onOpenChange: (open: boolean) => void;
   readonly onDecided: (sourceId: string) => void;
-  readonly t: Translate;
 }
 
 const SAVED_NOTICES = new Set(["ws.mcpReview.saved", "ws.mcpReview.revoked"]);
 
-export function ToolSourceReviewPanel({ model, workspaceId, generation, blocked, onOpenChange, onDecided, t }: ToolSourceReviewPanelProps) {
+export function ToolSourceReviewPanel({ model, workspaceId, generation, blocked, onOpenChange, onDecided }: ToolSourceReviewPanelProps) {
+  const { t } = useT();
   const [list, setList] = useState<ReviewList | null>(null);
   const [detail, setDetail] = useState<ReviewDetail | null>(null);
   const [openRecord, setOpenRecord] = useState<string | null>(null);
