@@ -8,7 +8,8 @@ import { startShellHarness, type OpenOptions, type ShellHarness } from "./shellP
 
 export interface EngineSuite {
   // Starts an engine for the scenario and opens the shell connected to it.
-  connect(scenario?: object, options?: Omit<OpenOptions, "script">): Promise<{ page: Page; home: EngineHome; engine: EngineRun }>;
+  // The options' native script joins the engine's connection answer.
+  connect(scenario?: object, options?: OpenOptions): Promise<{ page: Page; home: EngineHome; engine: EngineRun }>;
 }
 
 export function engineSuite({ screenshots }: { screenshots?: string } = {}): EngineSuite {
@@ -33,7 +34,7 @@ export function engineSuite({ screenshots }: { screenshots?: string } = {}): Eng
       // Removed after the current test, whatever it ends with.
       homes.push(home);
       const engine = await home.start();
-      const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
+      const page = await harness.open({ ...options, script: { ...options.script, workspace_connection: { answer: engine.connection } } });
       return { page, home, engine };
     },
   };
