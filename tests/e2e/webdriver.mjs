@@ -88,6 +88,9 @@ export const pageCall = (driver, body, args = []) =>
   );
 
 export class Driver {
+  static CONTROL = "\uE009";
+  static ESCAPE = "\uE00C";
+
   static async start(env) {
     const port = await freePort();
     const child = spawn("WebKitWebDriver", [`--port=${port}`], {
@@ -155,6 +158,13 @@ export class Driver {
   screenshot() { return this.request("GET", this.s("/screenshot")); }
   execute(script, args = []) { return this.request("POST", this.s("/execute/sync"), { script, args }); }
   executeAsync(script, args = []) { return this.request("POST", this.s("/execute/async"), { script, args }); }
+
+  // Presses keys as a person would, each down in order and up in reverse
+  // order: pressKeys(Driver.CONTROL, ",") is Ctrl+comma.
+  pressKeys(...keys) {
+    const actions = [...keys.map((value) => ({ type: "keyDown", value })), ...keys.reverse().map((value) => ({ type: "keyUp", value }))];
+    return this.request("POST", this.s("/actions"), { actions: [{ type: "key", id: "keyboard", actions }] });
+  }
 
   // Calls a command through the page's bridge: {ok, value} or {ok: false, error}.
   invoke(command, args) {
