@@ -159,6 +159,13 @@ export class Driver {
   execute(script, args = []) { return this.request("POST", this.s("/execute/sync"), { script, args }); }
   executeAsync(script, args = []) { return this.request("POST", this.s("/execute/async"), { script, args }); }
 
+  // Clicks the first element the CSS selector finds, as a person would: the
+  // page sees a trusted click with its user activation.
+  async click(selector) {
+    const found = await this.request("POST", this.s("/element"), { using: "css selector", value: selector });
+    await this.request("POST", this.s(`/element/${Object.values(found)[0]}/click`), {});
+  }
+
   // Presses keys as a person would, each down in order and up in reverse
   // order: pressKeys(Driver.CONTROL, ",") is Ctrl+comma.
   pressKeys(...keys) {
