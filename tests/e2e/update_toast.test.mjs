@@ -3,11 +3,11 @@
 // nothing the user works with. The check reads a loopback HTTPS manifest
 // through the test build's endpoint seam. A screenshot is kept under the build.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { makeCertificates, run, startServer, updateServerScript } from "./https_servers.mjs";
+import { startUpdateServer } from "./https_servers.mjs";
 import { appBesideEngine, Driver, exe, makeHome } from "./webdriver.mjs";
 
 const artifacts = process.env.TAVO_ARTIFACT_DIR ?? path.resolve(path.dirname(exe), "..", "artifacts");
@@ -18,28 +18,16 @@ let server;
 
 before(async () => {
   home = makeHome();
-  const work = path.join(home.home, "update");
-  const served = path.join(work, "served");
-  mkdirSync(served, { recursive: true });
-  const certificates = makeCertificates(work);
-  run("minisign", ["-G", "-W", "-p", path.join(work, "release.pub"), "-s", path.join(work, "release.key")]);
-  server = await startServer(updateServerScript, served, certificates);
-  const base = `https://127.0.0.1:${server.port}`;
+  server = await startUpdateServer(path.join(home.home, "update"));
   // Only the check runs: the manifest names an image that is never fetched.
-  writeFileSync(path.join(served, "latest.json"), JSON.stringify({
+  writeFileSync(path.join(server.served, "latest.json"), JSON.stringify({
     version: "9.9.9",
     notes: "A test release",
     pub_date: "2026-12-01T00:00:00Z",
-    platforms: { "linux-x86_64": { url: `${base}/Tavo-9.9.9.AppImage`, signature: Buffer.from("unused").toString("base64") } },
+    platforms: { "linux-x86_64": { url: `${server.base}/Tavo-9.9.9.AppImage`, signature: Buffer.from("unused").toString("base64") } },
   }));
-  const pubkey = readFileSync(path.join(work, "release.pub")).toString("base64");
   const app = appBesideEngine(home, {});
-  driver = await Driver.start({
-    ...home.env,
-    TAVO_TEST_UPDATE_ENDPOINTS: JSON.stringify([`${base}/latest.json`]),
-    TAVO_TEST_UPDATE_CA_FILE: certificates.ca,
-    TAVO_TEST_PLUGINS: JSON.stringify({ updater: { endpoints: [`${base}/latest.json`], pubkey } }),
-  });
+  driver = await Driver.start({ ...home.env, ...server.env });
   await driver.newSession([], app);
   await driver.waitFor(() => driver.execute(`return document.querySelector(".composer-send") !== null`), "the composer");
 });
