@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 webkit2gtk-driver chromium
   fonts-noto-cjk  # Chinese glyphs in screenshots of the screens
   librsvg2-bin webp  # drawing and encoding the talent portraits (web/scripts)
+  fonts-noto-color-emoji  # colleagues' emoji in portraits and messages, not empty boxes
   nodejs npm
 )
 

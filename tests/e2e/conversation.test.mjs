@@ -1,7 +1,8 @@
 // One conversation turn in the real window, with a copy of the application
 // beside a scripted fake engine: the message goes out from the composer, the
 // answer arrives with Markdown, code and an image from the tavo-media scheme,
-// and its timing chip. A screenshot is kept under the build.
+// and its timing chip; the image, enlarged, copies to the clipboard. A
+// screenshot is kept under the build.
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -86,4 +87,16 @@ test("a message sent from the composer is answered with Markdown, code, an image
   const png = Buffer.from(await driver.screenshot(), "base64");
   mkdirSync(artifacts, { recursive: true });
   writeFileSync(path.join(artifacts, "conversation-turn.png"), png);
+});
+
+// WebKit takes a clipboard write only within the click that asks for it.
+test("the enlarged image is copied to the clipboard from its Copy button", async () => {
+  await driver.click(".transcript-bubble-assistant .media-card[data-phase=ready] button[aria-label='Enlarge']");
+  await driver.waitFor(() => driver.execute(`return document.querySelector(".media-lightbox") !== null`), "the lightbox");
+  await driver.click(".media-lightbox .media-action");
+  const notice = await driver.waitFor(
+    () => driver.execute(`return document.querySelector(".media-lightbox .media-notice")?.textContent ?? null`),
+    "the copy's outcome",
+  );
+  assert.equal(notice, "✓ Copied");
 });

@@ -1,7 +1,7 @@
 // Loopback HTTPS servers for the end-to-end tests: a test CA with a server
 // certificate for 127.0.0.1, and the Python servers of the native tests.
 import { execFileSync, spawn } from "node:child_process";
-import { writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -38,4 +38,35 @@ export function startServer(script, dir, certificates) {
     });
     child.once("exit", (code) => reject(new Error(`the server ${path.basename(script)} ended with ${code}`)));
   });
+}
+
+// The update server of a test release, with its own CA and signing key:
+// `served` is the folder it serves, `sign(file)` gives a file's signature in
+// the manifest's form, and `env` points a test build's updater at its manifest.
+export async function startUpdateServer(work) {
+  const served = path.join(work, "served");
+  mkdirSync(served, { recursive: true });
+  const certificates = makeCertificates(work);
+  const key = path.join(work, "release.key");
+  const pub = path.join(work, "release.pub");
+  run("minisign", ["-G", "-W", "-p", pub, "-s", key]);
+  const server = await startServer(updateServerScript, served, certificates);
+  const base = `https://127.0.0.1:${server.port}`;
+  const manifest = `${base}/latest.json`;
+  const sign = (file) => {
+    const signature = path.join(work, `${path.basename(file)}.minisig`);
+    run("minisign", ["-S", "-s", key, "-m", file, "-x", signature, "-t", `timestamp:1700000000\tfile:${path.basename(file)}`]);
+    return readFileSync(signature).toString("base64");
+  };
+  return {
+    served,
+    base,
+    sign,
+    stop: server.stop,
+    env: {
+      TAVO_TEST_UPDATE_ENDPOINTS: JSON.stringify([manifest]),
+      TAVO_TEST_UPDATE_CA_FILE: certificates.ca,
+      TAVO_TEST_PLUGINS: JSON.stringify({ updater: { endpoints: [manifest], pubkey: readFileSync(pub).toString("base64") } }),
+    },
+  };
 }

@@ -1,7 +1,8 @@
 // The Workspace main screen in the real window, with a copy of the
 // application beside a scripted fake engine: a message image loads through
 // the tavo-media scheme, and the browser pane's local page (and any pop-up it
-// tries) cannot reach the desktop. Screenshots are kept under the build.
+// tries) cannot reach the desktop; the screen with the Manage panel open in
+// both languages and both themes. Screenshots are kept under the build.
 import assert from "node:assert/strict";
 import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -116,4 +117,44 @@ test("the browser pane's local page and its pop-up cannot reach the desktop", as
     "allow-scripts allow-forms allow-popups",
   );
   await keepScreenshot(driver, "main-screen-browser.png");
+});
+
+// A theme card of the settings' appearance page, chosen as a person would.
+async function chooseTheme(card) {
+  await driver.pressKeys(Driver.CONTROL, ",");
+  await driver.waitFor(() => driver.execute(`return document.querySelector(".settings-frame") !== null`), "the settings dialog");
+  await driver.execute(`[...document.querySelectorAll(".settings-nav-item")].find((item) => /Appearance|外观/.test(item.textContent)).click();`);
+  await driver.waitFor(
+    () => driver.execute(`const card = document.querySelector(".settings-theme-" + arguments[0]); return card !== null && !card.disabled;`, [card]),
+    "the theme cards",
+  );
+  await driver.execute(`document.querySelector(".settings-theme-" + arguments[0]).click();`, [card]);
+  const theme = card === "daylight" ? "light" : "dark";
+  await driver.waitFor(() => driver.execute(`return document.documentElement.dataset.theme === arguments[0]`, [theme]), `the ${theme} theme`);
+  await driver.pressKeys(Driver.ESCAPE);
+  await driver.waitFor(() => driver.execute(`return document.querySelector(".settings-dialog") === null`), "settings to close");
+}
+
+async function keepManagePanel(name) {
+  await driver.waitFor(() => driver.execute(`return document.querySelector(".main-title")?.textContent === "Mira"`), "Mira's conversation");
+  await driver.pressKeys(Driver.CONTROL, "i");
+  await driver.waitFor(() => driver.execute(`return document.querySelector(".main-pane .inspector, .main-pane section") !== null`), "the Manage panel");
+  await keepScreenshot(driver, name);
+  await driver.pressKeys(Driver.CONTROL, "i");
+  await driver.waitFor(() => driver.execute(`return document.querySelector(".main-pane") === null`), "the Manage panel to close");
+}
+
+test("the main screen with the Manage panel open, in English and Chinese, light and dark", async () => {
+  await driver.execute(`[...document.querySelectorAll(".roster-row")].find((row) => row.textContent.includes("Mira")).click();`);
+  await chooseTheme("daylight");
+  await keepManagePanel("main-manage-en-light.png");
+  await chooseTheme("obsidian");
+  await keepManagePanel("main-manage-en-dark.png");
+
+  await driver.execute(`localStorage.setItem("tavo.locale", "zh-Hans"); location.reload();`);
+  await driver.waitFor(() => driver.execute(`return document.documentElement.lang === "zh-Hans" && document.querySelector(".composer-input") !== null`), "the Chinese screen");
+  await keepManagePanel("main-manage-zh-dark.png");
+  await chooseTheme("daylight");
+  await keepManagePanel("main-manage-zh-light.png");
+  assert.equal(await driver.execute(`return document.querySelector(".main-header [aria-keyshortcuts]").getAttribute("aria-label")`), "管理");
 });

@@ -1,6 +1,7 @@
-// The Workspace settings dialog in the real window: a theme chosen there
-// applies at once and is still in force after the application restarts.
-// A screenshot of the dialog is kept under the build.
+// The Workspace settings dialog in the real window: the keyboard reaches it
+// from the moment it opens; a theme chosen there applies at once and is still
+// in force after the application restarts. A screenshot of the dialog is kept
+// under the build.
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -32,6 +33,20 @@ before(async () => {
 after(async () => {
   await driver?.stop();
   await home?.remove();
+});
+
+test("Ctrl+, puts focus inside the settings dialog, and Escape closes it", async () => {
+  const focusIn = () =>
+    driver.execute(`
+      const dialog = document.querySelector(".settings-dialog");
+      const focused = document.activeElement;
+      return dialog !== null && focused !== dialog && dialog.contains(focused) ? focused.tagName : null;`);
+  await driver.pressKeys(Driver.CONTROL, ",");
+  await driver.waitFor(() => driver.execute(`return document.querySelector(".settings-frame") !== null`), "the settings pages");
+  // The pages replace "Opening settings…": focus goes to their first control, not to the page.
+  await driver.waitFor(focusIn, "focus inside the settings dialog");
+  await driver.pressKeys(Driver.ESCAPE);
+  await driver.waitFor(() => driver.execute(`return document.querySelector(".settings-dialog") === null`), "the dialog to close");
 });
 
 test("a theme chosen in settings applies at once and survives a restart", async () => {

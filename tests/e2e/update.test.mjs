@@ -7,7 +7,7 @@ import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "n
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { makeCertificates, run, startServer, updateServerScript } from "./https_servers.mjs";
+import { startUpdateServer } from "./https_servers.mjs";
 import { appBesideEngine, Driver, makeHome, pageCall } from "./webdriver.mjs";
 
 describe("desktop update in the real window", () => {
@@ -19,26 +19,14 @@ describe("desktop update in the real window", () => {
 
   before(async () => {
     home = makeHome();
-    const work = path.join(home.home, "update");
-    const served = path.join(work, "served");
-    mkdirSync(served, { recursive: true });
-    const certificates = makeCertificates(work);
-    run("minisign", ["-G", "-W", "-p", path.join(work, "release.pub"), "-s", path.join(work, "release.key")]);
-    writeFileSync(path.join(served, "Tavo-9.9.9.AppImage"), newImage);
-    run("minisign", ["-S", "-s", path.join(work, "release.key"), "-m", path.join(served, "Tavo-9.9.9.AppImage"),
-      "-x", path.join(work, "image.minisig"), "-t", "timestamp:1700000000\tfile:Tavo-9.9.9.AppImage"]);
-    server = await startServer(updateServerScript, served, certificates);
-    const base = `https://127.0.0.1:${server.port}`;
-    writeFileSync(path.join(served, "latest.json"), JSON.stringify({
+    server = await startUpdateServer(path.join(home.home, "update"));
+    const release = path.join(server.served, "Tavo-9.9.9.AppImage");
+    writeFileSync(release, newImage);
+    writeFileSync(path.join(server.served, "latest.json"), JSON.stringify({
       version: "9.9.9",
       notes: "A test release",
       pub_date: "2026-12-01T00:00:00Z",
-      platforms: {
-        "linux-x86_64": {
-          url: `${base}/Tavo-9.9.9.AppImage`,
-          signature: readFileSync(path.join(work, "image.minisig")).toString("base64"),
-        },
-      },
+      platforms: { "linux-x86_64": { url: `${server.base}/Tavo-9.9.9.AppImage`, signature: server.sign(release) } },
     }));
     image = path.join(home.home, "Applications", "Tavo.AppImage");
     mkdirSync(path.dirname(image), { recursive: true });
@@ -47,14 +35,7 @@ describe("desktop update in the real window", () => {
     // Beside the fake engine, so the Workspace interface loads.
     const app = appBesideEngine(home, {});
 
-    const pubkey = readFileSync(path.join(work, "release.pub")).toString("base64");
-    driver = await Driver.start({
-      ...home.env,
-      APPIMAGE: image,
-      TAVO_TEST_UPDATE_ENDPOINTS: JSON.stringify([`${base}/latest.json`]),
-      TAVO_TEST_UPDATE_CA_FILE: certificates.ca,
-      TAVO_TEST_PLUGINS: JSON.stringify({ updater: { endpoints: [`${base}/latest.json`], pubkey } }),
-    });
+    driver = await Driver.start({ ...home.env, ...server.env, APPIMAGE: image });
     await driver.newSession([], app);
     await driver.waitFor(async () => (await driver.execute("return !!window.__TAVO_DESKTOP__")) === true, "the bridge");
   });

@@ -88,6 +88,9 @@ export const pageCall = (driver, body, args = []) =>
   );
 
 export class Driver {
+  static CONTROL = "\uE009";
+  static ESCAPE = "\uE00C";
+
   static async start(env) {
     const port = await freePort();
     const child = spawn("WebKitWebDriver", [`--port=${port}`], {
@@ -147,6 +150,7 @@ export class Driver {
   title() { return this.request("GET", this.s("/title")); }
   url() { return this.request("GET", this.s("/url")); }
   windowRect() { return this.request("GET", this.s("/window/rect")); }
+  setWindowRect(rect) { return this.request("POST", this.s("/window/rect"), rect); }
   windowHandles() { return this.request("GET", this.s("/window/handles")); }
   newWindow() { return this.request("POST", this.s("/window/new"), { type: "window" }); }
   switchTo(handle) { return this.request("POST", this.s("/window"), { handle }); }
@@ -154,6 +158,20 @@ export class Driver {
   screenshot() { return this.request("GET", this.s("/screenshot")); }
   execute(script, args = []) { return this.request("POST", this.s("/execute/sync"), { script, args }); }
   executeAsync(script, args = []) { return this.request("POST", this.s("/execute/async"), { script, args }); }
+
+  // Clicks the first element the CSS selector finds, as a person would: the
+  // page sees a trusted click with its user activation.
+  async click(selector) {
+    const found = await this.request("POST", this.s("/element"), { using: "css selector", value: selector });
+    await this.request("POST", this.s(`/element/${Object.values(found)[0]}/click`), {});
+  }
+
+  // Presses keys as a person would, each down in order and up in reverse
+  // order: pressKeys(Driver.CONTROL, ",") is Ctrl+comma.
+  pressKeys(...keys) {
+    const actions = [...keys.map((value) => ({ type: "keyDown", value })), ...keys.reverse().map((value) => ({ type: "keyUp", value }))];
+    return this.request("POST", this.s("/actions"), { actions: [{ type: "key", id: "keyboard", actions }] });
+  }
 
   // Calls a command through the page's bridge: {ok, value} or {ok: false, error}.
   invoke(command, args) {

@@ -94,6 +94,65 @@ describe.skipIf(!fakeEngineExe)("Workspace groups", () => {
     expect(await page.locator(".channel-note", { hasText: "Queue position" }).count()).toBe(5);
   });
 
+  it("puts a send the engine refused after a reload back into the box", async () => {
+    // The first send never answers and is never carried out: after the reload its receipt says "rejected".
+    const { page } = await open({ "workspace.channels.send": { noAnswer: true, times: 1 } });
+    await page.locator(".roster-row", { hasText: "Launch crew" }).click();
+    await page.locator(".channel-toolbar h2", { hasText: "Launch crew" }).waitFor();
+    await sendDraft(page, "Draft the release note");
+    await page.waitForFunction(() => Object.keys(localStorage).some((key) => localStorage.getItem(key)?.includes('"pending":{"')));
+
+    await page.reload();
+    await page.getByText("The message was not accepted. Your draft is kept.").waitFor();
+    expect(await page.locator(".channel-textbox").inputValue()).toBe("Draft the release note");
+  });
+
+  it("focuses a new group's text box and shows the group's last message in the sidebar", async () => {
+    const { page } = await open();
+    await createGroup(page, "Launch notes");
+    const row = page.locator(".roster-row", { hasText: "Launch notes" });
+    await row.getByText("No messages yet").waitFor();
+    expect(await page.evaluate(() => document.activeElement?.classList.contains("channel-textbox"))).toBe(true);
+
+    await sendDraft(page, "Plan the launch");
+    await row.getByText("Plan the launch", { exact: false }).waitFor();
+    expect(await row.getByText("No messages yet").count()).toBe(0);
+  });
+
+  it("keeps the row being read in place when earlier records come in, and bounds the responder chooser", async () => {
+    const { page } = await open();
+    await page.locator(".roster-row", { hasText: "Launch crew" }).click();
+    await page.getByRole("button", { name: "Earlier records" }).waitFor();
+    expect(await page.locator(".channel-responders").evaluate((chooser) => (chooser as HTMLDetailsElement).open)).toBe(false);
+
+    const area = page.locator(".main-scroll");
+    await area.evaluate((element) => (element.scrollTop = 0));
+    // The last row whose top is in view, and where it stands.
+    const reading = () =>
+      area.evaluate((element) => {
+        const bottom = element.getBoundingClientRect().bottom;
+        const rows = [...element.querySelectorAll<HTMLElement>("[data-row-id]")].filter((row) => row.getBoundingClientRect().top < bottom);
+        const row = rows[rows.length - 1]!;
+        return { id: row.dataset.rowId, top: Math.round(row.getBoundingClientRect().top) };
+      });
+    const before = await reading();
+    await page.getByRole("button", { name: "Earlier records" }).click();
+    await page.getByRole("button", { name: "Back to latest" }).first().waitFor();
+    const after = await area.evaluate((element, id) => {
+      const row = [...element.querySelectorAll<HTMLElement>("[data-row-id]")].find((candidate) => candidate.dataset.rowId === id);
+      return row ? Math.round(row.getBoundingClientRect().top) : null;
+    }, before.id);
+    expect(after).toBe(before.top);
+
+    await page.locator(".channel-responders summary").click();
+    const room = await page.evaluate(() => ({
+      chooser: document.querySelector(".channel-responders fieldset")!.getBoundingClientRect().height,
+      thread: document.querySelector(".main-scroll")!.getBoundingClientRect().height,
+    }));
+    expect(room.chooser).toBeLessThanOrEqual(220);
+    expect(room.thread).toBeGreaterThan(300);
+  });
+
   it("settles a send left open by a reload through its receipt, without sending it again", async () => {
     const { page, home } = await open({ "workspace.channels.send": { noAnswer: true, perform: true, times: 1 } });
     await page.locator(".roster-row", { hasText: "Launch crew" }).click();

@@ -125,7 +125,7 @@ describe.skipIf(!fakeEngineExe)("Colleagues", () => {
     await sheet.getByRole("button", { name: "Remove image avatar" }).waitFor();
     await sheet.getByRole("button", { name: "Save" }).click();
     await sheet.waitFor({ state: "detached" });
-    await row(page, "Mira").locator("img.avatar-image").waitFor();
+    await row(page, "Mira").locator("img.agent-portrait-image").waitFor();
     await page.locator(".inspector-facts dd", { hasText: "Figures analyst" }).waitFor();
 
     const engine = page.getByLabel("Engine");

@@ -5,6 +5,27 @@ import type { Page } from "playwright-core";
 import { engineSuite } from "./support/engineSuite";
 import { fakeEngineExe } from "./support/fakeEngine";
 import { nativeCalls } from "./support/shellPage";
+import type { MockScript } from "../src/testing/nativeMock";
+
+// A desktop build that finds release 1.3.0 when it checks.
+const UPDATE_FOUND: MockScript = {
+  desktop_update_info: { answer: { arch: "x86_64", channel: "stable", desktop: "1.2.1", engine: "1.2.1", isolatedCandidate: false } },
+  desktop_updater_target: { answer: null },
+  desktop_check_update: { answer: { rid: 7, currentVersion: "1.2.1", version: "1.3.0", date: null, body: "Notes", rawJson: { version: "1.3.0" } } },
+};
+
+// Every control whose centre is covered by something else: none when nothing lies over them.
+const coveredControls = (page: Page, selector: string) =>
+  page.evaluate((controls) => {
+    return [...document.querySelectorAll<HTMLElement>(controls)]
+      .filter((control) => control.getClientRects().length > 0)
+      .filter((control) => {
+        const box = control.getBoundingClientRect();
+        const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        return !(top && control.contains(top));
+      })
+      .map((control) => control.getAttribute("aria-label") ?? control.textContent);
+  }, selector);
 
 async function loaded(page: Page): Promise<void> {
   await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
@@ -20,8 +41,8 @@ describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
   const suite = engineSuite();
 
   // Each test gets its own engine: the engine remembers the selected colleague.
-  const open = async (scenario: object = {}, locale?: string) => {
-    const { page } = await suite.connect(scenario, { locale });
+  const open = async (scenario: object = {}, locale?: string, script?: MockScript) => {
+    const { page } = await suite.connect(scenario, { locale, script });
     return page;
   };
 
@@ -128,6 +149,58 @@ describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
     });
     await chooseMore(page, "Export Conversation…");
     await page.locator(".toast-text", { hasText: "Couldn’t export. Retry." }).waitFor();
+  });
+
+  it.each([
+    [720, 480],
+    [1100, 760],
+  ])("keeps the composer and the header's controls clear of the toasts at %ix%i", async (width, height) => {
+    const page = await open({}, "en-US", UPDATE_FOUND);
+    await loaded(page);
+    await page.setViewportSize({ width, height });
+    // The update toast, from a check in settings.
+    await page.locator(".main-header").getByRole("button", { name: "Settings", exact: true }).click();
+    await page.locator(".settings-side nav").getByRole("button", { name: "Software updates" }).click();
+    await page.getByRole("button", { name: "Check for updates" }).click();
+    await page.locator(".settings-update-card h3", { hasText: "Tavo 1.3.0 is available" }).waitFor();
+    await page.keyboard.press("Escape");
+    await page.locator(".settings-update-toast").waitFor();
+    // And a notice.
+    await page.evaluate(() => globalThis.__TAVO_NATIVE_MOCK__!.script("workspace_export_conversation", { answer: true }));
+    await chooseMore(page, "Export Conversation…");
+    await page.locator(".toast-text", { hasText: "Conversation exported." }).waitFor();
+
+    expect(await coveredControls(page, ".main-footer button, .main-footer textarea, .main-header button")).toEqual([]);
+    const toastsShown = await page.evaluate(() =>
+      [...document.querySelectorAll(".toast, .settings-update-toast")].map((toast) => {
+        const box = toast.getBoundingClientRect();
+        return box.top >= 0 && box.bottom <= innerHeight && box.height > 0;
+      }),
+    );
+    expect(toastsShown).toEqual([true, true]);
+  });
+
+  it.each(["en-US", "zh-CN"])("keeps the title and a one-line composer with the Manage panel open at the default size (%s)", async (locale) => {
+    const page = await open({ capabilities: ["workspace.v1", "workspace.i18n.v1", "workspace.native-session.v1"] }, locale);
+    await loaded(page);
+    const mira = page.locator(".roster-row", { hasText: "Mira" });
+    await mira.click({ button: "right" });
+    await page.locator(".roster-menu-item[data-item=rename]").click();
+    const field = page.locator(".roster-rename-field");
+    await field.fill("Mira Chen · Figures and quarterly reports analyst");
+    await field.press("Enter");
+    await page.locator(".roster-row", { hasText: "quarterly reports" }).click();
+    await page.locator(".main-title", { hasText: "quarterly reports" }).waitFor();
+    await page.keyboard.press("Control+i");
+    await page.locator(".main-pane").waitFor();
+    const room = await page.evaluate(() => {
+      const title = document.querySelector<HTMLElement>(".main-title")!;
+      const input = document.querySelector<HTMLElement>(".composer-input")!;
+      return { title: title.clientWidth, full: title.scrollWidth, input: input.getBoundingClientRect().height };
+    });
+    expect(room.title).toBeGreaterThanOrEqual(Math.min(room.full, 200));
+    expect(room.input).toBeLessThanOrEqual(34);
+    expect(await coveredControls(page, ".main-header button")).toEqual([]);
   });
 
   it("names a group in the header, exports it with its speakers, and lands on it again after a reload", async () => {

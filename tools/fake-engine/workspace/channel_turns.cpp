@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/iso_time.hpp"
 #include "base/main_loop_timer.hpp"
 #include "base/random_ids.hpp"
 #include "workspace/scripted_waits.hpp"
@@ -71,6 +72,7 @@ void add_message(FakeSpace& space, FakeChannel& channel, const std::string& turn
                               {"agentId", agent_id},
                               {"displayName", name_of(space, agent_id)},
                               {"message", {{"role", "assistant"}, {"text", text}}}});
+  channel.last_message_at = iso_time_from_now();
 }
 
 std::string reply_text(std::size_t index, const std::string& asked) {
@@ -197,6 +199,7 @@ void add_turn(FakeSpace& space, FakeChannel& channel, const std::string& turn_id
                               {"agentId", nullptr},
                               {"displayName", "You"},
                               {"message", {{"role", "user"}, {"content", message}}}});
+  channel.last_message_at = iso_time_from_now();
   json replies = json::array();
   for (const auto& agent : responders)
     replies.push_back({{"agentId", agent}, {"displayName", name_of(space, agent)}, {"state", "queued"}});
@@ -293,6 +296,7 @@ void seed_channels(FakeSpace& space) {
   channel.id = random_uuid();
   channel.name = "Launch crew";
   channel.member_ids = members;
+  channel.created_at = iso_time_from_now(-86'400);
   for (std::size_t n = 1; n <= kSeedTurns; ++n) {
     const std::string turn_id = random_uuid();
     const std::string agent = members[n % members.size()];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/iso_time.hpp"
 #include "workspace/channel_turns.hpp"
 #include "workspace/method_params.hpp"
 
@@ -74,10 +75,24 @@ json default_autonomy() {
   return {{"schemaVersion", 1}, {"mode", "mention"}, {"mutedAgentIds", json::array()}, {"cooldownMs", kCooldownMs}};
 }
 
+// The last line of the thread, as the roster previews a group.
+std::string preview_of(const FakeChannel& channel) {
+  if (channel.messages.empty()) return "";
+  const json& message = channel.messages.back()["message"];
+  const json* text = message.contains("text")      ? &message["text"]
+                     : message.contains("content") ? &message["content"]
+                                                   : nullptr;
+  return text && text->is_string() ? text->get<std::string>() : "";
+}
+
 json entry_of(const WorkspaceEngine& engine, const FakeChannel& channel) {
   json entry = {{"id", channel.id}, {"name", channel.name}, {"memberIds", channel.member_ids}};
   if (engine.announces(kAutonomy))
     entry["autonomy"] = channel.autonomy.is_null() ? default_autonomy() : channel.autonomy;
+  entry["messageCount"] = channel.messages.size();
+  if (const std::string preview = preview_of(channel); !preview.empty()) entry["preview"] = preview;
+  if (!channel.created_at.empty()) entry["createdAt"] = channel.created_at;
+  if (!channel.last_message_at.empty()) entry["lastMessageAt"] = channel.last_message_at;
   return entry;
 }
 
@@ -180,6 +195,7 @@ json channels_create(const MethodCall& call) {
   channel.id = id;
   channel.name = name;
   channel.member_ids = checked_members(call, space, nullptr);
+  channel.created_at = iso_time_from_now();
   space.channels.channels.push_back(std::move(channel));
   space.channels.revision += 1;
   changed(call, space);

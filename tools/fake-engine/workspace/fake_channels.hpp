@@ -16,6 +16,9 @@ struct FakeChannel {
   nlohmann::json autonomy;  // null until preferences are written or announced
 
   int revision = 1;
+  // ISO 8601 UTC times the roster orders groups by; "" until known.
+  std::string created_at;
+  std::string last_message_at;
   std::string state = "idle";  // "running", "cancelled", "interrupted"
   nlohmann::json messages = nlohmann::json::array();
   nlohmann::json turns = nlohmann::json::array();

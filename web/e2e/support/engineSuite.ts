@@ -8,8 +8,9 @@ import { LEGACY_COMMANDS, legacyEngineHome, type LegacyEngineHome } from "./lega
 import { startShellHarness, type OpenOptions, type ShellHarness } from "./shellPage";
 
 export interface EngineSuite {
-  // Starts an engine for the scenario and opens the shell connected to it.
-  connect(scenario?: object, options?: Omit<OpenOptions, "script">): Promise<{ page: Page; home: EngineHome; engine: EngineRun }>;
+  // Starts an engine for the scenario and opens the shell connected to it;
+  // the options' native script joins the engine's connection answer.
+  connect(scenario?: object, options?: OpenOptions): Promise<{ page: Page; home: EngineHome; engine: EngineRun }>;
   // Opens the shell in the older interface; its desktop commands find, start
   // and retire `tavo serve` engines in a private home. No engine runs yet.
   openLegacy(scenario?: object, options?: Omit<OpenOptions, "script" | "prepare">): Promise<{ page: Page; home: LegacyEngineHome }>;
@@ -37,7 +38,7 @@ export function engineSuite({ screenshots }: { screenshots?: string } = {}): Eng
       // Removed after the current test, whatever it ends with.
       homes.push(home);
       const engine = await home.start();
-      const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
+      const page = await harness.open({ ...options, script: { ...options.script, workspace_connection: { answer: engine.connection } } });
       return { page, home, engine };
     },
     openLegacy: async (scenario = {}, options = {}) => {

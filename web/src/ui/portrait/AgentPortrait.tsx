@@ -8,7 +8,7 @@ import type { AgentProfile } from "./agentProfile";
 import { isHexColour, portraitChoice, portraitInitials, validAvatar } from "./portraitRules";
 import "./portrait.css";
 
-export type PortraitSize = "small" | "medium" | "large" | "xlarge";
+export type PortraitSize = "small" | "compact" | "medium" | "large" | "xlarge";
 export type PortraitState = "idle" | "working" | "waiting" | "offline";
 
 export interface AgentPortraitProps {

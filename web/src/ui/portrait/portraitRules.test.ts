@@ -58,6 +58,10 @@ describe("initials", () => {
     ["   ", "A"],
     ["", "A"],
     ["王小明", "王小"],
+    // Whole code points, never half of a surrogate pair.
+    ["Mira 🧮 Figures", "M🧮"],
+    ["🧮 Figures", "🧮F"],
+    ["𠀋𠀌", "𠀋𠀌"],
   ])("%s gives %s", (name, initials) => {
     expect(portraitInitials(name)).toBe(initials);
   });

@@ -76,11 +76,16 @@ export function validAvatar(avatar: unknown): string | null {
 
 const NAME_BREAKS = /[\s._-]+/u;
 
+// Whole code points, so a name with an emoji or a rare CJK character never
+// shows half of a surrogate pair.
+const codePoints = (text: string): string[] => Array.from(text);
+
 export function portraitInitials(name: string): string {
   const trimmed = name.trim();
   if (trimmed === "") return "A";
   const parts = trimmed.split(NAME_BREAKS).filter((part) => part !== "");
-  const initials = parts.length >= 2 ? parts[0]!.charAt(0) + parts[1]!.charAt(0) : (parts[0] ?? trimmed).slice(0, 2);
+  const initials =
+    parts.length >= 2 ? codePoints(parts[0]!)[0]! + codePoints(parts[1]!)[0]! : codePoints(parts[0] ?? trimmed).slice(0, 2).join("");
   return initials.toUpperCase();
 }
 

@@ -608,7 +608,11 @@ export class WorkspaceModel extends Store<WorkspaceModelView> implements ModelHo
     if (resetCompleted) {
       state.nativeResets.delete(key);
       if (identity !== null) state.dismissedRecovery.set(key, identity);
+      state.nativeReady.set(key, next.conversation.nativeSession?.revision ?? 0);
     }
+    const readyRevision = state.nativeReady.get(key);
+    const ready = readyRevision !== undefined && (next.conversation.nativeSession?.revision ?? 0) <= readyRevision;
+    if (!ready) state.nativeReady.delete(key);
     let dismissed = state.dismissedRecovery.get(key) ?? null;
     if (dismissed !== null && dismissed !== identity) {
       state.dismissedRecovery.delete(key);
@@ -627,7 +631,7 @@ export class WorkspaceModel extends Store<WorkspaceModelView> implements ModelHo
       loading: false,
       error: "",
       dismissedRecoveryIdentity: dismissed,
-      syncNotice: syncNoticeFor(next, resetCompleted, state.nativeResets.get(key)),
+      syncNotice: syncNoticeFor(next, ready, state.nativeResets.get(key)),
     });
   }
 
@@ -683,11 +687,11 @@ export class WorkspaceModel extends Store<WorkspaceModelView> implements ModelHo
   }
 }
 
-function syncNoticeFor(view: WorkspaceView, resetCompleted: boolean, reset: NativeResetState | undefined): string {
+function syncNoticeFor(view: WorkspaceView, nativeReady: boolean, reset: NativeResetState | undefined): string {
   const inheritance = view.inheritance?.state;
   if (inheritance === "pending") return NOTICE.inheritancePending;
   if (inheritance === "rolled_back") return NOTICE.inheritanceRolledBack;
-  if (resetCompleted) return NOTICE.nativeNewReady;
+  if (nativeReady) return NOTICE.nativeNewReady;
   if (reset?.state === "unknown") return NOTICE.nativeResetUnknown;
   return "";
 }

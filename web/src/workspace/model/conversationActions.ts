@@ -214,8 +214,10 @@ export async function newNativeSession(host: ModelHost): Promise<void> {
       requestId,
       approved: true,
     });
-    if (!readNativeSessionReset(answer, requestId, session.revision)) throw new MessageKeyError(SEND_NOTICE.invalidReceipt);
+    const done = readNativeSessionReset(answer, requestId, session.revision);
+    if (!done) throw new MessageKeyError(SEND_NOTICE.invalidReceipt);
     if (state.nativeResets.get(key) === reset) state.nativeResets.delete(key);
+    state.nativeReady.set(key, done.revision);
     const identity = recoveryIdentity(view.conversation);
     if (identity !== null) state.dismissedRecovery.set(key, identity);
     if (!still()) return;

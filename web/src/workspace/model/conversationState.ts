@@ -45,6 +45,9 @@ export class ConversationState {
   readonly dismissedRecovery = new Map<string, string>();
   readonly pendingSends = new Map<string, PendingSendState>();
   readonly nativeResets = new Map<string, NativeResetState>();
+  // Conversation keys whose new native session is ready and unused, with that
+  // session's revision: the notice stays until the user sends or the session changes again.
+  readonly nativeReady = new Map<string, number>();
   readonly questionPauses = new Set<string>();
   // Conversation key, ":" and the question's request id.
   readonly asyncAnswers = new Set<string>();

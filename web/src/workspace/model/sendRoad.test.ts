@@ -353,6 +353,32 @@ describe("a new native session", () => {
   });
 });
 
+describe("the new session notice", () => {
+  const session = (revision: number) => ({ runtimeId: "codex", revision, lastResetRequestId: revision > 2 ? FIRST : null });
+  const native = (revision: number, history: unknown[] = []) => view({ conversation: conversation({ nativeSession: session(revision), history }) });
+
+  it("stays through later refreshes until the user sends the next message", async () => {
+    const { client, model } = await typed("", native(2), [CAPABILITY.nativeSession]);
+    client.handlers.set("workspace.snapshot", () => native(3));
+    const resetting = model.newNativeSession();
+    client.next("workspace.session.new").resolve({ requestId: FIRST, revision: 3 });
+    await resetting;
+    await flush();
+    // The Core's change notices make the model read the conversation again.
+    await model.refresh();
+    await model.refresh();
+    expect(model.getSnapshot().syncNotice).toBe("ws.native.newReady");
+
+    model.setDraft("Start over");
+    void model.send();
+    expect(model.getSnapshot().syncNotice).toBe("");
+    client.next(SEND).resolve({ runId: RUN });
+    await flush();
+    await model.refresh();
+    expect(model.getSnapshot().syncNotice).toBe("");
+  });
+});
+
 describe("the assistant preview", () => {
   const SESSION_VIEW = view();
   const record = (change: Record<string, unknown> = {}) => ({

@@ -15,7 +15,7 @@ import { conversationKey, waitScope } from "./keys";
 import { recoveryIdentity } from "./runs/recoveryIdentity";
 import type { ModelHost } from "./modelHost";
 import { errorFields } from "./modelView";
-import { SEND_NOTICE } from "./notices";
+import { NOTICE, SEND_NOTICE } from "./notices";
 import { isRefusal } from "./refusal";
 
 export interface AnswerInput {
@@ -119,7 +119,10 @@ export async function send(host: ModelHost, resume = false, answer?: AnswerInput
     waitScope: scope,
   };
   state.pendingSends.set(key, pending);
+  // The new session is in use now.
+  const readyNotice = state.nativeReady.delete(key) && snapshot.syncNotice === NOTICE.nativeNewReady;
   host.patch({
+    ...(readyNotice ? { syncNotice: "" } : {}),
     sending: true,
     pendingUnknown: false,
     error: "",

@@ -224,7 +224,7 @@ describe("sending", () => {
   it("records the open send before it leaves and settles it with the acceptance", async () => {
     const { model, storage, result, call } = await sending();
     expect(call.params).toMatchObject({ channelId: CH, message: "Hello team", requestId: "id-1", recipientIds: MEMBERS });
-    expect(saved(storage).pending[CH]).toEqual({ requestId: "id-1", recipientIds: MEMBERS });
+    expect(saved(storage).pending[CH]).toEqual({ requestId: "id-1", recipientIds: MEMBERS, message: "Hello team" });
     expect(model.getSnapshot().pending?.state).toBe("sending");
     call.resolve(acceptance(call.params));
     await result;
@@ -258,11 +258,12 @@ describe("sending", () => {
   });
 
   it.each([
-    ["accepted", null, ""],
-    ["rejected", null, CHANNEL_ERROR.sendFailed],
-    ["unknown", "unknown", CHANNEL_ERROR.sendUnknown],
-    ["pending", "unknown", CHANNEL_ERROR.sendUnknown],
-  ])("after a reload, selecting asks the receipt at once; %s leaves the send %s", async (state, open, error) => {
+    ["accepted", null, "", ""],
+    // Refused: the text the user typed comes back into the box.
+    ["rejected", null, CHANNEL_ERROR.sendFailed, "Hello team"],
+    ["unknown", "unknown", CHANNEL_ERROR.sendUnknown, ""],
+    ["pending", "unknown", CHANNEL_ERROR.sendUnknown, ""],
+  ])("after a reload, selecting asks the receipt at once; %s leaves the send %s", async (state, open, error, draft) => {
     const first = await sending();
     first.call.reject(silence());
     await first.result;
@@ -277,6 +278,7 @@ describe("sending", () => {
     expect(client.calls.find((call) => call.method === "workspace.channels.receipt")?.params).toMatchObject({ channelId: CH, requestId: "id-1" });
     expect(model.getSnapshot().pending?.state ?? null).toBe(open);
     expect(model.getSnapshot().error).toBe(error);
+    expect(model.getSnapshot().draft).toBe(draft);
     expect(client.count("workspace.channels.send")).toBe(0);
     expect(saved(storage).pending[CH] === undefined).toBe(open === null);
     if (open === null) {

@@ -8,7 +8,7 @@ const KEY = `${STORE_PREFIX}["ws_1","gen-1"]`;
 const FULL: SavedChannelState = {
   selectedChannelId: "ch-1",
   recipients: { "ch-1": ["ag_a", "ag_b"], "ch-2": null },
-  pending: { "ch-1": { requestId: "req-1", recipientIds: ["ag_a"] } },
+  pending: { "ch-1": { requestId: "req-1", recipientIds: ["ag_a"], message: "Hello team" }, "ch-2": { requestId: "req-2", recipientIds: [] } },
   creation: { id: "ch-3", name: "Plans", memberIds: ["ag_a"], expectedRevision: 4 },
 };
 
@@ -46,6 +46,8 @@ describe("the saved channel state", () => {
     ["another generation", stored({ generation: "gen-2" })],
     ["schema version 2", stored({ schemaVersion: 2 })],
     ["one malformed pending entry", stored({ pending: { "ch-1": FULL.pending["ch-1"], "ch-2": { requestId: "bad id" } } })],
+    ["a pending message that is not text", stored({ pending: { "ch-1": { ...FULL.pending["ch-1"], message: 7 } } })],
+    ["a pending message over 4,000 code units", stored({ pending: { "ch-1": { ...FULL.pending["ch-1"], message: "x".repeat(4001) } } })],
     ["duplicate responders", stored({ recipients: { "ch-1": ["ag_a", "ag_a"] } })],
     ["a reserved channel id", stored({ recipients: JSON.parse('{"__proto__": null}') })],
     ["no creation key", JSON.stringify({ ...JSON.parse(stored({})), creation: undefined })],

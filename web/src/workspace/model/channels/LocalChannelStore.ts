@@ -4,11 +4,13 @@
 // sending again). One record per Workspace and generation.
 
 import { isObject } from "../../../lib/json";
-import { isChannelName, isUniqueIdList, isValidId, scopeText } from "./channelIds";
+import { isChannelName, isUniqueIdList, isValidId, MAX_MESSAGE_LENGTH, scopeText } from "./channelIds";
 
 export interface SavedPendingSend {
   readonly requestId: string;
   readonly recipientIds: readonly string[];
+  // The text the user typed, so that a send refused after a reload goes back into the box.
+  readonly message?: string;
 }
 
 export interface SavedCreation {
@@ -58,7 +60,9 @@ function readPending(value: unknown): Record<string, SavedPendingSend> | null {
   for (const [channelId, entry] of Object.entries(value)) {
     if (!isValidId(channelId) || !isObject(entry)) return null;
     if (!isValidId(entry.requestId) || !isUniqueIdList(entry.recipientIds)) return null;
-    out[channelId] = { requestId: entry.requestId, recipientIds: [...entry.recipientIds] };
+    const { message } = entry;
+    if (message !== undefined && (typeof message !== "string" || message.length > MAX_MESSAGE_LENGTH)) return null;
+    out[channelId] = { requestId: entry.requestId, recipientIds: [...entry.recipientIds], ...(message !== undefined ? { message } : {}) };
   }
   return out;
 }

@@ -31,6 +31,12 @@ export interface OpenSend {
   readonly fromDraft: boolean;
 }
 
+// A message or answer the user wrote in the composer, as opposed to an option
+// picked on a card or an ask made for the user: its text is the draft's.
+export function typedInComposer(open: OpenSend): boolean {
+  return !open.preserveDraft && (!open.isAnswer || open.fromDraft);
+}
+
 export interface QueueAction {
   readonly action: "resume" | "clear";
   state: "sending" | "unknown";

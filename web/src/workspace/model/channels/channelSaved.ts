@@ -2,7 +2,7 @@
 // and generation: the chosen group, the chosen responders, the sends and the
 // creation whose outcome is still open.
 
-import type { ChannelHost, OpenSend } from "./channelHost";
+import { typedInComposer, type ChannelHost, type OpenSend } from "./channelHost";
 import { emptySavedState, type SavedChannelState } from "./LocalChannelStore";
 
 export function restore(host: ChannelHost, scope: string): void {
@@ -23,7 +23,7 @@ export function restore(host: ChannelHost, scope: string): void {
     if (host.pending.has(key)) continue;
     host.pending.set(key, {
       scope,
-      body: "",
+      body: entry.message ?? "",
       requestId: entry.requestId,
       recipientIds: entry.recipientIds,
       state: "unknown",
@@ -60,7 +60,7 @@ export function rememberPending(host: ChannelHost, scope: string, channelId: str
   const current = host.saved.get(scope);
   if (!current) return;
   const pending = { ...current.pending };
-  if (open) pending[channelId] = { requestId: open.requestId, recipientIds: [...open.recipientIds] };
+  if (open) pending[channelId] = { requestId: open.requestId, recipientIds: [...open.recipientIds], ...(typedInComposer(open) ? { message: open.body } : {}) };
   else delete pending[channelId];
   rememberIn(host, scope, { pending });
 }

@@ -4,7 +4,7 @@
 
 import type { RequestParams } from "../../core/client";
 import { isChannelAgentId, MAX_MESSAGE_LENGTH, QUEUE_LIMIT, scopeText, unique } from "./channelIds";
-import type { ChannelHost, OpenSend, ViewContext } from "./channelHost";
+import { typedInComposer, type ChannelHost, type OpenSend, type ViewContext } from "./channelHost";
 import { refreshIfShown } from "./channelLoading";
 import { isRefusal, readAcceptance, readReceipt, type ChannelApproval } from "./channelRecords";
 import { rememberPending } from "./channelSaved";
@@ -196,8 +196,10 @@ function settleSend(host: ChannelHost, key: string, channelId: string, open: Ope
   host.pending.delete(key);
   rememberPending(host, open.scope, channelId, null);
   const draft = host.drafts.get(key) ?? "";
-  const clears = !options.keepDraft && !open.preserveDraft && (!open.isAnswer || open.fromDraft) && draft.trim() === open.body;
+  const clears = !options.keepDraft && typedInComposer(open) && draft.trim() === open.body;
   if (clears) host.drafts.set(key, "");
+  // A refused message goes back into an empty box (after a reload the box starts empty).
+  else if (options.keepDraft && typedInComposer(open) && draft.trim() === "" && open.body !== "") host.drafts.set(key, open.body);
   if (host.view.channelId !== null && host.keyOf(host.view.channelId) === key) host.update({ draft: host.drafts.get(key) ?? "", error });
   else host.update({});
 }

@@ -50,18 +50,24 @@ export function ChannelComposer({ view, model, colleagues, disconnected, hasConn
     if (kept.length !== responders.length) model.setRecipients(kept);
   }, [conversation, responders, offered, model]);
 
-  // Another group: a fresh search and the text box ready.
+  // Another group: a fresh search, and the text box ready once the group has loaded.
+  const focusedFor = useRef<string | null>(null);
+  const loaded = conversation !== null;
+  useEffect(() => setSearch(""), [view.channelId]);
   useEffect(() => {
-    setSearch("");
+    if (!loaded || view.channelId === null || focusedFor.current === view.channelId) return;
+    focusedFor.current = view.channelId;
     textBox.current?.focus({ preventScroll: true });
-  }, [view.channelId]);
+  }, [loaded, view.channelId]);
 
   // The text box grows with its content, within bounds.
   useEffect(() => {
     const box = textBox.current;
     if (!box) return;
     box.style.height = "auto";
-    box.style.height = `${Math.min(MAX_HEIGHT, Math.max(MIN_HEIGHT, box.scrollHeight))}px`;
+    // Empty, one line: WebKit counts a wrapped placeholder in the scroll height.
+    const content = view.draft === "" ? MIN_HEIGHT : box.scrollHeight;
+    box.style.height = `${Math.min(MAX_HEIGHT, Math.max(MIN_HEIGHT, content))}px`;
   }, [view.draft]);
 
   if (!conversation) return null;
@@ -120,7 +126,7 @@ export function ChannelComposer({ view, model, colleagues, disconnected, hasConn
         <QueueBar view={view} model={model} busy={busy} active={active} disconnected={disconnected} pendingCount={pendingCount} />
       )}
       {queueFull && <p className="channel-notice">{t("ws.channels.queueFull")}</p>}
-      <details className="channel-responders">
+      <details key={view.channelId} className="channel-responders">
         <summary>{summary}</summary>
         <fieldset disabled={chooserDisabled}>
           <legend>{t("ws.channels.responders")}</legend>

@@ -123,7 +123,7 @@ export function ChannelDialog({ mode, view, model, colleagues, onClose, onCreate
                               disabled={archived && !checked}
                               onChange={(event) => toggle(colleague.agentId, event.target.checked)}
                             />
-                            <AgentPortrait agentRef={colleague.agentId} name={colleague.identity.displayName} size="small" />
+                            <AgentPortrait agentRef={colleague.agentId} name={colleague.identity.displayName} identity={colleague.identity} size="small" />
                             <span>{colleague.identity.displayName}</span>
                             <span className="channel-hint">
                               {archived ? t("ws.channels.archivedMember") : colleague.identity.title || t("ws.role.colleague")}

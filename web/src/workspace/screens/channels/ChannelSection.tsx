@@ -2,13 +2,12 @@
 // follows the route's group, keeps it fresh, and places the thread, the
 // composer and the group dialog.
 
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useState } from "react";
 import { isActiveState } from "../../model/channels/channelViewState";
 import { useChannelView } from "../../model/channels/useChannelView";
 import type { WorkspaceModelView } from "../../model/modelView";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import { ChannelAutonomySection } from "./ChannelAutonomySection";
-import { ChannelComposer } from "./ChannelComposer";
 import { ChannelDialog, type ChannelDialogMode } from "./ChannelDialog";
 import { ChannelThreadView } from "./ChannelThreadView";
 import { channelColleagues } from "./colleagues";
@@ -27,6 +26,8 @@ export interface ChannelSectionProps {
   readonly openSettings?: (page?: "connections") => void;
   readonly openChannel?: (channelId: string) => void;
   readonly renderers?: ChannelRenderers;
+  // The composer stands in the main screen's footer.
+  readonly focusComposer?: () => void;
 }
 
 const REFRESH_WHILE_RUNNING_MS = 1000;
@@ -35,12 +36,20 @@ const routeTo = (channelId: string) => {
   window.location.hash = `#channels/${channelId}`;
 };
 
-export function ChannelSection({ model, view, disconnected, route, openSettings, openChannel = routeTo, renderers }: ChannelSectionProps) {
+export function ChannelSection({
+  model,
+  view,
+  disconnected,
+  route,
+  openSettings,
+  openChannel = routeTo,
+  renderers,
+  focusComposer: focusComposerProp,
+}: ChannelSectionProps) {
   const { t } = useT();
   const channels = useBoundChannels(model, view.workspace);
   const channelView = useChannelView(channels);
   const [dialog, setDialog] = useState<ChannelDialogMode | null>(null);
-  const composerFocus = useRef<{ focus(): void } | null>(null);
   const shownRenderers = useMemo(
     () => renderers ?? { ...plainRenderers(t), ...channelCardRenderers(), transcript: transcriptRenderer(model) },
     [renderers, model, t],
@@ -69,7 +78,7 @@ export function ChannelSection({ model, view, disconnected, route, openSettings,
     if (wanted !== null) void channels.select(wanted);
     else void channels.refresh();
   }, [channels, wanted]);
-  const focusComposer = useCallback(() => composerFocus.current?.focus(), []);
+  const focusComposer = useCallback(() => focusComposerProp?.(), [focusComposerProp]);
   const configure = useCallback(() => openSettings?.("connections"), [openSettings]);
 
   if (!channelView.supported) {
@@ -79,7 +88,6 @@ export function ChannelSection({ model, view, disconnected, route, openSettings,
   const shown = channelView.channel?.channel;
   const entry = channelView.catalog?.channels.find((candidate) => candidate.id === wanted);
   const memberCount = (shown ?? entry)?.memberIds.length ?? 0;
-  const hasConnection = (workspace?.connections?.connections.length ?? 0) > 0;
   const dialogColleagues =
     dialog === "members"
       ? groupColleagues.filter((colleague) => colleague.state === "active" || shown?.memberIds.includes(colleague.agentId))
@@ -115,17 +123,6 @@ export function ChannelSection({ model, view, disconnected, route, openSettings,
         focusComposer={focusComposer}
         disabled={disconnected}
       />
-      <div className="channel-footer">
-        <ChannelComposer
-          view={channelView}
-          model={channels}
-          colleagues={colleagues}
-          disconnected={disconnected}
-          hasConnection={hasConnection}
-          onConfigure={configure}
-          focusRef={composerFocus}
-        />
-      </div>
       {dialog && (
         <ChannelDialog
           key={`${dialog}:${channelView.channelId ?? ""}`}

@@ -2,13 +2,15 @@
 // wake-ups, failures, passes and queued turns, questions, approvals and the
 // state line, one page of history at a time.
 
-import { Fragment, useEffect, useMemo, useRef, type RefObject } from "react";
+import { Fragment, useLayoutEffect, useMemo, useRef, type RefObject } from "react";
+import { useChatFollow } from "../../../ui/scroll/useChatFollow";
 import type { ChannelModel } from "../../model/channels/ChannelModel";
 import { QUEUE_LIMIT } from "../../model/channels/channelIds";
 import type { ChannelReply } from "../../model/channels/channelRecords";
 import { CHANNEL_ERROR, isActiveState, type ChannelViewState } from "../../model/channels/channelViewState";
 import { speakerColleague, type ChannelColleague } from "./colleagues";
 import type { ChannelRenderers } from "./renderers";
+import { withNamedMentions } from "./mentions";
 import { historyPage, threadRows, type ChannelThreadRow } from "./threadRows";
 import { useT } from "../../../i18n/TranslationContext";
 
@@ -26,14 +28,20 @@ export interface ChannelThreadViewProps {
   readonly disabled: boolean;
 }
 
-const UNFOLLOW_DISTANCE = 180;
-
 function scrollingAncestor(element: HTMLElement | null): HTMLElement | null {
   for (let node = element?.parentElement ?? null; node; node = node.parentElement) {
     const overflow = getComputedStyle(node).overflowY;
     if (overflow === "auto" || overflow === "scroll") return node;
   }
   return null;
+}
+
+// The last thread row whose top is inside the visible part of the area.
+function lastRowInView(area: HTMLElement | null, thread: HTMLElement | null): HTMLElement | null {
+  if (!area || !thread) return null;
+  const bottom = area.getBoundingClientRect().bottom;
+  const rows = [...thread.querySelectorAll<HTMLElement>("[data-row-id]")];
+  return rows.filter((row) => row.getBoundingClientRect().top < bottom).pop() ?? null;
 }
 
 function byTurn(rows: readonly ChannelThreadRow[]): ChannelThreadRow[][] {
@@ -71,39 +79,36 @@ export function ChannelThreadView(props: ChannelThreadViewProps) {
   const rows = useMemo(() => (conversation ? threadRows(conversation) : []), [conversation]);
   const page = useMemo(() => historyPage(rows, view.historyAnchor), [rows, view.historyAnchor]);
   const blocked = threadBlocked(view, model, disabled);
-  const container = () => props.scrollContainer?.current ?? scrollingAncestor(root.current);
 
-  // Following the latest: scrolling up pins the page; scrolling back down to
-  // the bottom of the newest page follows again.
-  const state = useRef({ page, anchor: view.historyAnchor });
-  state.current = { page, anchor: view.historyAnchor };
+  // The main screen's scroll area, found once the thread is in the page.
+  const area = useRef<HTMLElement | null>(null);
+  useLayoutEffect(() => {
+    area.current = props.scrollContainer?.current ?? scrollingAncestor(root.current);
+  });
+
+  // Following the latest: scrolling well up pins the page to the rows shown;
+  // scrolling back to the very end of the newest page follows again.
+  const live = useRef({ page, anchor: view.historyAnchor });
+  live.current = { page, anchor: view.historyAnchor };
   const { onFollowChange } = props;
-  useEffect(() => {
-    const element = props.scrollContainer?.current ?? scrollingAncestor(root.current);
-    if (!element) return;
-    const onScroll = () => {
-      const { page: shown, anchor } = state.current;
-      const distance = element.scrollHeight - element.scrollTop - element.clientHeight;
-      if (anchor === null && distance > UNFOLLOW_DISTANCE && shown.rows.length > 0) {
+  const follow = useChatFollow(area, {
+    enabled: conversation !== null,
+    scope: JSON.stringify([view.scope, view.channelId]),
+    lastMessage: page.rows[page.rows.length - 1]?.id ?? null,
+    pendingKey: view.pending?.requestId ?? null,
+    pinned: view.historyAnchor !== null,
+    onUserScroll: (following, scrolled) => {
+      const { page: shown, anchor } = live.current;
+      const distance = scrolled.scrollHeight - scrolled.clientHeight - scrolled.scrollTop;
+      if (anchor === null && !following && shown.rows.length > 0) {
         model.setHistoryAnchor(shown.rows[shown.rows.length - 1]!.id);
         onFollowChange?.(false);
       } else if (anchor !== null && !shown.hasNewer && distance <= 1) {
         model.setHistoryAnchor(null);
         onFollowChange?.(true);
       }
-    };
-    element.addEventListener("scroll", onScroll, { passive: true });
-    return () => element.removeEventListener("scroll", onScroll);
-  }, [model, onFollowChange, props.scrollContainer, view.channelId]);
-
-  // While following the latest, new rows (and an anchor the model clears,
-  // as a send does) keep the newest rows in view.
-  const following = view.historyAnchor === null;
-  useEffect(() => {
-    if (!following) return;
-    const element = props.scrollContainer?.current ?? scrollingAncestor(root.current);
-    if (element) element.scrollTop = element.scrollHeight;
-  }, [following, conversation, props.scrollContainer]);
+    },
+  });
 
   if (!conversation) {
     const text = view.loading ? "common.loading" : view.error ? CHANNEL_ERROR.loadFailed : "ws.channels.unavailable";
@@ -119,24 +124,32 @@ export function ChannelThreadView(props: ChannelThreadViewProps) {
     );
   }
 
-  const moveTo = (anchor: string | null, where: "top" | "bottom") => {
-    model.setHistoryAnchor(anchor);
-    props.onFollowChange?.(anchor === null);
-    const element = container();
-    if (element) element.scrollTop = where === "top" ? 0 : element.scrollHeight;
-  };
+  // Earlier rows come in above the row the reader was on, which stays where it is.
   const older = () => {
-    moveTo(page.older, "top");
-    queueMicrotask(() => firstHistoryButton.current?.focus());
+    const reading = lastRowInView(area.current, root.current);
+    const anchor = reading?.dataset.rowId ?? page.older;
+    if (reading) follow.holdRow(reading);
+    model.setHistoryAnchor(anchor);
+    onFollowChange?.(false);
+    queueMicrotask(() => firstHistoryButton.current?.focus({ preventScroll: true }));
   };
-  const newer = () => (page.newer === null ? latest() : moveTo(page.newer, "top"));
+  const newer = () => {
+    if (page.newer === null) return latest();
+    model.setHistoryAnchor(page.newer);
+    onFollowChange?.(false);
+    const element = area.current;
+    if (element) element.scrollTop = 0;
+  };
   const latest = () => {
-    moveTo(null, "bottom");
+    model.setHistoryAnchor(null);
+    onFollowChange?.(true);
+    follow.latest();
     props.focusComposer();
   };
 
   const context = { scope: view.scope, channelId: view.channelId, historyAnchor: view.historyAnchor };
   const member = (agentId: string) => conversation.channel.memberIds.includes(agentId);
+  const nameOf = (agentId: string) => colleagues.find((candidate) => candidate.agentId === agentId)?.identity.displayName;
   const canAsk = (reply: ChannelReply) => {
     const colleague = colleagues.find((candidate) => candidate.agentId === reply.agentId);
     return !blocked && !!colleague && colleague.state !== "archived" && member(reply.agentId);
@@ -149,25 +162,25 @@ export function ChannelThreadView(props: ChannelThreadViewProps) {
     switch (row.kind) {
       case "woken":
         return (
-          <p key={row.id} className="channel-note">
+          <p key={row.id} data-row-id={row.id} className="channel-note">
             {t(row.queued ? "ws.channels.peerQueued" : "ws.channels.peerWoken", { by: row.by, name: row.name })}
           </p>
         );
       case "failure":
         return (
-          <p key={row.id} className="channel-note channel-note-failure">
+          <p key={row.id} data-row-id={row.id} className="channel-note channel-note-failure">
             {t("ws.channels.failedReply", { name: row.name })}
           </p>
         );
       case "queued":
         return (
-          <p key={row.id} className="channel-note">
+          <p key={row.id} data-row-id={row.id} className="channel-note">
             {t("ws.channels.turnQueued", { n: row.number })}
           </p>
         );
       case "passed":
         return (
-          <details key={row.id} className="channel-passed">
+          <details key={row.id} data-row-id={row.id} className="channel-passed">
             <summary>{t("ws.channels.passed", { n: row.replies.length })}</summary>
             <ul>
               {row.replies.map((reply) => (
@@ -194,9 +207,13 @@ export function ChannelThreadView(props: ChannelThreadViewProps) {
         const { group } = row;
         const colleague = group.agentId === null ? null : speakerColleague(colleagues, group.agentId, group.displayName);
         return (
-          <div key={row.id} className="channel-row" data-speaker={group.agentId ?? "user"} data-speaker-name={group.displayName}>
+          <div key={row.id} data-row-id={row.id} className="channel-row" data-speaker={group.agentId ?? "user"} data-speaker-name={group.displayName}>
             {row.proactive && model.supportsAutonomy() && <span className="channel-badge">{t("ws.channels.proactive")}</span>}
-            {renderers.transcript({ history: group.history, colleague, displayName: group.displayName })}
+            {renderers.transcript({
+              history: group.agentId === null ? group.history.map((message) => withNamedMentions(message, nameOf)) : group.history,
+              colleague,
+              displayName: group.displayName,
+            })}
           </div>
         );
       }

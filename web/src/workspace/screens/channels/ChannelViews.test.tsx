@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { act } from "react";
-import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
 import { createTranslator } from "../../../i18n/translator";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
@@ -34,10 +34,11 @@ const colleague = (agentId: string, displayName: string): ChannelColleague => ({
 });
 const BOTH = [colleague(AG_2, "Mira"), colleague(AG_3, "Jun")];
 
-function Thread({ model, colleagues = BOTH }: { model: ChannelModel; colleagues?: readonly ChannelColleague[] }) {
+function Thread({ model, colleagues = BOTH, scrollContainer }: { model: ChannelModel; colleagues?: readonly ChannelColleague[]; scrollContainer?: { current: HTMLElement } }) {
   const view = useChannelView(model);
   return (
     <ChannelThreadView
+      scrollContainer={scrollContainer}
       view={view}
       model={model}
       colleagues={colleagues}
@@ -80,6 +81,42 @@ describe("the group thread", () => {
     expect(button("Back to latest")).toBeDefined();
     await click("Back to latest");
     expect(range()).toBe("Records 151–250 of 250");
+  });
+
+  it("brings earlier records in above the row the reader is on, which stays on the page", async () => {
+    const turns = Array.from({ length: 125 }, (_, n) => ({ id: `t${n}`, state: "completed", origin: "user", replies: [reply(AG_2, "completed")] }));
+    const messages = turns.flatMap((turn) => [userMessage(turn.id, `ask ${turn.id}`), replyMessage(turn.id, AG_2, `answer ${turn.id}`)]);
+    const { model } = await opened(channelConversation({ turns, messages }));
+    // Rows 50 px tall under a 400 px area scrolled to the top of the page: the eighth row (158) is the last in view.
+    const area = document.createElement("div");
+    area.getBoundingClientRect = () => ({ top: 0, bottom: 400 }) as DOMRect;
+    const rowTop = vi.spyOn(Element.prototype, "getBoundingClientRect").mockImplementation(function (this: Element) {
+      const rows = [...document.querySelectorAll("[data-row-id]")];
+      return { top: rows.indexOf(this) * 50, bottom: rows.indexOf(this) * 50 + 50 } as DOMRect;
+    });
+    try {
+      rendered = await renderDom(<Thread model={model} scrollContainer={{ current: area }} />);
+      const reading = [...rendered.container.querySelectorAll<HTMLElement>("[data-row-id]")][7]!.dataset.rowId;
+      await click("Earlier records");
+      expect(range()).toBe("Records 59–158 of 250");
+      const shown = [...rendered.container.querySelectorAll<HTMLElement>("[data-row-id]")];
+      expect(shown.at(-1)!.dataset.rowId).toBe(reading);
+    } finally {
+      rowTop.mockRestore();
+    }
+  });
+
+  it("shows a colleague the user asked to reply by its name, not its id", async () => {
+    const asked = `@${AG_2} I am asking you to add your response to this earlier message:\n\nPlan the launch`;
+    const { model } = await opened(
+      channelConversation({
+        messages: [userMessage("t2", asked)],
+        turns: [{ id: "t2", state: "completed", origin: "user", replies: [reply(AG_2, "completed")] }],
+      }),
+    );
+    rendered = await renderDom(<Thread model={model} />);
+    expect(textOf(rendered.container)).toContain("@Mira I am asking you");
+    expect(textOf(rendered.container)).not.toContain(AG_2);
   });
 
   it("offers a retry of the channel load after it failed", async () => {

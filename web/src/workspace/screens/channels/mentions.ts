@@ -26,3 +26,30 @@ export function applyMention(draft: string, displayName: string): string {
   const at = draft.length - match[2]!.length - 1;
   return `${draft.slice(0, at)}@${displayName} `;
 }
+
+// The Core addresses a colleague by id ("@ag_…"); a person reads its name.
+const ID_MENTION = /@(ag_[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12})/g;
+
+export function namedMentions(text: string, nameOf: (agentId: string) => string | undefined): string {
+  return text.replace(ID_MENTION, (whole, agentId: string) => {
+    const name = nameOf(agentId);
+    return name ? `@${name}` : whole;
+  });
+}
+
+interface TextPart {
+  readonly type?: unknown;
+  readonly text?: unknown;
+}
+
+/** A user's message with every colleague id it mentions shown as the colleague's name. */
+export function withNamedMentions<T extends { readonly role: string; readonly content?: unknown }>(message: T, nameOf: (agentId: string) => string | undefined): T {
+  if (message.role !== "user") return message;
+  const { content } = message;
+  if (typeof content === "string") return { ...message, content: namedMentions(content, nameOf) };
+  if (!Array.isArray(content)) return message;
+  const parts = content.map((part: TextPart) =>
+    part && part.type === "text" && typeof part.text === "string" ? { ...part, text: namedMentions(part.text, nameOf) } : part,
+  );
+  return { ...message, content: parts };
+}

@@ -82,12 +82,14 @@ export function Composer({ model, disconnected, scope, focusRef, showNotice, ope
     if (focusRef) (focusRef as { current: { focus(): void } | null }).current = { focus: () => area.current?.focus() };
   }, [focusRef]);
 
-  // The area grows with its content between two limits.
+  // The area grows with its content between two limits. An empty area is
+  // one line: WebKit counts a wrapped placeholder in its scroll height.
   useLayoutEffect(() => {
     const node = area.current;
     if (!node) return;
     node.style.height = "auto";
-    node.style.height = `${Math.min(MAX_HEIGHT, Math.max(MIN_HEIGHT, node.scrollHeight))}px`;
+    const content = view.draft === "" ? MIN_HEIGHT : node.scrollHeight;
+    node.style.height = `${Math.min(MAX_HEIGHT, Math.max(MIN_HEIGHT, content))}px`;
   }, [view.draft, view.agentId, questionPending]);
 
   const submit = useCallback(() => {

@@ -1,8 +1,10 @@
 // The main column's header: who or what is shown, the New Session button,
-// the More menu and the manage toggle.
+// the More menu and the manage toggle. When the column is narrow the buttons
+// give way first (their labels become icons), so the title keeps its room.
 
 import { useState } from "react";
 import type { AgentRecord } from "../../core/workspaceView";
+import { Icon } from "../../../ui/icons/Icon";
 import { ColleagueAvatar } from "../shared/ColleagueAvatar";
 import { MoreMenu, type MenuItem } from "./MoreMenu";
 import { useT } from "../../../i18n/TranslationContext";
@@ -41,8 +43,16 @@ export function MainHeader({ title, subtitle, agent, inChannel, menuItems, moreB
       </div>
       <div className="main-header-actions">
         {newSession && (
-          <button type="button" className="main-button main-button-quiet" disabled={newSession.disabled} onClick={newSession.run}>
-            {phrase("newSession")}
+          <button
+            type="button"
+            className="main-button main-button-quiet main-header-labelled"
+            aria-label={phrase("newSession")}
+            title={phrase("newSession")}
+            disabled={newSession.disabled}
+            onClick={newSession.run}
+          >
+            <Icon name="refresh" size={16} />
+            <span className="main-header-label">{phrase("newSession")}</span>
           </button>
         )}
         <MoreMenu label={phrase("more")} open={menuOpen} onOpenChange={setMenuOpen} items={menuItems} buttonRef={moreButton} />
@@ -55,12 +65,15 @@ export function MainHeader({ title, subtitle, agent, inChannel, menuItems, moreB
           <button
             ref={manage.ref}
             type="button"
-            className="main-button main-button-quiet"
+            className="main-button main-button-quiet main-header-labelled"
+            aria-label={phrase(manage.shown ? "hideManage" : "manage")}
+            title={phrase(manage.shown ? "hideManage" : "manage")}
             aria-pressed={manage.shown}
             aria-keyshortcuts="Meta+I Control+I"
             onClick={manage.toggle}
           >
-            {phrase(manage.shown ? "hideManage" : "manage")}
+            <Icon name="inspector" size={16} />
+            <span className="main-header-label">{phrase(manage.shown ? "hideManage" : "manage")}</span>
           </button>
         )}
       </div>

@@ -22,7 +22,7 @@ import type { SettingsPage, SlotBase } from "../shared/slotProps";
 import { MAIN_SLOTS, type MainSlots } from "./slots";
 import { useConversationExport } from "./useConversationExport";
 import { useRoute } from "./useRoute";
-import { useScrollFollow } from "../../../ui/scroll/useScrollFollow";
+import { useChatFollow } from "../../../ui/scroll/useChatFollow";
 import { NewWorkspaceDialog, RenameWorkspaceDialog } from "./WorkspaceDialogs";
 import { WelcomeCard } from "./WelcomeCard";
 import { UpdateToast } from "../settings/updates/UpdateToast";
@@ -111,17 +111,18 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   const scrollArea = useRef<HTMLDivElement>(null);
   const endMarker = useRef<HTMLDivElement>(null);
   const composerFocus = useRef<{ focus(): void } | null>(null);
-  const { onScroll, followNow, keepAtEnd } = useScrollFollow(scrollArea, endMarker);
   const historyLength = workspace?.conversation.history.length ?? 0;
-  const approvalCount = workspace?.approvals?.length ?? 0;
-  const questionId = workspace?.conversation.pendingQuestion?.id ?? null;
+  const revision = workspace?.conversation.revision ?? "";
+  // The group thread follows its own end with the same follower.
+  const chatFollow = useChatFollow(scrollArea, {
+    enabled: route.section === "chat",
+    scope: JSON.stringify([scope, view.agentId, route.section]),
+    lastMessage: String(historyLength),
+    pendingKey: view.sending ? `${revision}:${historyLength}` : null,
+  });
   useEffect(() => {
-    if (route.section === "chat") keepAtEnd();
-  }, [historyLength, approvalCount, questionId, running, route.section, keepAtEnd]);
-  useEffect(() => {
-    followNow();
     if (route.section === "chat" && view.agentId) composerFocus.current?.focus();
-  }, [view.agentId, route.section, followNow]);
+  }, [view.agentId, route.section]);
 
   useEffect(() => {
     if (disconnected || inChannel || !running) return;
@@ -334,7 +335,17 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
 
   // --- content ---
   const base: SlotBase = { model, view, disconnected, scope };
-  const sectionProps = { ...base, route, openAgent: (id: string, approval?: string) => void openAgent(id, approval), discussNewColleague: () => void discussNewColleague(), openSettings, openChannel, navigate: goTo };
+  const focusComposer = () => composerFocus.current?.focus();
+  const sectionProps = {
+    ...base,
+    route,
+    openAgent: (id: string, approval?: string) => void openAgent(id, approval),
+    discussNewColleague: () => void discussNewColleague(),
+    openSettings,
+    openChannel,
+    navigate: goTo,
+    focusComposer,
+  };
   let content: React.ReactNode = null;
   if (route.section === "workspace" && workspace) content = slots.WorkspaceOverview && <slots.WorkspaceOverview {...sectionProps} />;
   else if (inChannel && workspace) content = slots.Channel && <slots.Channel {...sectionProps} />;
@@ -356,8 +367,8 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
         openSettings={openSettings}
         showNotice={showNotice}
         endRef={endMarker}
-        follow={keepAtEnd}
-        focusComposer={() => composerFocus.current?.focus()}
+        follow={chatFollow.keep}
+        focusComposer={focusComposer}
       />
     );
   } else if (!workspace && !view.loading) {
@@ -421,8 +432,23 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
           />
         )}
         <MainNotices view={view} disconnected={disconnected} onReconnect={onReconnect} showUsage={!inChannel && agent?.kind === "colleague"} />
-        <div ref={scrollArea} className="main-scroll" onScroll={onScroll}>
+        <div ref={scrollArea} className="main-scroll">
           {content}
+        </div>
+        {/* In the column's flow, between the conversation and the composer: a toast takes its own room and covers nothing. */}
+        <div className="main-toasts">
+          {shownNotice && (
+            <Toast
+              id={shownNotice.id}
+              text={shownNotice.text}
+              onClose={() => setNotice(null)}
+              dismissLabel={phrase("dismiss")}
+              undoLabel={phrase("undo")}
+              undoFailedText={phrase("archiveFailed")}
+              onUndo={shownNotice.undo}
+            />
+          )}
+          {slots.Settings && !settings.open && <UpdateToast controller={device.updates} onView={() => openSettings("updates")} />}
         </div>
         {route.section === "chat" && workspace && slots.Composer && (
           <footer className="main-footer">
@@ -432,6 +458,11 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
               showNotice={showNotice}
               openInspector={slots.Inspector ? () => (setBrowserOpen(false), setInspectorOpen(true)) : null}
             />
+          </footer>
+        )}
+        {inChannel && workspace && slots.ChannelComposer && (
+          <footer className="main-footer">
+            <slots.ChannelComposer {...base} focusRef={composerFocus} openSettings={openSettings} />
           </footer>
         )}
       </main>
@@ -447,17 +478,6 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
           <slots.Inspector {...base} route={route} onClose={() => setInspectorOpen(false)} openSettings={openSettings} showNotice={showNotice} />
         </aside>
       )}
-      {shownNotice && (
-        <Toast
-          id={shownNotice.id}
-          text={shownNotice.text}
-          onClose={() => setNotice(null)}
-          dismissLabel={phrase("dismiss")}
-          undoLabel={phrase("undo")}
-          undoFailedText={phrase("archiveFailed")}
-          onUndo={shownNotice.undo}
-        />
-      )}
       {settings.open && slots.Settings && workspace && (
         <slots.Settings
           key={view.workspaceId ?? ""}
@@ -470,7 +490,6 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
           device={device}
         />
       )}
-      {slots.Settings && !settings.open && <UpdateToast controller={device.updates} onView={() => openSettings("updates")} />}
       {newWorkspaceOpen && <NewWorkspaceDialog loading={view.loading} onCreate={(name) => void createWorkspace(name)} onClose={() => setNewWorkspaceOpen(false)} />}
       {renameOpen && currentEntry && (
         <RenameWorkspaceDialog

@@ -7,6 +7,7 @@
 
 import type { ComponentType } from "react";
 import type {
+  ChannelComposerSlotProps,
   ComposerSlotProps,
   ConversationCardsSlotProps,
   InspectorSlotProps,
@@ -16,6 +17,7 @@ import type {
   TranscriptSlotProps,
 } from "../shared/slotProps";
 import { ChannelSection } from "../channels/ChannelSection";
+import { ChannelComposerSlot } from "../channels/ChannelComposerSlot";
 import { WorkspaceOverviewSection } from "../overview/WorkspaceOverviewSection";
 import { ColleaguesSection } from "../colleagues/ColleaguesSection";
 import { InspectorSlot } from "../inspector/InspectorSlot";
@@ -31,6 +33,7 @@ export interface MainSlots {
   readonly Colleagues?: ComponentType<SectionSlotProps>;
   readonly WorkspaceOverview?: ComponentType<SectionSlotProps>;
   readonly Channel?: ComponentType<SectionSlotProps>;
+  readonly ChannelComposer?: ComponentType<ChannelComposerSlotProps>;
   readonly Inspector?: ComponentType<InspectorSlotProps>;
   readonly Settings?: ComponentType<SettingsSlotProps>;
 }
@@ -43,6 +46,7 @@ export const MAIN_SLOTS: MainSlots = {
   ConversationCards: ConversationCardsSlot,
   Composer: ComposerSlot,
   Channel: ChannelSection,
+  ChannelComposer: ChannelComposerSlot,
   WorkspaceOverview: WorkspaceOverviewSection,
   Settings: WorkspaceSettingsDialog,
 };

@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { loadCoreMessages } from "../../../i18n/core-messages";
 import type { AgentRecord } from "../../core/workspaceView";
-import { agentTitle, avatarColour, avatarInitial, runtimeLabel, workspaceLabel } from "./labels";
+import { agentTitle, runtimeLabel, workspaceLabel } from "./labels";
 
 const agent = (fields: Record<string, unknown>) => ({ agentId: "ag_1", kind: "colleague", state: "active", ...fields }) as unknown as AgentRecord;
 
@@ -23,14 +23,5 @@ describe("main screen labels", () => {
   it("names the built-in runtime Pi and others by label", () => {
     expect(runtimeLabel(agent({ runtime: { id: "pi", label: "pi-x", available: true } }))).toBe("Pi");
     expect(runtimeLabel(agent({ runtime: { id: "codex", label: "Codex", available: true } }))).toBe("Codex");
-  });
-
-  it("picks the avatar colour from the sum of code units and the initial from the first unit", () => {
-    // "a" (97) + "b" (98) = 195; 195 % 6 = 3.
-    expect(avatarColour("ab")).toBe("var(--avatar-3)");
-    // An astral character counts with its first UTF-16 unit only (0xd83d = 55357; % 6 = 1).
-    expect(avatarColour("😀")).toBe("var(--avatar-1)");
-    expect(avatarInitial("Mira")).toBe("M");
-    expect(avatarInitial("")).toBe("T");
   });
 });

@@ -53,16 +53,3 @@ export function runtimeLabel(agent: AgentRecord): string {
   if (runtime.id === "pi") return "Pi";
   return text(runtime.label) || text(runtime.id);
 }
-
-const AVATAR_COLOURS = 6;
-
-/** One of the six avatar colours of the token sheet: the sum of the first UTF-16 unit of each code point, modulo six. */
-export function avatarColour(agentId: string): string {
-  let sum = 0;
-  for (const point of agentId) sum += point.charCodeAt(0);
-  return `var(--avatar-${sum % AVATAR_COLOURS})`;
-}
-
-export function avatarInitial(name: string): string {
-  return name.length > 0 ? name.charAt(0) : "T";
-}

@@ -71,6 +71,12 @@ export interface ComposerSlotProps extends SlotBase {
   readonly openInspector: (() => void) | null;
 }
 
+/** The composer footer of a group. */
+export interface ChannelComposerSlotProps extends SlotBase {
+  readonly focusRef: RefObject<{ focus(): void } | null>;
+  readonly openSettings: (page?: SettingsPage) => void;
+}
+
 /** The directory and tasks board ("colleagues") or the Workspace overview ("workspace"). */
 export interface SectionSlotProps extends SlotBase {
   readonly route: Route;
@@ -80,6 +86,8 @@ export interface SectionSlotProps extends SlotBase {
   // Opens a group in place of the current route, without a new history entry.
   readonly openChannel?: (channelId: string) => void;
   readonly navigate?: (route: Route) => void;
+  // Puts the cursor in the footer's composer.
+  readonly focusComposer?: () => void;
 }
 
 /** The right-hand inspector for the route's agent, group or Workspace. */

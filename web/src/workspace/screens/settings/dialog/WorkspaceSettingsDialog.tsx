@@ -2,7 +2,7 @@
 // its own settings session (a second Core connection and model), so browsing
 // settings never disturbs the main chat; the session ends with the dialog.
 
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { cycleFocus } from "../../../../ui/dialog/focusCycle";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import type { SettingsSlotProps } from "../../shared/slotProps";
@@ -12,6 +12,15 @@ import "../settings.css";
 import { useT } from "../../../../i18n/TranslationContext";
 
 type Opening = { readonly state: "opening" | "failed" } | { readonly state: "ready"; readonly model: WorkspaceModel };
+
+const isSettingsShortcut = (event: KeyboardEvent | React.KeyboardEvent) => (event.metaKey || event.ctrlKey) && event.key === ",";
+
+// The first enabled button, or the dialog itself; answers what took focus.
+function focusFirstControl(root: HTMLElement): HTMLElement {
+  const first = root.querySelector<HTMLElement>("button:not(:disabled)") ?? root;
+  first.focus();
+  return first;
+}
 
 const FOCUSABLE = "button:not(:disabled), input:not(:disabled), select:not(:disabled), textarea:not(:disabled), summary, [tabindex='0']";
 
@@ -47,15 +56,42 @@ export function WorkspaceSettingsDialog(props: SettingsSlotProps) {
 
   useEffect(() => {
     const previous = document.activeElement as HTMLElement | null;
-    const root = dialog.current!;
-    (root.querySelector<HTMLElement>("button:not(:disabled)") ?? root).focus();
+    focusFirstControl(dialog.current!);
     return () => {
       if (previous?.isConnected) previous.focus({ preventScroll: true });
     };
   }, []);
 
+  // The pages replace the opening view, and the control that had focus with
+  // it: focus goes to the pages' first control, so the keys keep working.
+  useLayoutEffect(() => {
+    const root = dialog.current!;
+    const focused = document.activeElement;
+    if (opening.state !== "opening" && (focused === root || !root.contains(focused))) focusFirstControl(root);
+  }, [opening.state]);
+
+  // Focus can still fall out to the page (a button that disables itself while
+  // focused): the dialog's keys are caught there and handed back inside.
+  useEffect(() => {
+    const onStrayKey = (event: KeyboardEvent) => {
+      const root = dialog.current;
+      const target = event.target;
+      if (!root || event.defaultPrevented || (target !== document.body && target !== document.documentElement)) return;
+      if (event.key !== "Escape" && event.key !== "Tab" && !isSettingsShortcut(event)) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      const first = focusFirstControl(root);
+      if (event.key === "Tab") return;
+      const { key, ctrlKey, metaKey, shiftKey, altKey } = event;
+      first.dispatchEvent(new KeyboardEvent("keydown", { key, ctrlKey, metaKey, shiftKey, altKey, bubbles: true, cancelable: true }));
+    };
+    window.addEventListener("keydown", onStrayKey, true);
+    return () => window.removeEventListener("keydown", onStrayKey, true);
+  }, []);
+
   const onKeyDown = (event: React.KeyboardEvent<HTMLDivElement>) => {
-    if (event.key === "Escape" && opening.state !== "ready") {
+    if (opening.state !== "ready" && (event.key === "Escape" || isSettingsShortcut(event))) {
+      event.preventDefault();
       event.stopPropagation();
       onClose();
       return;
