@@ -7,7 +7,7 @@ import { fillPlaceholders, type MessageParams } from "./messages";
 type PhraseRow = readonly [zhHans: string, en: string, zhHant: string];
 
 export const WorkspacePhrases = {
-  orchestrator: ["总协调", "Orchestrator", "總協調"],
+  orchestrator: ["主理同事", "Orchestrator", "主理同事"],
   pin: ["置顶", "Pin", "置頂"],
   unpin: ["取消置顶", "Unpin", "取消置頂"],
   unread: ["标为未读", "Mark as Unread", "標為未讀"],

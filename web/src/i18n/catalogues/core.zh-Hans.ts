@@ -97,7 +97,7 @@ const core: Partial<Record<CoreMessageKey, CoreMessage>> = {
   "core.error.extension_source_invalid": [["text", "此扩展来源无效。请刷新扩展列表。"]],
   "core.error.extension_colleague_changed": [["text", "此扩展对应的同事已变化。请先刷新再编辑。"]],
   "core.error.extension_view_unavailable": [["text", "扩展设置视图不可用。请重新打开。"]],
-  "core.error.extension_review_invalid": [["text", "此扩展的审核决定无效。请重新审核。"]],
+  "core.error.extension_review_invalid": [["text", "此扩展的审查决定无效。请重新审查。"]],
   "core.error.state_changed": [["text", "工作区状态已变化。请先刷新再保存。"]],
   "core.error.state_full": [["text", "工作区状态存储已满。现有数据已保留。"]],
   "core.error.archive_confirmation_required": [["text", "请检查并确认归档这位同事。"]],

@@ -1297,6 +1297,7 @@ const ws = {
   "ws.updates.checkTitle": "Check for Tavo updates",
   "ws.updates.copied": "Copied",
   "ws.updates.copy": "Copy version information",
+  "ws.updates.desktop": "Desktop",
   "ws.updates.current": "Current version: {version}",
   "ws.updates.download": "Download update",
   "ws.updates.downloadBusy": "Colleagues are working. After download, Tavo will wait for tasks to finish before asking you to restart.",
