@@ -3,6 +3,7 @@
 // Workspace model, and an engine file runs only after it was confirmed.
 
 import { useEffect, useId, useMemo, useState } from "react";
+import { joinList, listNames } from "../../../../i18n/messages";
 import type { Restart } from "../../../model/colleagueOperations";
 import { isActive } from "../../../model/sendRoad";
 import { agentDisplayName } from "../../shared/labels";
@@ -111,8 +112,7 @@ export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, local
   const piReady = engine !== "pi" || (data?.connectionId !== undefined && data.connectionId === connection?.id && data.models.some((entry) => entry.id === modelId));
   const showModels = initialised && (use === "ready" || confirmNeeded) && engine !== COMPAT_ENGINE && (engine !== "pi" || (data?.models.length ?? 0) > 0);
   const conversationBusy = isActive(workspace.conversation);
-  const joiner = locale.startsWith("zh") ? "、" : ", ";
-  const fieldText = fields.map((field) => t(`ws.rf.field.${field}`)).join(joiner);
+  const fieldText = joinList(locale, fields.map((field) => t(`ws.rf.field.${field}`)));
   const canApply =
     !applying && !busy && initialised && piReady && (fields.length > 0 || confirmNeeded) && (use === "ready" || confirmNeeded) && !(engineChanged && engine === COMPAT_ENGINE);
 
@@ -338,7 +338,7 @@ export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, local
               )}
               {engine !== "pi" && sharedWith.length > 0 && (
                 <p className="settings-note">
-                  {t("ws.rf.shared", { engine: engineName(engine, t), names: sharedWith.map((entry) => entry.displayName).join(joiner) })}
+                  {t("ws.rf.shared", { engine: engineName(engine, t), names: listNames(locale, sharedWith.map((entry) => entry.displayName)) })}
                 </p>
               )}
             </>
