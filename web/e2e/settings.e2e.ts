@@ -118,7 +118,7 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
     await enable.getByRole("button", { name: "Confirm" }).click();
     await dialog.getByText("Enabled.", { exact: true }).waitFor();
     expect(paramsOf(sent(home, "workspace.runtime.registerLocal")[0])).toMatchObject({ runtimeId: "codex", loginSource: "host", approved: true });
-    await dialog.getByRole("group", { name: "Codex" }).getByText("Available · 0.40.0").waitFor();
+    await dialog.getByRole("group", { name: "Codex" }).getByText("Available · 0.98.0").waitFor();
 
     await dialog.getByRole("group", { name: "Claude Code" }).getByRole("button", { name: "Install when needed" }).click();
     const install = page.getByRole("dialog", { name: "Confirm engine installation" });

@@ -241,7 +241,8 @@ export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, local
             }}
           >
             {engineList.map((entry) => {
-              const blocked = entry.id !== own && entry.selectable === false && entry.available === false;
+              // Only an option the Core calls selectable or available can be chosen.
+              const blocked = entry.id !== own && entry.selectable !== true && entry.available !== true;
               return (
                 <option key={entry.id} value={entry.id} disabled={blocked}>
                   {engineName(entry.id, t, entry.label)}

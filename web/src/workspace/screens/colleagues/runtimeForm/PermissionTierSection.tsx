@@ -19,9 +19,13 @@ export interface PermissionTierSectionProps {
   readonly phrase: Phrase;
   readonly t: Translate;
   readonly locale: string;
+  // The tier the conversation's current task runs with, when the form shows it.
+  readonly currentTaskTier?: string | null;
 }
 
-export function PermissionTierSection({ model, agent, conversationBusy, locked, phrase, t, locale }: PermissionTierSectionProps) {
+const tierKey = (tier: string | undefined) => (tier === "full-protected" ? "ws.permissions.full" : "ws.permissions.controlled");
+
+export function PermissionTierSection({ model, agent, conversationBusy, locked, phrase, t, locale, currentTaskTier }: PermissionTierSectionProps) {
   const ids = useId();
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");
@@ -43,7 +47,7 @@ export function PermissionTierSection({ model, agent, conversationBusy, locked, 
   return (
     <details className="inspector-section runtime-permissions">
       <summary>
-        {phrase("permissions")} · {t(tier === "full-protected" ? "ws.permissions.full" : "ws.permissions.controlled")}
+        {phrase("permissions")} · {t(tierKey(tier))}
       </summary>
       <label className="runtime-form-field" htmlFor={`${ids}-tier`}>
         {t("ws.permissions.label")}
@@ -63,6 +67,7 @@ export function PermissionTierSection({ model, agent, conversationBusy, locked, 
         )}
         <option value="controlled">{t("ws.permissions.controlled")}</option>
       </select>
+      {currentTaskTier && <p className="settings-note">{t("ws.permissions.current", { tier: t(tierKey(currentTaskTier)) })}</p>}
       <p className="settings-note">{t(!platform.systemWriteProtection ? "ws.permissions.noOsProtection" : "ws.permissions.help")}</p>
       {(agent as { permissionTierUnavailable?: boolean }).permissionTierUnavailable && (
         <>
