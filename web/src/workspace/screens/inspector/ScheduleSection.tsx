@@ -7,7 +7,7 @@ import { ToggleSwitch } from "../../../ui/controls/ToggleSwitch";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import { noticeText } from "../../../ui/notice/noticeText";
 import { ruleDisplay, ruleExpr, type FeatureList, type ScheduleRecord } from "../../core/featureList";
-import { draftOf, draftReady, scheduleInput, SCHEDULE_NAME_LIMIT, type ScheduleDraft } from "./scheduleDraft";
+import { draftOf, draftProblems, draftReady, scheduleInput, SCHEDULE_NAME_LIMIT, type ScheduleDraft } from "./scheduleDraft";
 
 export interface ScheduleSectionProps {
   readonly model: WorkspaceModel;
@@ -159,18 +159,29 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
   );
 }
 
+const PROBLEM_TEXT = { expr: "ws.colleague.manage.cronInvalid", tz: "ws.colleague.manage.tzInvalid" } as const;
+
 function ScheduleEditor({ draft, busy, t, onChange, onSave, onCancel }: { draft: ScheduleDraft; busy: boolean; t: Translate; onChange: (draft: ScheduleDraft) => void; onSave: () => void; onCancel: () => void }) {
-  const field = (key: keyof ScheduleDraft, label: string, extra: { maxLength?: number } = {}) => (
-    <label className="inspector-field">
-      <span>{label}</span>
-      <input value={draft[key]} disabled={busy} {...extra} onChange={(event) => onChange({ ...draft, [key]: event.target.value })} />
-    </label>
-  );
+  const problems = draftProblems(draft);
+  const field = (key: keyof ScheduleDraft, label: string, extra: { maxLength?: number; spellCheck?: boolean } = {}) => {
+    const problem = key === "expr" || key === "tz" ? problems.includes(key) : false;
+    return (
+      <label className="inspector-field">
+        <span>{label}</span>
+        <input value={draft[key]} disabled={busy} aria-invalid={problem || undefined} {...extra} onChange={(event) => onChange({ ...draft, [key]: event.target.value })} />
+        {problem && (
+          <span className="inspector-field-problem" role="alert">
+            {t(PROBLEM_TEXT[key as "expr" | "tz"])}
+          </span>
+        )}
+      </label>
+    );
+  };
   return (
     <div className="inspector-editor">
       {field("name", t("ws.colleague.manage.name"), { maxLength: SCHEDULE_NAME_LIMIT })}
-      {field("expr", t("ws.colleague.manage.cron"))}
-      {field("tz", t("ws.colleague.manage.tz"))}
+      {field("expr", t("ws.colleague.manage.cron"), { spellCheck: false })}
+      {field("tz", t("ws.colleague.manage.tz"), { spellCheck: false })}
       <label className="inspector-field">
         <span>{t("ws.colleague.manage.instruction")}</span>
         <textarea rows={3} value={draft.task} disabled={busy} onChange={(event) => onChange({ ...draft, task: event.target.value })} />
