@@ -113,7 +113,7 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
         </div>
       )}
 
-      {!main && <ScheduleSection key={`${scope}|${agent.agentId}`} model={model} agentId={agent.agentId} name={name} scope={scope} t={t} locale={locale} />}
+      {!main && <ScheduleSection key={`${scope}|${agent.agentId}`} model={model} agentId={agent.agentId} name={name} scope={scope} t={t} phrase={phrase} locale={locale} />}
 
       <details className="inspector-section">
         <summary>{phrase("advanced")}</summary>

@@ -1,12 +1,14 @@
 // A colleague's own schedules: enable, pause or resume, edit and delete, one
 // action at a time, each written against the feature list it was read from.
 
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
 import type { Translate } from "../../../i18n/translator";
+import type { Phrase } from "../../../i18n/workspacePhrases";
 import { ToggleSwitch } from "../../../ui/controls/ToggleSwitch";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import { noticeText } from "../../../ui/notice/noticeText";
 import { ruleDisplay, ruleExpr, type FeatureList, type ScheduleRecord } from "../../core/featureList";
+import { scheduleCardsOf } from "../composer/scheduleCards";
 import { draftOf, draftProblems, draftReady, scheduleInput, SCHEDULE_NAME_LIMIT, type ScheduleDraft } from "./scheduleDraft";
 
 export interface ScheduleSectionProps {
@@ -15,6 +17,7 @@ export interface ScheduleSectionProps {
   readonly name: string;
   readonly scope: string;
   readonly t: Translate;
+  readonly phrase: Phrase;
   readonly locale: string;
 }
 
@@ -25,9 +28,14 @@ function localTime(iso: string | undefined, locale: string): string {
   return Number.isFinite(time) ? new Intl.DateTimeFormat(locale, { dateStyle: "medium", timeStyle: "short" }).format(time) : "—";
 }
 
-export function ScheduleSection({ model, agentId, name, scope, t, locale }: ScheduleSectionProps) {
+export function ScheduleSection({ model, agentId, name, scope, t, phrase, locale }: ScheduleSectionProps) {
   const supported = model.supportsColleagueSchedules();
-  const [list, setList] = useState<FeatureList | null>(null);
+  // The screen's one feature list, shared with the composer's schedule card,
+  // so a schedule created there shows here at once.
+  const cards = scheduleCardsOf(model);
+  const shared = useSyncExternalStore(cards.subscribe, cards.getSnapshot).features;
+  const list = shared && shared.scope === scope ? shared : null;
+  const setList = useCallback((answer: FeatureList) => cards.adopt(answer, scope), [cards, scope]);
   const [error, setError] = useState("");
   const [busy, setBusy] = useState(false);
   const [editing, setEditing] = useState<{ schedule: ScheduleRecord; draft: ScheduleDraft } | null>(null);
@@ -40,15 +48,14 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
       const answer = await model.listFeatures();
       if (scopeRef.current !== started) return;
       if (!answer) throw new Error(t("ws.tasks.unavailable"));
-      setList(answer);
+      cards.adopt(answer, started);
       setError("");
     } catch (failure) {
       if (scopeRef.current === started) setError(noticeText(failure instanceof Error ? failure.message : String(failure), t, locale));
     }
-  }, [model, t, locale]);
+  }, [model, cards, t, locale]);
 
   useEffect(() => {
-    setList(null);
     setEditing(null);
     if (supported) void load();
   }, [supported, load, scope]);
@@ -143,7 +150,7 @@ export function ScheduleSection({ model, agentId, name, scope, t, locale }: Sche
   return (
     <details className="inspector-section" open>
       <summary>
-        {t("ws.colleague.manage.schedules")} · {own.length}
+        {phrase("schedules")} · {own.length}
       </summary>
       {body}
       <p className="inspector-note">{t("ws.colleague.manage.footer")}</p>
