@@ -233,6 +233,7 @@ const ws = {
   "ws.composer.noConnection": "Connect a model for this workspace first",
   "ws.composer.placeholder": "Message {name}…",
   "ws.composer.send": "Send message",
+  "ws.composer.archived": "{name} was deleted. Its conversation is kept read-only; restore {name} in Settings › Colleagues › Deleted to continue.",
   "ws.composer.stop": "Stop",
   "ws.composer.verify": "Check the previous request",
   "ws.connection.approved": "Use the authorized connection",

@@ -235,6 +235,7 @@ const ws: Partial<Record<WsKey, string>> = {
   "ws.composer.noConnection": "请先为此工作区连接模型",
   "ws.composer.placeholder": "给 {name} 发消息…",
   "ws.composer.send": "发送消息",
+  "ws.composer.archived": "{name} 已删除。对话以只读方式保留；如需继续，请在 设置 › 同事 › 已删除 中恢复 {name}。",
   "ws.composer.stop": "停止",
   "ws.composer.verify": "检查上一条请求",
   "ws.connection.approved": "使用已授权的连接",

@@ -235,6 +235,7 @@ const ws: Partial<Record<WsKey, string>> = {
   "ws.composer.noConnection": "請先為這個工作區連線模型",
   "ws.composer.placeholder": "傳訊息給 {name}…",
   "ws.composer.send": "傳送訊息",
+  "ws.composer.archived": "{name} 已刪除。對話以唯讀方式保留；如需繼續，請在 設定 › 同事 › 已刪除 中還原 {name}。",
   "ws.composer.stop": "停止",
   "ws.composer.verify": "檢查上一個請求",
   "ws.connection.approved": "使用已授權的連線",

@@ -16,6 +16,21 @@ function approval(id: string, agentId: string, minutes: number, fields: Record<s
 }
 
 describe("tasks board lists", () => {
+  it("leaves out the tasks and waiting records of a deleted (archived) colleague", () => {
+    const lists = buildTaskLists(
+      [
+        snapshot(AG_2, { taskId: "t1", objective: "Checklist", taskState: "waiting_reply" }, [approval("p1", AG_2, 60)]),
+        snapshot(AG_3, { taskId: "t2", objective: "Report", taskState: "waiting_reply" }),
+      ],
+      [],
+      NOW,
+      "en",
+      new Set([AG_2]),
+    );
+    expect(lists.tasks.map((task) => task.id)).toEqual(["t2"]);
+    expect(lists.waiting.map((record) => record.id)).toEqual(["t2"]);
+  });
+
   it("puts high-priority approvals first, an approval expiring within 30 minutes before a later one", () => {
     const lists = buildTaskLists(
       [

@@ -102,12 +102,20 @@ export interface TaskLists {
   readonly waiting: WaitingRecord[];
 }
 
-export function buildTaskLists(snapshots: readonly WorkspaceView[], records: readonly WorkRecord[], now: number, locale: string): TaskLists {
+/** The board's lists; a deleted (archived) colleague's conversation no longer waits for anyone. */
+export function buildTaskLists(
+  snapshots: readonly WorkspaceView[],
+  records: readonly WorkRecord[],
+  now: number,
+  locale: string,
+  archived: ReadonlySet<string> = new Set(),
+): TaskLists {
   const tasks: TaskRecord[] = [];
   const waiting: WaitingRecord[] = [];
   const seenApprovals = new Set<string>();
   const listedTasks = new Set<string>();
   for (const view of snapshots) {
+    if (archived.has(view.selectedAgentId)) continue;
     const conversation = extras(view);
     const pending = pendingApprovals(view, now);
     const status: TaskStatus = pending.length > 0 ? "pending" : taskStatus(conversation.taskState ?? conversation.state);

@@ -143,7 +143,9 @@ export class OverviewStore {
     }
     const activity = updateActivity(snapshots, view?.selectedAgentId ?? null, memory, this.now);
     const records = this.records && this.records.scope === scope ? this.records.list : [];
-    const { tasks, waiting } = buildTaskLists(snapshots, records, this.now, this.locale());
+    // The current view holds the newest agent list.
+    const archived = new Set((view?.agents ?? []).filter((agent) => agent.state === "archived").map((agent) => agent.agentId));
+    const { tasks, waiting } = buildTaskLists(snapshots, records, this.now, this.locale(), archived);
     return {
       scope,
       snapshots,
