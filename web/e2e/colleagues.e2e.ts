@@ -106,7 +106,7 @@ describe.skipIf(!fakeEngineExe)("Colleagues", () => {
     const { page } = await open();
     await menu(page, "Mira", "Delete Colleague");
     await page.locator(".toast-text", { hasText: "Deleted “Mira”." }).waitFor();
-    await page.locator(".toast-text", { hasText: "1 scheduled tasks paused." }).waitFor();
+    await page.locator(".toast-text", { hasText: "1 scheduled task paused." }).waitFor();
     expect(await row(page, "Mira").count()).toBe(0);
     await page.getByRole("button", { name: "Undo" }).click();
     await row(page, "Mira").waitFor();
