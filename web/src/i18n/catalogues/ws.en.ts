@@ -464,6 +464,7 @@ const ws = {
   "ws.mcpReview.note": "Review code and tools here in the main Tavo conversation. Workspace and colleague permissions are managed separately.",
   "ws.mcpReview.open": "Review source",
   "ws.mcpReview.owner_required": "Only the owner client in the main Tavo conversation can review sources.",
+  "ws.mcpReview.ownerSteps": "Reviews are made from Tavo's own conversation. Close Settings, choose Tavo at the top of the sidebar, then open Settings › Plugins & MCP again.",
   "ws.mcpReview.package": "Package directory",
   "ws.mcpReview.package_unavailable": "The complete local package cannot be verified. Install a fixed package and reload before reviewing it.",
   "ws.mcpReview.packageDigest": "Package SHA256",

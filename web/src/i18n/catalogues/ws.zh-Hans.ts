@@ -466,6 +466,7 @@ const ws: Partial<Record<WsKey, string>> = {
   "ws.mcpReview.note": "请在与 Tavo 主理同事的对话中审查代码和工具。工作区和同事权限另行管理。",
   "ws.mcpReview.open": "审查来源",
   "ws.mcpReview.owner_required": "只有与 Tavo 主理同事对话中的所有者客户端可以审查来源。",
+  "ws.mcpReview.ownerSteps": "审查需要在与 Tavo 的对话中进行。请关闭设置，在侧边栏顶部选择 Tavo，然后重新打开 设置 › 插件与 MCP。",
   "ws.mcpReview.package": "包目录",
   "ws.mcpReview.package_unavailable": "无法验证完整的本地包。请安装固定版本的包并重新加载，然后再审查。",
   "ws.mcpReview.packageDigest": "包 SHA256",

@@ -466,6 +466,7 @@ const ws: Partial<Record<WsKey, string>> = {
   "ws.mcpReview.note": "請在與 Tavo 主理同事的對話中審查程式碼和工具。工作區和同事權限另外管理。",
   "ws.mcpReview.open": "審查來源",
   "ws.mcpReview.owner_required": "只有與 Tavo 主理同事對話中的擁有者用戶端可以審查來源。",
+  "ws.mcpReview.ownerSteps": "審查需要在與 Tavo 的對話中進行。請關閉設定，在側邊欄頂端選擇 Tavo，然後重新開啟 設定 › 外掛程式與 MCP。",
   "ws.mcpReview.package": "套件目錄",
   "ws.mcpReview.package_unavailable": "無法驗證完整的本機套件。請安裝固定版本的套件並重新載入，再進行審查。",
   "ws.mcpReview.packageDigest": "套件 SHA256",
