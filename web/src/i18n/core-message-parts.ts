@@ -1,20 +1,9 @@
 // Compiled Workspace Core messages: a message is a list of parts, each a list
 // whose first element names its kind.
 
-export type DateTimeStyle = "short" | "medium" | "long" | "full";
-export type CoreMessage = readonly CoreMessagePart[];
-export type CoreMessageChoices = Readonly<Record<string, CoreMessage>>;
+import type { CoreMessage, CoreMessageChoices, CoreMessagePart, CoreMessageValues, DateTimeStyle } from "./catalogues/coreMessage";
 
-export type CoreMessagePart =
-  | readonly ["text", string]
-  | readonly ["arg", string]
-  | readonly ["number", string, string?]
-  | readonly ["date" | "time", string, DateTimeStyle?]
-  | readonly ["select", string, CoreMessageChoices]
-  | readonly ["plural" | "selectordinal", string, CoreMessageChoices]
-  | readonly ["pound"];
-
-export type CoreMessageValues = Readonly<Record<string, string | number>>;
+export type { CoreMessage, CoreMessageChoices, CoreMessagePart, CoreMessageValues, DateTimeStyle } from "./catalogues/coreMessage";
 
 interface RenderContext {
   readonly language: string;

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { Store } from "./store";
 
 class Counter extends Store<{ readonly count: number }> {
+  came = 0;
   left = 0;
   constructor() {
     super({ count: 0 });
@@ -11,6 +12,9 @@ class Counter extends Store<{ readonly count: number }> {
   }
   same(): void {
     this.setSnapshot(this.getSnapshot());
+  }
+  protected override firstListenerCame(): void {
+    this.came += 1;
   }
   protected override lastListenerLeft(): void {
     this.left += 1;
@@ -28,7 +32,16 @@ describe("Store", () => {
     store.add();
     expect(seen).toEqual([1]);
     expect(store.getSnapshot().count).toBe(2);
-    expect(store.left).toBe(1);
+    expect([store.came, store.left]).toEqual([1, 1]);
+  });
+
+  it("hears the first listener come and the last leave, not those between", () => {
+    const store = new Counter();
+    const stops = [store.subscribe(() => {}), store.subscribe(() => {})];
+    expect([store.came, store.left]).toEqual([1, 0]);
+    stops.forEach((stop) => stop());
+    store.subscribe(() => {});
+    expect([store.came, store.left]).toEqual([2, 1]);
   });
 
   it("still tells a listener another listener removed during the same change", () => {

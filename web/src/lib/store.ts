@@ -3,9 +3,33 @@
 
 export type StoreListener = () => void;
 
+/** A set of listeners; one that unsubscribes another while being told does not make it skip. */
+export class Listeners {
+  private readonly set = new Set<StoreListener>();
+
+  get size(): number {
+    return this.set.size;
+  }
+
+  add(listener: StoreListener): () => void {
+    this.set.add(listener);
+    return () => {
+      this.set.delete(listener);
+    };
+  }
+
+  notify(): void {
+    for (const listener of [...this.set]) listener();
+  }
+
+  clear(): void {
+    this.set.clear();
+  }
+}
+
 export class Store<T> {
   private snapshot: T;
-  private readonly listeners = new Set<StoreListener>();
+  private readonly listeners = new Listeners();
 
   constructor(initial: T) {
     this.snapshot = initial;
@@ -14,9 +38,10 @@ export class Store<T> {
   readonly getSnapshot = (): T => this.snapshot;
 
   readonly subscribe = (listener: StoreListener): (() => void) => {
-    this.listeners.add(listener);
+    const remove = this.listeners.add(listener);
+    if (this.listeners.size === 1) this.firstListenerCame();
     return () => {
-      this.listeners.delete(listener);
+      remove();
       if (this.listeners.size === 0) this.lastListenerLeft();
     };
   };
@@ -32,16 +57,17 @@ export class Store<T> {
     this.notify();
   }
 
-  /** Tells every listener, for a store whose snapshot is read through other fields. */
+  /** Tells every listener; a store that tells others first extends it. */
   protected notify(): void {
-    // A listener that unsubscribes another while being told must not skip it.
-    for (const listener of [...this.listeners]) listener();
+    this.listeners.notify();
   }
 
   protected dropListeners(): void {
     this.listeners.clear();
   }
 
-  /** Called when the last listener leaves, for stores that poll only while watched. */
+  /** Called when the first listener comes and when the last leaves, for stores that work only while watched. */
+  protected firstListenerCame(): void {}
+
   protected lastListenerLeft(): void {}
 }

@@ -2,6 +2,7 @@
 
 import { act, type ReactNode } from "react";
 import { createRoot, type Root } from "react-dom/client";
+import { TranslationProvider } from "../i18n/TranslationContext";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
@@ -14,13 +15,14 @@ export interface Rendered {
   unmount(): Promise<void>;
 }
 
-export async function renderDom(node: ReactNode): Promise<Rendered> {
+/** Renders inside the translation context, in English unless a locale is given. */
+export async function renderDom(node: ReactNode, { locale = "en" }: { readonly locale?: string } = {}): Promise<Rendered> {
   const container = document.createElement("div");
   document.body.appendChild(container);
   let root: Root | null = null;
   await act(async () => {
     root = createRoot(container);
-    root.render(node);
+    root.render(<TranslationProvider locale={locale}>{node}</TranslationProvider>);
   });
   return {
     container,

@@ -6,6 +6,7 @@ import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "reac
 import { loadCoreMessages } from "../i18n/core-messages";
 import { currentLanguage } from "../i18n/languages";
 import { loadLegacyDictionary } from "../i18n/legacy-dictionary";
+import { TranslationProvider } from "../i18n/TranslationContext";
 import { useTranslation } from "../i18n/useTranslation";
 import { workspaceConnection, workspaceDevConnection } from "../native/engineCommands";
 import { WorkspaceBootView, type WorkspaceMode } from "./screens/boot/WorkspaceBootView";
@@ -61,20 +62,20 @@ export default function WorkspaceRoot({ mode = "workspace" }: { readonly mode?: 
 
   const reconnect = () => void controller.start();
   return (
-    <div data-workspace-mode={mode}>
-      {view.model ? (
-        <WorkspaceScreen
-          model={view.model}
-          root={view.root}
-          mode={mode}
-          t={t}
-          locale={locale}
-          disconnected={view.phase === "disconnected" ? t("ws.disconnected") : ""}
-          onReconnect={reconnect}
-        />
-      ) : (
-        <WorkspaceBootView view={view} t={t} mode={mode} onReconnect={reconnect} />
-      )}
-    </div>
+    <TranslationProvider locale={locale} t={t}>
+      <div data-workspace-mode={mode}>
+        {view.model ? (
+          <WorkspaceScreen
+            model={view.model}
+            root={view.root}
+            mode={mode}
+            disconnected={view.phase === "disconnected" ? t("ws.disconnected") : ""}
+            onReconnect={reconnect}
+          />
+        ) : (
+          <WorkspaceBootView view={view} mode={mode} onReconnect={reconnect} />
+        )}
+      </div>
+    </TranslationProvider>
   );
 }

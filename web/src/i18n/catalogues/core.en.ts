@@ -1,6 +1,6 @@
 // English messages of the Workspace Core, as compiled message parts.
 
-import type { CoreMessage } from "../core-message-parts";
+import type { CoreMessage } from "./coreMessage";
 
 const core = {
   "core.error.request_failed": [["text", "The operation failed. Open technical details for more information."]],

@@ -1,6 +1,6 @@
 // Simplified Chinese messages of the Workspace Core. A key missing here shows its English message.
 
-import type { CoreMessage } from "../core-message-parts";
+import type { CoreMessage } from "./coreMessage";
 import type { CoreMessageKey } from "./core.en";
 
 const core: Partial<Record<CoreMessageKey, CoreMessage>> = {

@@ -1,7 +1,7 @@
 // Traditional Chinese messages of the Workspace Core: only the location names.
 // Every other key falls back to English.
 
-import type { CoreMessage } from "../core-message-parts";
+import type { CoreMessage } from "./coreMessage";
 import type { CoreMessageKey } from "./core.en";
 
 type CoreLocationKey = Extract<CoreMessageKey, `core.location.${string}`>;

@@ -3,6 +3,7 @@
 
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { placeMenu, submenuX, type Placement } from "./menuPlacement";
+import "./contextMenu.css";
 
 export interface ContextItem {
   readonly id: string;

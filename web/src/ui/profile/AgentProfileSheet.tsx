@@ -2,7 +2,6 @@
 // image avatar. It only collects and checks input; the caller saves.
 
 import { useState } from "react";
-import type { Translate } from "../../i18n/translator";
 import { ModalDialog } from "../dialog/ModalDialog";
 import { AgentPortrait } from "../portrait/AgentPortrait";
 import type { AgentProfile } from "../portrait/agentProfile";
@@ -10,6 +9,7 @@ import { validAvatar } from "../portrait/portraitRules";
 import { AVATAR_ACCEPT, readAvatarFile } from "./avatarFile";
 import "../controls/controls.css";
 import "./profile.css";
+import { useT } from "../../i18n/TranslationContext";
 
 export interface ProfileSheetIdentity {
   readonly displayName: string;
@@ -22,14 +22,14 @@ export interface AgentProfileSheetProps {
   readonly agentRef: string;
   readonly systemRole?: string;
   readonly identity: Partial<AgentProfile>;
-  readonly t: Translate;
   readonly onClose: () => void;
   readonly onSave: (identity: ProfileSheetIdentity) => Promise<void>;
 }
 
 const text = (value: unknown) => (typeof value === "string" ? value : "");
 
-export function AgentProfileSheet({ agentRef, systemRole, identity, t, onClose, onSave }: AgentProfileSheetProps) {
+export function AgentProfileSheet({ agentRef, systemRole, identity, onClose, onSave }: AgentProfileSheetProps) {
+  const { t } = useT();
   const [name, setName] = useState(text(identity.displayName));
   const [role, setRole] = useState(text(identity.title));
   const [emoji, setEmoji] = useState(text(identity.emoji));

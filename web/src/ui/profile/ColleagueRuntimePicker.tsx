@@ -6,6 +6,7 @@ import type { Translate } from "../../i18n/translator";
 import { inheritedExtensionsText, isExpansionRuntime, runtimeDisplayName, type EngineOption } from "./runtimes";
 import "../controls/controls.css";
 import "./profile.css";
+import { useT } from "../../i18n/TranslationContext";
 
 export interface PickerAgent {
   readonly runtime?: { readonly id: string; readonly label?: string } | null;
@@ -17,8 +18,6 @@ export interface PickerAgent {
 export interface ColleagueRuntimePickerProps {
   readonly agent: PickerAgent;
   readonly options: readonly EngineOption[];
-  readonly locale: string;
-  readonly t: Translate;
   readonly saving: boolean;
   readonly onApply: (runtimeId: string) => void;
 }
@@ -37,7 +36,8 @@ export function optionLabel(option: EngineOption, locale: string, t: Translate):
   return `${name} · ${t(key)}`;
 }
 
-export function ExpansionNotes({ runtimeId, locale, t }: { runtimeId: string; locale: string; t: Translate }) {
+export function ExpansionNotes({ runtimeId }: { runtimeId: string }) {
+  const { locale, t } = useT();
   if (!isExpansionRuntime(runtimeId)) return null;
   return (
     <div className="profile-notes">
@@ -47,7 +47,8 @@ export function ExpansionNotes({ runtimeId, locale, t }: { runtimeId: string; lo
   );
 }
 
-export function ColleagueRuntimePicker({ agent, options, locale, t, saving, onApply }: ColleagueRuntimePickerProps) {
+export function ColleagueRuntimePicker({ agent, options, saving, onApply }: ColleagueRuntimePickerProps) {
+  const { locale, t } = useT();
   const current = agent.runtime?.id ?? "";
   const [choice, setChoice] = useState(current);
   useEffect(() => setChoice(current), [agent.agentId, current, agent.configRevision]);
@@ -71,7 +72,7 @@ export function ColleagueRuntimePicker({ agent, options, locale, t, saving, onAp
           ))}
         </select>
       </label>
-      <ExpansionNotes runtimeId={choice} locale={locale} t={t} />
+      <ExpansionNotes runtimeId={choice} />
       <button type="button" className="ui-button ui-button-primary" disabled={!canApply} onClick={() => onApply(choice)}>
         {t("ws.runtimePicker.inUse")}
       </button>

@@ -2,15 +2,15 @@
 // and returns where it was when the question ends.
 
 import { useEffect, useRef } from "react";
-import type { Translate } from "../../i18n/translator";
+import { useT } from "../../i18n/TranslationContext";
 
 export interface DiscardConfirmationProps {
   readonly onKeep: () => void;
   readonly onLeave: () => void;
-  readonly t: Translate;
 }
 
-export function DiscardConfirmation({ onKeep, onLeave, t }: DiscardConfirmationProps) {
+export function DiscardConfirmation({ onKeep, onLeave }: DiscardConfirmationProps) {
+  const { t } = useT();
   const keep = useRef<HTMLButtonElement>(null);
   const leave = useRef<HTMLButtonElement>(null);
   useEffect(() => {

@@ -2,6 +2,8 @@
 // agrees to discard it. A confirmation remembers where it was asked, so one
 // that outlived a change of workspace, generation or page is refused.
 
+import { Store } from "../../lib/store";
+
 export type SettingsAction =
   | { readonly kind: "page"; readonly page: string }
   | { readonly kind: "scope"; readonly workspaceId: string }
@@ -21,15 +23,16 @@ export interface PendingConfirmation {
 
 export type ConfirmOutcome = "none" | "stale" | "committed";
 
-export class UnsavedChangesGuard {
+// The snapshot is the confirmation waiting for the user, or null.
+export class UnsavedChangesGuard extends Store<PendingConfirmation | null> {
   private dirty = false;
-  private pending: PendingConfirmation | null = null;
-  private readonly listeners = new Set<() => void>();
 
   constructor(
     private readonly readContext: () => GuardContext,
     private readonly commit: (action: SettingsAction) => void,
-  ) {}
+  ) {
+    super(null);
+  }
 
   get isDirty(): boolean {
     return this.dirty;
@@ -40,22 +43,22 @@ export class UnsavedChangesGuard {
   };
 
   request = (action: SettingsAction): void => {
-    if (this.pending) return;
+    if (this.getSnapshot()) return;
     if (!this.dirty) {
       this.commit(Object.freeze({ ...action }));
       return;
     }
-    this.publish(Object.freeze({ context: Object.freeze({ ...this.readContext() }), action: Object.freeze({ ...action }) }));
+    this.setSnapshot(Object.freeze({ context: Object.freeze({ ...this.readContext() }), action: Object.freeze({ ...action }) }));
   };
 
   cancel = (): void => {
-    if (this.pending) this.publish(null);
+    this.setSnapshot(null);
   };
 
   confirm = (): ConfirmOutcome => {
-    const pending = this.pending;
+    const pending = this.getSnapshot();
     if (!pending) return "none";
-    this.publish(null);
+    this.setSnapshot(null);
     const now = this.readContext();
     const same =
       now.workspaceId === pending.context.workspaceId &&
@@ -67,15 +70,4 @@ export class UnsavedChangesGuard {
     return "committed";
   };
 
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
-
-  getSnapshot = (): PendingConfirmation | null => this.pending;
-
-  private publish(next: PendingConfirmation | null): void {
-    this.pending = next;
-    for (const listener of [...this.listeners]) listener();
-  }
 }

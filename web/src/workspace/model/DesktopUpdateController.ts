@@ -6,6 +6,7 @@
 import { isRefusal } from "./refusal";
 import { shouldNotify, VERSION_PATTERN } from "./updateVersions";
 import { DEFAULT_UPDATE_PREFERENCES, type UpdatePreferences } from "./workspaceSettings";
+import { Store } from "../../lib/store";
 
 export type UpdatePhase = "latest" | "checking" | "available" | "downloading" | "ready" | "error";
 
@@ -83,9 +84,7 @@ const closeQuietly = (handle: UpdateHandle | null) => {
   handle?.close().catch(() => {});
 };
 
-export class DesktopUpdateController {
-  private state: DesktopUpdateState = IDLE_UPDATE_STATE;
-  private readonly listeners = new Set<() => void>();
+export class DesktopUpdateController extends Store<DesktopUpdateState> {
   private readonly deps: DesktopUpdateDependencies;
   private handle: UpdateHandle | null = null;
   private disposed = false;
@@ -100,15 +99,9 @@ export class DesktopUpdateController {
   private preferencesRead = false;
 
   constructor(deps: DesktopUpdateDependencies) {
+    super(IDLE_UPDATE_STATE);
     this.deps = deps;
   }
-
-  getSnapshot = (): DesktopUpdateState => this.state;
-
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
 
   async start(): Promise<void> {
     const lifecycle = ++this.lifecycle;
@@ -131,11 +124,11 @@ export class DesktopUpdateController {
   }
 
   wake(): void {
-    if (this.state.preferences.autoCheck && this.now() >= this.nextCheck) void this.check(false);
+    if (this.getSnapshot().preferences.autoCheck && this.now() >= this.nextCheck) void this.check(false);
   }
 
   async check(manual = true): Promise<void> {
-    const { phase } = this.state;
+    const { phase } = this.getSnapshot();
     if (this.operation || this.disposed || phase === "ready" || phase === "downloading") return;
     this.operation = true;
     closeQuietly(this.handle);
@@ -152,7 +145,7 @@ export class DesktopUpdateController {
         throw new Error(INVALID_UPDATE_VERSION);
       }
       this.handle = handle;
-      const notice = handle !== null && (manual || shouldNotify(handle.version, this.state.preferences, this.now()));
+      const notice = handle !== null && (manual || shouldNotify(handle.version, this.getSnapshot().preferences, this.now()));
       this.set({
         phase: handle ? "available" : "latest",
         version: handle?.version ?? "",
@@ -174,14 +167,14 @@ export class DesktopUpdateController {
   }
 
   later(): void {
-    const { version } = this.state;
+    const { version } = this.getSnapshot();
     if (version === "") return;
     this.set({ notice: false });
     this.savePreferences({ snooze: { version, until: this.now() + SNOOZE_MS } });
   }
 
   skip(): void {
-    const { version, phase } = this.state;
+    const { version, phase } = this.getSnapshot();
     if (version === "" || phase !== "available") return;
     this.set({ notice: false });
     this.savePreferences({ skippedVersion: version });
@@ -189,7 +182,7 @@ export class DesktopUpdateController {
 
   async download(): Promise<void> {
     const handle = this.handle;
-    if (this.operation || this.state.phase !== "available" || !handle || this.disposed) return;
+    if (this.operation || this.getSnapshot().phase !== "available" || !handle || this.disposed) return;
     this.operation = true;
     this.set({ phase: "downloading", downloaded: 0, total: null, notice: false, message: "" });
     try {
@@ -206,7 +199,7 @@ export class DesktopUpdateController {
 
   async restart(): Promise<void> {
     const handle = this.handle;
-    if (this.operation || this.state.phase !== "ready" || !handle || this.disposed) return;
+    if (this.operation || this.getSnapshot().phase !== "ready" || !handle || this.disposed) return;
     this.operation = true;
     let lease: { readonly id: string } | null = null;
     try {
@@ -241,12 +234,12 @@ export class DesktopUpdateController {
 
   private progress(event: UpdateProgress): void {
     if (event.event === "Started") this.set({ total: event.data?.contentLength ?? null });
-    else if (event.event === "Progress") this.set({ downloaded: this.state.downloaded + (event.data?.chunkLength ?? 0) });
+    else if (event.event === "Progress") this.set({ downloaded: this.getSnapshot().downloaded + (event.data?.chunkLength ?? 0) });
   }
 
   // The choice holds at once; saves reach the Core in the order made.
   private savePreferences(change: Partial<UpdatePreferences>): void {
-    const merged = { ...this.state.preferences, ...change };
+    const merged = { ...this.getSnapshot().preferences, ...change };
     this.set({ preferences: merged });
     if (!this.preferencesRead || this.disposed) return;
     this.saves = this.saves
@@ -271,7 +264,6 @@ export class DesktopUpdateController {
 
   private set(patch: Partial<DesktopUpdateState>): void {
     if (this.disposed) return;
-    this.state = Object.freeze({ ...this.state, ...patch });
-    for (const listener of [...this.listeners]) listener();
+    this.setSnapshot(Object.freeze({ ...this.getSnapshot(), ...patch }));
   }
 }

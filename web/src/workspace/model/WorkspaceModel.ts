@@ -39,6 +39,7 @@ import { optimisticMessage, paintAssistantPreview, takeAssistantPreview } from "
 import { send, verifyPending, type AnswerInput } from "./sendRoad";
 import { watchStaleConversation } from "./staleConversationWatch";
 import { validWorkspaceView } from "./viewValidation";
+import { Listeners, Store } from "../../lib/store";
 
 // What the model needs of its client.
 export interface ModelClient {
@@ -92,7 +93,7 @@ const LOADING_FRESH = {
   syncNotice: "",
 } as const;
 
-export class WorkspaceModel implements ModelHost {
+export class WorkspaceModel extends Store<WorkspaceModelView> implements ModelHost {
   readonly client: ModelClient;
   readonly nonce: () => string;
   readonly syntheticOnly: boolean;
@@ -105,16 +106,15 @@ export class WorkspaceModel implements ModelHost {
   optimistic: OptimisticMessage | null = null;
   readonly reviewRecords = new Map<string, ReviewRecordScope>();
 
-  private view: WorkspaceModelView = INITIAL_MODEL_VIEW;
   private epochCount = 0;
   private closed = false;
   private refreshing: RunningRefresh | null = null;
   private settingsFactory: SettingsFactory | null = null;
-  private readonly listeners = new Set<Listener>();
-  private readonly waitListeners = new Set<Listener>();
+  private readonly waitListeners = new Listeners();
   private readonly overview: OverviewReader;
 
   constructor(client: ModelClient, options: WorkspaceModelOptions = {}) {
+    super(INITIAL_MODEL_VIEW);
     this.client = client;
     this.nonce = options.nonce ?? (() => crypto.randomUUID());
     this.syntheticOnly = options.syntheticOnly ?? true;
@@ -133,22 +133,16 @@ export class WorkspaceModel implements ModelHost {
 
   // --- snapshots ---
 
-  getSnapshot = (): WorkspaceModelView => this.view;
-
-  subscribe = (listener: Listener): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
+  private get view(): WorkspaceModelView {
+    return this.getSnapshot();
+  }
 
   getWaitTimingSnapshot = (): WaitEntry | null => {
     const scope = waitScope(this.view.workspace);
     return scope === "" ? null : this.waitClock.get(scope);
   };
 
-  subscribeWaitTiming = (listener: Listener): (() => void) => {
-    this.waitListeners.add(listener);
-    return () => this.waitListeners.delete(listener);
-  };
+  subscribeWaitTiming = (listener: Listener): (() => void) => this.waitListeners.add(listener);
 
   get epoch(): number {
     return this.epochCount;
@@ -526,7 +520,7 @@ export class WorkspaceModel implements ModelHost {
   }
 
   notifyWaitTiming(): void {
-    for (const listener of [...this.waitListeners]) listener();
+    this.waitListeners.notify();
   }
 
   has(capability: string): boolean {
@@ -664,10 +658,14 @@ export class WorkspaceModel implements ModelHost {
       next.sending = reset.state === "sending";
       next.pendingUnknown = reset.state === "unknown";
     }
-    this.view = Object.freeze(next);
     if (next.workspace) this.observeWait(next.workspace);
-    for (const listener of [...this.waitListeners]) listener();
-    for (const listener of [...this.listeners]) listener();
+    this.setSnapshot(Object.freeze(next));
+  }
+
+  // The wait timing follows every view, and its readers hear of it first.
+  protected override notify(): void {
+    this.waitListeners.notify();
+    super.notify();
   }
 
   private runtimeBlocked(view: WorkspaceView | null): boolean {

@@ -6,6 +6,7 @@
 import { normalizeAppearance, readAppearance, saveAppearance, type Appearance } from "../../theme/appearance";
 import { normalizeThemeMode, readThemeMode, saveThemeMode, watchThemeMode, type ThemeMode } from "../../theme/themeMode";
 import type { ExecutionDetails, WorkspacePreferences } from "./workspaceSettings";
+import { Store } from "../../lib/store";
 
 export type ThemeCard = "daylight" | "violet-glass" | "obsidian";
 
@@ -30,30 +31,21 @@ export interface ThemeState {
   readonly saving: boolean;
 }
 
-export class WorkspaceThemeSettings {
-  private state: ThemeState;
-  private readonly listeners = new Set<() => void>();
+export class WorkspaceThemeSettings extends Store<ThemeState> {
   private stopWatching: () => void;
   private disposed = false;
 
   constructor(private readonly model: ThemeModel) {
-    this.state = Object.freeze({ preference: readThemeMode(), settings: null, notice: "", appearance: readAppearance(), saving: false });
-    saveAppearance(this.state.appearance);
-    this.stopWatching = watchThemeMode(this.state.preference);
+    super(Object.freeze({ preference: readThemeMode(), settings: null, notice: "", appearance: readAppearance(), saving: false }));
+    saveAppearance(this.getSnapshot().appearance);
+    this.stopWatching = watchThemeMode(this.getSnapshot().preference);
     void this.load();
   }
-
-  getSnapshot = (): ThemeState => this.state;
-
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
 
   dispose(): void {
     this.disposed = true;
     this.stopWatching();
-    this.listeners.clear();
+    this.dropListeners();
   }
 
   async change(theme: ThemeMode): Promise<boolean> {
@@ -80,7 +72,7 @@ export class WorkspaceThemeSettings {
   }
 
   changeAppearance(patch: Partial<Appearance>): void {
-    const appearance = normalizeAppearance({ ...this.state.appearance, ...patch });
+    const appearance = normalizeAppearance({ ...this.getSnapshot().appearance, ...patch });
     saveAppearance(appearance);
     this.set({ appearance });
   }
@@ -92,7 +84,7 @@ export class WorkspaceThemeSettings {
   }
 
   private writable(): boolean {
-    const { settings, saving } = this.state;
+    const { settings, saving } = this.getSnapshot();
     return settings !== null && settings.readOnly !== true && !saving && !this.disposed;
   }
 
@@ -120,7 +112,7 @@ export class WorkspaceThemeSettings {
   private takeSettings(settings: WorkspacePreferences): void {
     const preference = normalizeThemeMode(settings.theme);
     saveThemeMode(preference);
-    if (preference !== this.state.preference && !this.disposed) {
+    if (preference !== this.getSnapshot().preference && !this.disposed) {
       this.stopWatching();
       this.stopWatching = watchThemeMode(preference);
     }
@@ -129,7 +121,6 @@ export class WorkspaceThemeSettings {
 
   private set(patch: Partial<ThemeState>): void {
     if (this.disposed) return;
-    this.state = Object.freeze({ ...this.state, ...patch });
-    for (const listener of [...this.listeners]) listener();
+    this.setSnapshot(Object.freeze({ ...this.getSnapshot(), ...patch }));
   }
 }

@@ -4,6 +4,7 @@
 
 import type { AssistantPreviewRecord } from "../core/previewRecord";
 import type { WorkspaceView } from "../core/workspaceView";
+import { Store } from "../../lib/store";
 
 export interface PreviewRequest {
   readonly key: string;
@@ -13,21 +14,17 @@ export interface PreviewRequest {
   runId: string | null;
 }
 
-type Listener = () => void;
-
-export class AssistantPreviewState {
+// The snapshot is the preview shown, or null.
+export class AssistantPreviewState extends Store<AssistantPreviewRecord | null> {
   request: PreviewRequest | null = null;
-  private record: AssistantPreviewRecord | null = null;
-  private readonly listeners = new Set<Listener>();
 
-  get current(): AssistantPreviewRecord | null {
-    return this.record;
+  constructor() {
+    super(null);
   }
 
-  subscribe = (listener: Listener): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
+  get current(): AssistantPreviewRecord | null {
+    return this.getSnapshot();
+  }
 
   begin(key: string, epoch: number, requestId: string): void {
     this.request = { key, epoch, requestId, painted: false, runId: null };
@@ -60,7 +57,7 @@ export class AssistantPreviewState {
       record.sessionId === (view.conversation.sessionId ?? null) &&
       (request.runId === null || record.runId === request.runId);
     if (!matches) return false;
-    const last = this.record;
+    const last = this.current;
     if (last === null) return record.seq === 1;
     return (
       record.attemptId === last.attemptId &&
@@ -78,7 +75,7 @@ export class AssistantPreviewState {
 
   // A newly applied view may show that the preview is over.
   outdatedBy(view: WorkspaceView, generationChanged: boolean): boolean {
-    const record = this.record;
+    const record = this.current;
     if (!record) return generationChanged && this.request !== null;
     if (generationChanged) return true;
     const { conversation } = view;
@@ -90,8 +87,6 @@ export class AssistantPreviewState {
   }
 
   private replace(record: AssistantPreviewRecord | null): void {
-    if (record === null && this.record === null) return;
-    this.record = record;
-    for (const listener of [...this.listeners]) listener();
+    this.setSnapshot(record);
   }
 }

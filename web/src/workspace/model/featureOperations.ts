@@ -3,22 +3,14 @@
 // feature list, replaces the caller's. An answer that cannot be read comes
 // back as null; a refused or lost request throws as the request did.
 
-import { readFeatureList, readSkillText, type FeatureList, type ScheduleRule, type SkillText } from "../core/featureList";
+import { readFeatureList, readSkillText, type FeatureList, type ScheduleRecord, type SkillText } from "../core/featureList";
 import { readWorkRecords, type WorkRecord } from "../core/workRecords";
 import type { ModelHost } from "./modelHost";
 
 type Host = Pick<ModelHost, "workspaceRequest">;
 
 /** What `workspace.schedule.save` stores. */
-export interface ScheduleInput {
-  readonly id: string;
-  readonly name: string;
-  readonly schedule: ScheduleRule;
-  readonly tz: string;
-  readonly task: string;
-  readonly agentId: string;
-  readonly enabled: boolean;
-}
+export type ScheduleInput = Pick<ScheduleRecord, "id" | "name" | "schedule" | "tz" | "task" | "agentId" | "enabled">;
 
 export interface FeatureSwitch {
   readonly kind: "skill" | "schedule";

@@ -43,3 +43,7 @@ export const QUEUE_LIMIT = 5;
 export function isChannelName(value: unknown): value is string {
   return typeof value === "string" && value.trim() !== "" && value.length <= MAX_CHANNEL_NAME_LENGTH && !/[\u0000-\u001f\u007f]/.test(value);
 }
+
+export function unique(ids: readonly string[]): string[] {
+  return [...new Set(ids)];
+}

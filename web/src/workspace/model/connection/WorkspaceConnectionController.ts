@@ -11,6 +11,7 @@ import { ConversationState } from "../conversationState";
 import { WorkspaceModel, type ModelClient, type SettingsSession, type WorkspaceModelOptions } from "../WorkspaceModel";
 import { DIAGNOSTIC, diagnosticFor, type AttemptPhase, type DiagnosticCode } from "./diagnostics";
 import { pageLocalization } from "./pageLocalization";
+import { Store } from "../../../lib/store";
 
 export type ConnectionPhase = AttemptPhase | "ready" | "failed" | "disconnected";
 
@@ -44,31 +45,27 @@ const defaultClient = (connection: unknown, onDisconnect: () => void): Connectio
 
 const defaultModel = (client: ConnectionClient, options: WorkspaceModelOptions) => new WorkspaceModel(client, options);
 
-export class WorkspaceConnectionController {
-  private view: ConnectionView = INITIAL_VIEW;
+export class WorkspaceConnectionController extends Store<ConnectionView> {
   private epoch = 0;
   private client: ConnectionClient | null = null;
   private pending: Promise<void> | null = null;
   // Outlives each connection's model: a send whose outcome a lost socket
   // left open is settled by its receipt after Reconnect, never resent.
   private readonly carried = new ConversationState();
-  private readonly listeners = new Set<() => void>();
   private readonly connect: () => Promise<unknown>;
   private readonly createClient: NonNullable<ConnectionFactories["client"]>;
   private readonly createModel: NonNullable<ConnectionFactories["model"]>;
 
   constructor(connect: () => Promise<unknown>, factories: ConnectionFactories = {}) {
+    super(INITIAL_VIEW);
     this.connect = connect;
     this.createClient = factories.client ?? defaultClient;
     this.createModel = factories.model ?? defaultModel;
   }
 
-  getSnapshot = (): ConnectionView => this.view;
-
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
+  private get view(): ConnectionView {
+    return this.getSnapshot();
+  }
 
   start(): Promise<void> {
     if (this.pending) return this.pending;
@@ -188,8 +185,7 @@ export class WorkspaceConnectionController {
   }
 
   private setView(view: ConnectionView): void {
-    this.view = Object.freeze(view);
-    for (const listener of [...this.listeners]) listener();
+    this.setSnapshot(Object.freeze(view));
   }
 }
 

@@ -1,7 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
-import { createTranslator } from "../../../i18n/translator";
 import { renderDom, textOf, type Rendered } from "../../../testing/renderDom";
 import { WorkspaceBootView, type WorkspaceMode } from "./WorkspaceBootView";
 import type { ConnectionView } from "../../model/connection/WorkspaceConnectionController";
@@ -14,11 +13,10 @@ afterEach(async () => {
   rendered = null;
 });
 
-const t = createTranslator("en");
 
 async function show(change: Partial<ConnectionView>, mode: WorkspaceMode = "workspace", onReconnect = () => {}) {
   const view: ConnectionView = { phase: "failed", attempt: 3, diagnostic: null, model: null, root: "", ...change };
-  rendered = await renderDom(<WorkspaceBootView view={view} t={t} mode={mode} onReconnect={onReconnect} />);
+  rendered = await renderDom(<WorkspaceBootView view={view} mode={mode} onReconnect={onReconnect} />);
   const container = rendered.container;
   return {
     heading: textOf(container.querySelector("h1")),

@@ -1,16 +1,15 @@
 // What the Workspace interface shows until a model is ready: where the
 // attempt stands, which attempt it is, and the diagnostic code to quote.
 
-import type { Translate } from "../../../i18n/translator";
 import { ProductMark } from "../../../ui/ProductMark/ProductMark";
 import { diagnosticKey, GENERAL_FAILURE_KEY } from "../../model/connection/diagnostics";
 import type { ConnectionPhase, ConnectionView } from "../../model/connection/WorkspaceConnectionController";
+import { useT } from "../../../i18n/TranslationContext";
 
 export type WorkspaceMode = "workspace" | "lab";
 
 export interface WorkspaceBootViewProps {
   readonly view: ConnectionView;
-  readonly t: Translate;
   readonly mode: WorkspaceMode;
   readonly onReconnect: () => void;
 }
@@ -28,7 +27,8 @@ export function bootStatusKey(view: ConnectionView, mode: WorkspaceMode): string
   return view.diagnostic ? diagnosticKey(view.diagnostic) : GENERAL_FAILURE_KEY;
 }
 
-export function WorkspaceBootView({ view, t, mode, onReconnect }: WorkspaceBootViewProps) {
+export function WorkspaceBootView({ view, mode, onReconnect }: WorkspaceBootViewProps) {
+  const { t } = useT();
   const busy = BUSY_STATUS[view.phase] !== undefined;
   return (
     <main className="workspace-boot" aria-busy={busy}>

@@ -20,7 +20,7 @@ afterEach(async () => {
 
 async function pane() {
   const onClose = vi.fn();
-  rendered = await renderDom(<WorkspaceBrowserExtension label="Studio" locale="en" inert={false} onClose={onClose} />);
+  rendered = await renderDom(<WorkspaceBrowserExtension label="Studio" inert={false} onClose={onClose} />);
   const container = rendered.container;
   const field = container.querySelector<HTMLInputElement>("input")!;
   const openAddress = async (text: string) => {

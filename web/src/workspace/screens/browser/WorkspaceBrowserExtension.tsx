@@ -2,20 +2,19 @@
 // a sandboxed frame that cannot reach this page, its storage or the desktop.
 
 import { useState } from "react";
-import { createTranslator } from "../../../i18n/translator";
 import { ensureExtensionWindowWidth, isDesktopShell } from "../../model/desktop";
 import { acceptedPreviewAddress } from "./previewAddress";
 import "./browser.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface WorkspaceBrowserExtensionProps {
   readonly label: string;
-  readonly locale: string;
   readonly inert: boolean;
   readonly onClose: () => void;
 }
 
-export default function WorkspaceBrowserExtension({ label, locale, inert, onClose }: WorkspaceBrowserExtensionProps) {
-  const t = createTranslator(locale);
+export default function WorkspaceBrowserExtension({ label, inert, onClose }: WorkspaceBrowserExtensionProps) {
+  const { t } = useT();
   const [address, setAddress] = useState("");
   const [opened, setOpened] = useState<string | null>(null);
   const [invalid, setInvalid] = useState(false);

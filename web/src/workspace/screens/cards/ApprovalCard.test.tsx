@@ -2,16 +2,12 @@
 import { act } from "react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
-import { createTranslator } from "../../../i18n/translator";
-import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { renderDom, settle, type Rendered } from "../../../testing/renderDom";
 import { PROTECTED_PLATFORM, UNPROTECTED_PLATFORM, type RuntimePlatform } from "../../core/runtimePlatform";
 import type { AgentRecord, WorkspaceView } from "../../core/workspaceView";
 import { ApprovalCard, type ApprovalResponder } from "./ApprovalCard";
 import { offeredTiers, pendingApprovals, type ApprovalEntry } from "./approvalRules";
 
-const t = createTranslator("en");
-const phrase = phrasesFor("en");
 let rendered: Rendered | null = null;
 
 beforeAll(() => loadCatalogues("en", ["ws"]));
@@ -50,7 +46,7 @@ async function show(card: ApprovalEntry, options: { platform?: RuntimePlatform |
     platform: options.platform === undefined ? UNPROTECTED_PLATFORM : options.platform,
   };
   rendered = await renderDom(
-    <ApprovalCard card={card} responder={responder} disabled={false} locale="en" t={t} phrase={phrase} onRestoreArchived={options.restore} />,
+    <ApprovalCard card={card} responder={responder} disabled={false} onRestoreArchived={options.restore} />,
   );
   return { sent, root: rendered.container };
 }

@@ -4,8 +4,6 @@
 // resends; the model settles an answer that got no reply.
 
 import { useRef, useState, type ReactNode } from "react";
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import { Icon, type IconName } from "../../../ui/icons/Icon";
 import type { AgentRecord } from "../../core/workspaceView";
 import { UNPROTECTED_PLATFORM, type RuntimePlatform } from "../../core/runtimePlatform";
@@ -24,6 +22,7 @@ import {
   type RuntimeChoice,
 } from "./approvalRules";
 import { ColleagueDraftForm } from "./ColleagueDraftForm";
+import { useT } from "../../../i18n/TranslationContext";
 
 // What answers the card: the Workspace model, or a group channel, which
 // knows no runtimes, agents or platform and answers yes or no alone.
@@ -38,9 +37,6 @@ export interface ApprovalCardProps {
   readonly card: ApprovalEntry;
   readonly responder: ApprovalResponder;
   readonly disabled: boolean;
-  readonly locale: string;
-  readonly t: Translate;
-  readonly phrase: Phrase;
   readonly onRestoreArchived?: (agent: AgentRecord) => Promise<void>;
 }
 
@@ -66,7 +62,8 @@ function Pre({ text }: { readonly text: string }) {
   return <pre className="cards-pre">{text}</pre>;
 }
 
-export function ApprovalCard({ card, responder, disabled, locale, t, phrase, onRestoreArchived }: ApprovalCardProps) {
+export function ApprovalCard({ card, responder, disabled, onRestoreArchived }: ApprovalCardProps) {
+  const { locale, t, phrase } = useT();
   const kind = approvalKind(card);
   const platform = responder.platform ?? UNPROTECTED_PLATFORM;
   // The draft is copied once, when the card is first shown; a new approval id gives a new card.
@@ -203,8 +200,6 @@ export function ApprovalCard({ card, responder, disabled, locale, t, phrase, onR
                 busy={off}
                 restoreFailed={restoreFailed}
                 onRestore={restore}
-                t={t}
-                phrase={phrase}
               />
             </>
           ),

@@ -1,18 +1,18 @@
 // Questions a colleague asked while it keeps working: one card each, above
 // the composer. An answer leaves the draft alone.
 
-import type { Translate } from "../../../i18n/translator";
 import { shownOptions, useQuestionLanguages, type AsyncQuestion } from "./questionRules";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface AsyncQuestionCardsProps {
   readonly questions: readonly AsyncQuestion[];
   readonly disabled: boolean;
-  readonly t: Translate;
   readonly onAnswer: (requestId: string, option: string) => void;
   readonly onTypeAnswer: () => void;
 }
 
-export function AsyncQuestionCards({ questions, disabled, t, onAnswer, onTypeAnswer }: AsyncQuestionCardsProps) {
+export function AsyncQuestionCards({ questions, disabled, onAnswer, onTypeAnswer }: AsyncQuestionCardsProps) {
+  const { t } = useT();
   useQuestionLanguages();
   const single = questions.length === 1;
   return (

@@ -1,9 +1,8 @@
 // The editable copy of a proposed colleague, inside its approval card.
 
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { PermissionTier } from "../../core/runtimePlatform";
 import { DRAFT_LIMITS, type ColleagueDraft, type Namesakes, type RuntimeChoice } from "./approvalRules";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ColleagueDraftFormProps {
   readonly cardId: string;
@@ -17,8 +16,6 @@ export interface ColleagueDraftFormProps {
   readonly busy: boolean;
   readonly restoreFailed: boolean;
   readonly onRestore: (() => void) | null;
-  readonly t: Translate;
-  readonly phrase: Phrase;
 }
 
 const TIER_LABELS: Readonly<Record<PermissionTier, string>> = {
@@ -27,7 +24,8 @@ const TIER_LABELS: Readonly<Record<PermissionTier, string>> = {
 };
 
 export function ColleagueDraftForm(props: ColleagueDraftFormProps) {
-  const { cardId, draft, onChange, busy, t, phrase } = props;
+  const { t, phrase } = useT();
+  const { cardId, draft, onChange, busy } = props;
   const field = (key: keyof typeof DRAFT_LIMITS, label: string, list?: string) => (
     <label className="cards-field">
       <span>{t(label)}</span>

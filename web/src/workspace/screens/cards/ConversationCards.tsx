@@ -23,7 +23,7 @@ import "./cards.css";
 // The tasks board's clock: an expired approval leaves at its next tick.
 const CLOCK_TICK_MS = 15_000;
 
-type Props = Pick<ConversationCardsSlotProps, "model" | "view" | "t" | "phrase" | "locale" | "disconnected" | "scope" | "openSettings"> & {
+type Props = Pick<ConversationCardsSlotProps, "model" | "view" | "disconnected" | "scope" | "openSettings"> & {
   readonly focusComposer: () => void;
 };
 
@@ -32,7 +32,7 @@ function runtimeOptionOf(options: readonly unknown[] | undefined, runtimeId: str
   return (found as Record<string, unknown> | undefined) ?? null;
 }
 
-export function ConversationCards({ model, view, t, phrase, locale, disconnected, scope, openSettings, focusComposer }: Props) {
+export function ConversationCards({ model, view, disconnected, scope, openSettings, focusComposer }: Props) {
   const now = useNow(CLOCK_TICK_MS);
   const wait = useWaitReading(model);
   // The wait status already shows a run failure with its own actions.
@@ -79,9 +79,6 @@ export function ConversationCards({ model, view, t, phrase, locale, disconnected
           card={card}
           responder={responder}
           disabled={disconnected}
-          locale={locale}
-          t={t}
-          phrase={phrase}
           onRestoreArchived={model.supportsAgentArchive() ? (archived) => model.setAgentArchived(archived, false).then(() => undefined) : undefined}
         />
       ))}
@@ -92,7 +89,6 @@ export function ConversationCards({ model, view, t, phrase, locale, disconnected
           conversation={conversation}
           disabled={disabled}
           supported={model.supportsUserQuestions()}
-          t={t}
           onAnswer={(id, text) => void model.answer(id, text)}
           onPause={(id) => void model.pauseQuestion(id)}
           onRepair={() => openSettings("connections")}
@@ -110,7 +106,6 @@ export function ConversationCards({ model, view, t, phrase, locale, disconnected
         binding={runtimeBinding((workspace as { runtimes?: unknown }).runtimes, runtimeId)}
         runtimeUpdate={runtimeUpdate}
         stageDiagnostic={wait?.report ? stageDiagnosticText(wait.report, wait.timing) : null}
-        t={t}
         onContinue={() => void model.send(true)}
         onRepair={() => openSettings("connections")}
         onDismiss={model.dismissRecovery}
@@ -125,7 +120,6 @@ export function ConversationCards({ model, view, t, phrase, locale, disconnected
         <AsyncQuestionCards
           questions={asyncQuestions}
           disabled={disconnected}
-          t={t}
           onAnswer={(requestId, text) => void model.answerAsync(requestId, text)}
           onTypeAnswer={focusComposer}
         />

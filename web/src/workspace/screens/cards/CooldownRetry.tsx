@@ -2,22 +2,22 @@
 // It counts down on its own and only ever acts on a click.
 
 import { useEffect, useState } from "react";
-import type { Translate } from "../../../i18n/translator";
 import type { RuntimeFailureRecord } from "../../model/runs/runtimeFailure";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface CooldownRetryProps {
   readonly diagnostic: RuntimeFailureRecord;
   readonly disabled: boolean;
   readonly label?: string;
   readonly onRetry: () => void;
-  readonly t: Translate;
 }
 
 export function cooldownRemaining(diagnostic: RuntimeFailureRecord, nowMs: number): number {
   return Math.max(0, diagnostic.retryAtMs - nowMs);
 }
 
-export function CooldownRetry({ diagnostic, disabled, label, onRetry, t }: CooldownRetryProps) {
+export function CooldownRetry({ diagnostic, disabled, label, onRetry }: CooldownRetryProps) {
+  const { t } = useT();
   const [now, setNow] = useState(() => Date.now());
   const remaining = cooldownRemaining(diagnostic, now);
   useEffect(() => {

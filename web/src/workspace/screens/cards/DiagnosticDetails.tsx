@@ -1,18 +1,18 @@
 // The runtime's diagnostic summary, collapsed, selectable and copyable.
 
 import { useState } from "react";
-import type { Translate } from "../../../i18n/translator";
 import { copyText } from "../../../ui/markdown/copyText";
 import type { RuntimeFailureRecord } from "../../model/runs/runtimeFailure";
 import { diagnosticSummary } from "./diagnosticSummary";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface DiagnosticDetailsProps {
   readonly diagnostic: RuntimeFailureRecord;
-  readonly t: Translate;
   readonly stageReport?: string;
 }
 
-export function DiagnosticDetails({ diagnostic, t, stageReport }: DiagnosticDetailsProps) {
+export function DiagnosticDetails({ diagnostic, stageReport }: DiagnosticDetailsProps) {
+  const { t } = useT();
   const [copied, setCopied] = useState<"copied" | "copyFailed" | null>(null);
   const summary = diagnosticSummary(diagnostic, t, stageReport);
   const copy = async () => setCopied((await copyText(summary)) ? "copied" : "copyFailed");

@@ -66,7 +66,6 @@ describe("blocking question card", () => {
         conversation={conv}
         disabled={false}
         supported={supported}
-        t={t}
         onAnswer={(id, option) => answers.push(`${id}:${option}`)}
         onPause={() => {}}
         onRepair={() => {}}
@@ -108,7 +107,7 @@ describe("blocking question card", () => {
 
   it("asynchronous cards leave 'other' on only when one question is open", async () => {
     const one = [{ requestId: "r1", question: "A?", options: ["x"] }];
-    rendered = await renderDom(<AsyncQuestionCards questions={[...one, { requestId: "r2", question: "B?", options: ["y"] }]} disabled={false} t={t} onAnswer={() => {}} onTypeAnswer={() => {}} />);
+    rendered = await renderDom(<AsyncQuestionCards questions={[...one, { requestId: "r2", question: "B?", options: ["y"] }]} disabled={false} onAnswer={() => {}} onTypeAnswer={() => {}} />);
     const others = [...rendered.container.querySelectorAll("button")].filter((b) => b.textContent === "Other (type an answer)");
     expect(others.map((b) => (b as HTMLButtonElement).disabled)).toEqual([true, true]);
     expect(rendered.container.textContent).not.toContain("You can also type the answer in the chat box below.");

@@ -2,24 +2,24 @@
 // or in the composer. Answering is held back while the answer could not be
 // taken (running, unsupported, a broken connection, no budget to continue).
 
-import type { Translate } from "../../../i18n/translator";
 import type { Conversation } from "../../core/conversation";
 import { connectionFailureReason } from "../../model/runs/conversationReadings";
 import { questionStatusKey, questionText, savedStepKey, shownOptions, useQuestionLanguages, type BlockingQuestion } from "./questionRules";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface QuestionCardProps {
   readonly question: BlockingQuestion;
   readonly conversation: Conversation;
   readonly disabled: boolean;
   readonly supported: boolean;
-  readonly t: Translate;
   readonly onAnswer: (questionId: string, option: string) => void;
   readonly onPause?: (questionId: string) => void;
   readonly onRepair: () => void;
   readonly onTypeAnswer: () => void;
 }
 
-export function QuestionCard({ question, conversation, disabled, supported, t, onAnswer, onPause, onRepair, onTypeAnswer }: QuestionCardProps) {
+export function QuestionCard({ question, conversation, disabled, supported, onAnswer, onPause, onRepair, onTypeAnswer }: QuestionCardProps) {
+  const { t } = useT();
   useQuestionLanguages();
   const running = conversation.state === "running" || conversation.state === "draining";
   const connection = connectionFailureReason(conversation);

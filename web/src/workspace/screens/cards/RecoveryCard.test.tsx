@@ -94,7 +94,6 @@ describe("recovery card", () => {
         loginSource="host"
         binding={null}
         runtimeUpdate={null}
-        t={t}
         onContinue={() => calls.push("continue")}
         onRepair={() => calls.push("repair")}
         onDismiss={() => calls.push("dismiss")}

@@ -2,7 +2,6 @@
 // went wrong, as precisely as the records allow, and the right next step.
 // Nothing here runs on its own; every action waits for a click.
 
-import type { Translate } from "../../../i18n/translator";
 import type { Conversation } from "../../core/conversation";
 import { recoveryApplies } from "../../model/runs/conversationReadings";
 import { CooldownRetry } from "./CooldownRetry";
@@ -10,6 +9,7 @@ import { DiagnosticDetails } from "./DiagnosticDetails";
 import { recoveryPlan, type RecoveryAction } from "./recoveryPlan";
 import { RuntimeVersionNote } from "./RuntimeVersionNote";
 import type { RuntimeBinding } from "./versionStatus";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface RecoveryCardProps {
   readonly conversation: Conversation;
@@ -22,7 +22,6 @@ export interface RecoveryCardProps {
   readonly runtimeUpdate: { readonly label: string; readonly version: string } | null;
   // The diagnostic text of the run's stage report, when it has one.
   readonly stageDiagnostic?: string | null;
-  readonly t: Translate;
   readonly onContinue: () => void;
   readonly onRepair: () => void;
   readonly onDismiss: () => void;
@@ -52,7 +51,8 @@ const ACTION_LABELS: Readonly<Record<RecoveryAction, string>> = {
 const PRIMARY: readonly RecoveryAction[] = ["retry", "continue", "confirmUpdate", "newSession"];
 
 export function RecoveryCard(props: RecoveryCardProps) {
-  const { conversation, disabled, continueDisabled, t } = props;
+  const { t } = useT();
+  const { conversation, disabled, continueDisabled } = props;
   if (!recoveryApplies(conversation, props.dismissedIdentity)) return null;
   const plan = recoveryPlan(
     {
@@ -97,8 +97,8 @@ export function RecoveryCard(props: RecoveryCardProps) {
         <h3 className="cards-title">{plan.title}</h3>
       </header>
       {plan.items.map((item, index) => {
-        if (item.type === "details") return plan.diagnostic && <DiagnosticDetails key={index} diagnostic={plan.diagnostic} t={t} stageReport={props.stageDiagnostic ?? undefined} />;
-        if (item.type === "version") return <RuntimeVersionNote key={index} runtimeId={plan.versionRuntime} binding={props.binding} t={t} />;
+        if (item.type === "details") return plan.diagnostic && <DiagnosticDetails key={index} diagnostic={plan.diagnostic} stageReport={props.stageDiagnostic ?? undefined} />;
+        if (item.type === "version") return <RuntimeVersionNote key={index} runtimeId={plan.versionRuntime} binding={props.binding} />;
         return (
           <p key={index} className={item.alert ? "cards-alert" : "cards-text"} role={item.alert ? "alert" : undefined}>
             {item.text}
@@ -110,7 +110,7 @@ export function RecoveryCard(props: RecoveryCardProps) {
           const [act, off] = handlers[action];
           const label = t(ACTION_LABELS[action]);
           if ((action === "cooldownRetry" || action === "retryRestore") && plan.diagnostic) {
-            return <CooldownRetry key={action} diagnostic={plan.diagnostic} disabled={off} label={label} onRetry={act} t={t} />;
+            return <CooldownRetry key={action} diagnostic={plan.diagnostic} disabled={off} label={label} onRetry={act} />;
           }
           return (
             <button

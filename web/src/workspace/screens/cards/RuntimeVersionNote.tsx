@@ -1,15 +1,15 @@
 // The version history of the runtime's command-line program.
 
-import type { Translate } from "../../../i18n/translator";
 import type { RuntimeBinding } from "./versionStatus";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface RuntimeVersionNoteProps {
   readonly runtimeId: string | null;
   readonly binding: RuntimeBinding | null;
-  readonly t: Translate;
 }
 
-export function RuntimeVersionNote({ runtimeId, binding, t }: RuntimeVersionNoteProps) {
+export function RuntimeVersionNote({ runtimeId, binding }: RuntimeVersionNoteProps) {
+  const { t } = useT();
   if (!runtimeId || !binding || binding.runtimeId !== runtimeId) return null;
   const { status } = binding;
   const unknownVersion = t("ws.runtimeVersion.unknownVersion");

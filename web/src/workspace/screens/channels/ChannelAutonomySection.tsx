@@ -2,19 +2,16 @@
 // follows it until edited, applied in one write.
 
 import { useEffect, useState } from "react";
-import type { Phrase } from "../../../i18n/workspacePhrases";
-import type { Translate } from "../../../i18n/translator";
 import type { ChannelModel } from "../../model/channels/ChannelModel";
 import type { ChannelAutonomy } from "../../model/channels/channelRecords";
 import type { ChannelViewState } from "../../model/channels/channelViewState";
 import type { ChannelColleague } from "./colleagues";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ChannelAutonomySectionProps {
   readonly view: ChannelViewState;
   readonly model: ChannelModel;
   readonly colleagues: readonly ChannelColleague[];
-  readonly t: Translate;
-  readonly phrase: Phrase;
   readonly disabled: boolean;
   // The page clock, for the pause.
   readonly now?: () => number;
@@ -41,7 +38,8 @@ function draftOf(record: ChannelAutonomy): Draft {
 
 const textOf = (draft: Draft) => JSON.stringify({ ...draft, mutedAgentIds: [...draft.mutedAgentIds].sort() });
 
-export function ChannelAutonomySection({ view, model, colleagues, t, phrase, disabled, now = Date.now }: ChannelAutonomySectionProps) {
+export function ChannelAutonomySection({ view, model, colleagues, disabled, now = Date.now }: ChannelAutonomySectionProps) {
+  const { t, phrase } = useT();
   const record = view.channel?.channel.autonomy;
   const recordText = record ? JSON.stringify(record) : "";
   const [start, setStart] = useState({ text: recordText, draft: record ? draftOf(record) : null });

@@ -2,7 +2,6 @@
 // queue, and sending, stopping or checking the previous request.
 
 import { useEffect, useImperativeHandle, useMemo, useRef, useState, type KeyboardEvent, type RefObject } from "react";
-import type { Translate } from "../../../i18n/translator";
 import type { ChannelModel } from "../../model/channels/ChannelModel";
 import { MAX_MESSAGE_LENGTH, QUEUE_LIMIT } from "../../model/channels/channelIds";
 import { isActiveState, type ChannelViewState } from "../../model/channels/channelViewState";
@@ -10,12 +9,12 @@ import { isSendKey } from "../../../ui/controls/sendKey";
 import { matchesSearch, type ChannelColleague } from "./colleagues";
 import { MemberSearch } from "./MemberSearch";
 import { applyMention, mentionQuery, mentionSuggestions } from "./mentions";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ChannelComposerProps {
   readonly view: ChannelViewState;
   readonly model: ChannelModel;
   readonly colleagues: readonly ChannelColleague[];
-  readonly t: Translate;
   readonly disconnected: boolean;
   readonly hasConnection: boolean;
   readonly onConfigure: () => void;
@@ -25,7 +24,8 @@ export interface ChannelComposerProps {
 const MIN_HEIGHT = 32;
 const MAX_HEIGHT = 160;
 
-export function ChannelComposer({ view, model, colleagues, t, disconnected, hasConnection, onConfigure, focusRef }: ChannelComposerProps) {
+export function ChannelComposer({ view, model, colleagues, disconnected, hasConnection, onConfigure, focusRef }: ChannelComposerProps) {
+  const { t } = useT();
   const conversation = view.channel;
   const textBox = useRef<HTMLTextAreaElement>(null);
   const [search, setSearch] = useState("");
@@ -117,14 +117,14 @@ export function ChannelComposer({ view, model, colleagues, t, disconnected, hasC
         </p>
       )}
       {queueUsable && (pendingCount > 0 || view.queueUnknown || view.queueAction !== null) && (
-        <QueueBar view={view} model={model} t={t} busy={busy} active={active} disconnected={disconnected} pendingCount={pendingCount} />
+        <QueueBar view={view} model={model} busy={busy} active={active} disconnected={disconnected} pendingCount={pendingCount} />
       )}
       {queueFull && <p className="channel-notice">{t("ws.channels.queueFull")}</p>}
       <details className="channel-responders">
         <summary>{summary}</summary>
         <fieldset disabled={chooserDisabled}>
           <legend>{t("ws.channels.responders")}</legend>
-          <MemberSearch value={search} onChange={setSearch} t={t} />
+          <MemberSearch value={search} onChange={setSearch} />
           <div className="channel-responder-actions">
             <button type="button" className="channel-button" onClick={() => model.setRecipients(offered.map((c) => c.agentId))}>
               {t("ws.channels.all")}
@@ -222,14 +222,14 @@ export function ChannelComposer({ view, model, colleagues, t, disconnected, hasC
 interface QueueBarProps {
   readonly view: ChannelViewState;
   readonly model: ChannelModel;
-  readonly t: Translate;
   readonly busy: boolean;
   readonly active: boolean;
   readonly disconnected: boolean;
   readonly pendingCount: number;
 }
 
-function QueueBar({ view, model, t, busy, active, disconnected, pendingCount }: QueueBarProps) {
+function QueueBar({ view, model, busy, active, disconnected, pendingCount }: QueueBarProps) {
+  const { t } = useT();
   const held = view.channel?.queueNeedsResume === true;
   return (
     <div className="channel-queue" role="status">

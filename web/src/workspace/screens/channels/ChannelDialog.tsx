@@ -2,7 +2,6 @@
 // inviting other people comes later.
 
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
-import type { Translate } from "../../../i18n/translator";
 import { ModalDialog } from "../../../ui/dialog/ModalDialog";
 import { AgentPortrait } from "../../../ui/portrait/AgentPortrait";
 import type { ChannelModel } from "../../model/channels/ChannelModel";
@@ -10,6 +9,7 @@ import { MAX_CHANNEL_NAME_LENGTH } from "../../model/channels/channelIds";
 import { isActiveState, type ChannelViewState } from "../../model/channels/channelViewState";
 import { matchesSearch, type ChannelColleague } from "./colleagues";
 import { MemberSearch } from "./MemberSearch";
+import { useT } from "../../../i18n/TranslationContext";
 
 export type ChannelDialogMode = "create" | "members" | "invite";
 
@@ -18,12 +18,12 @@ export interface ChannelDialogProps {
   readonly view: ChannelViewState;
   readonly model: ChannelModel;
   readonly colleagues: readonly ChannelColleague[];
-  readonly t: Translate;
   readonly onClose: () => void;
   readonly onCreated: (channelId: string) => void;
 }
 
-export function ChannelDialog({ mode, view, model, colleagues, t, onClose, onCreated }: ChannelDialogProps) {
+export function ChannelDialog({ mode, view, model, colleagues, onClose, onCreated }: ChannelDialogProps) {
+  const { t } = useT();
   const current = mode === "members" ? view.channel?.channel : undefined;
   const [name, setName] = useState(current?.name ?? "");
   const [members, setMembers] = useState<readonly string[]>(current?.memberIds ?? []);
@@ -91,7 +91,7 @@ export function ChannelDialog({ mode, view, model, colleagues, t, onClose, onCre
               <p className="channel-hint">{t("ws.channels.noColleagues")}</p>
             ) : (
               <>
-                <MemberSearch value={search} onChange={setSearch} t={t} />
+                <MemberSearch value={search} onChange={setSearch} />
                 <div className="channel-responder-actions">
                   <span className="channel-hint">
                     {members.length === 1 ? t("ws.channels.memberOne") : t("ws.channels.memberCount", { n: members.length })}

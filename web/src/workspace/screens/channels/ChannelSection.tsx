@@ -3,8 +3,6 @@
 // composer and the group dialog.
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import { isActiveState } from "../../model/channels/channelViewState";
 import { useChannelView } from "../../model/channels/useChannelView";
 import type { WorkspaceModelView } from "../../model/modelView";
@@ -19,13 +17,11 @@ import { plainRenderers, type ChannelRenderers } from "./renderers";
 import { transcriptRenderer } from "./transcriptRenderer";
 import { useBoundChannels } from "./useBoundChannels";
 import "./channels.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ChannelSectionProps {
   readonly model: WorkspaceModel;
   readonly view: WorkspaceModelView;
-  readonly t: Translate;
-  readonly phrase: Phrase;
-  readonly locale: string;
   readonly disconnected: boolean;
   readonly route: { readonly section: string; readonly channelId?: string };
   readonly openSettings?: (page?: "connections") => void;
@@ -39,14 +35,15 @@ const routeTo = (channelId: string) => {
   window.location.hash = `#channels/${channelId}`;
 };
 
-export function ChannelSection({ model, view, t, phrase, locale, disconnected, route, openSettings, openChannel = routeTo, renderers }: ChannelSectionProps) {
+export function ChannelSection({ model, view, disconnected, route, openSettings, openChannel = routeTo, renderers }: ChannelSectionProps) {
+  const { t } = useT();
   const channels = useBoundChannels(model, view.workspace);
   const channelView = useChannelView(channels);
   const [dialog, setDialog] = useState<ChannelDialogMode | null>(null);
   const composerFocus = useRef<{ focus(): void } | null>(null);
   const shownRenderers = useMemo(
-    () => renderers ?? { ...plainRenderers(t), ...channelCardRenderers(t, phrase, locale), transcript: transcriptRenderer(model, t, phrase, locale) },
-    [renderers, model, t, phrase, locale],
+    () => renderers ?? { ...plainRenderers(t), ...channelCardRenderers(), transcript: transcriptRenderer(model) },
+    [renderers, model, t],
   );
   const workspace = view.workspace;
   const colleagues = useMemo(() => channelColleagues(workspace?.agents ?? []), [workspace?.agents]);
@@ -107,12 +104,11 @@ export function ChannelSection({ model, view, t, phrase, locale, disconnected, r
           {t("ws.channels.new")}
         </button>
       </div>
-      <ChannelAutonomySection view={channelView} model={channels} colleagues={colleagues} t={t} phrase={phrase} disabled={disconnected} />
+      <ChannelAutonomySection view={channelView} model={channels} colleagues={colleagues} disabled={disconnected} />
       <ChannelThreadView
         view={channelView}
         model={channels}
         colleagues={colleagues}
-        t={t}
         onRetry={retry}
         renderers={shownRenderers}
         onRepair={configure}
@@ -124,7 +120,6 @@ export function ChannelSection({ model, view, t, phrase, locale, disconnected, r
           view={channelView}
           model={channels}
           colleagues={colleagues}
-          t={t}
           disconnected={disconnected}
           hasConnection={hasConnection}
           onConfigure={configure}
@@ -138,7 +133,6 @@ export function ChannelSection({ model, view, t, phrase, locale, disconnected, r
           view={channelView}
           model={channels}
           colleagues={dialogColleagues}
-          t={t}
           onClose={() => setDialog(null)}
           onCreated={(channelId) => {
             setDialog(null);

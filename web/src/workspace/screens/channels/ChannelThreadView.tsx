@@ -3,7 +3,6 @@
 // state line, one page of history at a time.
 
 import { Fragment, useEffect, useMemo, useRef, type RefObject } from "react";
-import type { Translate } from "../../../i18n/translator";
 import type { ChannelModel } from "../../model/channels/ChannelModel";
 import { QUEUE_LIMIT } from "../../model/channels/channelIds";
 import type { ChannelReply } from "../../model/channels/channelRecords";
@@ -11,12 +10,12 @@ import { CHANNEL_ERROR, isActiveState, type ChannelViewState } from "../../model
 import { speakerColleague, type ChannelColleague } from "./colleagues";
 import type { ChannelRenderers } from "./renderers";
 import { historyPage, threadRows, type ChannelThreadRow } from "./threadRows";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ChannelThreadViewProps {
   readonly view: ChannelViewState;
   readonly model: ChannelModel;
   readonly colleagues: readonly ChannelColleague[];
-  readonly t: Translate;
   readonly onRetry: () => void;
   readonly renderers: ChannelRenderers;
   // The main screen's scroll container; the nearest scrolling ancestor when absent.
@@ -64,7 +63,8 @@ export function threadBlocked(view: ChannelViewState, model: ChannelModel, disco
 }
 
 export function ChannelThreadView(props: ChannelThreadViewProps) {
-  const { view, model, colleagues, t, renderers, disabled } = props;
+  const { t } = useT();
+  const { view, model, colleagues, renderers, disabled } = props;
   const root = useRef<HTMLDivElement>(null);
   const firstHistoryButton = useRef<HTMLButtonElement>(null);
   const conversation = view.channel;
@@ -265,12 +265,13 @@ export function ChannelThreadView(props: ChannelThreadViewProps) {
           {renderers.approval({ card, disabled: disabled, respond: (approved) => model.respond(card, approved) })}
         </Fragment>
       ))}
-      <StateLine state={conversation.state} queueUsable={queueUsable} t={t} />
+      <StateLine state={conversation.state} queueUsable={queueUsable} />
     </div>
   );
 }
 
-function StateLine({ state, queueUsable, t }: { state: string; queueUsable: boolean; t: Translate }) {
+function StateLine({ state, queueUsable }: { state: string; queueUsable: boolean }) {
+  const { t } = useT();
   let key = "";
   if (state === "interrupted") key = "ws.channels.interrupted";
   else if (state === "cancelled") key = queueUsable ? "ws.channels.currentStopped" : "ws.channels.cancelled";

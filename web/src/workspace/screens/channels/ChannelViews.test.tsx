@@ -10,7 +10,6 @@ import { failedLoad, opened, refusal, setup, silence } from "../../testing/chann
 import { autonomy, catalog, CH, channelConversation, channelEntry, GEN, MEMBERS, queued, reply, replyMessage, userMessage, WS } from "../../testing/channelRecords";
 import { flush } from "../../testing/fakeCoreClient";
 import { AG_2, AG_3 } from "../../testing/workspaceRecords";
-import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { ChannelAutonomySection } from "./ChannelAutonomySection";
 import { ChannelComposer } from "./ChannelComposer";
 import { ChannelDialog } from "./ChannelDialog";
@@ -42,7 +41,6 @@ function Thread({ model, colleagues = BOTH }: { model: ChannelModel; colleagues?
       view={view}
       model={model}
       colleagues={colleagues}
-      t={t}
       onRetry={() => void model.select(CH)}
       renderers={plainRenderers(t)}
       onRepair={() => {}}
@@ -54,7 +52,7 @@ function Thread({ model, colleagues = BOTH }: { model: ChannelModel; colleagues?
 
 function Composer({ model, colleagues = BOTH }: { model: ChannelModel; colleagues?: readonly ChannelColleague[] }) {
   const view = useChannelView(model);
-  return <ChannelComposer view={view} model={model} colleagues={colleagues} t={t} disconnected={false} hasConnection onConfigure={() => {}} />;
+  return <ChannelComposer view={view} model={model} colleagues={colleagues} disconnected={false} hasConnection onConfigure={() => {}} />;
 }
 
 const button = (label: string) =>
@@ -170,7 +168,7 @@ describe("proactive reply preferences", () => {
     await context.model.select(CH);
     function Section() {
       const view = useChannelView(context.model);
-      return <ChannelAutonomySection view={view} model={context.model} colleagues={BOTH} t={t} phrase={phrasesFor("en")} disabled={false} now={() => NOW} />;
+      return <ChannelAutonomySection view={view} model={context.model} colleagues={BOTH} disabled={false} now={() => NOW} />;
     }
     rendered = await renderDom(<Section />);
     return context;
@@ -221,7 +219,7 @@ describe("proactive reply preferences", () => {
 describe("the group dialog", () => {
   function Dialog({ model, mode, colleagues }: { model: ChannelModel; mode: "create" | "members"; colleagues: readonly ChannelColleague[] }) {
     const view = useChannelView(model);
-    return <ChannelDialog mode={mode} view={view} model={model} colleagues={colleagues} t={t} onClose={() => {}} onCreated={() => {}} />;
+    return <ChannelDialog mode={mode} view={view} model={model} colleagues={colleagues} onClose={() => {}} onCreated={() => {}} />;
   }
 
   it("lets a deleted member be removed from the group but never added", async () => {

@@ -1,7 +1,8 @@
-import type { Translate } from "../../../i18n/translator";
+import { useT } from "../../../i18n/TranslationContext";
 
 // The colleague search of the responder chooser and the member picker.
-export function MemberSearch({ value, onChange, t }: { value: string; onChange: (value: string) => void; t: Translate }) {
+export function MemberSearch({ value, onChange }: { value: string; onChange: (value: string) => void }) {
+  const { t } = useT();
   return (
     <input
       type="search"

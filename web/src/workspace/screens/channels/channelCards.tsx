@@ -2,8 +2,6 @@
 // an approval with yes or no alone: it offers no runtimes, agents or
 // platform, so a new-colleague card there cannot be confirmed.
 
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { Conversation } from "../../core/conversation";
 import type { ChannelRenderers } from "./renderers";
 import { ApprovalCard, type ApprovalResponder } from "../cards/ApprovalCard";
@@ -11,7 +9,7 @@ import { QuestionCard } from "../cards/QuestionCard";
 import { readBlockingQuestion } from "../cards/questionRules";
 import "../cards/cards.css";
 
-export function channelCardRenderers(t: Translate, phrase: Phrase, locale: string): Pick<ChannelRenderers, "approval" | "question"> {
+export function channelCardRenderers(): Pick<ChannelRenderers, "approval" | "question"> {
   return {
     approval: ({ card, disabled, respond }) => {
       const responder: ApprovalResponder = {
@@ -20,7 +18,7 @@ export function channelCardRenderers(t: Translate, phrase: Phrase, locale: strin
         agents: [],
         platform: null,
       };
-      return <ApprovalCard card={card} responder={responder} disabled={disabled} locale={locale} t={t} phrase={phrase} />;
+      return <ApprovalCard card={card} responder={responder} disabled={disabled} />;
     },
     question: ({ question, disabled, answer, typeAnswer, pause, repair }) => {
       const pending = readBlockingQuestion(question.conversation.pendingQuestion);
@@ -31,7 +29,6 @@ export function channelCardRenderers(t: Translate, phrase: Phrase, locale: strin
           conversation={question.conversation as unknown as Conversation}
           disabled={disabled}
           supported
-          t={t}
           onAnswer={(_id, text) => answer(text)}
           onPause={() => pause()}
           onRepair={repair}

@@ -1,8 +1,6 @@
 // Speaker groups drawn with the conversation transcript, so a group thread
 // reads like a conversation with one colleague.
 
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { MediaSource } from "../../../ui/media/mediaTypes";
 import { readHistoryEntry, type HistoryEntry } from "../../core/conversation";
 import type { AgentRecord } from "../../core/workspaceView";
@@ -10,7 +8,7 @@ import { ColleagueAvatar } from "../shared/ColleagueAvatar";
 import { Transcript } from "../transcript/Transcript";
 import type { TranscriptRenderProps } from "./renderers";
 
-export function transcriptRenderer(media: MediaSource, t: Translate, phrase: Phrase, locale: string) {
+export function transcriptRenderer(media: MediaSource) {
   return function ChannelTranscript({ history, colleague }: TranscriptRenderProps) {
     const entries = history.map(readHistoryEntry).filter((entry): entry is HistoryEntry => entry !== null);
     // A colleague record of the group has the fields the transcript reads.
@@ -21,10 +19,7 @@ export function transcriptRenderer(media: MediaSource, t: Translate, phrase: Phr
         agent={agent}
         avatar={agent ? <ColleagueAvatar agent={agent} /> : undefined}
         media={media}
-        locale={locale}
         detailed={false}
-        t={t}
-        phrase={phrase}
       />
     );
   };

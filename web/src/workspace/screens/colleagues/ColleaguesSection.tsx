@@ -10,11 +10,13 @@ import { useOverview } from "./overviewStore";
 import { TasksBoard } from "./TasksBoard";
 import "../../../ui/controls/controls.css";
 import "./colleagues.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 const TABS: readonly Tab[] = ["people", "tasks"];
 
 export function ColleaguesSection(props: SectionSlotProps) {
-  const { model, view, t, locale, route } = props;
+  const { t, locale } = useT();
+  const { model, view, route } = props;
   const { overview, refresh } = useOverview(model, view.workspace);
   const tabRefs = useRef<Record<string, HTMLButtonElement | null>>({});
   const colleagues = (view.workspace?.agents ?? []).filter((agent) => agent.kind === "colleague" && agent.state === "active");
@@ -85,7 +87,7 @@ export function ColleaguesSection(props: SectionSlotProps) {
             )}
           </>
         ) : (
-          <TasksBoard overview={overview} view={view} t={t} refresh={refresh} openAgent={props.openAgent} />
+          <TasksBoard overview={overview} view={view} refresh={refresh} openAgent={props.openAgent} />
         )}
       </div>
     </section>

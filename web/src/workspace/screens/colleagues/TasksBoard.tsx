@@ -1,22 +1,22 @@
 // The tasks board: approvals first under "Needs you", then every task by its
 // group, closed ones drawn as settled.
 
-import type { Translate } from "../../../i18n/translator";
 import type { WorkspaceModelView } from "../../model/modelView";
 import { agentDisplayName } from "../shared/labels";
 import type { OverviewSnapshot } from "./overviewStore";
 import type { TaskRecord, WaitingRecord } from "./overviewState";
 import { TASK_GROUPS } from "./taskStatus";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface TasksBoardProps {
   readonly overview: OverviewSnapshot;
   readonly view: WorkspaceModelView;
-  readonly t: Translate;
   readonly refresh: () => void;
   readonly openAgent: (agentId: string, approvalId?: string) => void;
 }
 
-function ApprovalCard({ record, t, openAgent }: { record: WaitingRecord; t: Translate; openAgent: TasksBoardProps["openAgent"] }) {
+function ApprovalCard({ record, openAgent }: { record: WaitingRecord; openAgent: TasksBoardProps["openAgent"] }) {
+  const { t } = useT();
   return (
     <article className="tasks-card">
       <header className="tasks-card-head">
@@ -34,7 +34,8 @@ function ApprovalCard({ record, t, openAgent }: { record: WaitingRecord; t: Tran
   );
 }
 
-function TaskCard({ task, colleague, t, openAgent }: { task: TaskRecord; colleague: string; t: Translate; openAgent: TasksBoardProps["openAgent"] }) {
+function TaskCard({ task, colleague, openAgent }: { task: TaskRecord; colleague: string; openAgent: TasksBoardProps["openAgent"] }) {
+  const { t } = useT();
   return (
     <article className="tasks-card" data-settled={task.group === "closed" ? "true" : undefined}>
       <header className="tasks-card-head">
@@ -58,7 +59,8 @@ function TaskCard({ task, colleague, t, openAgent }: { task: TaskRecord; colleag
   );
 }
 
-export function TasksBoard({ overview, view, t, refresh, openAgent }: TasksBoardProps) {
+export function TasksBoard({ overview, view, refresh, openAgent }: TasksBoardProps) {
+  const { t } = useT();
   const agents = overview.snapshots[0]?.agents ?? view.workspace?.agents ?? [];
   const colleagueOf = (task: TaskRecord) =>
     task.colleagueLabel || agentDisplayName(agents.find((agent) => agent.agentId === task.agentId)) || t("ws.role.colleague");
@@ -90,10 +92,10 @@ export function TasksBoard({ overview, view, t, refresh, openAgent }: TasksBoard
             {t(`ws.tasks.group.${group}`)} <span className="colleagues-note">{count}</span>
           </h3>
           {waiting.map((record) => (
-            <ApprovalCard key={`approval-${record.id}`} record={record} t={t} openAgent={openAgent} />
+            <ApprovalCard key={`approval-${record.id}`} record={record} openAgent={openAgent} />
           ))}
           {tasks.map((task) => (
-            <TaskCard key={`task-${task.id}`} task={task} colleague={colleagueOf(task)} t={t} openAgent={openAgent} />
+            <TaskCard key={`task-${task.id}`} task={task} colleague={colleagueOf(task)} openAgent={openAgent} />
           ))}
         </section>
       ))}

@@ -6,6 +6,7 @@ import { useEffect, useSyncExternalStore } from "react";
 import type { WorkRecord } from "../../core/workRecords";
 import type { WorkspaceView } from "../../core/workspaceView";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
+import { Store } from "../../../lib/store";
 import { buildTaskLists, updateActivity, type Activity, type ActivityMemory, type TaskRecord, type WaitingRecord } from "./overviewState";
 
 export const CLOCK_TICK_MS = 15_000;
@@ -23,6 +24,20 @@ export interface OverviewSnapshot {
   readonly incomplete: boolean;
 }
 
+// Stands only until the constructor builds the first real snapshot.
+const EMPTY_OVERVIEW: OverviewSnapshot = {
+  scope: "",
+  snapshots: [],
+  now: 0,
+  activity: new Map(),
+  tasks: [],
+  waiting: [],
+  tasksTabBadge: 0,
+  historyAvailable: false,
+  loading: false,
+  incomplete: false,
+};
+
 const scopeOf = (view: WorkspaceView | null) => (view ? JSON.stringify([view.workspaceId, view.resourceGeneration]) : "");
 
 function taskFingerprint(snapshots: readonly WorkspaceView[]): string {
@@ -34,8 +49,7 @@ function taskFingerprint(snapshots: readonly WorkspaceView[]): string {
   );
 }
 
-export class OverviewStore {
-  private listeners = new Set<() => void>();
+export class OverviewStore extends Store<OverviewSnapshot> {
   private timer: ReturnType<typeof setInterval> | null = null;
   private view: WorkspaceView | null = null;
   private read: { scope: string; snapshots: readonly WorkspaceView[]; incomplete: boolean } | null = null;
@@ -45,25 +59,21 @@ export class OverviewStore {
   private refreshCount = 0;
   private memory = new Map<string, Map<string, ActivityMemory>>();
   private now = Date.now();
-  private snapshot: OverviewSnapshot;
 
   constructor(private readonly model: WorkspaceModel, private readonly locale: () => string = () => "en") {
-    this.snapshot = this.build();
+    super(EMPTY_OVERVIEW);
+    this.setSnapshot(this.build());
   }
 
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    if (!this.timer) this.timer = setInterval(() => this.tick(), CLOCK_TICK_MS);
-    return () => {
-      this.listeners.delete(listener);
-      if (this.listeners.size === 0 && this.timer) {
-        clearInterval(this.timer);
-        this.timer = null;
-      }
-    };
-  };
+  // The clock ticks only while someone watches.
+  protected override firstListenerCame(): void {
+    this.timer ??= setInterval(() => this.tick(), CLOCK_TICK_MS);
+  }
 
-  getSnapshot = (): OverviewSnapshot => this.snapshot;
+  protected override lastListenerLeft(): void {
+    if (this.timer) clearInterval(this.timer);
+    this.timer = null;
+  }
 
   /** Follows the model's current view: a new view rereads the overview. */
   follow(view: WorkspaceView | null): void {
@@ -125,9 +135,9 @@ export class OverviewStore {
   }
 
   private publish(): void {
-    this.snapshot = this.build();
-    if (this.view) this.readRecords(this.snapshot.scope, this.snapshot.snapshots);
-    for (const listener of this.listeners) listener();
+    const next = this.build();
+    if (this.view) this.readRecords(next.scope, next.snapshots);
+    this.setSnapshot(next);
   }
 
   private build(): OverviewSnapshot {

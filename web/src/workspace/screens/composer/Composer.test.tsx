@@ -2,8 +2,6 @@
 import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
-import { createTranslator } from "../../../i18n/translator";
-import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { installNativeMock, type NativeMock } from "../../../testing/nativeMock";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import { AG } from "../../testing/runRecords";
@@ -13,8 +11,6 @@ import { Composer } from "./Composer";
 import { ScheduleCardView } from "./ScheduleCardView";
 import { scheduleCardsOf } from "./scheduleCards";
 
-const t = createTranslator("en");
-const phrase = phrasesFor("en");
 const SCOPE = "scope-1";
 let rendered: Rendered | null = null;
 let mock: NativeMock;
@@ -36,8 +32,8 @@ afterEach(async () => {
 async function show(model: FakeConversationModel, disconnected = false) {
   rendered = await renderDom(
     <>
-      <ScheduleCardView model={model} scope={SCOPE} agentId={model.view.agentId} colleagueName="Mira" colleagueSelected={model.view.agentId === AG_2} t={t} locale="en" />
-      <Composer model={model} t={t} phrase={phrase} locale="en" disconnected={disconnected} scope={SCOPE} showNotice={(text) => notices.push(text)} openInspector={() => (inspectorOpened += 1)} />
+      <ScheduleCardView model={model} scope={SCOPE} agentId={model.view.agentId} colleagueName="Mira" colleagueSelected={model.view.agentId === AG_2} />
+      <Composer model={model} disconnected={disconnected} scope={SCOPE} showNotice={(text) => notices.push(text)} openInspector={() => (inspectorOpened += 1)} />
     </>,
   );
   return rendered.container;

@@ -2,8 +2,6 @@
 // button that sends, stops or checks the previous request.
 
 import { useCallback, useLayoutEffect, useRef, useState, useSyncExternalStore, type RefObject } from "react";
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import { chooseFile } from "../../model/desktop";
 import { parseScheduleText } from "../../../ui/schedulePhrase/parseScheduleText";
 import { isSendKey } from "../../../ui/controls/sendKey";
@@ -27,12 +25,10 @@ import { mediaNotice } from "./mediaNotice";
 import { scheduleCardsOf } from "./scheduleCards";
 import "../../../ui/controls/controls.css";
 import "./composer.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ComposerProps {
   readonly model: ConversationModel;
-  readonly t: Translate;
-  readonly phrase: Phrase;
-  readonly locale: string;
   readonly disconnected: boolean;
   readonly scope: string;
   readonly focusRef?: RefObject<{ focus(): void } | null>;
@@ -51,7 +47,8 @@ function mentionEntries(agents: readonly AgentRecord[], locale: string): Mention
     .map((agent) => ({ agent, name: agentDisplayName(agent) || agent.agentId, title: agentTitle(agent, locale) }));
 }
 
-export function Composer({ model, t, phrase, locale, disconnected, scope, focusRef, showNotice, openInspector }: ComposerProps) {
+export function Composer({ model, disconnected, scope, focusRef, showNotice, openInspector }: ComposerProps) {
+  const { t, phrase, locale } = useT();
   const view = useSyncExternalStore(model.subscribe, model.getSnapshot);
   const area = useRef<HTMLTextAreaElement>(null);
   const [mentionOpen, setMentionOpen] = useState(false);

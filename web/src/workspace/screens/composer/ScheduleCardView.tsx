@@ -2,10 +2,10 @@
 // instruction, editable, created only when the user confirms.
 
 import { useEffect, useSyncExternalStore } from "react";
-import type { Translate } from "../../../i18n/translator";
 import { noticeText } from "../../../ui/notice/noticeText";
 import type { ConversationModel } from "../shared/conversationModel";
 import { scheduleCardsOf } from "./scheduleCards";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ScheduleCardViewProps {
   readonly model: ConversationModel;
@@ -13,13 +13,12 @@ export interface ScheduleCardViewProps {
   readonly agentId: string | null;
   readonly colleagueName: string;
   readonly colleagueSelected: boolean;
-  readonly t: Translate;
-  readonly locale: string;
 }
 
 const NAME_LIMIT = 60;
 
-export function ScheduleCardView({ model, scope, agentId, colleagueName, colleagueSelected, t, locale }: ScheduleCardViewProps) {
+export function ScheduleCardView({ model, scope, agentId, colleagueName, colleagueSelected }: ScheduleCardViewProps) {
+  const { t, locale } = useT();
   const cards = scheduleCardsOf(model);
   const state = useSyncExternalStore(cards.subscribe, cards.getSnapshot);
   const supported = model.supportsColleagueSchedules();

@@ -2,6 +2,7 @@
 // shared by the composer (which opens it) and the thread (which shows it).
 // One card at a time; it and its notice belong to the scope they were made in.
 
+import { Store } from "../../../lib/store";
 import type { ScheduleDraft } from "../../../ui/schedulePhrase/parseScheduleText";
 import type { FeatureList } from "../../core/featureList";
 import type { ScheduleInput } from "../../model/featureOperations";
@@ -46,29 +47,25 @@ const errorText = (failure: unknown) =>
 
 const INITIAL: ScheduleCardsState = { card: null, notice: null, error: "", creating: false, features: null };
 
-export class ScheduleCards {
-  private state: ScheduleCardsState = INITIAL;
-  private readonly listeners = new Set<() => void>();
+export class ScheduleCards extends Store<ScheduleCardsState> {
   private featureRead = 0;
 
-  getSnapshot = (): ScheduleCardsState => this.state;
-
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
+  constructor() {
+    super(INITIAL);
+  }
 
   open(card: Omit<ScheduleCard, "id">, id: string = crypto.randomUUID()): void {
     this.set({ card: { ...card, id }, error: "", notice: null });
   }
 
   edit(draft: ScheduleDraft): void {
-    if (this.state.card && !this.state.creating) this.set({ card: { ...this.state.card, draft } });
+    const { card, creating } = this.getSnapshot();
+    if (card && !creating) this.set({ card: { ...card, draft } });
   }
 
   // Gives back what the user typed.
   cancel(): string | null {
-    const typed = this.state.card?.typed ?? null;
+    const typed = this.getSnapshot().card?.typed ?? null;
     this.set({ card: null, error: "" });
     return typed;
   }
@@ -86,11 +83,11 @@ export class ScheduleCards {
   }
 
   async create(host: ScheduleHost, scope: string, agentId: string): Promise<void> {
-    const card = this.state.card;
-    if (this.state.creating || !card || card.scope !== scope || card.agentId !== agentId) return;
+    const card = this.getSnapshot().card;
+    if (this.getSnapshot().creating || !card || card.scope !== scope || card.agentId !== agentId) return;
     this.set({ creating: true, error: "" });
     try {
-      const features = this.state.features?.scope === scope ? this.state.features : await this.readFeatures(host, scope);
+      const features = this.getSnapshot().features?.scope === scope ? this.getSnapshot().features : await this.readFeatures(host, scope);
       if (!features) {
         this.set({ error: "ws.scheduleDraft.unavailable" });
         return;
@@ -123,20 +120,20 @@ export class ScheduleCards {
    * scope never replaces a newer one.
    */
   adopt(list: FeatureList, scope: string): void {
-    const held = this.state.features;
+    const held = this.getSnapshot().features;
     if (held && held.scope === scope && held.revision > list.revision) return;
     this.set({ features: { ...list, scope } });
   }
 
   // A new scope hides the old card and notice.
   forgetOtherScopes(scope: string): void {
-    const { card, notice, features } = this.state;
+    const { card, notice, features } = this.getSnapshot();
     if ((card && card.scope !== scope) || (notice && notice.scope !== scope) || (features && features.scope !== scope)) {
       this.set({
         card: card?.scope === scope ? card : null,
         notice: notice?.scope === scope ? notice : null,
         features: features?.scope === scope ? features : null,
-        error: card?.scope === scope ? this.state.error : "",
+        error: card?.scope === scope ? this.getSnapshot().error : "",
       });
     }
   }
@@ -151,8 +148,7 @@ export class ScheduleCards {
   }
 
   private set(patch: Partial<ScheduleCardsState>): void {
-    this.state = { ...this.state, ...patch };
-    for (const listener of [...this.listeners]) listener();
+    this.setSnapshot({ ...this.getSnapshot(), ...patch });
   }
 }
 

@@ -1,8 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
-import { createTranslator } from "../../../i18n/translator";
-import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { renderDom, type Rendered } from "../../../testing/renderDom";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import type { WorkspaceThemeSettings } from "../../model/WorkspaceThemeSettings";
@@ -34,9 +32,6 @@ async function show(theme: WorkspaceThemeSettings | null) {
     <TranscriptSlot
       model={model as unknown as WorkspaceModel}
       view={model.view}
-      t={createTranslator("en")}
-      phrase={phrasesFor("en")}
-      locale="en"
       disconnected={false}
       scope="s"
       historyOffset={0}
@@ -73,9 +68,6 @@ describe("ConversationCardsSlot", () => {
       <ConversationCardsSlot
         model={model as unknown as WorkspaceModel}
         view={model.view}
-        t={createTranslator("en")}
-        phrase={phrasesFor("en")}
-        locale="en"
         disconnected={false}
         scope="s"
         openSettings={() => {}}

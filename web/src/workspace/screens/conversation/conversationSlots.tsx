@@ -30,7 +30,7 @@ function useDisplayPreferences(theme: WorkspaceThemeSettings | null) {
   };
 }
 
-export function TranscriptSlot({ model, view, t, phrase, locale, disconnected, historyOffset, openAgent, theme }: TranscriptSlotProps) {
+export function TranscriptSlot({ model, view, disconnected, historyOffset, openAgent, theme }: TranscriptSlotProps) {
   const workspace = view.workspace;
   const display = useDisplayPreferences(theme);
   const agent = selectedAgent(workspace);
@@ -50,11 +50,8 @@ export function TranscriptSlot({ model, view, t, phrase, locale, disconnected, h
       agent={agent}
       avatar={<ColleagueAvatar agent={agent} />}
       media={model}
-      locale={locale}
       detailed={display.detailed}
       alwaysShowTimingDiagnostics={display.alwaysShowTimingDiagnostics}
-      t={t}
-      phrase={phrase}
       onOpenAgent={activeAgent}
       historyOffset={historyOffset}
       conversation={conversation}
@@ -68,7 +65,7 @@ export function TranscriptSlot({ model, view, t, phrase, locale, disconnected, h
 }
 
 export function ConversationCardsSlot(props: ConversationCardsSlotProps) {
-  const { model, view, t, locale, disconnected, scope, openSettings, follow } = props;
+  const { model, view, disconnected, scope, openSettings, follow } = props;
   const workspace = view.workspace;
   const agent = selectedAgent(workspace);
   // A deleted colleague's conversation is kept to read: nothing in it acts or waits.
@@ -76,16 +73,14 @@ export function ConversationCardsSlot(props: ConversationCardsSlotProps) {
   const name = agentDisplayName(agent) || "Tavo";
   return (
     <>
-      <SendingMessage model={model} t={t} />
-      {!disconnected && <AssistantDraft model={model} agent={agent} avatar={<ColleagueAvatar agent={agent} />} follow={follow} t={t} />}
+      <SendingMessage model={model} />
+      {!disconnected && <AssistantDraft model={model} agent={agent} avatar={<ColleagueAvatar agent={agent} />} follow={follow} />}
       <ScheduleCardView
         model={model}
         scope={scope}
         agentId={view.agentId}
         colleagueName={name}
         colleagueSelected={agent?.kind === "colleague"}
-        t={t}
-        locale={locale}
       />
       <ConversationCards {...props} />
       <WaitStatusLine
@@ -95,19 +90,15 @@ export function ConversationCardsSlot(props: ConversationCardsSlotProps) {
         runtimeLabel={agent ? runtimeLabel(agent) : ""}
         disabled={disconnected}
         onOpenRuntimeSettings={() => openSettings("runtimes")}
-        t={t}
       />
     </>
   );
 }
 
-export function ComposerSlot({ model, t, phrase, locale, disconnected, scope, focusRef, showNotice, openInspector }: ComposerSlotProps) {
+export function ComposerSlot({ model, disconnected, scope, focusRef, showNotice, openInspector }: ComposerSlotProps) {
   return (
     <Composer
       model={model}
-      t={t}
-      phrase={phrase}
-      locale={locale}
       disconnected={disconnected}
       scope={scope}
       focusRef={focusRef}

@@ -12,6 +12,7 @@ import { agentDisplayName, agentTitle, runtimeLabel } from "../shared/labels";
 import { noticeText } from "../../../ui/notice/noticeText";
 import type { InspectorSlotProps } from "../shared/slotProps";
 import { ScheduleSection } from "./ScheduleSection";
+import { useT } from "../../../i18n/TranslationContext";
 
 function identityOf(agent: AgentRecord): Record<string, unknown> {
   const identity = (agent as { identity?: unknown }).identity;
@@ -40,7 +41,8 @@ interface ColleagueHome {
   readonly codexMigrationPending?: unknown;
 }
 
-export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose, openSettings }: InspectorSlotProps) {
+export function ColleaguePanel({ model, view, scope, onClose, openSettings }: InspectorSlotProps) {
+  const { t, phrase, locale } = useT();
   const workspace = view.workspace!;
   const agent = workspace.agents.find((entry) => entry.agentId === view.agentId);
   const [sheetOpen, setSheetOpen] = useState(false);
@@ -73,9 +75,6 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
         model={model}
         workspace={workspace}
         agent={agent}
-        t={t}
-        phrase={phrase}
-        locale={locale}
         openSettings={openSettings}
       />
 
@@ -113,7 +112,7 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
         </div>
       )}
 
-      {!main && <ScheduleSection key={`${scope}|${agent.agentId}`} model={model} agentId={agent.agentId} name={name} scope={scope} t={t} phrase={phrase} locale={locale} />}
+      {!main && <ScheduleSection key={`${scope}|${agent.agentId}`} model={model} agentId={agent.agentId} name={name} scope={scope} />}
 
       <details className="inspector-section">
         <summary>{phrase("advanced")}</summary>
@@ -132,8 +131,6 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
             workspaceId={workspace.workspaceId}
             generation={workspace.resourceGeneration}
             agent={{ agentId: agent.agentId, agentEpoch: agent.agentEpoch }}
-            t={t}
-            locale={locale}
           />
         )}
       </details>
@@ -143,7 +140,6 @@ export function ColleaguePanel({ model, view, t, phrase, locale, scope, onClose,
           agentRef={agent.agentId}
           systemRole={main ? "root_orchestrator" : undefined}
           identity={identityOf(agent)}
-          t={t}
           onClose={() => setSheetOpen(false)}
           onSave={async (edited) => {
             try {

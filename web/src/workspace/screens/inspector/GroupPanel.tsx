@@ -8,8 +8,10 @@ import { channelColleagues } from "../channels/colleagues";
 import { useBoundChannels } from "../channels/useBoundChannels";
 import { ColleagueAvatar } from "../shared/ColleagueAvatar";
 import type { InspectorSlotProps } from "../shared/slotProps";
+import { useT } from "../../../i18n/TranslationContext";
 
-export function GroupPanel({ model, view, t, phrase, route, disconnected, onClose }: InspectorSlotProps) {
+export function GroupPanel({ model, view, route, disconnected, onClose }: InspectorSlotProps) {
+  const { t, phrase } = useT();
   const channels = useBoundChannels(model, view.workspace);
   const channelView = useChannelView(channels);
   const [membersOpen, setMembersOpen] = useState(false);
@@ -56,7 +58,6 @@ export function GroupPanel({ model, view, t, phrase, route, disconnected, onClos
           view={channelView}
           model={channels}
           colleagues={colleagues.filter((entry) => entry.kind === "colleague")}
-          t={t}
           onClose={() => setMembersOpen(false)}
           onCreated={() => setMembersOpen(false)}
         />

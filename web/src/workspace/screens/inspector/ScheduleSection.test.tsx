@@ -2,8 +2,6 @@
 import { act } from "react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
-import { createTranslator } from "../../../i18n/translator";
-import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import { readFeatureList, type FeatureList } from "../../core/featureList";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
@@ -34,7 +32,7 @@ describe("the colleague panel's schedules", () => {
   it("lists a schedule created from the composer's card at once, without being reopened", async () => {
     const model = fakeModel(list(3, schedule("s1", "Daily report")));
     const asModel = model as unknown as WorkspaceModel;
-    rendered = await renderDom(<ScheduleSection model={asModel} agentId="ag_mira" name="Mira" scope={SCOPE} t={createTranslator("en")} phrase={phrasesFor("en")} locale="en" />);
+    rendered = await renderDom(<ScheduleSection model={asModel} agentId="ag_mira" name="Mira" scope={SCOPE} />);
     await settle();
     expect(textOf(rendered.container)).toContain("Daily report");
 

@@ -2,23 +2,19 @@
 // action at a time, each written against the feature list it was read from.
 
 import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import { ToggleSwitch } from "../../../ui/controls/ToggleSwitch";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import { noticeText } from "../../../ui/notice/noticeText";
 import { ruleDisplay, ruleExpr, type FeatureList, type ScheduleRecord } from "../../core/featureList";
 import { scheduleCardsOf } from "../composer/scheduleCards";
 import { draftOf, draftProblems, draftReady, scheduleInput, SCHEDULE_NAME_LIMIT, type ScheduleDraft } from "./scheduleDraft";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ScheduleSectionProps {
   readonly model: WorkspaceModel;
   readonly agentId: string;
   readonly name: string;
   readonly scope: string;
-  readonly t: Translate;
-  readonly phrase: Phrase;
-  readonly locale: string;
 }
 
 const CONTEXT_CHANGED = "Colleague schedule context changed";
@@ -28,7 +24,8 @@ function localTime(iso: string | undefined, locale: string): string {
   return Number.isFinite(time) ? new Intl.DateTimeFormat(locale, { dateStyle: "medium", timeStyle: "short" }).format(time) : "—";
 }
 
-export function ScheduleSection({ model, agentId, name, scope, t, phrase, locale }: ScheduleSectionProps) {
+export function ScheduleSection({ model, agentId, name, scope }: ScheduleSectionProps) {
+  const { t, phrase, locale } = useT();
   const supported = model.supportsColleagueSchedules();
   // The screen's one feature list, shared with the composer's schedule card,
   // so a schedule created there shows here at once.
@@ -118,7 +115,6 @@ export function ScheduleSection({ model, agentId, name, scope, t, phrase, locale
               <ScheduleEditor
                 draft={editing.draft}
                 busy={busy}
-                t={t}
                 onChange={(draft) => setEditing({ schedule, draft })}
                 onSave={save}
                 onCancel={() => setEditing(null)}
@@ -168,7 +164,8 @@ export function ScheduleSection({ model, agentId, name, scope, t, phrase, locale
 
 const PROBLEM_TEXT = { expr: "ws.colleague.manage.cronInvalid", tz: "ws.colleague.manage.tzInvalid" } as const;
 
-function ScheduleEditor({ draft, busy, t, onChange, onSave, onCancel }: { draft: ScheduleDraft; busy: boolean; t: Translate; onChange: (draft: ScheduleDraft) => void; onSave: () => void; onCancel: () => void }) {
+function ScheduleEditor({ draft, busy, onChange, onSave, onCancel }: { draft: ScheduleDraft; busy: boolean; onChange: (draft: ScheduleDraft) => void; onSave: () => void; onCancel: () => void }) {
+  const { t } = useT();
   const problems = draftProblems(draft);
   const field = (key: keyof ScheduleDraft, label: string, extra: { maxLength?: number; spellCheck?: boolean } = {}) => {
     const problem = key === "expr" || key === "tz" ? problems.includes(key) : false;

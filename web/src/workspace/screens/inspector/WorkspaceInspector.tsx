@@ -7,6 +7,7 @@ import { taskStatus } from "../../model/workspaceActivity";
 import { ColleagueAvatar } from "../shared/ColleagueAvatar";
 import { agentDisplayName, runtimeLabel } from "../shared/labels";
 import type { InspectorSlotProps } from "../shared/slotProps";
+import { useT } from "../../../i18n/TranslationContext";
 
 const RECENT_TOOLS = 8;
 
@@ -42,7 +43,8 @@ function modelName(view: WorkspaceModelView): string {
 
 const count = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
 
-export function WorkspaceInspector({ model, view, t, locale, onClose }: InspectorSlotProps) {
+export function WorkspaceInspector({ model, view, onClose }: InspectorSlotProps) {
+  const { t, locale } = useT();
   const { overview } = useOverview(model, view.workspace);
   const workspace = view.workspace;
   const agent = workspace?.agents.find((entry) => entry.agentId === view.agentId);

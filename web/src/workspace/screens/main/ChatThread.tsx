@@ -5,6 +5,7 @@
 import type { RefObject } from "react";
 import type { ConversationCardsSlotProps, TranscriptSlotProps } from "../shared/slotProps";
 import type { MainSlots } from "./slots";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface ChatThreadProps extends ConversationCardsSlotProps, TranscriptSlotProps {
   readonly slots: MainSlots;
@@ -26,7 +27,8 @@ function nativeRisks(conversation: unknown): readonly NativeRisk[] {
 }
 
 export function ChatThread(props: ChatThreadProps) {
-  const { slots, view, t, production, labMode, onConnect, onChip, onNewColleague, endRef, disconnected } = props;
+  const { t } = useT();
+  const { slots, view, production, labMode, onConnect, onChip, onNewColleague, endRef, disconnected } = props;
   const workspace = view.workspace!;
   const connected = Boolean(workspace.connections?.defaultConnectionId);
   const history = workspace.conversation.history;

@@ -2,9 +2,8 @@
 // the page itself, so the user sees them where they are.
 
 import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import { findAllMatches, placeRowMatch, wrapIndex, type AnyMatch, type FindMatch } from "../../../ui/find/findMatches";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface FindBarProps {
   readonly area: RefObject<HTMLElement | null>;
@@ -13,8 +12,6 @@ export interface FindBarProps {
   // Changes whenever the shown conversation changes, so the search runs again.
   readonly revision: string;
   readonly onClose: () => void;
-  readonly t: Translate;
-  readonly phrase: Phrase;
 }
 
 function select(match: FindMatch): void {
@@ -32,7 +29,8 @@ function reclaimTyping(field: HTMLInputElement, caret: readonly [number, number]
   field.setSelectionRange(caret[0], caret[1]);
 }
 
-export function FindBar({ area, query, onQueryChange, revision, onClose, t, phrase }: FindBarProps) {
+export function FindBar({ area, query, onQueryChange, revision, onClose }: FindBarProps) {
+  const { t, phrase } = useT();
   const field = useRef<HTMLInputElement>(null);
   const [matches, setMatches] = useState<AnyMatch[]>([]);
   // Only the latest wanted match is shown once its row is in the page.

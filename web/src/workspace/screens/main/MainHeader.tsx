@@ -2,19 +2,16 @@
 // the More menu and the manage toggle.
 
 import { useState } from "react";
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { AgentRecord } from "../../core/workspaceView";
 import { ColleagueAvatar } from "../shared/ColleagueAvatar";
 import { MoreMenu, type MenuItem } from "./MoreMenu";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface MainHeaderProps {
   readonly title: string;
   readonly subtitle: string;
   readonly agent: AgentRecord | undefined;
   readonly inChannel: boolean;
-  readonly t: Translate;
-  readonly phrase: Phrase;
   readonly menuItems: readonly MenuItem[];
   readonly moreButton: React.RefObject<HTMLButtonElement | null>;
   readonly newSession: { readonly disabled: boolean; readonly run: () => void } | null;
@@ -22,7 +19,8 @@ export interface MainHeaderProps {
   readonly onSettings: (() => void) | null;
 }
 
-export function MainHeader({ title, subtitle, agent, inChannel, t, phrase, menuItems, moreButton, newSession, manage, onSettings }: MainHeaderProps) {
+export function MainHeader({ title, subtitle, agent, inChannel, menuItems, moreButton, newSession, manage, onSettings }: MainHeaderProps) {
+  const { t, phrase } = useT();
   const [menuOpen, setMenuOpen] = useState(false);
   return (
     <header className="main-header">

@@ -1,24 +1,21 @@
 // The lines under the header: the lost-connection banner, the model's error
 // and sync notice, and the selected colleague's quota notice.
 
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { WorkspaceModelView } from "../../model/modelView";
 import { ErrorCallout } from "../../../ui/notice/ErrorCallout";
 import { noticeText } from "../../../ui/notice/noticeText";
 import { usageNotice } from "./usageNotice";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface MainNoticesProps {
   readonly view: WorkspaceModelView;
   readonly disconnected: boolean;
   readonly onReconnect: () => void;
   readonly showUsage: boolean;
-  readonly t: Translate;
-  readonly phrase: Phrase;
-  readonly locale: string;
 }
 
-export function MainNotices({ view, disconnected, onReconnect, showUsage, t, phrase, locale }: MainNoticesProps) {
+export function MainNotices({ view, disconnected, onReconnect, showUsage }: MainNoticesProps) {
+  const { t, phrase, locale } = useT();
   const usage = showUsage ? usageNotice(view.workspace, view.agentId, Date.now()) : null;
   return (
     <>
@@ -30,7 +27,7 @@ export function MainNotices({ view, disconnected, onReconnect, showUsage, t, phr
           </button>
         </div>
       )}
-      {view.error && <ErrorCallout error={view.error} detail={view.errorTechnicalDetail} t={t} locale={locale} />}
+      {view.error && <ErrorCallout error={view.error} detail={view.errorTechnicalDetail} />}
       {view.syncNotice && (
         <div className="main-banner main-banner-sync" role="status">
           {noticeText(view.syncNotice, t, locale)}

@@ -5,13 +5,15 @@ import { ProductMark } from "../../../ui/ProductMark/ProductMark";
 import { workspaceLabel } from "../shared/labels";
 import type { SidebarSlotProps } from "../shared/slotProps";
 import type { MainSlots } from "./slots";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface SidebarFrameProps extends SidebarSlotProps {
   readonly slots: MainSlots;
 }
 
 export function SidebarFrame(props: SidebarFrameProps) {
-  const { slots, view, locale, inert } = props;
+  const { locale } = useT();
+  const { slots, view, inert } = props;
   const current = view.directory?.workspaces.find((entry) => entry.workspaceId === view.workspaceId);
   const name = current ? workspaceLabel(current, locale) : "Tavo";
   const { Sidebar } = slots;

@@ -1,17 +1,17 @@
 // Shown when there is no Workspace at all: the way to create the first one.
 
-import type { Translate } from "../../../i18n/translator";
 import { ProductMark } from "../../../ui/ProductMark/ProductMark";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface WelcomeCardProps {
-  readonly t: Translate;
   readonly canCreate: boolean;
   readonly loading: boolean;
   readonly production: boolean;
   readonly onCreate: () => void;
 }
 
-export function WelcomeCard({ t, canCreate, loading, production, onCreate }: WelcomeCardProps) {
+export function WelcomeCard({ canCreate, loading, production, onCreate }: WelcomeCardProps) {
+  const { t } = useT();
   return (
     <section className="main-card main-welcome">
       <ProductMark size={48} />

@@ -2,20 +2,19 @@
 // for the current one.
 
 import { useState } from "react";
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import { ModalDialog } from "../../../ui/dialog/ModalDialog";
+import { useT } from "../../../i18n/TranslationContext";
 
 const NAME_LIMIT = 80;
 
 export interface NewWorkspaceDialogProps {
-  readonly t: Translate;
   readonly loading: boolean;
   readonly onCreate: (name: string) => void;
   readonly onClose: () => void;
 }
 
-export function NewWorkspaceDialog({ t, loading, onCreate, onClose }: NewWorkspaceDialogProps) {
+export function NewWorkspaceDialog({ loading, onCreate, onClose }: NewWorkspaceDialogProps) {
+  const { t } = useT();
   const [name, setName] = useState(() => t("ws.space.default"));
   const create = () => {
     if (name.trim() !== "" && !loading) onCreate(name);
@@ -46,15 +45,14 @@ export function NewWorkspaceDialog({ t, loading, onCreate, onClose }: NewWorkspa
 }
 
 export interface RenameWorkspaceDialogProps {
-  readonly t: Translate;
-  readonly phrase: Phrase;
   readonly label: string;
   readonly onRename: (name: string) => Promise<void>;
   readonly onFailed: () => void;
   readonly onClose: () => void;
 }
 
-export function RenameWorkspaceDialog({ t, phrase, label, onRename, onFailed, onClose }: RenameWorkspaceDialogProps) {
+export function RenameWorkspaceDialog({ label, onRename, onFailed, onClose }: RenameWorkspaceDialogProps) {
+  const { t, phrase } = useT();
   const [name, setName] = useState(label);
   const [saving, setSaving] = useState(false);
   const apply = async () => {

@@ -4,7 +4,6 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import { loadCatalogues } from "../../../i18n/catalogues";
 import { loadCoreMessages } from "../../../i18n/core-messages";
 import { loadLegacyDictionary } from "../../../i18n/legacy-dictionary";
-import { createTranslator } from "../../../i18n/translator";
 import { installNativeMock, type NativeMock } from "../../../testing/nativeMock";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import { CAPABILITY } from "../../core/capabilities";
@@ -45,7 +44,7 @@ async function loadedModel(change: Record<string, unknown> = {}, capabilities: r
 
 async function renderScreen(model: WorkspaceModel, disconnected = "", onReconnect = () => {}) {
   rendered = await renderDom(
-    <WorkspaceScreen model={model} root="/home/me/ws" mode="workspace" t={createTranslator("en")} locale="en" disconnected={disconnected} onReconnect={onReconnect} />,
+    <WorkspaceScreen model={model} root="/home/me/ws" mode="workspace" disconnected={disconnected} onReconnect={onReconnect} />,
   );
   await settle();
   return rendered.container;
@@ -166,8 +165,6 @@ describe("WorkspaceScreen", () => {
         model={model}
         root="/r"
         mode="workspace"
-        t={createTranslator("en")}
-        locale="en"
         disconnected=""
         onReconnect={() => {}}
         slots={{ ...MAIN_SLOTS, Settings }}

@@ -2,9 +2,7 @@
 // the layout, the route, the header, the notices, find and export, and the
 // small Workspace dialogs; the views of the other screens fill its slots.
 
-import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
-import type { Translate } from "../../../i18n/translator";
-import { phrasesFor } from "../../../i18n/workspacePhrases";
+import { lazy, Suspense, useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
 import { Toast } from "../../../ui/toast/Toast";
 import { useChannelView } from "../../model/channels/useChannelView";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
@@ -30,6 +28,7 @@ import { WelcomeCard } from "./WelcomeCard";
 import { UpdateToast } from "../settings/updates/UpdateToast";
 import { useDeviceSettings } from "../settings/updates/useDeviceSettings";
 import "./main.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 const WorkspaceBrowserExtension = lazy(() => import("../browser/WorkspaceBrowserExtension"));
 
@@ -42,8 +41,6 @@ export interface WorkspaceScreenProps {
   readonly onReconnect: () => void;
   readonly root: string;
   readonly mode: WorkspaceMode;
-  readonly t: Translate;
-  readonly locale: string;
   readonly slots?: MainSlots;
 }
 
@@ -59,9 +56,9 @@ const isNarrow = () => window.innerWidth < NARROW;
 const platform = () => (navigator.platform.includes("Mac") ? "macos" : "other");
 const RUNNING_STATES = new Set(["running", "draining"]);
 
-export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, root, mode, t, locale, slots = MAIN_SLOTS }: WorkspaceScreenProps) {
+export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, root, mode, slots = MAIN_SLOTS }: WorkspaceScreenProps) {
+  const { t, locale, phrase } = useT();
   const view = useSyncExternalStore(model.subscribe, model.getSnapshot);
-  const phrase = useMemo(() => phrasesFor(locale), [locale]);
   const disconnected = lostText !== "";
   const scope = useScreenScope(view);
   const channels = useBoundChannels(model, view.workspace);
@@ -336,7 +333,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   };
 
   // --- content ---
-  const base: SlotBase = { model, view, t, phrase, locale, disconnected, scope };
+  const base: SlotBase = { model, view, disconnected, scope };
   const sectionProps = { ...base, route, openAgent: (id: string, approval?: string) => void openAgent(id, approval), discussNewColleague: () => void discussNewColleague(), openSettings, openChannel, navigate: goTo };
   let content: React.ReactNode = null;
   if (route.section === "workspace" && workspace) content = slots.WorkspaceOverview && <slots.WorkspaceOverview {...sectionProps} />;
@@ -366,7 +363,6 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   } else if (!workspace && !view.loading) {
     content = (
       <WelcomeCard
-        t={t}
         canCreate={!view.directory?.workspaces.some((entry) => entry.active)}
         loading={view.loading}
         production={production}
@@ -408,8 +404,6 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
           subtitle={subtitle}
           agent={agent}
           inChannel={inChannel}
-          t={t}
-          phrase={phrase}
           menuItems={menuItems}
           moreButton={moreButton}
           newSession={newSession}
@@ -423,11 +417,9 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
             onQueryChange={setQuery}
             revision={findRevision}
             onClose={() => setFindOpen(false)}
-            t={t}
-            phrase={phrase}
           />
         )}
-        <MainNotices view={view} disconnected={disconnected} onReconnect={onReconnect} showUsage={!inChannel && agent?.kind === "colleague"} t={t} phrase={phrase} locale={locale} />
+        <MainNotices view={view} disconnected={disconnected} onReconnect={onReconnect} showUsage={!inChannel && agent?.kind === "colleague"} />
         <div ref={scrollArea} className="main-scroll" onScroll={onScroll}>
           {content}
         </div>
@@ -445,7 +437,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
       {rightPane === "browser" && (
         <aside className="main-pane main-pane-browser" inert={dialogOpen}>
           <Suspense fallback={<p className="main-loading">{t("common.loading")}</p>}>
-            <WorkspaceBrowserExtension key={scope} label={workspaceName} locale={locale} inert={dialogOpen} onClose={() => setBrowserOpen(false)} />
+            <WorkspaceBrowserExtension key={scope} label={workspaceName} inert={dialogOpen} onClose={() => setBrowserOpen(false)} />
           </Suspense>
         </aside>
       )}
@@ -477,12 +469,10 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
           device={device}
         />
       )}
-      {slots.Settings && !settings.open && <UpdateToast controller={device.updates} onView={() => openSettings("updates")} t={t} />}
-      {newWorkspaceOpen && <NewWorkspaceDialog t={t} loading={view.loading} onCreate={(name) => void createWorkspace(name)} onClose={() => setNewWorkspaceOpen(false)} />}
+      {slots.Settings && !settings.open && <UpdateToast controller={device.updates} onView={() => openSettings("updates")} />}
+      {newWorkspaceOpen && <NewWorkspaceDialog loading={view.loading} onCreate={(name) => void createWorkspace(name)} onClose={() => setNewWorkspaceOpen(false)} />}
       {renameOpen && currentEntry && (
         <RenameWorkspaceDialog
-          t={t}
-          phrase={phrase}
           label={workspaceName}
           onRename={(name) => model.renameWorkspace(name, currentEntry.workspaceId)}
           onFailed={() => showNotice(phrase("changeFailed"))}

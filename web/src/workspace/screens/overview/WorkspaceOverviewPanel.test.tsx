@@ -2,7 +2,6 @@
 import { act } from "react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
-import { createTranslator } from "../../../i18n/translator";
 import { renderDom, textOf, type Rendered } from "../../../testing/renderDom";
 import type { AgentRecord, WorkspaceView } from "../../core/workspaceView";
 import { GEN, WS } from "../../testing/runRecords";
@@ -16,7 +15,6 @@ afterEach(async () => {
   rendered = null;
 });
 
-const t = createTranslator("en");
 const snapshot = (agentId: string, conversation: Record<string, unknown>) =>
   ({ workspaceId: WS, resourceGeneration: GEN, selectedAgentId: agentId, agents: [], conversation: { history: [], ...conversation } }) as unknown as WorkspaceView;
 const COLLEAGUES = [agent(AG_2, "Mira"), agent(AG_3, "Jun")] as unknown as AgentRecord[];
@@ -31,7 +29,7 @@ describe("the Workspace overview", () => {
     };
     const refresh = vi.fn();
     const open = vi.fn();
-    rendered = await renderDom(<WorkspaceOverviewPanel activity={activity} colleagues={COLLEAGUES} t={t} locale="en" onRefresh={refresh} onOpen={open} />);
+    rendered = await renderDom(<WorkspaceOverviewPanel activity={activity} colleagues={COLLEAGUES} onRefresh={refresh} onOpen={open} />);
     const counts = [...rendered.container.querySelectorAll(".overview-count")].map(textOf);
     expect(counts).toEqual(["Colleagues2", "Running1", "Needs your attention1", "Completed tasks1"]);
     const cards = [...rendered.container.querySelectorAll(".overview-card")].map((card) =>
@@ -49,7 +47,7 @@ describe("the Workspace overview", () => {
 
   it("invites to add colleagues when there are none", async () => {
     const activity = { snapshots: [], waiting: [], tasks: [], incomplete: false };
-    rendered = await renderDom(<WorkspaceOverviewPanel activity={activity} colleagues={[]} t={t} locale="en" onRefresh={() => {}} onOpen={() => {}} />);
+    rendered = await renderDom(<WorkspaceOverviewPanel activity={activity} colleagues={[]} onRefresh={() => {}} onOpen={() => {}} />);
     expect(textOf(rendered.container)).toContain("Your colleagues will appear here after you add them with Tavo.");
     expect(rendered.container.querySelector(".overview-partial")).toBeNull();
   });

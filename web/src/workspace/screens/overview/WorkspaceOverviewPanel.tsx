@@ -1,25 +1,24 @@
 // The Workspace section of the main screen: counts of the colleagues' work
 // and one card per colleague that opens its conversation.
 
-import type { Translate } from "../../../i18n/translator";
 import type { AgentRecord } from "../../core/workspaceView";
 import type { WorkspaceActivity } from "../../model/workspaceActivity";
 import { ColleagueAvatar } from "../shared/ColleagueAvatar";
 import { agentDisplayName, agentTitle } from "../shared/labels";
 import "./overview.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface WorkspaceOverviewPanelProps {
   readonly activity: WorkspaceActivity;
   readonly colleagues: readonly AgentRecord[];
-  readonly t: Translate;
-  readonly locale: string;
   readonly onRefresh: () => void;
   readonly onOpen: (agentId: string) => void;
 }
 
 const ACTIVE = new Set(["running", "draining"]);
 
-export function WorkspaceOverviewPanel({ activity, colleagues, t, locale, onRefresh, onOpen }: WorkspaceOverviewPanelProps) {
+export function WorkspaceOverviewPanel({ activity, colleagues, onRefresh, onOpen }: WorkspaceOverviewPanelProps) {
+  const { t, locale } = useT();
   const snapshotOf = (agentId: string) => activity.snapshots.find((snapshot) => snapshot.selectedAgentId === agentId);
   const running = activity.snapshots.filter((snapshot) => ACTIVE.has(snapshot.conversation.state)).length;
   const completed = activity.tasks.filter((task) => task.status === "completed").length;

@@ -26,6 +26,7 @@ import { useRosterPreferences } from "./useRosterPreferences";
 import { WorkspaceMenu } from "./WorkspaceMenu";
 import "../../../ui/controls/controls.css";
 import "./roster.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 interface MenuState {
   readonly id: string;
@@ -36,7 +37,8 @@ interface MenuState {
 const RUNNING = new Set(["running", "draining"]);
 
 export function Roster(props: SidebarSlotProps) {
-  const { model, view, t, phrase, locale, disconnected, scope, route, showNotice } = props;
+  const { t, phrase, locale } = useT();
+  const { model, view, disconnected, scope, route, showNotice } = props;
   const workspace = view.workspace;
   const agents = useMemo(() => workspace?.agents ?? [], [workspace]);
   const mainAgent = agents.find((agent) => agent.kind === "main");
@@ -239,8 +241,6 @@ export function Roster(props: SidebarSlotProps) {
         current={entry.id === currentId}
         disabled={loading}
         hiddenTag={hiddenTag}
-        phrase={phrase}
-        locale={locale}
         rename={rename?.id === entry.id ? rename : null}
         tooltipsAllowed={menu === null}
         duplicateText={t("ws.approval.duplicateName")}
@@ -386,9 +386,6 @@ export function Roster(props: SidebarSlotProps) {
           currentId={view.workspaceId}
           name={workspaceName}
           disconnected={disconnected}
-          t={t}
-          phrase={phrase}
-          locale={locale}
           chooseWorkspace={props.chooseWorkspace}
           renameWorkspace={props.renameWorkspace}
           openAccount={() => props.openSettings("general")}
@@ -404,8 +401,6 @@ export function Roster(props: SidebarSlotProps) {
       {menu && shownMenu && <ContextMenu title={shownMenu.title} x={menu.x} y={menu.y} items={shownMenu.items} onClose={() => setMenu(null)} />}
       {folderFor && (
         <NewFolderDialog
-          t={t}
-          phrase={phrase}
           onClose={() => setFolderFor(null)}
           onMove={(name) => {
             prefs.update(folderFor, { section: name });
@@ -415,8 +410,6 @@ export function Roster(props: SidebarSlotProps) {
       )}
       {confirm && confirm.scope === scope && (
         <ArchiveConfirmDialog
-          t={t}
-          phrase={phrase}
           name={confirm.name}
           status={confirm.status}
           busy={archiving}
@@ -430,7 +423,6 @@ export function Roster(props: SidebarSlotProps) {
           view={channelView}
           model={channels}
           colleagues={channelColleagues(agents).filter((colleague) => colleague.kind === "colleague")}
-          t={t}
           onClose={() => setCreatingGroup(false)}
           onCreated={(channelId) => {
             setCreatingGroup(false);

@@ -2,14 +2,14 @@
 // colleague with running work is deleted.
 
 import { useState } from "react";
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import { ModalDialog } from "../../../ui/dialog/ModalDialog";
 import type { ArchiveStatus } from "../../core/archiveRecords";
+import { useT } from "../../../i18n/TranslationContext";
 
 const FOLDER_LIMIT = 60;
 
-export function NewFolderDialog({ t, phrase, onMove, onClose }: { t: Translate; phrase: Phrase; onMove: (name: string) => void; onClose: () => void }) {
+export function NewFolderDialog({ onMove, onClose }: { onMove: (name: string) => void; onClose: () => void }) {
+  const { t, phrase } = useT();
   const [name, setName] = useState("");
   const trimmed = name.trim();
   return (
@@ -39,8 +39,6 @@ export function NewFolderDialog({ t, phrase, onMove, onClose }: { t: Translate; 
 }
 
 export interface ArchiveConfirmProps {
-  readonly t: Translate;
-  readonly phrase: Phrase;
   readonly name: string;
   readonly status: ArchiveStatus;
   readonly busy: boolean;
@@ -48,7 +46,8 @@ export interface ArchiveConfirmProps {
   readonly onClose: () => void;
 }
 
-export function ArchiveConfirmDialog({ t, phrase, name, status, busy, onConfirm, onClose }: ArchiveConfirmProps) {
+export function ArchiveConfirmDialog({ name, status, busy, onConfirm, onClose }: ArchiveConfirmProps) {
+  const { t, phrase } = useT();
   const kindLabel = (kind: string) => phrase(kind === "group" ? "archiveGroupTask" : "archiveChatTask");
   return (
     <ModalDialog title={phrase("archiveConfirmTitle", { name })} onClose={onClose} closable={!busy} className="roster-dialog">

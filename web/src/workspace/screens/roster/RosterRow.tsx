@@ -2,8 +2,8 @@
 // inline rename field while the entry is being renamed.
 
 import { useLayoutEffect, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import { badgeText, entryTime, previewLine, type RosterEntry } from "./rosterSections";
+import { useT } from "../../../i18n/TranslationContext";
 
 export const RENAME_LIMIT = 80;
 
@@ -21,8 +21,6 @@ export interface RosterRowProps {
   readonly current: boolean;
   readonly disabled: boolean;
   readonly hiddenTag: boolean;
-  readonly phrase: Phrase;
-  readonly locale: string;
   readonly rename: RenameState | null;
   readonly tooltipsAllowed: boolean;
   readonly duplicateText: string;
@@ -58,7 +56,8 @@ function NameTooltip({ name, row }: { name: string; row: HTMLElement }) {
 }
 
 export function RosterRow(props: RosterRowProps) {
-  const { entry, avatar, badge, current, disabled, hiddenTag, phrase, locale, rename } = props;
+  const { phrase, locale } = useT();
+  const { entry, avatar, badge, current, disabled, hiddenTag, rename } = props;
   const field = useRef<HTMLInputElement>(null);
   const row = useRef<HTMLButtonElement>(null);
   const nameRef = useRef<HTMLSpanElement>(null);

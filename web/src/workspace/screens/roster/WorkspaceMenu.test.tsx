@@ -3,8 +3,6 @@ import { cleanup, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
-import { createTranslator } from "../../../i18n/translator";
-import { phrasesFor } from "../../../i18n/workspacePhrases";
 import type { DirectoryEntry } from "../../core/directory";
 import { WorkspaceMenu, type WorkspaceMenuProps } from "./WorkspaceMenu";
 
@@ -20,9 +18,6 @@ function show(change: Partial<WorkspaceMenuProps> = {}) {
     currentId: "ws_a",
     name: "Studio",
     disconnected: false,
-    t: createTranslator("en"),
-    phrase: phrasesFor("en"),
-    locale: "en",
     chooseWorkspace: vi.fn(),
     renameWorkspace: vi.fn(),
     openAccount: vi.fn(),

@@ -3,7 +3,7 @@
 // which switches and renames Workspaces and leads to the account settings.
 
 import { useEffect, useRef, useState } from "react";
-import type { Translate } from "../../../i18n/translator";
+import { useT } from "../../../i18n/TranslationContext";
 import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { DirectoryEntry } from "../../core/directory";
 import { workspaceLabel } from "../shared/labels";
@@ -15,22 +15,19 @@ export interface WorkspaceMenuProps {
   // The shown Workspace's name.
   readonly name: string;
   readonly disconnected: boolean;
-  readonly t: Translate;
-  readonly phrase: Phrase;
-  readonly locale: string;
   readonly chooseWorkspace: (workspaceId: string) => void;
   // Null while no Workspace is loaded.
   readonly renameWorkspace: (() => void) | null;
   readonly openAccount: () => void;
 }
 
-export function workspaceMenuEntries(props: WorkspaceMenuProps): RosterMenuEntry[] {
-  const { workspaces, currentId, disconnected, phrase } = props;
+function workspaceMenuEntries(props: WorkspaceMenuProps, phrase: Phrase, locale: string): RosterMenuEntry[] {
+  const { workspaces, currentId, disconnected } = props;
   const state = phrase(disconnected ? "disconnected" : "connected");
   const choices: RosterMenuEntry[] = workspaces
     .filter((entry) => entry.active)
     .map((entry) => {
-      const label = workspaceLabel(entry, props.locale);
+      const label = workspaceLabel(entry, locale);
       return {
         kind: "item",
         id: `workspace-${entry.workspaceId}`,
@@ -52,7 +49,8 @@ export function workspaceMenuEntries(props: WorkspaceMenuProps): RosterMenuEntry
 }
 
 export function WorkspaceMenu(props: WorkspaceMenuProps) {
-  const { workspaces, currentId, name, disconnected, t, phrase } = props;
+  const { workspaces, currentId, name, disconnected } = props;
+  const { t, phrase, locale } = useT();
   const [open, setOpen] = useState(false);
   const button = useRef<HTMLButtonElement>(null);
   const state = phrase(disconnected ? "disconnected" : "connected");
@@ -85,7 +83,7 @@ export function WorkspaceMenu(props: WorkspaceMenuProps) {
           </span>
         </span>
       </button>
-      {open && <RosterMenu entries={workspaceMenuEntries(props)} button={button} className="roster-workspace-menu" label={phrase("workspaces")} onClose={() => setOpen(false)} />}
+      {open && <RosterMenu entries={workspaceMenuEntries(props, phrase, locale)} button={button} className="roster-workspace-menu" label={phrase("workspaces")} onClose={() => setOpen(false)} />}
     </div>
   );
 }

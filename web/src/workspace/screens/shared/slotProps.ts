@@ -2,8 +2,6 @@
 // places. Each slot names what it receives; main/ composes the screens.
 
 import type { RefObject } from "react";
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { DesktopUpdateController } from "../../model/DesktopUpdateController";
 import type { DesktopUpdateInfo } from "../../model/desktop";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
@@ -23,9 +21,6 @@ export interface DeviceSettings {
 export interface SlotBase {
   readonly model: WorkspaceModel;
   readonly view: WorkspaceModelView;
-  readonly t: Translate;
-  readonly phrase: Phrase;
-  readonly locale: string;
   readonly disconnected: boolean;
   // The screen scope: [workspaceId, resourceGeneration] as compact JSON, "" before one loads.
   readonly scope: string;

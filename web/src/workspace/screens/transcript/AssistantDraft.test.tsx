@@ -2,7 +2,6 @@
 import { act } from "react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
-import { createTranslator } from "../../../i18n/translator";
 import { renderDom, settle, type Rendered } from "../../../testing/renderDom";
 import type { AssistantPreviewRecord } from "../../core/previewRecord";
 import { AG, ATTEMPT, GEN, RUN, SESSION, WS } from "../../testing/runRecords";
@@ -32,7 +31,7 @@ describe("AssistantDraft", () => {
     const model = new FakeConversationModel();
     model.preview = preview(1, "Work");
     let follows = 0;
-    rendered = await renderDom(<AssistantDraft model={model} agent={null} follow={() => (follows += 1)} t={createTranslator("en")} />);
+    rendered = await renderDom(<AssistantDraft model={model} agent={null} follow={() => (follows += 1)} />);
     await settle();
     expect(rendered.container.querySelector(".transcript-bubble-draft")?.textContent).toBe("Work");
     expect(model.callsOf("paint")).toHaveLength(0);

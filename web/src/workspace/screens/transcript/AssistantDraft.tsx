@@ -2,18 +2,17 @@
 // reached the screen.
 
 import { useEffect, useLayoutEffect, useRef, useSyncExternalStore, type ReactNode } from "react";
-import type { Translate } from "../../../i18n/translator";
 import type { AgentRecord } from "../../core/workspaceView";
 import type { ConversationModel } from "../shared/conversationModel";
 import { DraftTimingLine } from "../wait/DraftTimingLine";
 import { agentName } from "./entryDisplay";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface AssistantDraftProps {
   readonly model: ConversationModel;
   readonly agent: AgentRecord | null | undefined;
   readonly avatar?: ReactNode;
   readonly follow: () => void;
-  readonly t: Translate;
 }
 
 // Visible, laid out and at least partly inside the window.
@@ -23,7 +22,8 @@ function onScreen(element: HTMLElement | null): boolean {
   return box.width > 0 && box.height > 0 && box.bottom > 0 && box.right > 0 && box.top < window.innerHeight && box.left < window.innerWidth;
 }
 
-export function AssistantDraft({ model, agent, avatar, follow, t }: AssistantDraftProps) {
+export function AssistantDraft({ model, agent, avatar, follow }: AssistantDraftProps) {
+  const { t } = useT();
   const preview = useSyncExternalStore(model.subscribeAssistantPreview, model.getAssistantPreviewSnapshot);
   const bubble = useRef<HTMLDivElement>(null);
   const reported = useRef<string | null>(null);
@@ -73,7 +73,7 @@ export function AssistantDraft({ model, agent, avatar, follow, t }: AssistantDra
   return (
     <div className="transcript-row transcript-assistant transcript-draft">
       <div className="transcript-name">
-        {agentName(agent)} <DraftTimingLine model={model} t={t} />
+        {agentName(agent)} <DraftTimingLine model={model} />
       </div>
       <div className="transcript-assistant-body">
         <span className="transcript-avatar" aria-hidden="true">

@@ -1,7 +1,7 @@
 // A summary that replaced older context: what it kept and what it cost.
 
-import type { Translate } from "../../../i18n/translator";
 import type { JsonObject } from "../../../lib/json";
+import { useT } from "../../../i18n/TranslationContext";
 
 const LISTS = [
   ["goals", "ws.compaction.goals"],
@@ -18,7 +18,8 @@ const STATUS_KEYS: Readonly<Record<string, string>> = {
 
 const textList = (value: unknown): string[] => (Array.isArray(value) ? value.filter((item): item is string => typeof item === "string") : []);
 
-export function CompactionSummary({ compaction, t }: { compaction: JsonObject; t: Translate }) {
+export function CompactionSummary({ compaction }: { compaction: JsonObject }) {
+  const { t } = useT();
   const summary = (compaction.summary ?? {}) as JsonObject;
   const usage = (compaction.usage ?? {}) as JsonObject;
   const count = (value: unknown) => (typeof value === "number" ? String(value) : t("ws.compaction.unknown"));

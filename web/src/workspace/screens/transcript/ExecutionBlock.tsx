@@ -2,9 +2,9 @@
 // then, in detailed mode or after an error, the list of results.
 
 import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import type { AgentCreateSettle } from "./agentCreateSettle";
 import type { ExecutionItem } from "./transcriptPlan";
+import { useT } from "../../../i18n/TranslationContext";
 
 const RESULT_PREVIEW_UNITS = 5000;
 
@@ -20,7 +20,8 @@ export function toolLabel(t: Translate, name: string): string {
   return text === key ? name : text;
 }
 
-function SettleCard({ settle, t, phrase, onOpenAgent }: { settle: AgentCreateSettle; t: Translate; phrase: Phrase; onOpenAgent?: (agentId: string) => void }) {
+function SettleCard({ settle, onOpenAgent }: { settle: AgentCreateSettle; onOpenAgent?: (agentId: string) => void }) {
+  const { t, phrase } = useT();
   if (settle.state === "created") {
     return (
       <div className="transcript-settle transcript-settle-created">
@@ -46,18 +47,17 @@ export interface ExecutionBlockProps {
   readonly settles: readonly AgentCreateSettle[];
   readonly showBlock: boolean;
   readonly detailed: boolean;
-  readonly t: Translate;
-  readonly phrase: Phrase;
   readonly onOpenAgent?: (agentId: string) => void;
 }
 
-export function ExecutionBlock({ item, settles, showBlock, detailed, t, phrase, onOpenAgent }: ExecutionBlockProps) {
+export function ExecutionBlock({ item, settles, showBlock, detailed, onOpenAgent }: ExecutionBlockProps) {
+  const { t } = useT();
   if (settles.length === 0 && !showBlock) return null;
   const count = item.count === 1 ? t("ws.execution.one") : t("ws.execution.count", { n: item.count });
   return (
     <div className="transcript-execution">
       {settles.map((settle, index) => (
-        <SettleCard key={index} settle={settle} t={t} phrase={phrase} onOpenAgent={onOpenAgent} />
+        <SettleCard key={index} settle={settle} onOpenAgent={onOpenAgent} />
       ))}
       {showBlock && (
         <details className="transcript-execution-block" open={detailed}>

@@ -1,10 +1,11 @@
 // The message just sent, shown until the conversation's history holds it.
 
 import { useSyncExternalStore } from "react";
-import type { Translate } from "../../../i18n/translator";
 import type { ConversationModel } from "../shared/conversationModel";
+import { useT } from "../../../i18n/TranslationContext";
 
-export function SendingMessage({ model, t }: { model: ConversationModel; t: Translate }) {
+export function SendingMessage({ model }: { model: ConversationModel }) {
+  const { t } = useT();
   // The optimistic text follows the wait entry, so it is read with its subscription.
   useSyncExternalStore(model.subscribe, model.getSnapshot);
   useSyncExternalStore(model.subscribeWaitTiming, model.getWaitTimingSnapshot);

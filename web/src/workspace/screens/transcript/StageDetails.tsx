@@ -2,7 +2,6 @@
 // export to a local feedback file.
 
 import { useEffect, useRef, useState } from "react";
-import type { Translate } from "../../../i18n/translator";
 import type { DiagnosticFile } from "../../model/runs/diagnosticFile";
 import { timingForReport, type MessageTiming } from "../../model/runs/messageTiming";
 import { pairStages } from "../../model/runs/pairedStages";
@@ -10,6 +9,7 @@ import { diagnosticText } from "../../model/runs/runBreakdown";
 import type { StageReport } from "../../model/runs/stageReport";
 import { writeClipboard } from "./clipboard";
 import { firstOutputOffset, firstTokenOffset, outcomeName, reportIdentity, stageForm, stageName, stageValue } from "./stageText";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface StageDetailsProps {
   readonly report: StageReport;
@@ -19,7 +19,6 @@ export interface StageDetailsProps {
   readonly expandRequests: number;
   readonly disabled: boolean;
   readonly onExport?: (report: StageReport) => Promise<DiagnosticFile>;
-  readonly t: Translate;
 }
 
 type ExportState = { readonly identity: string } & (
@@ -34,7 +33,8 @@ const LOGIN_KEYS: Readonly<Record<string, string>> = {
   unknown: "ws.stages.login.unknown",
 };
 
-export function StageDetails({ report, timings, alwaysShow, expandRequests, disabled, onExport, t }: StageDetailsProps) {
+export function StageDetails({ report, timings, alwaysShow, expandRequests, disabled, onExport }: StageDetailsProps) {
+  const { t } = useT();
   const identity = reportIdentity(report);
   const [open, setOpen] = useState(alwaysShow || expandRequests > 0);
   const [copy, setCopy] = useState<{ identity: string; ok: boolean } | null>(null);

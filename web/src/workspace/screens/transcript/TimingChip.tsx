@@ -9,6 +9,7 @@ import type { StageReport } from "../../model/runs/stageReport";
 import { writeClipboard } from "./clipboard";
 import { placePopover } from "../../../ui/virtualRows/popoverPlace";
 import { timingForm } from "./stageText";
+import { useT } from "../../../i18n/TranslationContext";
 
 const SLOW_MS = 30_000;
 
@@ -18,7 +19,6 @@ export interface TimingChipProps {
   readonly compactions: readonly JsonObject[];
   readonly disabled: boolean;
   readonly onFullDiagnostics: (attemptId: string) => void;
-  readonly t: Translate;
 }
 
 const SEGMENTS = [
@@ -32,7 +32,8 @@ const SEGMENTS = [
 
 const EFFORT_SOURCE: Readonly<Record<string, string>> = { auto: "ws.wait.auto", user: "ws.wait.fixed", default: "ws.wait.default" };
 
-function PhaseBar({ breakdown, t }: { breakdown: RunBreakdown; t: Translate }) {
+function PhaseBar({ breakdown }: { breakdown: RunBreakdown }) {
+  const { t } = useT();
   const parts = SEGMENTS.map(([field, label], position) => ({ label, position, ms: breakdown[field] ?? 0 })).filter((part) => part.ms > 0);
   const sum = parts.reduce((total, part) => total + part.ms, 0);
   const longest = Math.max(0, ...parts.map((part) => part.ms));
@@ -71,7 +72,8 @@ function effortText(t: Translate, report: StageReport): string {
   return `${source}${t(`ws.wait.effort.${effort}`)}`;
 }
 
-export function TimingChip({ report, timings, compactions, disabled, onFullDiagnostics, t }: TimingChipProps) {
+export function TimingChip({ report, timings, compactions, disabled, onFullDiagnostics }: TimingChipProps) {
+  const { t } = useT();
   const [open, setOpen] = useState(false);
   const [copy, setCopy] = useState<"" | "copied" | "failed">("");
   const [place, setPlace] = useState<{ left: number; top: number } | null>(null);
@@ -150,7 +152,7 @@ export function TimingChip({ report, timings, compactions, disabled, onFullDiagn
           style={{ position: "fixed", left: place?.left ?? 0, top: place?.top ?? 0, visibility: place ? "visible" : "hidden" }}
         >
           <h4>{label}</h4>
-          <PhaseBar breakdown={breakdown} t={t} />
+          <PhaseBar breakdown={breakdown} />
           <dl className="timing-list">
             <dt>{t("ws.wait.prepareLabel")}</dt>
             <dd>{timingForm(t, breakdown.prepareMs)}</dd>

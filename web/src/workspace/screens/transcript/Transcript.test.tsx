@@ -2,8 +2,6 @@
 import { act } from "react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
-import { createTranslator } from "../../../i18n/translator";
-import { phrasesFor } from "../../../i18n/workspacePhrases";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import type { HistoryEntry } from "../../core/conversation";
 import { validStageReport, type StageReport } from "../../model/runs/stageReport";
@@ -11,8 +9,6 @@ import { ATTEMPT_2, event, report } from "../../testing/runRecords";
 import { findAllMatches, placeRowMatch, type FindMatch, type RowMatch } from "../../../ui/find/findMatches";
 import { Transcript, type TranscriptProps } from "./Transcript";
 
-const t = createTranslator("en");
-const phrase = phrasesFor("en");
 let rendered: Rendered | null = null;
 const opened: string[] = [];
 
@@ -25,7 +21,7 @@ afterEach(async () => {
 
 async function show(history: HistoryEntry[], change: Partial<TranscriptProps> = {}) {
   rendered = await renderDom(
-    <Transcript history={history} agent={null} locale="en" detailed={false} t={t} phrase={phrase} onOpenAgent={(id) => opened.push(id)} {...change} />,
+    <Transcript history={history} agent={null} detailed={false} onOpenAgent={(id) => opened.push(id)} {...change} />,
   );
   return rendered.container;
 }

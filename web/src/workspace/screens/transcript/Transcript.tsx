@@ -2,8 +2,6 @@
 // settled invitations, context summaries and the timing of each answer.
 
 import { useEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import type { Translate } from "../../../i18n/translator";
-import type { Phrase } from "../../../i18n/workspacePhrases";
 import { MarkdownMessage } from "../../../ui/markdown/MarkdownMessage";
 import { isReminderOnly, visibleMessageText } from "../../../ui/markdown/visibleText";
 import type { MediaSource } from "../../../ui/media/mediaTypes";
@@ -24,6 +22,7 @@ import { rowFindText } from "./rowFindText";
 import { useVirtualRows } from "../../../ui/virtualRows/useVirtualRows";
 import "../../../ui/controls/controls.css";
 import "./transcript.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface TranscriptProps {
   readonly history: readonly HistoryEntry[];
@@ -31,10 +30,7 @@ export interface TranscriptProps {
   readonly avatar?: ReactNode;
   // Serves the media items of rendered answers.
   readonly media?: MediaSource | null;
-  readonly locale: string;
   readonly detailed: boolean;
-  readonly t: Translate;
-  readonly phrase: Phrase;
   readonly onOpenAgent?: (agentId: string) => void;
   readonly historyOffset?: number;
   readonly conversation?: Conversation | null;
@@ -55,7 +51,8 @@ function startedAtOf(entry: HistoryEntry, reports: readonly StageReport[]): unkn
 }
 
 export function Transcript(props: TranscriptProps) {
-  const { history, agent, avatar, locale, detailed, t, phrase, historyOffset = 0, stages = NO_STAGES, stageDisabled = false } = props;
+  const { locale, t, phrase } = useT();
+  const { history, agent, avatar, detailed, historyOffset = 0, stages = NO_STAGES, stageDisabled = false } = props;
   const [request, setRequest] = useState<{ attemptId: string; count: number } | null>(null);
   const compactions = props.contextCompactions ?? NO_COMPACTIONS;
   const timings = useMemo(
@@ -101,7 +98,7 @@ export function Transcript(props: TranscriptProps) {
   const askFull = (attemptId: string) =>
     setRequest((previous) => ({ attemptId, count: previous?.attemptId === attemptId ? previous.count + 1 : 1 }));
   const chip = (report: StageReport) => (
-    <TimingChip key={report.attemptId} report={report} timings={timings} compactions={compactions} disabled={stageDisabled} onFullDiagnostics={askFull} t={t} />
+    <TimingChip key={report.attemptId} report={report} timings={timings} compactions={compactions} disabled={stageDisabled} onFullDiagnostics={askFull} />
   );
   const name = agentName(agent);
 
@@ -124,7 +121,7 @@ export function Transcript(props: TranscriptProps) {
       case "compaction":
         return (
           <li key={row.key} data-row-key={row.key} className="transcript-row">
-            <CompactionSummary compaction={row.compaction} t={t} />
+            <CompactionSummary compaction={row.compaction} />
           </li>
         );
       case "orphanChip":
@@ -143,14 +140,13 @@ export function Transcript(props: TranscriptProps) {
               expandRequests={request?.attemptId === row.report.attemptId ? request.count : 0}
               disabled={stageDisabled}
               onExport={props.onExportStage}
-              t={t}
             />
           </li>
         );
       case "execution":
         return (
           <li key={row.key} data-row-key={row.key} className="transcript-row">
-            <ExecutionBlock item={row.item} settles={row.settles} showBlock={row.showBlock} detailed={detailed} t={t} phrase={phrase} onOpenAgent={props.onOpenAgent} />
+            <ExecutionBlock item={row.item} settles={row.settles} showBlock={row.showBlock} detailed={detailed} onOpenAgent={props.onOpenAgent} />
           </li>
         );
       case "message": {

@@ -1,13 +1,14 @@
 // The header line of the assistant draft: what the colleague does now, for
 // how long, and Stop.
 
-import type { Translate } from "../../../i18n/translator";
 import type { ConversationModel } from "../shared/conversationModel";
 import { ElapsedCounter } from "./ElapsedCounter";
 import { useWaitReading } from "./useWaitState";
 import { draftLabel } from "./waitText";
+import { useT } from "../../../i18n/TranslationContext";
 
-export function DraftTimingLine({ model, t }: { model: ConversationModel; t: Translate }) {
+export function DraftTimingLine({ model }: { model: ConversationModel }) {
+  const { t } = useT();
   const reading = useWaitReading(model);
   if (!reading) return null;
   const { state, entry, report, conversation, view } = reading;

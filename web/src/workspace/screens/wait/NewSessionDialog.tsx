@@ -1,10 +1,9 @@
 // Asks before a new native session; a running message must be stopped first.
 
-import type { Translate } from "../../../i18n/translator";
 import { ModalDialog } from "../../../ui/dialog/ModalDialog";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface NewSessionDialogProps {
-  readonly t: Translate;
   readonly running: boolean;
   readonly canStop: boolean;
   readonly renewDisabled: boolean;
@@ -13,7 +12,8 @@ export interface NewSessionDialogProps {
   readonly onClose: () => void;
 }
 
-export function NewSessionDialog({ t, running, canStop, renewDisabled, onStop, onRenew, onClose }: NewSessionDialogProps) {
+export function NewSessionDialog({ running, canStop, renewDisabled, onStop, onRenew, onClose }: NewSessionDialogProps) {
+  const { t } = useT();
   return (
     <ModalDialog title={t("ws.wait.newSessionTitle")} onClose={onClose} className="wait-new-session">
       <p>{t("ws.wait.newSessionBusy")}</p>

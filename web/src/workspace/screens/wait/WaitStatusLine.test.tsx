@@ -2,7 +2,6 @@
 import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../i18n/catalogues";
-import { createTranslator } from "../../../i18n/translator";
 import { renderDom, textOf, type Rendered } from "../../../testing/renderDom";
 import { validStageReport } from "../../model/runs/stageReport";
 import type { WaitEntry } from "../../model/runs/waitClock";
@@ -10,7 +9,6 @@ import { event, failureRecord, report, RUN, withMarker } from "../../testing/run
 import { FakeConversationModel } from "../../testing/fakeConversationModel";
 import { WaitStatusLine } from "./WaitStatusLine";
 
-const t = createTranslator("en");
 let rendered: Rendered | null = null;
 let settingsOpened = 0;
 
@@ -35,7 +33,7 @@ function entry(change: Partial<WaitEntry> = {}): WaitEntry {
 
 async function show(model: FakeConversationModel) {
   rendered = await renderDom(
-    <WaitStatusLine model={model} agentName="Mira" runtimeLabel="Codex" disabled={false} onOpenRuntimeSettings={() => (settingsOpened += 1)} t={t} />,
+    <WaitStatusLine model={model} agentName="Mira" runtimeLabel="Codex" disabled={false} onOpenRuntimeSettings={() => (settingsOpened += 1)} />,
   );
   return rendered.container;
 }

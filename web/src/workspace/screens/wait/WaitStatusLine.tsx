@@ -3,7 +3,6 @@
 // failed, what can be done about it.
 
 import { useEffect, useState } from "react";
-import type { Translate } from "../../../i18n/translator";
 import type { ConversationModel } from "../shared/conversationModel";
 import { selectedAgent } from "../../model/keys";
 import { ElapsedCounter } from "./ElapsedCounter";
@@ -21,6 +20,7 @@ import {
 import { activityText, phaseText } from "./waitText";
 import "../../../ui/controls/controls.css";
 import "./wait.css";
+import { useT } from "../../../i18n/TranslationContext";
 
 export interface WaitStatusLineProps {
   readonly model: ConversationModel;
@@ -28,7 +28,6 @@ export interface WaitStatusLineProps {
   readonly runtimeLabel: string;
   readonly disabled: boolean;
   readonly onOpenRuntimeSettings: () => void;
-  readonly t: Translate;
 }
 
 // Redraws every second while a retry cooldown lasts.
@@ -43,7 +42,8 @@ function useCooldown(remainingAt: () => number): number {
   return remaining;
 }
 
-export function WaitStatusLine({ model, agentName, runtimeLabel, disabled, onOpenRuntimeSettings, t }: WaitStatusLineProps) {
+export function WaitStatusLine({ model, agentName, runtimeLabel, disabled, onOpenRuntimeSettings }: WaitStatusLineProps) {
+  const { t } = useT();
   const reading = useWaitReading(model);
   const [dialog, setDialog] = useState(false);
   const workspace = reading?.view.workspace ?? null;
@@ -70,7 +70,6 @@ export function WaitStatusLine({ model, agentName, runtimeLabel, disabled, onOpe
 
   const newSession = dialog && (
     <NewSessionDialog
-      t={t}
       running={running}
       canStop={stoppable}
       renewDisabled={disabled || view.sending || view.pendingUnknown}

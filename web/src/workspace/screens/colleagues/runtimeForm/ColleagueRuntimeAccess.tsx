@@ -21,6 +21,7 @@ import { PermissionTierSection } from "./PermissionTierSection";
 import { accessOffers, engineName } from "./runtimeFormRules";
 import { currentConnection, errorText, type RuntimePartProps } from "./runtimePart";
 import "../../cards/cards.css";
+import { useT } from "../../../../i18n/TranslationContext";
 
 
 interface Listed {
@@ -48,7 +49,8 @@ const NO_EFFORT = new Set(["opencode", "gemini", "kimi"]);
 const EFFORT_IF_LISTED = new Set(["copilot", "cursor", "grok"]);
 
 
-export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, locale, openSettings }: RuntimePartProps) {
+export function ColleagueRuntimeAccess({ model, workspace, agent, openSettings }: RuntimePartProps) {
+  const { t, locale } = useT();
   const runtimeId = agent.runtime?.id ?? "";
   const name = agentDisplayName(agent) || agent.agentId;
   const { connection, revision: connectionsRevision } = currentConnection(workspace);
@@ -194,7 +196,7 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
           <dt>{t("ws.runtimeAccess.loginSource")}</dt>
           <dd>{loginSource}</dd>
         </dl>
-        <RuntimeVersionNote runtimeId={runtimeId} binding={runtimeBinding((workspace as { runtimes?: unknown }).runtimes, runtimeId)} t={t} />
+        <RuntimeVersionNote runtimeId={runtimeId} binding={runtimeBinding((workspace as { runtimes?: unknown }).runtimes, runtimeId)} />
         {offers.switchHost && entry && (
           <button type="button" className="ui-button" disabled={saving} onClick={() => setEnable({ scope, entry, loginSource: "host" })}>
             {t("ws.runtimeAccess.switchHost")}
@@ -204,8 +206,6 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
           <ColleagueRuntimePicker
             agent={agent}
             options={options}
-            locale={locale}
-            t={t}
             saving={saving}
             onApply={(target) => target !== runtimeId && setChange({ scope, runtimeId: target, restart: "keep" })}
           />
@@ -259,18 +259,9 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
         </p>
       )}
       {/* The picker carries these notes for its choice; without it they stand alone. */}
-      {options.length === 0 && <ExpansionNotes runtimeId={runtimeId} locale={locale} t={t} />}
+      {options.length === 0 && <ExpansionNotes runtimeId={runtimeId} />}
 
-      <PermissionTierSection
-        model={model}
-        agent={agent}
-        conversationBusy={conversationBusy}
-        locked={saving}
-        phrase={phrase}
-        t={t}
-        locale={locale}
-        currentTaskTier={currentTaskTier(workspace)}
-      />
+      <PermissionTierSection model={model} agent={agent} conversationBusy={conversationBusy} locked={saving} currentTaskTier={currentTaskTier(workspace)} />
 
       <div className="inspector-section runtime-access-model" role="group" aria-label={t("ws.runtimeAccess.modelTitle")}>
         <strong>{t("ws.runtimeAccess.modelTitle")}</strong>
@@ -333,7 +324,7 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
       {change && (
         <ModalDialog title={t("ws.runtimeAccess.confirm")} onClose={() => !saving && setChange(null)} closable={!saving}>
           <p>{t("ws.runtimeAccess.target", { name, runtime: targetName })}</p>
-          <ExpansionNotes runtimeId={change.runtimeId} locale={locale} t={t} />
+          <ExpansionNotes runtimeId={change.runtimeId} />
           <label className="runtime-choice">
             <input type="radio" name="ra-restart" checked={change.restart === "keep"} onChange={() => setChange({ ...change, restart: "keep" })} />
             {t("ws.runtimeAccess.keep")}
@@ -366,7 +357,7 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, t, phrase, loc
       {enable && (
         <ModalDialog title={t("ws.runtimes.registerTitle", { name: optionLabel({ id: enable.entry.runtimeId, available: true }, locale, t) })} onClose={() => !saving && setEnable(null)} closable={!saving}>
           <p>{t("ws.runtimes.bindLead")}</p>
-          <ExpansionNotes runtimeId={enable.entry.runtimeId} locale={locale} t={t} />
+          <ExpansionNotes runtimeId={enable.entry.runtimeId} />
           {enable.entry.path && <code className="settings-mono">{enable.entry.path}</code>}
           <p className="settings-note">{t("ws.runtimes.registerNote")}</p>
           <fieldset className="settings-login">

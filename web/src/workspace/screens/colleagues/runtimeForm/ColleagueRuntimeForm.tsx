@@ -29,6 +29,7 @@ import { useModelOptions } from "./useModelOptions";
 import { currentConnection, errorText, type RuntimePartProps } from "./runtimePart";
 import "../../cards/cards.css";
 import "./runtimeForm.css";
+import { useT } from "../../../../i18n/TranslationContext";
 
 
 
@@ -48,7 +49,8 @@ const effortKey = (level: string) => (level === "engine-default" ? "ws.rf.effort
 
 
 
-export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, locale, openSettings }: RuntimePartProps) {
+export function ColleagueRuntimeForm({ model, workspace, agent, openSettings }: RuntimePartProps) {
+  const { t, phrase, locale } = useT();
   const own = agent.runtime?.id ?? "";
   const ownLabel = (agent.runtime as { label?: string } | null | undefined)?.label;
   const name = agentDisplayName(agent) || agent.agentId;
@@ -365,7 +367,7 @@ export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, local
             ) : (
               <>
                 {data?.form?.path && <code className="settings-mono">{data.form.path}</code>}
-                <RuntimeVersionNote runtimeId={engine} binding={runtimeBinding((workspace as { runtimes?: unknown }).runtimes, engine)} t={t} />
+                <RuntimeVersionNote runtimeId={engine} binding={runtimeBinding((workspace as { runtimes?: unknown }).runtimes, engine)} />
               </>
             )}
           </details>
@@ -398,7 +400,7 @@ export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, local
         </div>
       </details>
 
-      <PermissionTierSection model={model} agent={agent} conversationBusy={conversationBusy} locked={applying || busy} phrase={phrase} t={t} locale={locale} />
+      <PermissionTierSection model={model} agent={agent} conversationBusy={conversationBusy} locked={applying || busy} />
 
       {confirmOpen && (
         <RuntimeConfirmDialog
@@ -420,7 +422,6 @@ export function ColleagueRuntimeForm({ model, workspace, agent, t, phrase, local
           error={error}
           onConfirm={() => void apply()}
           onClose={() => !applying && setConfirmOpen(false)}
-          t={t}
         />
       )}
     </>

@@ -112,7 +112,7 @@ describe("ColleagueRuntimeForm", () => {
         { id: "gemini", available: false, reason: "not_installed" },
       ],
     });
-    render(<ColleagueRuntimeForm model={model as unknown as WorkspaceModel} workspace={workspace} agent={agentOn("codex", true)} t={t} phrase={phrasesFor("en")} locale="en" openSettings={vi.fn()} />);
+    render(<ColleagueRuntimeForm model={model as unknown as WorkspaceModel} workspace={workspace} agent={agentOn("codex", true)} openSettings={vi.fn()} />);
     await settle();
     const gemini = screen.getByRole<HTMLOptionElement>("option", { name: /Gemini CLI/ });
     expect(gemini.textContent).toBe("Gemini CLI · Unavailable (not installed)");
@@ -127,7 +127,7 @@ describe("ColleagueRuntimeForm", () => {
       runtimeFormOptions: vi.fn(async () => ({ models: [], defaultModelId: null, selected: null, modelSource: "none", revision: 1, use: "ready", version: "0.41.0", path: "/usr/bin/codex", fingerprint: "fp" })),
     };
     const workspace = workspaceWith("codex", true, { state: "detected", registered: true, loginSource: "host", fingerprint: "fp", versionStatus: upgraded });
-    render(<ColleagueRuntimeForm model={model as unknown as WorkspaceModel} workspace={workspace} agent={agentOn("codex", true)} t={t} phrase={phrasesFor("en")} locale="en" openSettings={vi.fn()} />);
+    render(<ColleagueRuntimeForm model={model as unknown as WorkspaceModel} workspace={workspace} agent={agentOn("codex", true)} openSettings={vi.fn()} />);
     await settle();
     expect(screen.getByText("/usr/bin/codex")).toBeTruthy();
     expect(screen.getByText("CLI version history")).toBeTruthy();

@@ -2,13 +2,12 @@
 // changes only while the colleague's conversation is idle.
 
 import { useId, useState } from "react";
-import type { Translate } from "../../../../i18n/translator";
-import type { Phrase } from "../../../../i18n/workspacePhrases";
 import type { PermissionTier } from "../../../core/runtimePlatform";
 import type { AgentRecord } from "../../../core/workspaceView";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import { noticeText } from "../../../../ui/notice/noticeText";
 import { errorText } from "./runtimePart";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface PermissionTierSectionProps {
   readonly model: WorkspaceModel;
@@ -16,16 +15,14 @@ export interface PermissionTierSectionProps {
   readonly conversationBusy: boolean;
   // Another action of the panel is running.
   readonly locked: boolean;
-  readonly phrase: Phrase;
-  readonly t: Translate;
-  readonly locale: string;
   // The tier the conversation's current task runs with, when the form shows it.
   readonly currentTaskTier?: string | null;
 }
 
 const tierKey = (tier: string | undefined) => (tier === "full-protected" ? "ws.permissions.full" : "ws.permissions.controlled");
 
-export function PermissionTierSection({ model, agent, conversationBusy, locked, phrase, t, locale, currentTaskTier }: PermissionTierSectionProps) {
+export function PermissionTierSection({ model, agent, conversationBusy, locked, currentTaskTier }: PermissionTierSectionProps) {
+  const { phrase, t, locale } = useT();
   const ids = useId();
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");

@@ -2,9 +2,9 @@
 // it runs: which file (version and path), how it signs in, and whether the
 // colleague keeps its conversation.
 
-import type { Translate } from "../../../../i18n/translator";
 import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
 import type { Restart } from "../../../model/colleagueOperations";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface RuntimeConfirmDialogProps {
   readonly engine: string;
@@ -25,11 +25,11 @@ export interface RuntimeConfirmDialogProps {
   readonly error: string;
   readonly onConfirm: () => void;
   readonly onClose: () => void;
-  readonly t: Translate;
 }
 
 export function RuntimeConfirmDialog(props: RuntimeConfirmDialogProps) {
-  const { t, engine, name, use, applying } = props;
+  const { t } = useT();
+  const { engine, name, use, applying } = props;
   const confirming = use === "confirm_first_use" || use === "confirm_update";
   const title =
     use === "confirm_update"

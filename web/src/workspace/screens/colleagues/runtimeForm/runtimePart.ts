@@ -1,8 +1,6 @@
 // What the colleague panel hands either runtime part (the runtime form or
 // the older runtime access), and the readings both make of the workspace.
 
-import type { Translate } from "../../../../i18n/translator";
-import type { Phrase } from "../../../../i18n/workspacePhrases";
 import type { AgentRecord, WorkspaceView } from "../../../core/workspaceView";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 
@@ -10,9 +8,6 @@ export interface RuntimePartProps {
   readonly model: WorkspaceModel;
   readonly workspace: WorkspaceView;
   readonly agent: AgentRecord;
-  readonly t: Translate;
-  readonly phrase: Phrase;
-  readonly locale: string;
   readonly openSettings: (page: "runtimes" | "connections") => void;
 }
 

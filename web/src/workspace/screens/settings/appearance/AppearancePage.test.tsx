@@ -1,7 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { loadCatalogues } from "../../../../i18n/catalogues";
-import { createTranslator } from "../../../../i18n/translator";
 import { renderDom, type Rendered } from "../../../../testing/renderDom";
 import type { WorkspaceThemeSettings } from "../../../model/WorkspaceThemeSettings";
 import { AppearancePage } from "./AppearancePage";
@@ -29,7 +28,7 @@ describe("the language select", () => {
     [null, "system", "跟隨系統"],
   ])("shows the stored choice %s", async (stored, value, shown) => {
     if (stored) localStorage.setItem("tavo.locale", stored);
-    rendered = await renderDom(<AppearancePage theme={theme} t={createTranslator("zh-Hant")} />);
+    rendered = await renderDom(<AppearancePage theme={theme} />, { locale: "zh-Hant" });
     const select = rendered.container.querySelector<HTMLSelectElement>("select[aria-label='語言']")!;
     expect(select.value).toBe(value);
     expect(select.selectedOptions[0]?.textContent).toBe(shown);

@@ -4,10 +4,10 @@
 
 import { useSyncExternalStore } from "react";
 import { languageChoices, setLanguagePreference, storedLanguagePreference } from "../../../../i18n/languages";
-import type { Translate } from "../../../../i18n/translator";
 import type { ThemeMode } from "../../../../theme/themeMode";
 import type { ThemeCard, WorkspaceThemeSettings } from "../../../model/WorkspaceThemeSettings";
 import type { ExecutionDetails } from "../../../model/workspaceSettings";
+import { useT } from "../../../../i18n/TranslationContext";
 
 const CARDS: readonly { id: ThemeCard; title: string; note: string }[] = [
   { id: "violet-glass", title: "Violet Glass", note: "vg.theme.violet" },
@@ -19,10 +19,10 @@ const MOTION = ["off", "reduced", "standard"] as const;
 
 export interface AppearancePageProps {
   readonly theme: WorkspaceThemeSettings;
-  readonly t: Translate;
 }
 
-export function AppearancePage({ theme, t }: AppearancePageProps) {
+export function AppearancePage({ theme }: AppearancePageProps) {
+  const { t } = useT();
   const state = useSyncExternalStore(theme.subscribe, theme.getSnapshot);
   const { settings, appearance, preference } = state;
   const locked = settings === null || settings.readOnly === true;

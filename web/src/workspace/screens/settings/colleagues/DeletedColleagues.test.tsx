@@ -1,7 +1,6 @@
 // @vitest-environment jsdom
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { createTranslator } from "../../../../i18n/translator";
 import { renderDom, settle, textOf, type Rendered } from "../../../../testing/renderDom";
 import type { WorkspaceModelView } from "../../../model/modelView";
 import { DeletedColleagues } from "./DeletedColleagues";
@@ -22,7 +21,7 @@ const view = { workspace: { agents } } as unknown as WorkspaceModelView;
 describe("deleted colleagues", () => {
   it("opens on the deleted tab and restores a colleague, schedules left paused", async () => {
     const model = { setAgentArchived: vi.fn(async () => ({ agent: {}, pausedSchedules: 0 })), supportsAgentArchive: () => true };
-    rendered = await renderDom(<DeletedColleagues model={model} view={view} t={createTranslator("en")} locale="en" />);
+    rendered = await renderDom(<DeletedColleagues model={model} view={view} />);
     const text = textOf(rendered.container);
     expect(text).toContain("Deleted · 1");
     expect(text).toContain("Colleagues · 1");

@@ -2,20 +2,17 @@
 // deleted ones, each deleted one with its restore.
 
 import { useRef, useState, type KeyboardEvent } from "react";
-import type { Translate } from "../../../../i18n/translator";
-import { phrasesFor } from "../../../../i18n/workspacePhrases";
 import type { AgentRecord } from "../../../core/workspaceView";
 import type { WorkspaceModelView } from "../../../model/modelView";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import { agentDisplayName, agentTitle } from "../../shared/labels";
 import "../../../../ui/controls/controls.css";
 import "./deletedColleagues.css";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface DeletedColleaguesProps {
   readonly model: Pick<WorkspaceModel, "setAgentArchived" | "supportsAgentArchive">;
   readonly view: WorkspaceModelView;
-  readonly t: Translate;
-  readonly locale: string;
 }
 
 type Tab = "colleagues" | "deleted";
@@ -32,8 +29,8 @@ function archivedTime(agent: AgentRecord, locale: string): string {
   return Number.isFinite(time) ? new Intl.DateTimeFormat(locale, { dateStyle: "medium", timeStyle: "short" }).format(time) : "—";
 }
 
-export function DeletedColleagues({ model, view, t, locale }: DeletedColleaguesProps) {
-  const phrase = phrasesFor(locale);
+export function DeletedColleagues({ model, view }: DeletedColleaguesProps) {
+  const { t, locale, phrase } = useT();
   const [tab, setTab] = useState<Tab>("deleted");
   const [restoring, setRestoring] = useState(false);
   const [status, setStatus] = useState("");

@@ -2,8 +2,8 @@
 // field until the form is sent or cancelled, and is emptied either way.
 
 import { useState, type FormEvent } from "react";
-import type { Translate } from "../../../../i18n/translator";
 import { formComplete, MAX_LABEL, type ConnectionCard, type ConnectionInput } from "./connectionRules";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface ConnectionFormProps {
   readonly editing: ConnectionCard | null;
@@ -11,10 +11,10 @@ export interface ConnectionFormProps {
   // Null when the form cannot be dismissed (a workspace without connections).
   readonly onCancel: (() => void) | null;
   readonly onEdited: () => void;
-  readonly t: Translate;
 }
 
-export function ConnectionForm({ editing, onSubmit, onCancel, onEdited, t }: ConnectionFormProps) {
+export function ConnectionForm({ editing, onSubmit, onCancel, onEdited }: ConnectionFormProps) {
+  const { t } = useT();
   const [label, setLabel] = useState(editing?.label ?? "");
   const [provider, setProvider] = useState<ConnectionInput["provider"]>(editing?.provider === "anthropic" ? "anthropic" : "openai");
   const [baseURL, setBaseURL] = useState(editing?.baseURL ?? "");

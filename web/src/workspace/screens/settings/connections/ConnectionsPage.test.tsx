@@ -3,14 +3,12 @@ import { cleanup, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../../i18n/catalogues";
-import { createTranslator } from "../../../../i18n/translator";
 import { settle } from "../../../../testing/renderDom";
 import { INITIAL_MODEL_VIEW, type WorkspaceModelView } from "../../../model/modelView";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import { ConnectionsPage } from "./ConnectionsPage";
 
 const user = userEvent.setup();
-const t = createTranslator("en");
 
 beforeAll(() => loadCatalogues("en", ["ws"]));
 afterEach(cleanup);
@@ -27,7 +25,7 @@ async function open(connections: Record<string, unknown>, saved = true) {
     retryConnectionMigration: vi.fn(async () => {}),
   };
   const onDirty = vi.fn();
-  render(<ConnectionsPage model={model as unknown as WorkspaceModel} view={viewWith(connections)} t={t} locale="en" onDirty={onDirty} />);
+  render(<ConnectionsPage model={model as unknown as WorkspaceModel} view={viewWith(connections)} onDirty={onDirty} />);
   await settle();
   return { model, onDirty };
 }
@@ -65,7 +63,7 @@ describe("ConnectionsPage", () => {
 
   it("retries a pending migration with the loaded revision and approval", async () => {
     const { model } = await open({ migrationPending: true, connections: [{ id: "c1", label: "Old", status: "active", keySaved: false }] });
-    await user.click(screen.getByRole("button", { name: "Confirm storing 1 connections in the system keyring for “Studio”" }));
+    await user.click(screen.getByRole("button", { name: "Confirm storing 1 connection in the system keyring for “Studio”" }));
     await settle();
     expect(model.retryConnectionMigration).toHaveBeenCalledWith(4);
   });

@@ -22,11 +22,13 @@ import {
   type ConnectionInput,
   type LegacyEntry,
 } from "./connectionRules";
+import { useT } from "../../../../i18n/TranslationContext";
 
 type FormState = { readonly mode: "add" } | { readonly mode: "edit"; readonly id: string } | null;
 const UNKNOWN = "ws.connections.unknown";
 
-export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePageProps) {
+export function ConnectionsPage({ model, view, onDirty }: WorkspacePageProps) {
+  const { t, locale } = useT();
   const workspace = view.workspace!;
   const store = readConnectionStore(workspace.connections);
   const workspaceName = String((workspace as { label?: unknown }).label ?? "");
@@ -197,7 +199,6 @@ export function ConnectionsPage({ model, view, t, locale, onDirty }: WorkspacePa
           onSubmit={submit}
           onCancel={form ? closeForm : null}
           onEdited={() => setTyped(true)}
-          t={t}
         />
       )}
       {legacyFailed && <p className="settings-note">{t("ws.connections.legacyUnavailable")}</p>}

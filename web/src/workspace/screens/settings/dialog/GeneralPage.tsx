@@ -3,13 +3,13 @@
 import type { Translate } from "../../../../i18n/translator";
 import type { DirectoryEntry } from "../../../core/directory";
 import type { WorkspaceView } from "../../../core/workspaceView";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface GeneralPageProps {
   readonly workspace: WorkspaceView;
   readonly entry: DirectoryEntry | null;
   readonly name: string;
   readonly root: string;
-  readonly t: Translate;
 }
 
 // Without a role from the directory the page claims none.
@@ -20,7 +20,8 @@ function roleText(role: string | undefined, t: Translate): string {
   return t("ws.settings.general.member");
 }
 
-export function GeneralPage({ workspace, entry, name, root, t }: GeneralPageProps) {
+export function GeneralPage({ workspace, entry, name, root }: GeneralPageProps) {
+  const { t } = useT();
   const team = (entry as { kind?: string } | null)?.kind === "team";
   const conversation = workspace.conversation as { pastTaskCount?: unknown; usage?: { modelCalls?: unknown } };
   const pastTasks = typeof conversation.pastTaskCount === "number" ? conversation.pastTaskCount : 0;

@@ -1,9 +1,9 @@
 // The first page: one card per workspace page, then the pages of this computer.
 
-import type { Translate } from "../../../../i18n/translator";
 import type { DesktopUpdateState } from "../../../model/DesktopUpdateController";
 import type { WorkspaceView } from "../../../core/workspaceView";
 import { PAGE_TABLE, type SettingsPageId } from "./pageTable";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface OverviewPageProps {
   readonly workspace: WorkspaceView | null;
@@ -11,8 +11,6 @@ export interface OverviewPageProps {
   readonly pages: readonly SettingsPageId[];
   readonly update: DesktopUpdateState | null;
   readonly onOpen: (page: SettingsPageId) => void;
-  readonly t: Translate;
-  readonly locale: string;
 }
 
 function activeConnections(workspace: WorkspaceView | null): number {
@@ -20,7 +18,8 @@ function activeConnections(workspace: WorkspaceView | null): number {
   return list.filter((entry) => (entry as { status?: unknown }).status === "active").length;
 }
 
-export function OverviewPage({ workspace, workspaceName, pages, update, onOpen, t, locale }: OverviewPageProps) {
+export function OverviewPage({ workspace, workspaceName, pages, update, onOpen }: OverviewPageProps) {
+  const { t, locale } = useT();
   // Chinese joins words without a space.
   const gap = locale.startsWith("zh") ? "" : " ";
   const summary = (page: SettingsPageId) => {

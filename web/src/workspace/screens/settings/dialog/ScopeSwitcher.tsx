@@ -2,8 +2,8 @@
 // where it was.
 
 import { useEffect, useRef, type RefObject } from "react";
-import type { Translate } from "../../../../i18n/translator";
 import type { DirectoryEntry } from "../../../core/directory";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface ScopeSwitcherProps {
   readonly entries: readonly DirectoryEntry[];
@@ -13,13 +13,13 @@ export interface ScopeSwitcherProps {
   readonly setOpen: (open: boolean) => void;
   readonly buttonRef: RefObject<HTMLButtonElement | null>;
   readonly onChoose: (workspaceId: string) => void;
-  readonly t: Translate;
 }
 
 const roleKey = (role: string | undefined) =>
   role === "owner" ? "ws.settings.owner" : role === "admin" ? "ws.settings.admin" : "ws.settings.member";
 
-export function ScopeSwitcher({ entries, selected, label, open, setOpen, buttonRef, onChoose, t }: ScopeSwitcherProps) {
+export function ScopeSwitcher({ entries, selected, label, open, setOpen, buttonRef, onChoose }: ScopeSwitcherProps) {
+  const { t } = useT();
   const menu = useRef<HTMLDivElement>(null);
   const active = entries.filter((entry) => entry.active);
   const name = selected ? label(selected) : "";

@@ -3,7 +3,6 @@
 // so an unsaved draft is never dropped without asking.
 
 import { useCallback, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
-import type { Translate } from "../../../../i18n/translator";
 import { ProductMark } from "../../../../ui/ProductMark/ProductMark";
 import { hasUpdateToShow } from "../../../model/DesktopUpdateController";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
@@ -24,6 +23,7 @@ import { canManage, isDevicePage, PAGE_TABLE, workspacePages, type SettingsPageI
 import { ScopeSwitcher } from "./ScopeSwitcher";
 import { UnsavedChangesGuard, type SettingsAction } from "../../../../ui/unsavedChanges/unsavedChangesGuard";
 import { DeletedColleagues } from "../colleagues/DeletedColleagues";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface SettingsFrameProps {
   readonly model: WorkspaceModel;
@@ -31,15 +31,14 @@ export interface SettingsFrameProps {
   readonly root: string;
   readonly production: boolean;
   readonly device: DeviceSettings;
-  readonly t: Translate;
-  readonly locale: string;
   readonly onClose: () => void;
   readonly createSkill: (workspaceId: string) => void;
 }
 
 const noUpdates = () => () => {};
 
-export function SettingsFrame({ model, initialPage, root, production, device, t, locale, onClose, createSkill }: SettingsFrameProps) {
+export function SettingsFrame({ model, initialPage, root, production, device, onClose, createSkill }: SettingsFrameProps) {
+  const { t, locale } = useT();
   const view = useSyncExternalStore(model.subscribe, model.getSnapshot);
   const updates = device.updates;
   const update = useSyncExternalStore(updates?.subscribe ?? noUpdates, () => updates?.getSnapshot() ?? null);
@@ -115,16 +114,16 @@ export function SettingsFrame({ model, initialPage, root, production, device, t,
   let content: ReactNode = null;
   const pageProps = { model, view, t, locale, onDirty: guard.setDirty };
   if (page === "overview") {
-    content = <OverviewPage workspace={workspace} workspaceName={name} pages={pages} update={update} onOpen={go} t={t} locale={locale} />;
+    content = <OverviewPage workspace={workspace} workspaceName={name} pages={pages} update={update} onOpen={go} />;
   } else if (page === "appearance") {
-    content = device.theme && <AppearancePage theme={device.theme} t={t} />;
+    content = device.theme && <AppearancePage theme={device.theme} />;
   } else if (page === "updates") {
-    content = <UpdatesPage controller={updates} info={device.info} t={t} locale={locale} />;
+    content = <UpdatesPage controller={updates} info={device.info} />;
   } else if (!workspace) {
     content = <p className="settings-status">{t(view.loading ? "ws.settings.loading" : "ws.settings.createFirst")}</p>;
   } else {
     let inner: ReactNode = null;
-    if (page === "colleagues") inner = <DeletedColleagues key={scopeKey} model={model} view={view} t={t} locale={locale} />;
+    if (page === "colleagues") inner = <DeletedColleagues key={scopeKey} model={model} view={view} />;
     else if (page === "connections") inner = production ? <ConnectionsPage {...pageProps} /> : <p>{t("ws.settings.connectionsLab")}</p>;
     else if (page === "runtimes") inner = production ? <RuntimesPage {...pageProps} /> : <p>{t("ws.settings.runtimeLab")}</p>;
     else if (page === "schedules") inner = <SchedulesPage {...pageProps} workspaceName={name} />;
@@ -132,7 +131,7 @@ export function SettingsFrame({ model, initialPage, root, production, device, t,
     else if (page === "skills")
       inner = <SkillsPage {...pageProps} workspaceName={name} onCreateSkill={() => view.workspaceId && guard.request({ kind: "skill", workspaceId: view.workspaceId })} />;
     else if (page === "members") inner = <p>{t("ws.settings.membersUnavailable")}</p>;
-    else inner = <GeneralPage workspace={workspace} entry={entry} name={name} root={root} t={t} />;
+    else inner = <GeneralPage workspace={workspace} entry={entry} name={name} root={root} />;
     const manager = canManage(entry?.role);
     content = (
       <fieldset key={scopeKey} className="settings-controls" disabled={!manager}>
@@ -172,7 +171,6 @@ export function SettingsFrame({ model, initialPage, root, production, device, t,
             setOpen={setScopeOpen}
             buttonRef={scopeButton}
             onChoose={(workspaceId) => guard.request({ kind: "scope", workspaceId })}
-            t={t}
           />
           <ul className="settings-nav">{pages.map((id) => navItem(id))}</ul>
           <p className="settings-group">
@@ -196,7 +194,7 @@ export function SettingsFrame({ model, initialPage, root, production, device, t,
           {device_ ? `${t("ws.settings.device")} · ${t("ws.settings.allSpaces")}` : t("ws.settings.currentOnly")}
         </span>
         <p className="settings-detail">{t(PAGE_TABLE[page].detail)}</p>
-        {view.error && <ErrorCallout error={view.error} detail={view.errorTechnicalDetail} t={t} locale={locale} className="settings-alert" />}
+        {view.error && <ErrorCallout error={view.error} detail={view.errorTechnicalDetail} className="settings-alert" />}
         {notice && (
           <p className="settings-alert" role="status">
             {t(notice)}
@@ -206,7 +204,6 @@ export function SettingsFrame({ model, initialPage, root, production, device, t,
       </div>
       {pending && (
         <DiscardConfirmation
-          t={t}
           onKeep={guard.cancel}
           onLeave={() => {
             if (guard.confirm() === "stale") setNotice("ws.settings.discard.stale");

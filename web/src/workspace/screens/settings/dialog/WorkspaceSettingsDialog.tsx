@@ -9,13 +9,15 @@ import type { SettingsSlotProps } from "../../shared/slotProps";
 import { SettingsFrame } from "./SettingsFrame";
 import "../../../../ui/controls/controls.css";
 import "../settings.css";
+import { useT } from "../../../../i18n/TranslationContext";
 
 type Opening = { readonly state: "opening" | "failed" } | { readonly state: "ready"; readonly model: WorkspaceModel };
 
 const FOCUSABLE = "button:not(:disabled), input:not(:disabled), select:not(:disabled), textarea:not(:disabled), summary, [tabindex='0']";
 
 export function WorkspaceSettingsDialog(props: SettingsSlotProps) {
-  const { model, production, t, onClose } = props;
+  const { t } = useT();
+  const { model, production, onClose } = props;
   const [opening, setOpening] = useState<Opening>(() => (production ? { state: "opening" } : { state: "ready", model }));
   const dialog = useRef<HTMLDivElement>(null);
 
@@ -75,8 +77,6 @@ export function WorkspaceSettingsDialog(props: SettingsSlotProps) {
             root={props.root}
             production={production}
             device={props.device}
-            t={t}
-            locale={props.locale}
             onClose={onClose}
             createSkill={props.createSkill}
           />

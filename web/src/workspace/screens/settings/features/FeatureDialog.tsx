@@ -4,8 +4,8 @@
 
 import type { ReactNode } from "react";
 import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
-import type { WorkspacePageProps } from "../shared/pageProps";
 import type { Features } from "./useFeatures";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface FeatureDialogProps {
   readonly title: string;
@@ -13,12 +13,12 @@ export interface FeatureDialogProps {
   readonly features: Features;
   readonly onAction: () => void;
   readonly onClose: () => void;
-  readonly t: WorkspacePageProps["t"];
   readonly className?: string;
   readonly children: ReactNode;
 }
 
-export function FeatureDialog({ title, actionLabel, features, onAction, onClose, t, className, children }: FeatureDialogProps) {
+export function FeatureDialog({ title, actionLabel, features, onAction, onClose, className, children }: FeatureDialogProps) {
+  const { t } = useT();
   return (
     <ModalDialog title={title} onClose={onClose} closable={!features.busy} className={className}>
       {children}

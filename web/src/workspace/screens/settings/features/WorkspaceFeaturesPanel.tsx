@@ -4,6 +4,7 @@
 import type { ReactNode } from "react";
 import type { WorkspacePageProps } from "../shared/pageProps";
 import type { Features } from "./useFeatures";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface FeaturesPageProps extends WorkspacePageProps {
   readonly workspaceName: string;
@@ -15,11 +16,11 @@ export interface WorkspaceFeaturesPanelProps {
   readonly kind: "schedules" | "skills";
   readonly features: Features;
   readonly workspaceName: string;
-  readonly t: WorkspacePageProps["t"];
   readonly children: ReactNode;
 }
 
-export function WorkspaceFeaturesPanel({ kind, features, workspaceName, t, children }: WorkspaceFeaturesPanelProps) {
+export function WorkspaceFeaturesPanel({ kind, features, workspaceName, children }: WorkspaceFeaturesPanelProps) {
+  const { t } = useT();
   const notice = features.notice && (
     <p className="settings-alert" role="alert">
       {t(features.notice)}

@@ -2,12 +2,12 @@
 // change is proposed to the Core first and takes effect only when confirmed.
 
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { Translate } from "../../../../i18n/translator";
 import type { ExtensionSource } from "../../../core/extensionView";
 import type { AgentScope } from "../../../model/extensionOperations";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import "../features/features.css";
 import { anyUnsaved, canReviewChange, changeFor, draftOf, failedWrite, INITIAL_PANEL, isLocked, withDraft, withView, type PanelState } from "./extensionDrafts";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface PanelActivity {
   readonly busy: boolean;
@@ -24,8 +24,6 @@ export interface ExtensionPermissionsPanelProps {
   readonly reloadSource?: { readonly sourceId: string; readonly serial: number } | null;
   readonly onDirty?: (dirty: boolean) => void;
   readonly onActivity?: (activity: PanelActivity) => void;
-  readonly t: Translate;
-  readonly locale: string;
 }
 
 const OUTCOMES = new Set(["server_reported_success", "tool_error", "denied", "outcome_unknown"]);
@@ -37,7 +35,8 @@ function statusKey(source: ExtensionSource): string {
 }
 
 export function ExtensionPermissionsPanel(props: ExtensionPermissionsPanelProps) {
-  const { model, workspaceId, generation, agent, t, locale } = props;
+  const { t, locale } = useT();
+  const { model, workspaceId, generation, agent } = props;
   const mode = agent ? "agent" : "workspace";
   const supported = model.supportsExtensions();
   const [state, setState] = useState<PanelState>(INITIAL_PANEL);

@@ -7,7 +7,7 @@ import type { WorkspacePageProps } from "../shared/pageProps";
 import { ExtensionPermissionsPanel, type PanelActivity } from "./ExtensionPermissionsPanel";
 import { ToolSourceReviewPanel } from "./ToolSourceReviewPanel";
 
-export function PluginsPage({ model, view, t, locale, onDirty }: WorkspacePageProps) {
+export function PluginsPage({ model, view, onDirty }: WorkspacePageProps) {
   const workspace = view.workspace!;
   const [reviewOpen, setReviewOpen] = useState(false);
   const [activity, setActivity] = useState<PanelActivity>({ busy: true, drafts: false });
@@ -23,8 +23,6 @@ export function PluginsPage({ model, view, t, locale, onDirty }: WorkspacePagePr
         reloadSource={reloadSource}
         onDirty={onDirty}
         onActivity={setActivity}
-        t={t}
-        locale={locale}
       />
       {model.supportsMcpOwnerReview() && (
         <ToolSourceReviewPanel
@@ -34,7 +32,6 @@ export function PluginsPage({ model, view, t, locale, onDirty }: WorkspacePagePr
           blocked={activity.busy || activity.drafts}
           onOpenChange={setReviewOpen}
           onDecided={decided}
-          t={t}
         />
       )}
     </>

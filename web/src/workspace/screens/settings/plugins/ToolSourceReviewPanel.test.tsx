@@ -2,7 +2,6 @@
 import { cleanup, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../../i18n/catalogues";
-import { createTranslator } from "../../../../i18n/translator";
 import { settle } from "../../../../testing/renderDom";
 import { MessageKeyError } from "../../../core/errors";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
@@ -21,7 +20,6 @@ function show(failure: Error) {
       blocked={false}
       onOpenChange={() => {}}
       onDecided={() => {}}
-      t={createTranslator("en")}
     />,
   );
 }

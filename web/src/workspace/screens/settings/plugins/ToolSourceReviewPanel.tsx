@@ -3,11 +3,11 @@
 // always cancels its record on the Core, also when the page is left.
 
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { Translate } from "../../../../i18n/translator";
 import { MessageKeyError } from "../../../core/errors";
 import type { ReviewDetail, ReviewList } from "../../../core/mcpReview";
 import type { ReviewDecision } from "../../../model/extensionOperations";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface ToolSourceReviewPanelProps {
   readonly model: WorkspaceModel;
@@ -17,7 +17,6 @@ export interface ToolSourceReviewPanelProps {
   readonly blocked: boolean;
   readonly onOpenChange: (open: boolean) => void;
   readonly onDecided: (sourceId: string) => void;
-  readonly t: Translate;
 }
 
 const SAVED_NOTICES = new Set(["ws.mcpReview.saved", "ws.mcpReview.revoked"]);
@@ -26,7 +25,8 @@ const SAVED_NOTICES = new Set(["ws.mcpReview.saved", "ws.mcpReview.revoked"]);
 const failureNotice = (failure: unknown, failureKey: string) =>
   failure instanceof MessageKeyError && failure.messageKey === "ws.mcpReview.owner_required" ? "ws.mcpReview.ownerSteps" : failureKey;
 
-export function ToolSourceReviewPanel({ model, workspaceId, generation, blocked, onOpenChange, onDecided, t }: ToolSourceReviewPanelProps) {
+export function ToolSourceReviewPanel({ model, workspaceId, generation, blocked, onOpenChange, onDecided }: ToolSourceReviewPanelProps) {
+  const { t } = useT();
   const [list, setList] = useState<ReviewList | null>(null);
   const [detail, setDetail] = useState<ReviewDetail | null>(null);
   const [openRecord, setOpenRecord] = useState<string | null>(null);

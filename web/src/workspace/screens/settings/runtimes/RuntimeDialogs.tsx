@@ -2,9 +2,9 @@
 // and approving a download. Each sends its request once.
 
 import { useEffect, useRef, useState } from "react";
-import type { Translate } from "../../../../i18n/translator";
 import { cycleFocus } from "../../../../ui/dialog/focusCycle";
 import { loginChoices, maxMegabytes, UNVERIFIED, type LoginSource, type RuntimeRow } from "./runtimeRules";
+import { useT } from "../../../../i18n/TranslationContext";
 
 interface SetupFrameProps {
   readonly label: string;
@@ -48,7 +48,8 @@ function SetupFrame({ label, pending, onClose, children }: SetupFrameProps) {
   );
 }
 
-function LoginChoice({ runtimeId, name, value, onChange, t }: { runtimeId: string; name: string; value: LoginSource; onChange: (value: LoginSource) => void; t: Translate }) {
+function LoginChoice({ runtimeId, name, value, onChange }: { runtimeId: string; name: string; value: LoginSource; onChange: (value: LoginSource) => void }) {
+  const { t } = useT();
   const choices = loginChoices(runtimeId);
   return (
     <fieldset className="settings-login">
@@ -72,10 +73,10 @@ export interface EnableDialogProps {
   readonly initialLogin: LoginSource;
   readonly onConfirm: (loginSource: LoginSource) => Promise<void>;
   readonly onClose: () => void;
-  readonly t: Translate;
 }
 
-export function EnableDialog({ row, initialLogin, onConfirm, onClose, t }: EnableDialogProps) {
+export function EnableDialog({ row, initialLogin, onConfirm, onClose }: EnableDialogProps) {
+  const { t } = useT();
   const [login, setLogin] = useState<LoginSource>(initialLogin);
   const [pending, setPending] = useState(false);
   const unverified = UNVERIFIED.has(row.runtimeId);
@@ -93,7 +94,7 @@ export function EnableDialog({ row, initialLogin, onConfirm, onClose, t }: Enabl
         </p>
         <p>{t("ws.runtimes.registerNote")}</p>
       </details>
-      <LoginChoice runtimeId={row.runtimeId} name={row.label} value={login} onChange={setLogin} t={t} />
+      <LoginChoice runtimeId={row.runtimeId} name={row.label} value={login} onChange={setLogin} />
       <div className="dialog-actions">
         <button type="button" className="ui-button" disabled={pending} onClick={onClose}>
           {t("ws.cancel")}
@@ -145,10 +146,10 @@ export interface InstallDialogProps {
   readonly proposal: InstallProposal;
   readonly initialLogin: LoginSource;
   readonly onAnswer: (approved: boolean, loginSource: LoginSource) => Promise<void>;
-  readonly t: Translate;
 }
 
-export function InstallDialog({ proposal, initialLogin, onAnswer, t }: InstallDialogProps) {
+export function InstallDialog({ proposal, initialLogin, onAnswer }: InstallDialogProps) {
+  const { t } = useT();
   const [login, setLogin] = useState<LoginSource>(initialLogin);
   const [pending, setPending] = useState(false);
   const unverified = UNVERIFIED.has(proposal.runtimeId);
@@ -170,7 +171,7 @@ export function InstallDialog({ proposal, initialLogin, onAnswer, t }: InstallDi
       <p>
         {proposal.origin} · {proposal.platform}/{proposal.arch} · {t("ws.runtimes.maxSize", { n: maxMegabytes(proposal.maxBytes) })}
       </p>
-      <LoginChoice runtimeId={proposal.runtimeId} name={proposal.label} value={login} onChange={setLogin} t={t} />
+      <LoginChoice runtimeId={proposal.runtimeId} name={proposal.label} value={login} onChange={setLogin} />
       <details>
         <summary>{t("ws.runtimes.integrity")}</summary>
         <p className="settings-mono">SHA-256 {proposal.sha256}</p>

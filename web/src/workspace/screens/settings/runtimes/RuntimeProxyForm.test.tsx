@@ -3,7 +3,6 @@ import { cleanup, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCatalogues } from "../../../../i18n/catalogues";
-import { createTranslator } from "../../../../i18n/translator";
 import { settle } from "../../../../testing/renderDom";
 import { WorkspaceRequestError } from "../../../core/requestError";
 import type { RuntimeProxySettings } from "../../../core/runtimeRecords";
@@ -11,7 +10,6 @@ import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import { RuntimeProxyForm } from "./RuntimeProxyForm";
 
 const user = userEvent.setup();
-const t = createTranslator("en");
 const saved = (proxyUrl: string | null, revision = 1): RuntimeProxySettings => ({
   workspaceId: "ws_a",
   resourceGeneration: "g1",
@@ -34,7 +32,7 @@ async function open(save: (url: string) => Promise<RuntimeProxySettings>) {
   };
   const onDirty = vi.fn();
   render(
-    <RuntimeProxyForm model={model as unknown as WorkspaceModel} workspaceId="ws_a" generation="g1" onDirty={onDirty} t={t} locale="en" />,
+    <RuntimeProxyForm model={model as unknown as WorkspaceModel} workspaceId="ws_a" generation="g1" onDirty={onDirty} />,
   );
   await settle();
   return { model, onDirty, field: screen.getByLabelText<HTMLInputElement>("Proxy address"), save: screen.getByRole("button", { name: "Save runtime proxy" }) };

@@ -3,19 +3,17 @@
 // keeps the form disabled until the saved settings are read again.
 
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { Translate } from "../../../../i18n/translator";
 import { proxyOrigin, type RuntimeProxySettings } from "../../../core/runtimeRecords";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import { noticeText } from "../../../../ui/notice/noticeText";
 import { failureNotice } from "../shared/failureNotice";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface RuntimeProxyFormProps {
   readonly model: WorkspaceModel;
   readonly workspaceId: string;
   readonly generation: string;
   readonly onDirty: (dirty: boolean) => void;
-  readonly t: Translate;
-  readonly locale: string;
 }
 
 export const PROXY_MAX = 2048;
@@ -29,7 +27,8 @@ export function checkedProxy(text: string): string | null | undefined {
   }
 }
 
-export function RuntimeProxyForm({ model, workspaceId, generation, onDirty, t, locale }: RuntimeProxyFormProps) {
+export function RuntimeProxyForm({ model, workspaceId, generation, onDirty }: RuntimeProxyFormProps) {
+  const { t, locale } = useT();
   const [settings, setSettings] = useState<RuntimeProxySettings | null>(null);
   const [text, setText] = useState("");
   const [busy, setBusy] = useState<"loading" | "saving" | null>(null);

@@ -28,10 +28,12 @@ import {
   type LoginSource,
   type RuntimeRow,
 } from "./runtimeRules";
+import { useT } from "../../../../i18n/TranslationContext";
 
 const REFRESH_MS = 1000;
 
-export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageProps) {
+export function RuntimesPage({ model, view, onDirty }: WorkspacePageProps) {
+  const { t, locale } = useT();
   const workspace = view.workspace!;
   const { workspaceId, resourceGeneration } = workspace;
   const runtimes = readRuntimes((workspace as { runtimes?: unknown }).runtimes);
@@ -110,7 +112,7 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
     <section className="settings-section" aria-label={t("ws.runtimes.title")}>
       <h3>{t("ws.settings.page.runtimes")}</h3>
       <p className="settings-note">{t("ws.runtimes.note")}</p>
-      <RuntimeProxyForm model={model} workspaceId={workspaceId} generation={resourceGeneration} onDirty={onDirty} t={t} locale={locale} />
+      <RuntimeProxyForm model={model} workspaceId={workspaceId} generation={resourceGeneration} onDirty={onDirty} />
       <div className="settings-actions">
         <button type="button" className="ui-button" disabled={detecting || busy} onClick={() => void detect()}>
           {t(detecting ? "ws.runtimes.detecting" : "ws.runtimes.detect")}
@@ -269,7 +271,6 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
         <EnableDialog
           row={enabling.row}
           initialLogin={enabling.login}
-          t={t}
           onClose={() => setEnabling(null)}
           onConfirm={async (login) => {
             const { row } = enabling;
@@ -286,7 +287,6 @@ export function RuntimesPage({ model, view, t, locale, onDirty }: WorkspacePageP
         <InstallDialog
           proposal={proposal.shown}
           initialLogin={presetLogin(proposal.shown.runtimeId)}
-          t={t}
           onAnswer={async (approved, login) => {
             await act(
               () => model.approveRuntime(proposal.raw, approved, login),

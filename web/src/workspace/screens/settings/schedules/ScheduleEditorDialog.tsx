@@ -2,10 +2,10 @@
 // task. A repeating schedule needs a second click; any edit asks again.
 
 import { useState } from "react";
-import type { Translate } from "../../../../i18n/translator";
 import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
 import { saveLabel, saveStep, type ScheduleDraft, type ScheduleInput } from "./scheduleEditor";
 import { ScheduleTimePicker } from "./ScheduleTimePicker";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface ScheduleEditorDialogProps {
   readonly initial: ScheduleDraft;
@@ -14,10 +14,10 @@ export interface ScheduleEditorDialogProps {
   readonly notice: string | null;
   readonly onSave: (input: ScheduleInput) => Promise<void>;
   readonly onClose: () => void;
-  readonly t: Translate;
 }
 
-export function ScheduleEditorDialog({ initial, assignees, busy, notice, onSave, onClose, t }: ScheduleEditorDialogProps) {
+export function ScheduleEditorDialog({ initial, assignees, busy, notice, onSave, onClose }: ScheduleEditorDialogProps) {
+  const { t } = useT();
   const [draft, setDraft] = useState(initial);
   const [repeatArmed, setRepeatArmed] = useState(false);
   const [problem, setProblem] = useState<string | null>(null);
@@ -56,7 +56,7 @@ export function ScheduleEditorDialog({ initial, assignees, busy, notice, onSave,
             </select>
           </label>
         )}
-        <ScheduleTimePicker value={draft.picker} onChange={(picker) => edit({ picker })} t={t} />
+        <ScheduleTimePicker value={draft.picker} onChange={(picker) => edit({ picker })} />
         <label>
           {t("ws.schedules.task")}
           <textarea rows={4} value={draft.task} maxLength={4000} onChange={(event) => edit({ task: event.target.value })} />

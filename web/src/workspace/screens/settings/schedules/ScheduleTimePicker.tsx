@@ -2,14 +2,13 @@
 // chosen IANA zone. A record it cannot show is kept as it is until the user
 // deliberately switches to the picker.
 
-import type { Translate } from "../../../../i18n/translator";
 import { originalText, type PickerMode, type PickerValue } from "./scheduleTime";
 import "../features/features.css";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface ScheduleTimePickerProps {
   readonly value: PickerValue;
   readonly onChange: (value: PickerValue) => void;
-  readonly t: Translate;
 }
 
 const MODES: readonly [Exclude<PickerMode, "unsupported">, string][] = [
@@ -19,7 +18,8 @@ const MODES: readonly [Exclude<PickerMode, "unsupported">, string][] = [
   ["interval", "ws.schedules.interval"],
 ];
 
-export function ScheduleTimePicker({ value, onChange, t }: ScheduleTimePickerProps) {
+export function ScheduleTimePicker({ value, onChange }: ScheduleTimePickerProps) {
+  const { t } = useT();
   const set = (change: Partial<PickerValue>) => onChange({ ...value, ...change });
   if (value.mode === "unsupported") {
     return (

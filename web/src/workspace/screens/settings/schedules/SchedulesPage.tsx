@@ -10,6 +10,7 @@ import { useFeatures } from "../features/useFeatures";
 import type { ScheduleDraft, ScheduleInput } from "./scheduleEditor";
 import { ScheduleEditorDialog } from "./ScheduleEditorDialog";
 import { defaultPicker, localTimeIn, pickerFromSchedule, systemZone } from "./scheduleTime";
+import { useT } from "../../../../i18n/TranslationContext";
 
 const RUN_STATES: Readonly<Record<string, string>> = {
   running: "ws.tasks.status.running",
@@ -35,7 +36,8 @@ function localMoment(value: string | number | null | undefined): string {
 const expression = (entry: ScheduleRecord) => ruleExpr(entry.schedule) || ruleDisplay(entry.schedule);
 
 export function SchedulesPage(props: FeaturesPageProps) {
-  const { model, view, t, onDirty } = props;
+  const { t } = useT();
+  const { model, view, onDirty } = props;
   const workspace = view.workspace!;
   const features = useFeatures(model, workspace.workspaceId, workspace.resourceGeneration);
   const [editing, setEditing] = useState<ScheduleDraft | null>(null);
@@ -68,7 +70,7 @@ export function SchedulesPage(props: FeaturesPageProps) {
   };
   const record = features.record;
   return (
-    <WorkspaceFeaturesPanel kind="schedules" features={features} workspaceName={props.workspaceName} t={t}>
+    <WorkspaceFeaturesPanel kind="schedules" features={features} workspaceName={props.workspaceName}>
       <p className="settings-note">{t("ws.schedules.legacyNote")}</p>
       <p className="settings-note">{t("ws.schedules.colleagueNote")}</p>
       <div className="settings-actions">
@@ -143,7 +145,6 @@ export function SchedulesPage(props: FeaturesPageProps) {
           notice={features.notice}
           onSave={save}
           onClose={() => setEditing(null)}
-          t={t}
         />
       )}
       {deleting && (
@@ -153,7 +154,6 @@ export function SchedulesPage(props: FeaturesPageProps) {
           features={features}
           onAction={() => void remove(deleting)}
           onClose={() => setDeleting(null)}
-          t={t}
         >
           <p>{t("ws.schedules.deleteConfirm", { name: deleting.name, workspace: props.workspaceName })}</p>
         </FeatureDialog>

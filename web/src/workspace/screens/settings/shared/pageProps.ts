@@ -1,4 +1,3 @@
-import type { Translate } from "../../../../i18n/translator";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
 import type { WorkspaceModelView } from "../../../model/modelView";
 
@@ -7,8 +6,6 @@ export interface WorkspacePageProps {
   // The settings model (its own connection in the production mode).
   readonly model: WorkspaceModel;
   readonly view: WorkspaceModelView;
-  readonly t: Translate;
-  readonly locale: string;
   // Whether this page holds an unsaved draft, for the discard guard.
   readonly onDirty: (dirty: boolean) => void;
 }

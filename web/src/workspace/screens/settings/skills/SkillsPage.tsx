@@ -8,12 +8,14 @@ import type { SkillRecord } from "../../../core/featureList";
 import { useFeatures } from "../features/useFeatures";
 import "../features/features.css";
 import { WorkspaceFeaturesPanel, type FeaturesPageProps } from "../features/WorkspaceFeaturesPanel";
+import { useT } from "../../../../i18n/TranslationContext";
 
 const MAX_SKILL_TEXT = 64000;
 const short = (version: string) => version.slice(0, 12);
 
 export function SkillsPage(props: FeaturesPageProps) {
-  const { model, view, t, onDirty, onCreateSkill } = props;
+  const { t } = useT();
+  const { model, view, onDirty, onCreateSkill } = props;
   const workspace = view.workspace!;
   const features = useFeatures(model, workspace.workspaceId, workspace.resourceGeneration);
   const [reviewing, setReviewing] = useState<SkillRecord | null>(null);
@@ -49,7 +51,7 @@ export function SkillsPage(props: FeaturesPageProps) {
 
   const skills = features.record?.skills ?? [];
   return (
-    <WorkspaceFeaturesPanel kind="skills" features={features} workspaceName={props.workspaceName} t={t}>
+    <WorkspaceFeaturesPanel kind="skills" features={features} workspaceName={props.workspaceName}>
       {onCreateSkill && (
         <div className="settings-actions">
           <button type="button" className="ui-button ui-button-primary" onClick={onCreateSkill}>
@@ -104,7 +106,6 @@ export function SkillsPage(props: FeaturesPageProps) {
           features={features}
           onAction={() => void update(reviewing)}
           onClose={() => setReviewing(null)}
-          t={t}
         >
           <p>{t("ws.skills.updateTitle", { name: reviewing.id })}</p>
           <p className="settings-note">{t("ws.skills.updateNote", { from: short(reviewing.version), to: short(reviewing.availableVersion) })}</p>
@@ -117,7 +118,6 @@ export function SkillsPage(props: FeaturesPageProps) {
           features={features}
           onAction={() => void save()}
           onClose={() => setEditing(null)}
-          t={t}
           className="skill-editor"
         >
           <p>{t("ws.skills.privateTitle", { name: editing.skill.id })}</p>

@@ -1,21 +1,21 @@
 // The main screen's notice of a found or ready update; it never interrupts work.
 
 import { useSyncExternalStore } from "react";
-import type { Translate } from "../../../../i18n/translator";
 import type { DesktopUpdateController, DesktopUpdateState } from "../../../model/DesktopUpdateController";
 import "../../../../ui/controls/controls.css";
 import "../settings.css";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface UpdateToastProps {
   readonly controller: DesktopUpdateController | null;
   readonly onView: () => void;
-  readonly t: Translate;
 }
 
 const none = () => () => {};
 const hidden = (): DesktopUpdateState | null => null;
 
-export function UpdateToast({ controller, onView, t }: UpdateToastProps) {
+export function UpdateToast({ controller, onView }: UpdateToastProps) {
+  const { t } = useT();
   const state = useSyncExternalStore(controller?.subscribe ?? none, controller?.getSnapshot ?? hidden);
   if (!controller || !state?.notice || !state.version) return null;
   const ready = state.phase === "ready";

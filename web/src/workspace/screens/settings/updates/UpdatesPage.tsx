@@ -6,12 +6,11 @@ import { copyText } from "../../../../ui/markdown/copyText";
 import type { DesktopUpdateInfo } from "../../../model/desktop";
 import type { Translate } from "../../../../i18n/translator";
 import { IDLE_UPDATE_STATE, type DesktopUpdateController, type DesktopUpdateState } from "../../../model/DesktopUpdateController";
+import { useT } from "../../../../i18n/TranslationContext";
 
 export interface UpdatesPageProps {
   readonly controller: DesktopUpdateController | null;
   readonly info: DesktopUpdateInfo | null;
-  readonly t: Translate;
-  readonly locale: string;
 }
 
 const noController = () => () => {};
@@ -38,7 +37,8 @@ function titleOf(state: DesktopUpdateState, t: Translate): string {
   }
 }
 
-function VersionFacts({ info, t }: { readonly info: DesktopUpdateInfo | null; readonly t: Translate }) {
+function VersionFacts({ info }: { readonly info: DesktopUpdateInfo | null }) {
+  const { t } = useT();
   const [copied, setCopied] = useState(false);
   const copy = async () => {
     if (!info) return;
@@ -68,14 +68,15 @@ function VersionFacts({ info, t }: { readonly info: DesktopUpdateInfo | null; re
   );
 }
 
-export function UpdatesPage({ controller, info, t, locale }: UpdatesPageProps) {
+export function UpdatesPage({ controller, info }: UpdatesPageProps) {
+  const { t, locale } = useT();
   const state = useSyncExternalStore(controller?.subscribe ?? noController, () => controller?.getSnapshot() ?? IDLE_UPDATE_STATE);
   if (info?.isolatedCandidate) {
     return (
       <section className="settings-section">
         <h3>{t("ws.updates.candidate")}</h3>
         <p>{t("ws.updates.candidateNote")}</p>
-        <VersionFacts info={info} t={t} />
+        <VersionFacts info={info} />
       </section>
     );
   }
@@ -158,7 +159,7 @@ export function UpdatesPage({ controller, info, t, locale }: UpdatesPageProps) {
         </span>
         <input type="checkbox" checked={false} disabled aria-label={t("ws.updates.previewFuture")} readOnly />
       </div>
-      <VersionFacts info={info} t={t} />
+      <VersionFacts info={info} />
     </section>
   );
 }
