@@ -170,15 +170,17 @@ function ScheduleEditor({ draft, busy, onChange, onSave, onCancel }: { draft: Sc
   const field = (key: keyof ScheduleDraft, label: string, extra: { maxLength?: number; spellCheck?: boolean } = {}) => {
     const problem = key === "expr" || key === "tz" ? problems.includes(key) : false;
     return (
-      <label className="inspector-field">
-        <span>{label}</span>
-        <input value={draft[key]} disabled={busy} aria-invalid={problem || undefined} {...extra} onChange={(event) => onChange({ ...draft, [key]: event.target.value })} />
+      <>
+        <label className="inspector-field">
+          <span>{label}</span>
+          <input value={draft[key]} disabled={busy} aria-invalid={problem || undefined} {...extra} onChange={(event) => onChange({ ...draft, [key]: event.target.value })} />
+        </label>
         {problem && (
-          <span className="inspector-field-problem" role="alert">
+          <p className="inspector-field-problem" role="alert">
             {t(PROBLEM_TEXT[key as "expr" | "tz"])}
-          </span>
+          </p>
         )}
-      </label>
+      </>
     );
   };
   return (
