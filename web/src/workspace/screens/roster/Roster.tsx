@@ -352,7 +352,7 @@ export function Roster(props: SidebarSlotProps) {
             {!folder.collapsed && list(folder.entries)}
           </section>
         ))}
-        {(sections.recent.length > 0 || !sections.searching) && (
+        {sections.recent.length > 0 && (
           <section aria-label={phrase("recent")}>
             {!sections.searching && <h3 className="roster-heading">{phrase("recent")}</h3>}
             {list(sections.recent, sections.searching)}
