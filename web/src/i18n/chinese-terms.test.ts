@@ -19,7 +19,7 @@ function textsIn(script: Script): [string, string][] {
 }
 
 const TERMS: readonly [term: string, script: Script, avoided: RegExp, used: string][] = [
-  ["schedule", "zh-Hans", /定时计划/, "定时任务"],
+  ["schedule", "zh-Hans", /定时(?!任务)/, "定时任务"],
   ["schedule", "zh-Hant", /定時(計畫|任務)/, "排程"],
   ["review of plugins and skills", "zh-Hans", /审核/, "审查"],
   ["review of plugins and skills", "zh-Hant", /審核/, "審查"],

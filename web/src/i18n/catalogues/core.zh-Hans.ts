@@ -91,7 +91,7 @@ const core: Partial<Record<CoreMessageKey, CoreMessage>> = {
   "core.error.channel_member_required": [["text", "这位同事不是所选群组的成员。"]],
   "core.error.schedule_invalid": [["text", "此定时任务无效。请刷新任务列表。"]],
   "core.error.schedule_colleague_unavailable": [["text", "所选同事无法使用此定时任务。"]],
-  "core.error.schedule_running": [["text", "此定时运行正在进行，或其结果尚未确认。请查看已有回执。"]],
+  "core.error.schedule_running": [["text", "此定时任务的本次运行正在进行，或其结果尚未确认。请查看已有回执。"]],
   "core.error.skill_invalid": [["text", "此技能不可用。请刷新技能列表。"]],
   "core.error.skill_fork_approval": [["text", "请确认为此技能创建一份私有副本。"]],
   "core.error.extension_source_invalid": [["text", "此扩展来源无效。请刷新扩展列表。"]],

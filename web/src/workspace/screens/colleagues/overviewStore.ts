@@ -154,8 +154,7 @@ export class OverviewStore extends Store<OverviewSnapshot> {
     const activity = updateActivity(snapshots, view?.selectedAgentId ?? null, memory, this.now);
     const records = this.records && this.records.scope === scope ? this.records.list : [];
     // The current view holds the newest agent list.
-    const archived = new Set((view?.agents ?? []).filter((agent) => agent.state === "archived").map((agent) => agent.agentId));
-    const { tasks, waiting } = buildTaskLists(snapshots, records, this.now, this.locale(), archived);
+    const { tasks, waiting } = buildTaskLists(snapshots, records, this.now, this.locale(), view?.agents ?? []);
     return {
       scope,
       snapshots,

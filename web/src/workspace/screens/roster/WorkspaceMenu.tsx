@@ -78,8 +78,12 @@ export function WorkspaceMenu(props: WorkspaceMenuProps) {
         <span className="roster-account-text">
           <span>{t("ws.me")}</span>
           <span className="roster-account-workspace">
-            {name}
-            {several ? " ⌃⌄" : ""}
+            <span className="roster-account-name">{name}</span>
+            {several && (
+              <span className="roster-account-mark" aria-hidden="true">
+                {" ⌃⌄"}
+              </span>
+            )}
           </span>
         </span>
       </button>
