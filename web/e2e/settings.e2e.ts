@@ -53,6 +53,8 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
     await dialog.getByRole("listitem", { name: "Local model" }).waitFor();
     await dialog.getByRole("button", { name: "Add connection" }).click();
     await dialog.getByLabel("Connection name").fill("Team gateway");
+    await dialog.getByLabel("Base URL").fill("gateway.example.test/v1");
+    await dialog.getByText("Enter a web address that starts with https:// or http://.").waitFor();
     await dialog.getByLabel("Base URL").fill("https://gateway.example.test/v1");
     await dialog.getByLabel("Model ID").fill("gateway-large");
     await dialog.getByLabel("API Key").fill("sk-secret-typed-once");
@@ -85,6 +87,10 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
     await page.getByRole("dialog", { name: "Confirm legacy connection import" }).getByRole("button", { name: "Confirm import into this workspace" }).click();
     await dialog.locator(".settings-list").first().getByRole("listitem", { name: "Older engine connection" }).waitFor();
     expect(paramsOf(sent(home, "workspace.connection.import")[0])).toMatchObject({ sourceId: "legacy-openai", approved: true });
+    // Once imported it is not offered again.
+    const older = dialog.locator(".settings-legacy").getByRole("listitem", { name: "Older engine connection" });
+    await older.getByText("Already in this workspace").waitFor();
+    expect(await older.getByRole("button").count()).toBe(0);
     await page.screenshot({ path: path.join(SCREENSHOTS, "settings-connections-en-light.png") });
   });
 
@@ -176,5 +182,44 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
     await dialog.waitFor({ state: "detached" });
     expect(await page.locator("html").getAttribute("lang")).toBe("zh-Hans");
     expect(await page.locator(".main-header").getByRole("button", { name: "设置", exact: true }).count()).toBe(1);
+  });
+
+  it("reviews tool sources from Settings whichever colleague the main window shows", async () => {
+    const { page } = await open({ capabilities: ["workspace.v1", "workspace.i18n.v1", "workspace.extensions.v1", "workspace.extensions.manager.v1", "workspace.extensions.owner-review.v1"] });
+    await page.locator(".roster-row", { hasText: "Mira" }).click();
+    await page.locator(".main-title", { hasText: "Mira" }).waitFor();
+    const dialog = await openSettings(page);
+    await goTo(page, "Plugins & MCP");
+    const review = dialog.getByRole("region", { name: "Review MCP sources" });
+    await review.getByRole("button", { name: "Review source" }).waitFor();
+    expect(await review.textContent()).not.toContain("Open the main Tavo conversation");
+    await page.screenshot({ path: path.join(SCREENSHOTS, "settings-plugins-colleague-en-light.png") });
+  });
+
+  it.each([
+    { locale: "en-US", colorScheme: "light" as const, page: "Runtimes", usedBy: "Used by: Tavo, Mira, and Jun", name: "settings-runtimes-used-by-en-light.png" },
+    { locale: "zh-CN", colorScheme: "dark" as const, page: "引擎", usedBy: "使用者：Tavo、Mira和Jun", name: "settings-runtimes-used-by-zh-dark.png" },
+  ])("joins the names of an engine's colleagues as the language joins a list ($locale)", async ({ locale, colorScheme, page: pageName, usedBy, name }) => {
+    const { page } = await open({}, { locale, colorScheme });
+    const dialog = page.locator(".settings-dialog[role=dialog]");
+    await page.keyboard.press("Control+,");
+    await dialog.locator(".settings-frame").waitFor();
+    await goTo(page, pageName);
+    await dialog.getByText(usedBy).scrollIntoViewIfNeeded();
+    await page.screenshot({ path: path.join(SCREENSHOTS, name) });
+  });
+
+  it("shows the stored Traditional Chinese choice in the language select", async () => {
+    const { page } = await open({}, { locale: "en-US" });
+    await page.evaluate(() => localStorage.setItem("tavo.locale", "zh-Hant"));
+    await page.reload();
+    await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
+    await page.keyboard.press("Control+,");
+    const dialog = page.locator(".settings-dialog[role=dialog]");
+    await dialog.locator(".settings-frame").waitFor();
+    await goTo(page, "外觀與語言");
+    const select = dialog.getByRole("combobox", { name: "語言", exact: true });
+    expect(await select.inputValue()).toBe("zh-Hant");
+    expect(await select.evaluate((element: HTMLSelectElement) => element.selectedOptions[0]?.textContent)).toBe("繁體中文");
   });
 });
