@@ -64,6 +64,24 @@ describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
     expect(fits).toEqual({ hint: true, state: true, text: locale === "en-US" ? "Connected · This computer" : "已连接 · 这台电脑" });
   });
 
+  it("switches Workspace and reaches the account settings from the sidebar's account area", async () => {
+    const page = await open();
+    await loaded(page);
+    const account = page.getByRole("button", { name: "Workspace and account" });
+    expect(await account.textContent()).toContain("Studio ⌃⌄");
+    await account.click();
+    const menu = page.getByRole("menu", { name: "Workspaces" });
+    expect(await menu.getByRole("menuitem", { name: /New Workspace/ }).isDisabled()).toBe(true);
+    await menu.getByText("Requires a Tavo account · Coming soon").waitFor();
+    await menu.getByRole("menuitem", { name: "Research" }).click();
+    await page.locator(".main-sidebar-name", { hasText: "Research" }).waitFor();
+    expect(await account.textContent()).toContain("Research");
+
+    await account.click();
+    await page.getByRole("menuitem", { name: "Account & Sign-in" }).click();
+    await page.locator(".settings-dialog .settings-page-title", { hasText: "Workspace" }).waitFor();
+  });
+
   it("finds text across the conversation, wraps round, and selects the match", async () => {
     const page = await open();
     await loaded(page);
