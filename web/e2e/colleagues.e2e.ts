@@ -90,6 +90,14 @@ describe.skipIf(!fakeEngineExe)("Colleagues", () => {
     await page.reload();
     await page.locator("section[aria-label=Pinned] .roster-row", { hasText: "Mira" }).waitFor();
     expect(await page.locator(".roster-folder", { hasText: "Release team · 1" }).getAttribute("aria-expanded")).toBe("false");
+    // A folder's name starts at its row's left, after the disclosure mark.
+    const [heading, name] = await Promise.all([folder.boundingBox(), folder.locator(".roster-folder-name").boundingBox()]);
+    expect(name!.x - heading!.x).toBeLessThan(40);
+
+    // With every entry pinned or in a folder, Recent has nothing and no heading.
+    await menu(page, "Launch crew", "Pin");
+    await page.locator("section[aria-label=Pinned] .roster-row", { hasText: "Launch crew" }).waitFor();
+    expect(await page.locator(".roster-heading", { hasText: "Recent" }).count()).toBe(0);
   });
 
   it("renames a group from the roster", async () => {

@@ -171,6 +171,21 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
     await dialog.getByRole("button", { name: /Obsidian/ }).click();
     await page.waitForFunction(() => document.documentElement.dataset.theme === "dark" && document.documentElement.dataset.visualTheme === "obsidian");
     expect(await dialog.getByRole("combobox", { name: "Theme", exact: true }).inputValue()).toBe("dark");
+    // A pressed segment's text stays readable on the dark theme's light accent (WCAG AA, 4.5:1).
+    const contrast = await dialog.locator(".settings-segment[aria-pressed=true]").first().evaluate((element) => {
+      const channels = (color: string) => color.match(/[\d.]+/g)!.slice(0, 3).map(Number);
+      const luminance = (color: string) => {
+        const [r, g, b] = channels(color).map((value) => {
+          const c = value / 255;
+          return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r! + 0.7152 * g! + 0.0722 * b!;
+      };
+      const style = getComputedStyle(element);
+      const [light, dark] = [luminance(style.backgroundColor), luminance(style.color)].sort((a, b) => b - a);
+      return (light! + 0.05) / (dark! + 0.05);
+    });
+    expect(contrast).toBeGreaterThanOrEqual(4.5);
     await page.screenshot({ path: path.join(SCREENSHOTS, "settings-appearance-en-dark.png") });
 
     await dialog.getByRole("combobox", { name: "Language", exact: true }).selectOption("zh-Hans");
