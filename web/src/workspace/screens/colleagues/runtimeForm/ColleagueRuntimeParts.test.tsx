@@ -99,20 +99,23 @@ describe("ColleagueRuntimeAccess", () => {
 });
 
 describe("ColleagueRuntimeForm", () => {
-  it("shows an engine that is not installed as such, and it cannot be chosen", async () => {
-    const model = {
+  // A Core whose Codex file is ready and lists no models.
+  const formModel = () =>
+    ({
       supportsConnectionModels: () => true,
       supportsRuntimePermissions: () => true,
       runtimePlatform: () => ({ writeProtection: "none", permissionTiers: ["controlled"] }),
       runtimeFormOptions: vi.fn(async () => ({ models: [], defaultModelId: null, selected: null, modelSource: "none", revision: 1, use: "ready", version: "0.41.0", path: "/usr/bin/codex", fingerprint: "fp" })),
-    };
+    }) as unknown as WorkspaceModel;
+
+  it("shows an engine that is not installed as such, and it cannot be chosen", async () => {
     const workspace = workspaceWith("codex", true, { state: "detected", registered: true, loginSource: "host", fingerprint: "fp" }, "g1", {
       runtimeOptions: [
         { id: "codex", available: true },
         { id: "gemini", available: false, reason: "not_installed" },
       ],
     });
-    render(<ColleagueRuntimeForm model={model as unknown as WorkspaceModel} workspace={workspace} agent={agentOn("codex", true)} openSettings={vi.fn()} />);
+    render(<ColleagueRuntimeForm model={formModel()} workspace={workspace} agent={agentOn("codex", true)} openSettings={vi.fn()} />);
     await settle();
     const gemini = screen.getByRole<HTMLOptionElement>("option", { name: /Gemini CLI/ });
     expect(gemini.textContent).toBe("Gemini CLI · Unavailable (not installed)");
@@ -120,14 +123,8 @@ describe("ColleagueRuntimeForm", () => {
   });
 
   it("shows the engine's version history with its installation path", async () => {
-    const model = {
-      supportsConnectionModels: () => true,
-      supportsRuntimePermissions: () => true,
-      runtimePlatform: () => ({ writeProtection: "none", permissionTiers: ["controlled"] }),
-      runtimeFormOptions: vi.fn(async () => ({ models: [], defaultModelId: null, selected: null, modelSource: "none", revision: 1, use: "ready", version: "0.41.0", path: "/usr/bin/codex", fingerprint: "fp" })),
-    };
     const workspace = workspaceWith("codex", true, { state: "detected", registered: true, loginSource: "host", fingerprint: "fp", versionStatus: upgraded });
-    render(<ColleagueRuntimeForm model={model as unknown as WorkspaceModel} workspace={workspace} agent={agentOn("codex", true)} openSettings={vi.fn()} />);
+    render(<ColleagueRuntimeForm model={formModel()} workspace={workspace} agent={agentOn("codex", true)} openSettings={vi.fn()} />);
     await settle();
     expect(screen.getByText("/usr/bin/codex")).toBeTruthy();
     expect(screen.getByText("CLI version history")).toBeTruthy();
