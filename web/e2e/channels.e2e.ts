@@ -86,7 +86,7 @@ describe.skipIf(!fakeEngineExe)("Workspace groups", () => {
     await page.getByText("Colleagues are replying…").waitFor();
     for (let n = 1; n <= 5; n += 1) {
       await sendDraft(page, `follow-up ${n}`);
-      await page.getByText(`${n} messages queued · maximum 5`).waitFor();
+      await page.getByText(n === 1 ? "1 message queued · maximum 5" : `${n} messages queued · maximum 5`).waitFor();
     }
     await page.getByText("The queue is full (5 messages).", { exact: false }).waitFor();
     await page.locator(".channel-textbox").fill("one too many");

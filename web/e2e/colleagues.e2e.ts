@@ -90,6 +90,14 @@ describe.skipIf(!fakeEngineExe)("Colleagues", () => {
     await page.reload();
     await page.locator("section[aria-label=Pinned] .roster-row", { hasText: "Mira" }).waitFor();
     expect(await page.locator(".roster-folder", { hasText: "Release team · 1" }).getAttribute("aria-expanded")).toBe("false");
+    // A folder's name starts at its row's left, after the disclosure mark.
+    const [heading, name] = await Promise.all([folder.boundingBox(), folder.locator(".roster-folder-name").boundingBox()]);
+    expect(name!.x - heading!.x).toBeLessThan(40);
+
+    // With every entry pinned or in a folder, Recent has nothing and no heading.
+    await menu(page, "Launch crew", "Pin");
+    await page.locator("section[aria-label=Pinned] .roster-row", { hasText: "Launch crew" }).waitFor();
+    expect(await page.locator(".roster-heading", { hasText: "Recent" }).count()).toBe(0);
   });
 
   it("renames a group from the roster", async () => {
@@ -106,7 +114,7 @@ describe.skipIf(!fakeEngineExe)("Colleagues", () => {
     const { page } = await open();
     await menu(page, "Mira", "Delete Colleague");
     await page.locator(".toast-text", { hasText: "Deleted “Mira”." }).waitFor();
-    await page.locator(".toast-text", { hasText: "1 scheduled tasks paused." }).waitFor();
+    await page.locator(".toast-text", { hasText: "1 scheduled task paused." }).waitFor();
     expect(await row(page, "Mira").count()).toBe(0);
     await page.getByRole("button", { name: "Undo" }).click();
     await row(page, "Mira").waitFor();
@@ -140,5 +148,42 @@ describe.skipIf(!fakeEngineExe)("Colleagues", () => {
     await toggle.click();
     await page.waitForFunction(() => document.querySelector("[role=switch]")?.getAttribute("aria-checked") === "false");
     await page.getByRole("button", { name: "Resume" }).waitFor();
+  });
+
+  it("lists a schedule made from the composer's card in the colleague panel at once, and its editor checks the rule and zone", async () => {
+    const { page } = await open();
+    await row(page, "Mira").click();
+    await page.locator(".main-title", { hasText: "Mira" }).waitFor();
+    await page.keyboard.press("Control+i");
+    await page.locator(".inspector summary", { hasText: "Scheduled Tasks · 1" }).waitFor();
+
+    await page.locator(".composer-input").fill("daily at 9:00 send the summary");
+    await page.keyboard.press("Enter");
+    await page.getByRole("region", { name: "Confirm schedule" }).getByRole("button", { name: "Create schedule" }).click();
+    await page.getByText(/^Created for this colleague: .*Manage it on the right\.$/).waitFor();
+    await page.locator(".inspector summary", { hasText: "Scheduled Tasks · 2" }).waitFor();
+
+    const first = page.locator(".inspector-schedule").first();
+    await first.getByRole("button", { name: "Edit" }).click();
+    await first.getByLabel("Time (Cron)").fill("hello world");
+    await first.getByLabel("Time zone").fill("Mars/Olympus");
+    await first.getByText("Enter five cron fields (minute, hour, day, month, weekday), such as 0 9 * * 1-5.").waitFor();
+    await first.getByText("Enter an IANA time zone, such as Europe/Berlin.").waitFor();
+    expect(await first.getByRole("button", { name: "Save" }).isDisabled()).toBe(true);
+    await first.getByLabel("Time (Cron)").fill("30 8 * * 1-5");
+    await first.getByLabel("Time zone").fill("Europe/Berlin");
+    expect(await first.getByRole("button", { name: "Save" }).isDisabled()).toBe(false);
+  });
+
+  it("takes a deleted colleague off the tasks board and the Needs You count", async () => {
+    const { page } = await open();
+    await page.locator(".roster-needs .roster-badge", { hasText: "1" }).waitFor();
+    await page.locator(".roster-needs").click();
+    const board = page.locator(".main-column");
+    await board.getByText("Tidy the release checklist").waitFor();
+    await menu(page, "Jun", "Delete Colleague");
+    await page.locator(".toast-text", { hasText: "Deleted “Jun”." }).waitFor();
+    await board.getByText("Tidy the release checklist").waitFor({ state: "detached" });
+    expect(await page.locator(".roster-needs .roster-badge").count()).toBe(0);
   });
 });

@@ -67,20 +67,40 @@ describe.skipIf(!fakeEngineExe)("Workspace main screen", () => {
   });
 
   // Only a real layout shows text cut off: at the default window the sidebar's
-  // search hint and connection state read in full.
+  // search hint and the Workspace menu's connection state read in full.
   it.each(["en-US", "zh-CN"])("fits the sidebar's search hint and connection state (%s)", async (locale) => {
     const page = await open({}, locale);
     await loaded(page);
+    await page.locator(".roster-account").click();
+    await page.locator(".roster-workspace-menu").waitFor();
     const fits = await page.evaluate(() => {
       const search = document.querySelector<HTMLInputElement>(".roster-search")!;
       const style = getComputedStyle(search);
       const context = document.createElement("canvas").getContext("2d")!;
       context.font = style.font;
       const room = search.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-      const state = document.querySelector<HTMLElement>(".roster-account-state")!;
+      const state = document.querySelector<HTMLElement>(".roster-workspace-menu .roster-menu-text")!;
       return { hint: context.measureText(search.placeholder).width <= room, state: state.scrollWidth <= state.clientWidth, text: state.textContent };
     });
     expect(fits).toEqual({ hint: true, state: true, text: locale === "en-US" ? "Connected · This computer" : "已连接 · 这台电脑" });
+  });
+
+  it("switches Workspace and reaches the account settings from the sidebar's account area", async () => {
+    const page = await open();
+    await loaded(page);
+    const account = page.getByRole("button", { name: "Workspace and account" });
+    expect(await account.textContent()).toContain("Studio ⌃⌄");
+    await account.click();
+    const menu = page.getByRole("menu", { name: "Workspaces" });
+    expect(await menu.getByRole("menuitem", { name: /New Workspace/ }).isDisabled()).toBe(true);
+    await menu.getByText("Requires a Tavo account · Coming soon").waitFor();
+    await menu.getByRole("menuitem", { name: "Research" }).click();
+    await page.locator(".main-sidebar-name", { hasText: "Research" }).waitFor();
+    expect(await account.textContent()).toContain("Research");
+
+    await account.click();
+    await page.getByRole("menuitem", { name: "Account & Sign-in" }).click();
+    await page.locator(".settings-dialog .settings-page-title", { hasText: "Workspace" }).waitFor();
   });
 
   it("finds text across the conversation, wraps round, and selects the match", async () => {

@@ -53,6 +53,8 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
     await dialog.getByRole("listitem", { name: "Local model" }).waitFor();
     await dialog.getByRole("button", { name: "Add connection" }).click();
     await dialog.getByLabel("Connection name").fill("Team gateway");
+    await dialog.getByLabel("Base URL").fill("gateway.example.test/v1");
+    await dialog.getByText("Enter a web address that starts with https:// or http://.").waitFor();
     await dialog.getByLabel("Base URL").fill("https://gateway.example.test/v1");
     await dialog.getByLabel("Model ID").fill("gateway-large");
     await dialog.getByLabel("API Key").fill("sk-secret-typed-once");
@@ -85,6 +87,10 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
     await page.getByRole("dialog", { name: "Confirm legacy connection import" }).getByRole("button", { name: "Confirm import into this workspace" }).click();
     await dialog.locator(".settings-list").first().getByRole("listitem", { name: "Older engine connection" }).waitFor();
     expect(paramsOf(sent(home, "workspace.connection.import")[0])).toMatchObject({ sourceId: "legacy-openai", approved: true });
+    // Once imported it is not offered again.
+    const older = dialog.locator(".settings-legacy").getByRole("listitem", { name: "Older engine connection" });
+    await older.getByText("Already in this workspace").waitFor();
+    expect(await older.getByRole("button").count()).toBe(0);
     await page.screenshot({ path: path.join(SCREENSHOTS, "settings-connections-en-light.png") });
   });
 
@@ -118,7 +124,7 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
     await enable.getByRole("button", { name: "Confirm" }).click();
     await dialog.getByText("Enabled.", { exact: true }).waitFor();
     expect(paramsOf(sent(home, "workspace.runtime.registerLocal")[0])).toMatchObject({ runtimeId: "codex", loginSource: "host", approved: true });
-    await dialog.getByRole("group", { name: "Codex" }).getByText("Available · 0.40.0").waitFor();
+    await dialog.getByRole("group", { name: "Codex" }).getByText("Available · 0.98.0").waitFor();
 
     await dialog.getByRole("group", { name: "Claude Code" }).getByRole("button", { name: "Install when needed" }).click();
     const install = page.getByRole("dialog", { name: "Confirm engine installation" });
@@ -165,6 +171,21 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
     await dialog.getByRole("button", { name: /Obsidian/ }).click();
     await page.waitForFunction(() => document.documentElement.dataset.theme === "dark" && document.documentElement.dataset.visualTheme === "obsidian");
     expect(await dialog.getByRole("combobox", { name: "Theme", exact: true }).inputValue()).toBe("dark");
+    // A pressed segment's text stays readable on the dark theme's light accent (WCAG AA, 4.5:1).
+    const contrast = await dialog.locator(".settings-segment[aria-pressed=true]").first().evaluate((element) => {
+      const channels = (color: string) => color.match(/[\d.]+/g)!.slice(0, 3).map(Number);
+      const luminance = (color: string) => {
+        const [r, g, b] = channels(color).map((value) => {
+          const c = value / 255;
+          return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r! + 0.7152 * g! + 0.0722 * b!;
+      };
+      const style = getComputedStyle(element);
+      const [light, dark] = [luminance(style.backgroundColor), luminance(style.color)].sort((a, b) => b - a);
+      return (light! + 0.05) / (dark! + 0.05);
+    });
+    expect(contrast).toBeGreaterThanOrEqual(4.5);
     await page.screenshot({ path: path.join(SCREENSHOTS, "settings-appearance-en-dark.png") });
 
     await dialog.getByRole("combobox", { name: "Language", exact: true }).selectOption("zh-Hans");
@@ -176,5 +197,44 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
     await dialog.waitFor({ state: "detached" });
     expect(await page.locator("html").getAttribute("lang")).toBe("zh-Hans");
     expect(await page.locator(".main-header").getByRole("button", { name: "设置", exact: true }).count()).toBe(1);
+  });
+
+  it("reviews tool sources from Settings whichever colleague the main window shows", async () => {
+    const { page } = await open({ capabilities: ["workspace.v1", "workspace.i18n.v1", "workspace.extensions.v1", "workspace.extensions.manager.v1", "workspace.extensions.owner-review.v1"] });
+    await page.locator(".roster-row", { hasText: "Mira" }).click();
+    await page.locator(".main-title", { hasText: "Mira" }).waitFor();
+    const dialog = await openSettings(page);
+    await goTo(page, "Plugins & MCP");
+    const review = dialog.getByRole("region", { name: "Review MCP sources" });
+    await review.getByRole("button", { name: "Review source" }).waitFor();
+    expect(await review.textContent()).not.toContain("Open the main Tavo conversation");
+    await page.screenshot({ path: path.join(SCREENSHOTS, "settings-plugins-colleague-en-light.png") });
+  });
+
+  it.each([
+    { locale: "en-US", colorScheme: "light" as const, page: "Runtimes", usedBy: "Used by: Tavo, Mira, and Jun", name: "settings-runtimes-used-by-en-light.png" },
+    { locale: "zh-CN", colorScheme: "dark" as const, page: "引擎", usedBy: "使用者：Tavo、Mira和Jun", name: "settings-runtimes-used-by-zh-dark.png" },
+  ])("joins the names of an engine's colleagues as the language joins a list ($locale)", async ({ locale, colorScheme, page: pageName, usedBy, name }) => {
+    const { page } = await open({}, { locale, colorScheme });
+    const dialog = page.locator(".settings-dialog[role=dialog]");
+    await page.keyboard.press("Control+,");
+    await dialog.locator(".settings-frame").waitFor();
+    await goTo(page, pageName);
+    await dialog.getByText(usedBy).scrollIntoViewIfNeeded();
+    await page.screenshot({ path: path.join(SCREENSHOTS, name) });
+  });
+
+  it("shows the stored Traditional Chinese choice in the language select", async () => {
+    const { page } = await open({}, { locale: "en-US" });
+    await page.evaluate(() => localStorage.setItem("tavo.locale", "zh-Hant"));
+    await page.reload();
+    await page.locator(".main-sidebar-name", { hasText: "Studio" }).waitFor();
+    await page.keyboard.press("Control+,");
+    const dialog = page.locator(".settings-dialog[role=dialog]");
+    await dialog.locator(".settings-frame").waitFor();
+    await goTo(page, "外觀與語言");
+    const select = dialog.getByRole("combobox", { name: "語言", exact: true });
+    expect(await select.inputValue()).toBe("zh-Hant");
+    expect(await select.evaluate((element: HTMLSelectElement) => element.selectedOptions[0]?.textContent)).toBe("繁體中文");
   });
 });

@@ -17,8 +17,9 @@ json option(const std::string& id, const std::string& label, const std::string& 
 // enabled, installable, and installable only by hand.
 void seed_runtimes(FakeSpace& space) {
   json codex = option("codex", "Codex", "detected");
-  codex["version"] = "0.40.0";
-  codex["fingerprint"] = "fp-codex-0.40.0";
+  // The same file the colleague panel reports (see engine_file below).
+  codex["version"] = "0.98.0";
+  codex["fingerprint"] = "fp-codex-0.98.0";
   codex["path"] = "/usr/local/bin/codex";
   json claude = option("claude", "Claude Code", "not_installed");
   json opencode = option("opencode", "OpenCode", "detected");

@@ -16,7 +16,7 @@ const strayBraces = (text: string) => /[{}]/.test(text.replace(/\{\w+\}/g, ""));
 
 describe("Workspace catalogues in English", () => {
   it.each([
-    ["ws", 1434],
+    ["ws", 1446],
     ["vg", 37],
     ["common", 1],
   ] as const)("%s holds exactly %d keys, all in its namespace", (namespace, count) => {
@@ -25,10 +25,10 @@ describe("Workspace catalogues in English", () => {
     expect(keys.filter((key) => !key.startsWith(`${namespace}.`))).toEqual([]);
   });
 
-  it("holds 1,472 keys in all, 122 of them with placeholders", () => {
+  it("holds 1,484 keys in all, 128 of them with placeholders", () => {
     const all = [...english.ws, ...english.vg, ...english.common];
-    expect(all).toHaveLength(1472);
-    expect(all.filter(([, text]) => placeholderSet(text!).length > 0)).toHaveLength(122);
+    expect(all).toHaveLength(1484);
+    expect(all.filter(([, text]) => placeholderSet(text!).length > 0)).toHaveLength(128);
   });
 
   it("has a non-empty text for every key and no other placeholder form", () => {

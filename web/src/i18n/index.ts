@@ -22,7 +22,7 @@ export {
   type LanguagePreference,
 } from "./languages";
 export { isCatalogueKey, loadCatalogues, lookupMessage, type CatalogueNamespace } from "./catalogues";
-export { formatMessage, joinList, type MessageParams } from "./messages";
+export { formatMessage, joinList, listNames, type MessageParams } from "./messages";
 export { loadLegacyDictionary } from "./legacy-dictionary";
 export { createTranslator, type Translate } from "./translator";
 export { useTranslation, type Translation } from "./useTranslation";

@@ -138,3 +138,10 @@ export function applyDocumentLanguage(tag: SupportedLanguage): void {
 export function offeredLanguages(): SupportedLanguageEntry[] {
   return SUPPORTED_ENTRIES.filter((entry) => entry.tag === DEFAULT_LANGUAGE || entry.status === "stable");
 }
+
+/** The languages a select offers: the offered ones, and a stored choice that works but is not offered. */
+export function languageChoices(preference: LanguagePreference): SupportedLanguageEntry[] {
+  const offered = offeredLanguages();
+  if (preference === "system" || offered.some((entry) => entry.tag === preference)) return offered;
+  return [...offered, supportedEntryFor(preference)];
+}

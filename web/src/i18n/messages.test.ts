@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { isCatalogueKey, loadCatalogues, lookupMessage } from "./catalogues";
 import { loadLegacyDictionary } from "./legacy-dictionary";
-import { fillPlaceholders, formatMessage, joinList, placeholderNames } from "./messages";
+import { fillPlaceholders, formatMessage, joinList, listNames, placeholderNames } from "./messages";
 import { createTranslator } from "./translator";
 
 beforeAll(async () => {
@@ -57,6 +57,18 @@ describe("joinList", () => {
   });
 });
 
+describe("listNames", () => {
+  it.each([
+    ["en", ["Mira", "Jun", "Ada"], "Mira, Jun, and Ada"],
+    ["en", ["Mira", "Jun"], "Mira and Jun"],
+    ["zh-Hans", ["Mira", "Jun", "Ada"], "Mira、Jun和Ada"],
+    ["zh-Hant", ["Mira", "Jun"], "Mira和Jun"],
+    ["en", ["Mira"], "Mira"],
+  ])("%s joins %j as %j", (language, names, expected) => {
+    expect(listNames(language, names)).toBe(expected);
+  });
+});
+
 describe("createTranslator", () => {
   const t = createTranslator("en");
 
@@ -76,6 +88,19 @@ describe("createTranslator", () => {
     ["notADictionaryKey", {}, "notADictionaryKey"],
   ])("%s with %j gives %j", (key, params, expected) => {
     expect(t(key, params)).toBe(expected);
+  });
+
+  it.each([
+    ["en", "ws.channels.queueCount", 1, "1 message queued · maximum 5"],
+    ["en", "ws.channels.queueCount", 2, "2 messages queued · maximum 5"],
+    ["en", "ws.channels.passed", 1, "1 colleague judged this unrelated"],
+    ["en", "ws.wait.contextTokens", 1, "1 context token"],
+    ["en", "ws.stages.dropped", 1, "1 further event was omitted from this bounded record."],
+    ["en", "ws.connections.confirmMigrate", 1, "Confirm storing 1 connection in the system keyring for “{workspace}”"],
+    ["zh-Hans", "ws.channels.queueCount", 1, "1 条消息排队中 · 最多 5 条"],
+  ])("in %s, %s with a count of %d reads %j", async (language, key, n, expected) => {
+    await loadCatalogues(language, ["ws"]);
+    expect(createTranslator(language)(key, { n })).toBe(expected);
   });
 
   it("falls back to English for a language it cannot name", () => {

@@ -30,7 +30,13 @@ export function formatMessage(language: string, key: string, params: MessagePara
   return fillPlaceholders(lookupMessage(language, key), params);
 }
 
+/** Short items such as field names: "、" in Chinese, ", " otherwise. */
 export function joinList(language: string, items: readonly string[]): string {
   const tag = catalogueLanguage(language);
   return items.join(tag === "zh-Hans" || tag === "zh-Hant" ? "、" : ", ");
+}
+
+/** Names in a sentence, joined as the language joins a list ("A, B, and C", "A、B和C"). */
+export function listNames(language: string, names: readonly string[]): string {
+  return new Intl.ListFormat(catalogueLanguage(language), { type: "conjunction" }).format(names);
 }

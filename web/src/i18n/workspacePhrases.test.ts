@@ -27,6 +27,16 @@ describe("WorkspacePhrases", () => {
     expect(phrase("en", "originalLocation")).toBe("Was at: {path}");
   });
 
+  it.each([
+    ["en", "unreadCount", 1, "1 unread message"],
+    ["en", "unreadCount", 3, "3 unread messages"],
+    ["en", "pausedSchedules", 1, "1 scheduled task paused. "],
+    ["en", "pausedCount", 1, "1 scheduled task paused"],
+    ["zh-Hans", "pausedCount", 1, "1 个定时任务已暂停"],
+  ] as const)("in %s, %s with a count of %d reads %j", (locale, key, n, text) => {
+    expect(phrase(locale, key, { n })).toBe(text);
+  });
+
   it("names no macOS-only place", () => {
     const texts = Object.keys(WorkspacePhrases).map((key) => phrase("en", key as PhraseKey));
     expect(texts.filter((text) => /Finder|This Mac|Keychain/.test(text))).toEqual([]);

@@ -7,7 +7,7 @@ import { fillPlaceholders, type MessageParams } from "./messages";
 type PhraseRow = readonly [zhHans: string, en: string, zhHant: string];
 
 export const WorkspacePhrases = {
-  orchestrator: ["总协调", "Orchestrator", "總協調"],
+  orchestrator: ["主理同事", "Orchestrator", "主理同事"],
   pin: ["置顶", "Pin", "置頂"],
   unpin: ["取消置顶", "Unpin", "取消置頂"],
   unread: ["标为未读", "Mark as Unread", "標為未讀"],
@@ -226,6 +226,13 @@ export const WorkspacePhrases = {
 
 export type PhraseKey = keyof typeof WorkspacePhrases;
 
+// English texts for a count of one; Chinese reads the same for any count.
+const ENGLISH_ONE: Partial<Record<PhraseKey, string>> = {
+  unreadCount: "{n} unread message",
+  pausedSchedules: "{n} scheduled task paused. ",
+  pausedCount: "{n} scheduled task paused",
+};
+
 // "en" reads English, "zh-Hant" Traditional Chinese, any other language Simplified Chinese.
 function column(locale: string): 0 | 1 | 2 {
   if (locale === "en") return 1;
@@ -235,7 +242,8 @@ function column(locale: string): 0 | 1 | 2 {
 
 /** A phrase in the interface language; a missing parameter leaves its placeholder. */
 export function phrase(locale: string, key: PhraseKey, params: MessageParams = {}): string {
-  const text = WorkspacePhrases[key][column(locale)];
+  const one = locale === "en" && params.n === 1 ? ENGLISH_ONE[key] : undefined;
+  const text = one ?? WorkspacePhrases[key][column(locale)];
   return fillPlaceholders(text, params, (value) => value !== null && value !== undefined);
 }
 

@@ -119,8 +119,11 @@ export async function approveExtensions(host: ModelHost, proposal: ExtensionProp
 function checkOwner(host: ModelHost, workspaceId: string, generation: string, recordId?: string): void {
   checkScope(host, workspaceId, generation);
   const view = host.getSnapshot().workspace!;
-  const selected = view.agents.find((entry) => entry.agentId === view.selectedAgentId);
-  if (!host.has(CAPABILITY.extensionsOwnerReview) || selected?.kind !== "main" || selected.state !== "active") {
+  // A conversation reviews only from the main agent's; a settings session has
+  // no conversation and asks for the owner of the Workspace, whichever agent
+  // the Core last selected.
+  const owner = host.settingsOnly ? view.agents.find((entry) => entry.kind === "main") : view.agents.find((entry) => entry.agentId === view.selectedAgentId);
+  if (!host.has(CAPABILITY.extensionsOwnerReview) || owner?.kind !== "main" || owner.state !== "active") {
     throw new MessageKeyError(SETTINGS_NOTICE.reviewOwnerRequired);
   }
   if (recordId === undefined) return;

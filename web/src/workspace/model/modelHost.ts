@@ -28,6 +28,8 @@ export interface ModelHost {
   readonly nonce: () => string;
   readonly syntheticOnly: boolean;
   readonly executionMode: string;
+  // A settings session's model, which shows no conversation.
+  readonly settingsOnly: boolean;
   readonly waitClock: WaitClock;
   readonly conversations: ConversationState;
   readonly preview: AssistantPreviewState;

@@ -16,8 +16,8 @@ const refusal = (code = "state_changed") =>
     "refused",
   );
 
-async function settled(first = view(), capabilities: string[] = []) {
-  const loaded = await loadedModel(first, { capabilities });
+async function settled(first = view(), capabilities: string[] = [], settingsOnly = false) {
+  const loaded = await loadedModel(first, { capabilities, settingsOnly });
   loaded.client.handlers.set("workspace.snapshot", () => first);
   return loaded;
 }
@@ -215,6 +215,16 @@ describe("extensions", () => {
     await expect(colleague.model.mcpReviews(WS, GEN)).rejects.toThrow("ws.mcpReview.owner_required");
     const old = await settled(view(), [CAPABILITY.extensions]);
     await expect(old.model.mcpReviews(WS, GEN)).rejects.toThrow("ws.mcpReview.owner_required");
+  });
+
+  it("lets a settings session review on the owner's behalf whichever colleague the Core last selected", async () => {
+    const capabilities = [CAPABILITY.extensions, CAPABILITY.extensionsOwnerReview];
+    const session = await settled(view({ selectedAgentId: AG_2 }), capabilities, true);
+    session.client.handlers.set("workspace.extensions.review.list", () => ({ workspaceId: WS, resourceGeneration: GEN, revision: 1, allowed: true, readOnly: false, reason: null, sources: [] }));
+    await expect(session.model.mcpReviews(WS, GEN)).resolves.toMatchObject({ allowed: true, sources: [] });
+    // Without an active main agent there is no owner to speak for.
+    const orphan = await settled(view({ selectedAgentId: AG_2, agents: [{ ...agent(AG, "Tavo", "main"), state: "archived" }, agent(AG_2, "Mira")] }), capabilities, true);
+    await expect(orphan.model.mcpReviews(WS, GEN)).rejects.toThrow("ws.mcpReview.owner_required");
   });
 });
 

@@ -52,6 +52,14 @@ describe("WorkspaceBrowserExtension", () => {
     expect(container.querySelector("[role=alert]")).toBeNull();
   });
 
+  it("says so when the text is no address at all, rather than leaving it to the browser's own check", async () => {
+    const { container, openAddress } = await pane();
+    expect(container.querySelector("form")!.noValidate).toBe(true);
+    await openAddress("hello world");
+    expect(textOf(container.querySelector("[role=alert]"))).toBe("Enter a local HTTP or HTTPS address without credentials.");
+    expect(container.querySelector("iframe")).toBeNull();
+  });
+
   it("rebuilds the frame on reload, and once more when the same address is opened after a reload", async () => {
     const { container, openAddress, button } = await pane();
     expect(button("Reload preview").disabled).toBe(true);

@@ -66,7 +66,8 @@ export default function WorkspaceBrowserExtension({ label, inert, onClose }: Wor
           ×
         </button>
       </header>
-      <form className="browser-address" onSubmit={open}>
+      {/* Our own check says what is wrong; the browser's would only block the submit. */}
+      <form className="browser-address" noValidate onSubmit={open}>
         <input
           type="url"
           aria-label={t("ws.browser.address")}

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import type { WorkspaceView } from "../../core/workspaceView";
+import type { AgentRecord, WorkspaceView } from "../../core/workspaceView";
 import { AG, GEN, WS } from "../../testing/runRecords";
-import { AG_2, AG_3, conversation, view } from "../../testing/workspaceRecords";
+import { AG_2, AG_3, agent, conversation, view } from "../../testing/workspaceRecords";
 import { buildTaskLists, updateActivity, type ActivityMemory } from "./overviewState";
 
 const NOW = Date.parse("2026-05-01T10:00:00Z");
@@ -16,6 +16,26 @@ function approval(id: string, agentId: string, minutes: number, fields: Record<s
 }
 
 describe("tasks board lists", () => {
+  it("leaves out the tasks, waiting records and work records of a deleted (archived) colleague", () => {
+    const agents = [{ ...agent(AG_2, "Mira"), state: "archived" }, agent(AG_3, "Jun"), { ...agent("ag_old", "Jun"), state: "archived" }] as unknown as AgentRecord[];
+    const lists = buildTaskLists(
+      [
+        snapshot(AG_2, { taskId: "t1", objective: "Checklist", taskState: "waiting_reply" }, [approval("p1", AG_2, 60)]),
+        snapshot(AG_3, { taskId: "t2", objective: "Report", taskState: "waiting_reply" }),
+      ],
+      [
+        { taskId: "w1", objective: "Figures", status: "waiting_reply", colleague: "Mira" },
+        // An active colleague shares the archived one's name: its records stay.
+        { taskId: "w2", objective: "Notes", status: "running", colleague: "Jun" },
+      ],
+      NOW,
+      "en",
+      agents,
+    );
+    expect(lists.tasks.map((task) => task.id)).toEqual(["t2", "w2"]);
+    expect(lists.waiting.map((record) => record.id)).toEqual(["t2"]);
+  });
+
   it("puts high-priority approvals first, an approval expiring within 30 minutes before a later one", () => {
     const lists = buildTaskLists(
       [

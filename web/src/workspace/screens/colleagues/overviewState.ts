@@ -3,8 +3,9 @@
 // derived from the conversation snapshots and the Core's work records.
 
 import type { WorkRecord } from "../../core/workRecords";
-import type { WorkspaceView } from "../../core/workspaceView";
+import type { AgentRecord, WorkspaceView } from "../../core/workspaceView";
 import { pendingApprovals as pendingApprovalFields, taskStatus, type TaskStatus } from "../../model/workspaceActivity";
+import { agentDisplayName } from "../shared/labels";
 import { taskGroup, type TaskGroup } from "./taskStatus";
 
 export interface Activity {
@@ -102,12 +103,27 @@ export interface TaskLists {
   readonly waiting: WaitingRecord[];
 }
 
-export function buildTaskLists(snapshots: readonly WorkspaceView[], records: readonly WorkRecord[], now: number, locale: string): TaskLists {
+/**
+ * The board's lists. A deleted (archived) colleague's work waits for nobody:
+ * its conversation's tasks and approvals are left out, and so are the work
+ * records under its name unless an active colleague has that name too.
+ */
+export function buildTaskLists(
+  snapshots: readonly WorkspaceView[],
+  records: readonly WorkRecord[],
+  now: number,
+  locale: string,
+  agents: readonly AgentRecord[] = [],
+): TaskLists {
+  const archived = new Set(agents.filter((agent) => agent.state === "archived").map((agent) => agent.agentId));
+  const activeNames = new Set(agents.filter((agent) => agent.state !== "archived").map(agentDisplayName));
+  const archivedNames = new Set(agents.filter((agent) => agent.state === "archived").map(agentDisplayName).filter((name) => name !== "" && !activeNames.has(name)));
   const tasks: TaskRecord[] = [];
   const waiting: WaitingRecord[] = [];
   const seenApprovals = new Set<string>();
   const listedTasks = new Set<string>();
   for (const view of snapshots) {
+    if (archived.has(view.selectedAgentId)) continue;
     const conversation = extras(view);
     const pending = pendingApprovals(view, now);
     const status: TaskStatus = pending.length > 0 ? "pending" : taskStatus(conversation.taskState ?? conversation.state);
@@ -126,7 +142,7 @@ export function buildTaskLists(snapshots: readonly WorkspaceView[], records: rea
     }
   }
   for (const record of records) {
-    if (listedTasks.has(record.taskId)) continue;
+    if (listedTasks.has(record.taskId) || archivedNames.has(record.colleague)) continue;
     listedTasks.add(record.taskId);
     const status = taskStatus(record.status);
     tasks.push({ id: record.taskId, title: record.objective, status, group: taskGroup(status), colleagueLabel: record.colleague });

@@ -153,7 +153,8 @@ export class OverviewStore extends Store<OverviewSnapshot> {
     }
     const activity = updateActivity(snapshots, view?.selectedAgentId ?? null, memory, this.now);
     const records = this.records && this.records.scope === scope ? this.records.list : [];
-    const { tasks, waiting } = buildTaskLists(snapshots, records, this.now, this.locale());
+    // The current view holds the newest agent list.
+    const { tasks, waiting } = buildTaskLists(snapshots, records, this.now, this.locale(), view?.agents ?? []);
     return {
       scope,
       snapshots,

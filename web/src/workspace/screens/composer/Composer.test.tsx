@@ -5,7 +5,7 @@ import { loadCatalogues } from "../../../i18n/catalogues";
 import { installNativeMock, type NativeMock } from "../../../testing/nativeMock";
 import { renderDom, settle, textOf, type Rendered } from "../../../testing/renderDom";
 import { AG } from "../../testing/runRecords";
-import { AG_2 } from "../../testing/workspaceRecords";
+import { AG_2, agent } from "../../testing/workspaceRecords";
 import { FakeConversationModel } from "../../testing/fakeConversationModel";
 import { Composer } from "./Composer";
 import { ScheduleCardView } from "./ScheduleCardView";
@@ -170,5 +170,14 @@ describe("Composer", () => {
     act(() => entries[1]!.click());
     expect(model.view.draft).toBe("ask@Jun ");
     expect(document.activeElement).toBe(area());
+  });
+
+  it("keeps a deleted colleague's conversation read-only: no text box, no buttons, and why", async () => {
+    const model = new FakeConversationModel({ agents: [agent(AG, "Tavo", "main"), { ...agent(AG_2, "Mira"), state: "archived" }] }, AG_2);
+    model.set({ draft: "left over" });
+    await show(model);
+    expect(rendered!.container.querySelector("textarea")).toBeNull();
+    expect(rendered!.container.querySelectorAll(".composer button")).toHaveLength(0);
+    expect(textOf(rendered!.container)).toContain("Mira was deleted. Its conversation is kept read-only; restore Mira in Settings › Colleagues › Deleted to continue.");
   });
 });

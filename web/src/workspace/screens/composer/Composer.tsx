@@ -151,6 +151,16 @@ export function Composer({ model, disconnected, scope, focusRef, showNotice, ope
     : t(questionPending ? "ws.question.composerPlaceholder" : "ws.composer.placeholder", { name });
   const blockedNote = view.runtimeBlocked && !questionPending && !running;
 
+  if (agent?.state === "archived") {
+    return (
+      <div className="composer">
+        <p className="composer-archived" role="note">
+          {t("ws.composer.archived", { name })}
+        </p>
+      </div>
+    );
+  }
+
   return (
     <div className="composer">
       {blockedNote && (

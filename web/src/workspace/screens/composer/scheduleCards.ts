@@ -114,6 +114,17 @@ export class ScheduleCards extends Store<ScheduleCardsState> {
     }
   }
 
+  /**
+   * Takes a feature list read or written elsewhere (the colleague panel), so
+   * the card and the panel share one list. An older revision of the same
+   * scope never replaces a newer one.
+   */
+  adopt(list: FeatureList, scope: string): void {
+    const held = this.getSnapshot().features;
+    if (held && held.scope === scope && held.revision > list.revision) return;
+    this.set({ features: { ...list, scope } });
+  }
+
   // A new scope hides the old card and notice.
   forgetOtherScopes(scope: string): void {
     const { card, notice, features } = this.getSnapshot();

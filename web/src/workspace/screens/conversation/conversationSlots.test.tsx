@@ -4,9 +4,10 @@ import { loadCatalogues } from "../../../i18n/catalogues";
 import { renderDom, type Rendered } from "../../../testing/renderDom";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import type { WorkspaceThemeSettings } from "../../model/WorkspaceThemeSettings";
-import { conversation } from "../../testing/workspaceRecords";
+import { AG } from "../../testing/runRecords";
+import { AG_2, agent, conversation } from "../../testing/workspaceRecords";
 import { FakeConversationModel } from "../../testing/fakeConversationModel";
-import { TranscriptSlot } from "./conversationSlots";
+import { ConversationCardsSlot, TranscriptSlot } from "./conversationSlots";
 
 let rendered: Rendered | null = null;
 beforeAll(() => loadCatalogues("en", ["ws"]));
@@ -51,5 +52,31 @@ describe("TranscriptSlot", () => {
   ])("shows tool work %s as the Appearance setting says", async (_name, theme, open) => {
     const block = await show(theme);
     expect(block ? block.open : null).toBe(open);
+  });
+});
+
+describe("ConversationCardsSlot", () => {
+  it.each([
+    ["an active colleague", "active", true],
+    ["a deleted colleague", "archived", false],
+  ])("shows the wait line and its Stop for %s only", async (_name, state, shown) => {
+    const agents = [agent(AG, "Tavo", "main"), { ...agent(AG_2, "Mira"), state }];
+    const model = new FakeConversationModel({ agents, conversation: conversation({ state: "running", runId: "run_1" }) }, AG_2);
+    // The cards read the platform's permission tiers.
+    Object.assign(model, { runtimePlatform: () => ({ writeProtection: "none", permissionTiers: ["controlled"] }), supportsRuntimeForm: () => true });
+    rendered = await renderDom(
+      <ConversationCardsSlot
+        model={model as unknown as WorkspaceModel}
+        view={model.view}
+        disconnected={false}
+        scope="s"
+        openSettings={() => {}}
+        showNotice={() => {}}
+        follow={() => {}}
+        focusComposer={() => {}}
+      />,
+    );
+    expect(rendered.container.querySelector(".wait-line") !== null).toBe(shown);
+    expect([...rendered.container.querySelectorAll("button")].some((button) => button.textContent === "Stop")).toBe(shown);
   });
 });

@@ -68,7 +68,8 @@ export function ConversationCardsSlot(props: ConversationCardsSlotProps) {
   const { model, view, disconnected, scope, openSettings, follow } = props;
   const workspace = view.workspace;
   const agent = selectedAgent(workspace);
-  if (!workspace) return null;
+  // A deleted colleague's conversation is kept to read: nothing in it acts or waits.
+  if (!workspace || agent?.state === "archived") return null;
   const name = agentDisplayName(agent) || "Tavo";
   return (
     <>

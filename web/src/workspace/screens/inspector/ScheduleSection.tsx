@@ -1,12 +1,13 @@
 // A colleague's own schedules: enable, pause or resume, edit and delete, one
 // action at a time, each written against the feature list it was read from.
 
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
 import { ToggleSwitch } from "../../../ui/controls/ToggleSwitch";
 import type { WorkspaceModel } from "../../model/WorkspaceModel";
 import { noticeText } from "../../../ui/notice/noticeText";
 import { ruleDisplay, ruleExpr, type FeatureList, type ScheduleRecord } from "../../core/featureList";
-import { draftOf, draftReady, scheduleInput, SCHEDULE_NAME_LIMIT, type ScheduleDraft } from "./scheduleDraft";
+import { scheduleCardsOf } from "../composer/scheduleCards";
+import { draftOf, draftProblems, draftReady, scheduleInput, SCHEDULE_NAME_LIMIT, type ScheduleDraft } from "./scheduleDraft";
 import { useT } from "../../../i18n/TranslationContext";
 
 export interface ScheduleSectionProps {
@@ -24,9 +25,14 @@ function localTime(iso: string | undefined, locale: string): string {
 }
 
 export function ScheduleSection({ model, agentId, name, scope }: ScheduleSectionProps) {
-  const { t, locale } = useT();
+  const { t, phrase, locale } = useT();
   const supported = model.supportsColleagueSchedules();
-  const [list, setList] = useState<FeatureList | null>(null);
+  // The screen's one feature list, shared with the composer's schedule card,
+  // so a schedule created there shows here at once.
+  const cards = scheduleCardsOf(model);
+  const shared = useSyncExternalStore(cards.subscribe, cards.getSnapshot).features;
+  const list = shared && shared.scope === scope ? shared : null;
+  const setList = useCallback((answer: FeatureList) => cards.adopt(answer, scope), [cards, scope]);
   const [error, setError] = useState("");
   const [busy, setBusy] = useState(false);
   const [editing, setEditing] = useState<{ schedule: ScheduleRecord; draft: ScheduleDraft } | null>(null);
@@ -39,15 +45,14 @@ export function ScheduleSection({ model, agentId, name, scope }: ScheduleSection
       const answer = await model.listFeatures();
       if (scopeRef.current !== started) return;
       if (!answer) throw new Error(t("ws.tasks.unavailable"));
-      setList(answer);
+      cards.adopt(answer, started);
       setError("");
     } catch (failure) {
       if (scopeRef.current === started) setError(noticeText(failure instanceof Error ? failure.message : String(failure), t, locale));
     }
-  }, [model, t, locale]);
+  }, [model, cards, t, locale]);
 
   useEffect(() => {
-    setList(null);
     setEditing(null);
     if (supported) void load();
   }, [supported, load, scope]);
@@ -141,7 +146,7 @@ export function ScheduleSection({ model, agentId, name, scope }: ScheduleSection
   return (
     <details className="inspector-section" open>
       <summary>
-        {t("ws.colleague.manage.schedules")} · {own.length}
+        {phrase("schedules")} · {own.length}
       </summary>
       {body}
       <p className="inspector-note">{t("ws.colleague.manage.footer")}</p>
@@ -157,19 +162,32 @@ export function ScheduleSection({ model, agentId, name, scope }: ScheduleSection
   );
 }
 
+const PROBLEM_TEXT = { expr: "ws.colleague.manage.cronInvalid", tz: "ws.colleague.manage.tzInvalid" } as const;
+
 function ScheduleEditor({ draft, busy, onChange, onSave, onCancel }: { draft: ScheduleDraft; busy: boolean; onChange: (draft: ScheduleDraft) => void; onSave: () => void; onCancel: () => void }) {
   const { t } = useT();
-  const field = (key: keyof ScheduleDraft, label: string, extra: { maxLength?: number } = {}) => (
-    <label className="inspector-field">
-      <span>{label}</span>
-      <input value={draft[key]} disabled={busy} {...extra} onChange={(event) => onChange({ ...draft, [key]: event.target.value })} />
-    </label>
-  );
+  const problems = draftProblems(draft);
+  const field = (key: keyof ScheduleDraft, label: string, extra: { maxLength?: number; spellCheck?: boolean } = {}) => {
+    const problem = key === "expr" || key === "tz" ? problems.includes(key) : false;
+    return (
+      <>
+        <label className="inspector-field">
+          <span>{label}</span>
+          <input value={draft[key]} disabled={busy} aria-invalid={problem || undefined} {...extra} onChange={(event) => onChange({ ...draft, [key]: event.target.value })} />
+        </label>
+        {problem && (
+          <p className="inspector-field-problem" role="alert">
+            {t(PROBLEM_TEXT[key as "expr" | "tz"])}
+          </p>
+        )}
+      </>
+    );
+  };
   return (
     <div className="inspector-editor">
       {field("name", t("ws.colleague.manage.name"), { maxLength: SCHEDULE_NAME_LIMIT })}
-      {field("expr", t("ws.colleague.manage.cron"))}
-      {field("tz", t("ws.colleague.manage.tz"))}
+      {field("expr", t("ws.colleague.manage.cron"), { spellCheck: false })}
+      {field("tz", t("ws.colleague.manage.tz"), { spellCheck: false })}
       <label className="inspector-field">
         <span>{t("ws.colleague.manage.instruction")}</span>
         <textarea rows={3} value={draft.task} disabled={busy} onChange={(event) => onChange({ ...draft, task: event.target.value })} />

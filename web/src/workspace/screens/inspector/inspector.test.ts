@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { AgentRecord } from "../../core/workspaceView";
 import { profileFromSheet } from "./ColleaguePanel";
 import { readFeatureList } from "../../core/featureList";
-import { draftOf, draftReady, scheduleInput } from "./scheduleDraft";
+import { draftOf, draftProblems, draftReady, scheduleInput } from "./scheduleDraft";
 import { recentTools } from "./WorkspaceInspector";
 
 describe("colleague panel", () => {
@@ -51,5 +51,34 @@ describe("colleague schedules", () => {
       enabled: false,
     });
     expect(draftReady({ ...draft, task: "  " })).toBe(false);
+  });
+});
+
+describe("the colleague schedule editor's checks", () => {
+  const draft = { name: "Daily", expr: "0 9 * * 1-5", tz: "Europe/Berlin", task: "Report" };
+
+  it.each([
+    [{}, []],
+    [{ expr: "*/15 8-18 1,15 * *" }, []],
+    [{ expr: " 0 9 * * 0,6 " }, []],
+    [{ tz: "UTC" }, []],
+    [{ expr: "hello world" }, ["expr"]],
+    [{ expr: "0 9 * *" }, ["expr"]],
+    [{ expr: "60 9 * * *" }, ["expr"]],
+    [{ expr: "0 24 * * *" }, ["expr"]],
+    [{ expr: "0 9 0 * *" }, ["expr"]],
+    [{ expr: "0 9 * 13 *" }, ["expr"]],
+    [{ expr: "0 9 * * 8" }, ["expr"]],
+    [{ expr: "0 9 * * 5-1" }, ["expr"]],
+    [{ expr: "*/0 9 * * *" }, ["expr"]],
+    [{ tz: "Mars/Olympus" }, ["tz"]],
+    [{ expr: "hello world", tz: "Mars/Olympus" }, ["expr", "tz"]],
+    [{ tz: " " }, ["tz"]],
+    // A blank rule is told by the disabled Save alone.
+    [{ expr: " " }, []],
+  ])("%j has problems in %j", (change, fields) => {
+    const edited = { ...draft, ...change };
+    expect(draftProblems(edited)).toEqual(fields);
+    expect(draftReady(edited)).toBe(fields.length === 0 && edited.expr.trim() !== "");
   });
 });

@@ -3,6 +3,8 @@
 
 import { ruleExpr, type ScheduleRecord } from "../../core/featureList";
 import type { ScheduleInput } from "../../model/featureOperations";
+import { isCronExpression } from "../settings/schedules/cronExpression";
+import { isKnownZone } from "../settings/schedules/scheduleTime";
 
 export interface ScheduleDraft {
   readonly name: string;
@@ -26,8 +28,16 @@ export function scheduleInput(schedule: ScheduleRecord, draft: ScheduleDraft, ag
   };
 }
 
+/** The fields whose text the scheduler could not run: a cron rule that is not one, a zone it does not know. */
+export function draftProblems(draft: ScheduleDraft): ("expr" | "tz")[] {
+  const problems: ("expr" | "tz")[] = [];
+  if (draft.expr.trim() !== "" && !isCronExpression(draft.expr)) problems.push("expr");
+  if (!isKnownZone(draft.tz.trim())) problems.push("tz");
+  return problems;
+}
+
 export function draftReady(draft: ScheduleDraft): boolean {
-  return draft.name.trim() !== "" && draft.expr.trim() !== "" && draft.task.trim() !== "";
+  return draft.name.trim() !== "" && draft.expr.trim() !== "" && draft.task.trim() !== "" && draftProblems(draft).length === 0;
 }
 
 /** The draft a schedule opens with; a zone it lacks is the computer's. */

@@ -33,6 +33,8 @@ export function ChatThread(props: ChatThreadProps) {
   const connected = Boolean(workspace.connections?.defaultConnectionId);
   const history = workspace.conversation.history;
   const risks = nativeRisks(workspace.conversation);
+  // A deleted colleague's empty conversation offers nothing to start.
+  const archived = workspace.agents.some((agent) => agent.agentId === workspace.selectedAgentId && agent.state === "archived");
   const { Transcript, ConversationCards } = slots;
 
   const body = production ? "ws.connection.body" : labMode === "approved" ? "ws.lab.real" : "ws.lab.synthetic";
@@ -50,7 +52,7 @@ export function ChatThread(props: ChatThreadProps) {
           )}
         </section>
       )}
-      {connected && history.length === 0 && (
+      {connected && history.length === 0 && !archived && (
         <section className="main-card main-hello-card">
           <h2>{t("ws.home.title")}</h2>
           <p>{t("ws.home.hint")}</p>

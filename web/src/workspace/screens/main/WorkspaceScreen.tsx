@@ -401,7 +401,6 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
         openSettings={openSettings}
         showNotice={showNotice}
         chooseWorkspace={chooseWorkspace}
-        newWorkspace={null}
         renameWorkspace={currentEntry ? () => setRenameOpen(true) : null}
       />
       <main

@@ -11,7 +11,7 @@ import { channelColleagues } from "../channels/colleagues";
 import { useBoundChannels } from "../channels/useBoundChannels";
 import { useOverview } from "../colleagues/overviewStore";
 import { ColleagueAvatar } from "../shared/ColleagueAvatar";
-import { agentDisplayName } from "../shared/labels";
+import { agentDisplayName, workspaceLabel } from "../shared/labels";
 import type { SidebarSlotProps } from "../shared/slotProps";
 import { runArchiveFlow, type ArchiveHost } from "./archiveFlow";
 import { ContextMenu, type ContextItem } from "../../../ui/contextMenu/ContextMenu";
@@ -21,7 +21,9 @@ import { renameGroup } from "./groupRename";
 import { folderNames, groupEntryId, syncReadCounts } from "./rosterPreferences";
 import { RosterRow, type RenameState } from "./RosterRow";
 import { badgeCount, badgeText, previewLine, rosterSections, type RosterEntry } from "./rosterSections";
+import { RosterMenu } from "./RosterMenu";
 import { useRosterPreferences } from "./useRosterPreferences";
+import { WorkspaceMenu } from "./WorkspaceMenu";
 import "../../../ui/controls/controls.css";
 import "./roster.css";
 import { useT } from "../../../i18n/TranslationContext";
@@ -256,6 +258,8 @@ export function Roster(props: SidebarSlotProps) {
   const mainCurrent = Boolean(mainAgent && currentId === mainAgent.agentId);
   const colleagueTotal = agents.filter((agent) => agent.kind === "colleague" && agent.state === "active").length;
   const shownMenu = menu ? menuItems(menu.id) : null;
+  const currentEntry = view.directory?.workspaces.find((entry) => entry.workspaceId === view.workspaceId);
+  const workspaceName = currentEntry ? workspaceLabel(currentEntry, locale) : t("vg.workspace");
   const canNewGroup = channelView.supported && !disconnected;
 
   return (
@@ -274,12 +278,13 @@ export function Roster(props: SidebarSlotProps) {
             {phrase("new")}
           </button>
           {newOpen && (
-            <NewMenu
-              items={[
-                { id: "colleague", label: phrase("newColleague"), onSelect: props.discussNewColleague },
-                ...(canNewGroup ? [{ id: "group", label: phrase("newGroup"), onSelect: () => setCreatingGroup(true) }] : []),
+            <RosterMenu
+              entries={[
+                { kind: "item", id: "colleague", label: phrase("newColleague"), onSelect: props.discussNewColleague },
+                ...(canNewGroup ? [{ kind: "item", id: "group", label: phrase("newGroup"), onSelect: () => setCreatingGroup(true) } as const] : []),
               ]}
               button={newButton}
+              className="roster-new-menu"
               onClose={() => setNewOpen(false)}
             />
           )}
@@ -347,7 +352,7 @@ export function Roster(props: SidebarSlotProps) {
             {!folder.collapsed && list(folder.entries)}
           </section>
         ))}
-        {(sections.recent.length > 0 || !sections.searching) && (
+        {sections.recent.length > 0 && (
           <section aria-label={phrase("recent")}>
             {!sections.searching && <h3 className="roster-heading">{phrase("recent")}</h3>}
             {list(sections.recent, sections.searching)}
@@ -376,16 +381,15 @@ export function Roster(props: SidebarSlotProps) {
       </div>
 
       <footer className="roster-footer">
-        <span className="roster-account" title={disconnected ? phrase("disconnected") : phrase("connected")}>
-          <span className="roster-account-avatar" aria-hidden="true">
-            {t("ws.me").charAt(0)}
-            <span className="roster-status-dot" data-connected={!disconnected} />
-          </span>
-          <span className="roster-account-text">
-            <span>{t("ws.me")}</span>
-            <span className="roster-account-state">{disconnected ? phrase("disconnected") : phrase("connected")}</span>
-          </span>
-        </span>
+        <WorkspaceMenu
+          workspaces={view.directory?.workspaces ?? []}
+          currentId={view.workspaceId}
+          name={workspaceName}
+          disconnected={disconnected}
+          chooseWorkspace={props.chooseWorkspace}
+          renameWorkspace={props.renameWorkspace}
+          openAccount={() => props.openSettings("general")}
+        />
         <button type="button" className="ui-button" onClick={() => props.navigate?.({ section: "colleagues", tab: "people" })}>
           {phrase("colleagues")} {colleagueTotal}
         </button>
@@ -433,58 +437,4 @@ export function Roster(props: SidebarSlotProps) {
 function identityOf(agent: AgentRecord): Record<string, unknown> {
   const identity = (agent as { identity?: unknown }).identity;
   return typeof identity === "object" && identity !== null ? (identity as Record<string, unknown>) : {};
-}
-
-interface NewMenuItem {
-  readonly id: string;
-  readonly label: string;
-  readonly onSelect: () => void;
-}
-
-function NewMenu({ items, button, onClose }: { items: readonly NewMenuItem[]; button: React.RefObject<HTMLButtonElement | null>; onClose: () => void }) {
-  const menu = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    menu.current?.querySelector<HTMLButtonElement>("button")?.focus();
-    const onPointer = (event: PointerEvent) => {
-      const target = event.target as Node;
-      if (!menu.current?.contains(target) && !button.current?.contains(target)) onClose();
-    };
-    document.addEventListener("pointerdown", onPointer, true);
-    return () => document.removeEventListener("pointerdown", onPointer, true);
-  }, [button, onClose]);
-  return (
-    <div
-      ref={menu}
-      className="roster-menu roster-new-menu"
-      role="menu"
-      onKeyDown={(event) => {
-        const buttons = [...(menu.current?.querySelectorAll<HTMLButtonElement>("button:not(:disabled)") ?? [])];
-        const index = buttons.indexOf(document.activeElement as HTMLButtonElement);
-        const targets: Record<string, number> = { ArrowDown: (index + 1) % buttons.length, ArrowUp: (index - 1 + buttons.length) % buttons.length, Home: 0, End: buttons.length - 1 };
-        if (event.key === "Escape") {
-          event.preventDefault();
-          onClose();
-          button.current?.focus();
-        } else if (event.key in targets) {
-          event.preventDefault();
-          buttons[targets[event.key]!]?.focus();
-        }
-      }}
-    >
-      {items.map((item) => (
-        <button
-          key={item.id}
-          type="button"
-          role="menuitem"
-          className="roster-menu-item"
-          onClick={() => {
-            onClose();
-            item.onSelect();
-          }}
-        >
-          {item.label}
-        </button>
-      ))}
-    </div>
-  );
 }

@@ -5,6 +5,7 @@ import { useState } from "react";
 import { ModalDialog } from "../../../ui/dialog/ModalDialog";
 import type { ArchiveStatus } from "../../core/archiveRecords";
 import { useT } from "../../../i18n/TranslationContext";
+import { runLine } from "./archiveFlow";
 
 const FOLDER_LIMIT = 60;
 
@@ -56,9 +57,7 @@ export function ArchiveConfirmDialog({ name, status, busy, onConfirm, onClose }:
         {status.runs.map((run) => (
           <li key={run.runId}>
             <strong>{run.title || kindLabel(run.kind)}</strong>
-            <span>
-              {kindLabel(run.kind)} · {run.taskId.slice(0, 8)}
-            </span>
+            <span>{runLine(kindLabel(run.kind), run.taskId)}</span>
           </li>
         ))}
       </ul>

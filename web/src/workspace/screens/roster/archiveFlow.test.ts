@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import { phrasesFor } from "../../../i18n/workspacePhrases";
 import type { ArchiveStatus } from "../../core/archiveRecords";
 import type { AgentRecord } from "../../core/workspaceView";
-import { runArchiveFlow, type ArchiveHost } from "./archiveFlow";
+import { runArchiveFlow, runLine, type ArchiveHost } from "./archiveFlow";
 
 const SCOPE = JSON.stringify(["ws_1", "gen-1"]);
 const MIRA = { agentId: "ag_m", kind: "colleague", state: "active", configRevision: 3, agentEpoch: 1 } as AgentRecord & Record<string, unknown>;
@@ -78,5 +78,14 @@ describe("archive flow", () => {
     });
     await runArchiveFlow(h, MIRA, "Mira");
     expect(notices).toEqual([]);
+  });
+});
+
+describe("a run's line in the confirmation", () => {
+  it.each([
+    ["Conversation task", "task_0123456789", "Conversation task · task_012"],
+    ["Group task", "", "Group task"],
+  ])("%s with the task id %j reads %j", (kind, taskId, line) => {
+    expect(runLine(kind, taskId)).toBe(line);
   });
 });

@@ -68,3 +68,9 @@ export async function runArchiveFlow(host: ArchiveHost, agent: AgentRecord, name
     host.notify(archiveFailureText(error, host.phrase));
   }
 }
+
+/** A run's line in the confirmation: its kind and the start of its task id, when it has one. */
+export function runLine(kindLabel: string, taskId: string): string {
+  const id = taskId.slice(0, 8);
+  return id === "" ? kindLabel : `${kindLabel} · ${id}`;
+}

@@ -42,6 +42,9 @@ export interface SidebarSlotProps extends SlotBase {
   readonly discussNewColleague: () => void;
   readonly openSettings: (page?: SettingsPage) => void;
   readonly showNotice: (text: string, undo?: () => Promise<void>) => void;
+  readonly chooseWorkspace: (workspaceId: string) => void;
+  // Opens the rename dialog; null while no Workspace is loaded.
+  readonly renameWorkspace: (() => void) | null;
 }
 
 /** The conversation's messages, from `historyOffset` on. */

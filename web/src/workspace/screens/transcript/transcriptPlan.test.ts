@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { HistoryEntry } from "../../core/conversation";
 import { validStageReport, type StageReport } from "../../model/runs/stageReport";
-import { ATTEMPT, ATTEMPT_2, report } from "../../testing/runRecords";
+import { ATTEMPT, ATTEMPT_2, report, runningReport } from "../../testing/runRecords";
 import { parseAgentCreateSettle } from "./agentCreateSettle";
 import { continues, transcriptItems, transcriptPlan, type TranscriptRow } from "./transcriptPlan";
 
@@ -82,10 +82,11 @@ describe("transcriptPlan", () => {
     expect(shape(rows)).toBe("u0 a1[1] u2 x3(1/1) chip:b");
   });
 
-  it("keeps a running report, or the running run's report, off the answer", () => {
+  it("keeps a running report, or the running run's report, off the answer, and shows no chip for it while the wait line speaks", () => {
     const finished = stageReport({ historyStart: 0 });
     const live = { history: history.slice(0, 2), isHidden, stages: [finished] };
-    expect(shape(transcriptPlan({ ...live, conversation: { runId: finished.runId, state: "running" } }))).toBe("u0 a1 chip:a");
+    expect(shape(transcriptPlan({ ...live, conversation: { runId: finished.runId, state: "running" } }))).toBe("u0 a1");
+    expect(shape(transcriptPlan({ ...live, stages: [validStageReport(runningReport({ historyStart: 0 }))!] }))).toBe("u0 a1");
     expect(shape(transcriptPlan({ ...live, conversation: { runId: finished.runId, state: "idle" } }))).toBe("u0 a1[1]");
   });
 

@@ -88,6 +88,8 @@ export function continues(earlier: HistoryEntry | null, later: HistoryEntry): bo
 interface TurnReport {
   readonly report: StageReport;
   readonly attachedTo: number | null;
+  // Still running: the wait line tells its progress, so it has no chip yet.
+  readonly live: boolean;
 }
 
 // Which turn each report belongs to, and the answer it is shown under.
@@ -112,7 +114,7 @@ function groupTurns(input: PlanInput): Map<number, TurnReport[]> {
       }
     }
     const list = turns.get(end) ?? [];
-    list.push({ report, attachedTo });
+    list.push({ report, attachedTo, live });
     turns.set(end, list);
   }
   return turns;
@@ -147,8 +149,8 @@ export function transcriptPlan(input: PlanInput): TranscriptRow[] {
     for (const [turnEnd, list] of [...turns.entries()].sort((a, b) => a[0] - b[0])) {
       if (turnEnd > end || endedTurns.has(turnEnd)) continue;
       endedTurns.add(turnEnd);
-      for (const { report, attachedTo } of list) {
-        if (attachedTo === null) rows.push({ kind: "orphanChip", key: `chip:${report.attemptId}`, report });
+      for (const { report, attachedTo, live } of list) {
+        if (attachedTo === null && !live) rows.push({ kind: "orphanChip", key: `chip:${report.attemptId}`, report });
         const requested = input.expandedAttemptId === report.attemptId;
         if (input.alwaysShowTimingDiagnostics || requested || report.errorKind !== null) {
           rows.push({ kind: "stageDetails", key: `stages:${report.attemptId}`, report });

@@ -8,6 +8,7 @@ import { useEffect, useRef, useState } from "react";
 import { ModalDialog } from "../../../../ui/dialog/ModalDialog";
 import { ColleagueRuntimePicker, ExpansionNotes, optionLabel } from "../../../../ui/profile/ColleagueRuntimePicker";
 import type { EngineOption } from "../../../../ui/profile/runtimes";
+import type { WorkspaceView } from "../../../core/workspaceView";
 import type { Restart } from "../../../model/colleagueOperations";
 import { isActive } from "../../../model/sendRoad";
 import { agentDisplayName } from "../../shared/labels";
@@ -260,7 +261,7 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, openSettings }
       {/* The picker carries these notes for its choice; without it they stand alone. */}
       {options.length === 0 && <ExpansionNotes runtimeId={runtimeId} />}
 
-      <PermissionTierSection model={model} agent={agent} conversationBusy={conversationBusy} locked={saving} />
+      <PermissionTierSection model={model} agent={agent} conversationBusy={conversationBusy} locked={saving} currentTaskTier={currentTaskTier(workspace)} />
 
       <div className="inspector-section runtime-access-model" role="group" aria-label={t("ws.runtimeAccess.modelTitle")}>
         <strong>{t("ws.runtimeAccess.modelTitle")}</strong>
@@ -391,4 +392,10 @@ export function ColleagueRuntimeAccess({ model, workspace, agent, openSettings }
       )}
     </>
   );
+}
+
+// The tier of the conversation's current task; none without a task.
+function currentTaskTier(workspace: WorkspaceView): string | null {
+  const conversation = workspace.conversation as { taskId?: unknown; permissionTier?: unknown };
+  return typeof conversation.taskId === "string" && conversation.taskId !== "" && typeof conversation.permissionTier === "string" ? conversation.permissionTier : null;
 }

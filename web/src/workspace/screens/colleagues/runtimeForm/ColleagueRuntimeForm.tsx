@@ -3,6 +3,7 @@
 // Workspace model, and an engine file runs only after it was confirmed.
 
 import { useEffect, useId, useMemo, useState } from "react";
+import { joinList, listNames } from "../../../../i18n/messages";
 import type { Restart } from "../../../model/colleagueOperations";
 import { isActive } from "../../../model/sendRoad";
 import { agentDisplayName } from "../../shared/labels";
@@ -113,8 +114,7 @@ export function ColleagueRuntimeForm({ model, workspace, agent, openSettings }: 
   const piReady = engine !== "pi" || (data?.connectionId !== undefined && data.connectionId === connection?.id && data.models.some((entry) => entry.id === modelId));
   const showModels = initialised && (use === "ready" || confirmNeeded) && engine !== COMPAT_ENGINE && (engine !== "pi" || (data?.models.length ?? 0) > 0);
   const conversationBusy = isActive(workspace.conversation);
-  const joiner = locale.startsWith("zh") ? "、" : ", ";
-  const fieldText = fields.map((field) => t(`ws.rf.field.${field}`)).join(joiner);
+  const fieldText = joinList(locale, fields.map((field) => t(`ws.rf.field.${field}`)));
   const canApply =
     !applying && !busy && initialised && piReady && (fields.length > 0 || confirmNeeded) && (use === "ready" || confirmNeeded) && !(engineChanged && engine === COMPAT_ENGINE);
 
@@ -243,7 +243,8 @@ export function ColleagueRuntimeForm({ model, workspace, agent, openSettings }: 
             }}
           >
             {engineList.map((entry) => {
-              const blocked = entry.id !== own && entry.selectable === false && entry.available === false;
+              // Only an option the Core calls selectable or available can be chosen.
+              const blocked = entry.id !== own && entry.selectable !== true && entry.available !== true;
               return (
                 <option key={entry.id} value={entry.id} disabled={blocked}>
                   {engineName(entry.id, t, entry.label)}
@@ -340,7 +341,7 @@ export function ColleagueRuntimeForm({ model, workspace, agent, openSettings }: 
               )}
               {engine !== "pi" && sharedWith.length > 0 && (
                 <p className="settings-note">
-                  {t("ws.rf.shared", { engine: engineName(engine, t), names: sharedWith.map((entry) => entry.displayName).join(joiner) })}
+                  {t("ws.rf.shared", { engine: engineName(engine, t), names: listNames(locale, sharedWith.map((entry) => entry.displayName)) })}
                 </p>
               )}
             </>

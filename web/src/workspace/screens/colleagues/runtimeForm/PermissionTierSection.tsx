@@ -15,9 +15,13 @@ export interface PermissionTierSectionProps {
   readonly conversationBusy: boolean;
   // Another action of the panel is running.
   readonly locked: boolean;
+  // The tier the conversation's current task runs with, when the form shows it.
+  readonly currentTaskTier?: string | null;
 }
 
-export function PermissionTierSection({ model, agent, conversationBusy, locked }: PermissionTierSectionProps) {
+const tierKey = (tier: string | undefined) => (tier === "full-protected" ? "ws.permissions.full" : "ws.permissions.controlled");
+
+export function PermissionTierSection({ model, agent, conversationBusy, locked, currentTaskTier }: PermissionTierSectionProps) {
   const { phrase, t, locale } = useT();
   const ids = useId();
   const [saving, setSaving] = useState(false);
@@ -40,7 +44,7 @@ export function PermissionTierSection({ model, agent, conversationBusy, locked }
   return (
     <details className="inspector-section runtime-permissions">
       <summary>
-        {phrase("permissions")} · {t(tier === "full-protected" ? "ws.permissions.full" : "ws.permissions.controlled")}
+        {phrase("permissions")} · {t(tierKey(tier))}
       </summary>
       <label className="runtime-form-field" htmlFor={`${ids}-tier`}>
         {t("ws.permissions.label")}
@@ -60,6 +64,7 @@ export function PermissionTierSection({ model, agent, conversationBusy, locked }
         )}
         <option value="controlled">{t("ws.permissions.controlled")}</option>
       </select>
+      {currentTaskTier && <p className="settings-note">{t("ws.permissions.current", { tier: t(tierKey(currentTaskTier)) })}</p>}
       <p className="settings-note">{t(!platform.systemWriteProtection ? "ws.permissions.noOsProtection" : "ws.permissions.help")}</p>
       {(agent as { permissionTierUnavailable?: boolean }).permissionTierUnavailable && (
         <>

@@ -3,7 +3,7 @@
 // choice saves and applies at once.
 
 import { useSyncExternalStore } from "react";
-import { offeredLanguages, setLanguagePreference, storedLanguagePreference } from "../../../../i18n/languages";
+import { languageChoices, setLanguagePreference, storedLanguagePreference } from "../../../../i18n/languages";
 import type { ThemeMode } from "../../../../theme/themeMode";
 import type { ThemeCard, WorkspaceThemeSettings } from "../../../model/WorkspaceThemeSettings";
 import type { ExecutionDetails } from "../../../model/workspaceSettings";
@@ -105,7 +105,7 @@ export function AppearancePage({ theme }: AppearancePageProps) {
         <span className="settings-label">{t("ws.settings.language")}</span>
         <select aria-label={t("ws.settings.language")} value={language} onChange={(event) => setLanguagePreference(event.target.value)}>
           <option value="system">{t("ws.locale.system")}</option>
-          {offeredLanguages().map((entry) => (
+          {languageChoices(language).map((entry) => (
             <option key={entry.tag} value={entry.tag}>
               {entry.nativeName}
             </option>

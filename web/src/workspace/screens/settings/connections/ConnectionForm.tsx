@@ -2,7 +2,7 @@
 // field until the form is sent or cancelled, and is emptied either way.
 
 import { useState, type FormEvent } from "react";
-import { formComplete, MAX_LABEL, type ConnectionCard, type ConnectionInput } from "./connectionRules";
+import { formComplete, isWebAddress, MAX_LABEL, type ConnectionCard, type ConnectionInput } from "./connectionRules";
 import { useT } from "../../../../i18n/TranslationContext";
 
 export interface ConnectionFormProps {
@@ -24,6 +24,8 @@ export function ConnectionForm({ editing, onSubmit, onCancel, onEdited }: Connec
   const keepsKey = editing !== null && editing.keySaved && !editing.credentialRequired;
   const keyRequired = editing === null || editing.credentialRequired;
   const input: ConnectionInput = { label: label.trim(), provider, baseURL: baseURL.trim(), defaultModel: defaultModel.trim(), apiKey };
+  // Save stays disabled while the address is wrong; this says why.
+  const addressWrong = input.baseURL !== "" && !isWebAddress(input.baseURL);
 
   const edit =
     <T,>(set: (value: T) => void) =>
@@ -57,8 +59,13 @@ export function ConnectionForm({ editing, onSubmit, onCancel, onEdited }: Connec
       </label>
       <label>
         {t("ws.connections.baseURL")}
-        <input type="url" value={baseURL} required placeholder="https://…" onChange={(event) => edit(setBaseURL)(event.target.value)} />
+        <input type="url" value={baseURL} required placeholder="https://…" aria-invalid={addressWrong || undefined} onChange={(event) => edit(setBaseURL)(event.target.value)} />
       </label>
+      {addressWrong && (
+        <p className="settings-field-problem" role="alert">
+          {t("ws.connections.baseURLInvalid")}
+        </p>
+      )}
       <label>
         {t("ws.connections.model")}
         <input value={defaultModel} required onChange={(event) => edit(setDefaultModel)(event.target.value)} />

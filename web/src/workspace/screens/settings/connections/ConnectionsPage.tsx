@@ -9,6 +9,7 @@ import { failureNotice } from "../shared/failureNotice";
 import type { WorkspacePageProps } from "../shared/pageProps";
 import { ConnectionForm } from "./ConnectionForm";
 import {
+  alreadyImported,
   currentConnectionId,
   keyStateKey,
   migrationButton,
@@ -215,9 +216,13 @@ export function ConnectionsPage({ model, view, onDirty }: WorkspacePageProps) {
                 </p>
                 <p className="settings-mono">{entry.baseURL}</p>
                 <p>{mask("ws.connections.pending")}</p>
-                <button type="button" className="ui-button" disabled={locked || !entry.keySaved} onClick={() => setImporting(entry)}>
-                  {t("ws.connections.import")}
-                </button>
+                {alreadyImported(entry, store.connections) ? (
+                  <p className="settings-note">{t("ws.connections.imported")}</p>
+                ) : (
+                  <button type="button" className="ui-button" disabled={locked || !entry.keySaved} onClick={() => setImporting(entry)}>
+                    {t("ws.connections.import")}
+                  </button>
+                )}
               </li>
             ))}
           </ul>

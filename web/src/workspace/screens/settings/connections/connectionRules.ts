@@ -134,18 +134,33 @@ export function readLegacyEntries(value: unknown): LegacyEntry[] {
 
 export const MAX_LABEL = 80;
 
+/** Whether the text is a web address (http or https) a connection can reach. */
+export function isWebAddress(text: string): boolean {
+  try {
+    const url = new URL(text.trim());
+    return url.protocol === "https:" || url.protocol === "http:";
+  } catch {
+    return false;
+  }
+}
+
 // Whether the form may be sent: a name, a web address, a model, and a key
 // unless an existing key is kept.
 export function formComplete(input: ConnectionInput, keyRequired: boolean): boolean {
   const label = input.label.trim();
-  let web = false;
-  try {
-    const url = new URL(input.baseURL.trim());
-    web = url.protocol === "https:" || url.protocol === "http:";
-  } catch {
-    web = false;
-  }
-  return label !== "" && label.length <= MAX_LABEL && web && input.defaultModel.trim() !== "" && (!keyRequired || input.apiKey !== "");
+  return label !== "" && label.length <= MAX_LABEL && isWebAddress(input.baseURL) && input.defaultModel.trim() !== "" && (!keyRequired || input.apiKey !== "");
+}
+
+/**
+ * Whether the workspace already has this older connection: an active one
+ * with the same protocol, address and model (an import copies those; the
+ * name may have been changed since).
+ */
+export function alreadyImported(entry: LegacyEntry, cards: readonly ConnectionCard[]): boolean {
+  const address = (text: string) => text.trim().replace(/\/+$/, "");
+  return cards.some(
+    (card) => card.status === "active" && card.provider === entry.provider && address(card.baseURL) === address(entry.baseURL) && card.defaultModel === entry.defaultModel,
+  );
 }
 
 export const protocolKey = (provider: string) => (provider === "anthropic" ? "ws.connections.anthropic" : "ws.connections.openai");

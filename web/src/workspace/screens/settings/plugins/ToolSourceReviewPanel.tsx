@@ -3,6 +3,7 @@
 // always cancels its record on the Core, also when the page is left.
 
 import { useCallback, useEffect, useRef, useState } from "react";
+import { MessageKeyError } from "../../../core/errors";
 import type { ReviewDetail, ReviewList } from "../../../core/mcpReview";
 import type { ReviewDecision } from "../../../model/extensionOperations";
 import type { WorkspaceModel } from "../../../model/WorkspaceModel";
@@ -19,6 +20,10 @@ export interface ToolSourceReviewPanelProps {
 }
 
 const SAVED_NOTICES = new Set(["ws.mcpReview.saved", "ws.mcpReview.revoked"]);
+
+// A refusal for want of the owner says how to become it from here.
+const failureNotice = (failure: unknown, failureKey: string) =>
+  failure instanceof MessageKeyError && failure.messageKey === "ws.mcpReview.owner_required" ? "ws.mcpReview.ownerSteps" : failureKey;
 
 export function ToolSourceReviewPanel({ model, workspaceId, generation, blocked, onOpenChange, onDecided }: ToolSourceReviewPanelProps) {
   const { t } = useT();
@@ -41,10 +46,10 @@ export function ToolSourceReviewPanel({ model, workspaceId, generation, blocked,
       try {
         const answer = await work();
         if (ticket === request.current) done(answer);
-      } catch {
+      } catch (failure) {
         if (ticket === request.current) {
           setUnknown(true);
-          setNotice(failureKey);
+          setNotice(failureNotice(failure, failureKey));
         }
       } finally {
         if (ticket === request.current) setLoading(false);

@@ -4,6 +4,7 @@
 // nothing is resent after an open outcome.
 
 import { useCallback, useEffect, useRef, useState } from "react";
+import { listNames } from "../../../../i18n/messages";
 import type { LoginGuidance } from "../../../core/runtimeRecords";
 import type { RuntimeProposal } from "../../../model/runtimeOperations";
 import { noticeText } from "../../../../ui/notice/noticeText";
@@ -151,7 +152,7 @@ export function RuntimesPage({ model, view, onDirty }: WorkspacePageProps) {
                 {UNVERIFIED.has(row.runtimeId) && <span className="settings-pill">{t("ws.runtimeExpansion.unverified")}</span>}
               </div>
               <p>{statusLine(row)}</p>
-              {names.length > 0 && <p className="settings-note">{t("ws.rf.usedBy", { names: names.join("、") })}</p>}
+              {names.length > 0 && <p className="settings-note">{t("ws.rf.usedBy", { names: listNames(locale, names) })}</p>}
               {SEPARATE_GUIDE.has(row.runtimeId) && <p className="settings-note">{t("ws.runtimeExpansion.hostLogin")}</p>}
               {row.registered && !HOST_LOGIN_ONLY.has(row.runtimeId) && row.fingerprint !== "" && row.runtimeId !== "agy" && row.loginSource !== "host" && (
                 <button type="button" className="ui-button" disabled={busy} onClick={() => setEnabling({ row, login: "host" })}>

@@ -50,7 +50,7 @@ function VersionFacts({ info }: { readonly info: DesktopUpdateInfo | null }) {
       <h3>{t("ws.updates.version")}</h3>
       <dl className="settings-facts">
         {[
-          ["Desktop", info?.desktop],
+          [t("ws.updates.desktop"), info?.desktop],
           [t("ws.updates.engine"), info?.engine],
           [t("ws.updates.channel"), info?.channel],
           [t("ws.updates.arch"), info?.arch],
