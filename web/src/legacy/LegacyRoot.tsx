@@ -8,6 +8,7 @@ import { TranslationProvider } from "../i18n/TranslationContext";
 import { useTranslation } from "../i18n/useTranslation";
 import { LegacyLifecycle, useLifecycle } from "./model/lifecycle";
 import { LegacyBootScreen } from "./screens/boot/LegacyBootScreen";
+import { EngineErrorLine } from "./screens/engine/EngineErrorLine";
 import { EngineMismatchBanner } from "./screens/engine/EngineMismatchBanner";
 import { EngineSwitchBlocker } from "./screens/engine/EngineSwitchBlocker";
 import { DesktopUpdateNotice } from "./screens/update/DesktopUpdateNotice";
@@ -67,6 +68,7 @@ export default function LegacyRoot() {
   return (
     <TranslationProvider locale={locale} t={t}>
       <div className="legacy-root" data-engine-phase={state.phase}>
+        {ready && <EngineErrorLine state={state} />}
         {ready && <EngineMismatchBanner lifecycle={lifecycle} state={state} />}
         {ready ? <LegacyMainWindow lifecycle={lifecycle} state={state} /> : <LegacyBootScreen lifecycle={lifecycle} state={state} />}
         <EngineSwitchBlocker lifecycle={lifecycle} state={state} />
