@@ -33,8 +33,11 @@ export const START_FAILURES = {
 export interface WindowHooks {
   // Clears the conversation state; queued follow-ups are kept unless told.
   resetEngineState(keepQueued: boolean): void;
-  // Every engine event, the snapshot's included.
+  // Every engine event, the snapshot's task states and approvals included.
   dispatchEvent(event: EngineEvent): void;
+  // The rest of a snapshot the window keeps: external turns, approvals and
+  // questions, task approval states.
+  applySnapshot(reply: JsonObject): void;
   openSettings(section: string): void;
   // Opens a task from the running-task dialog.
   viewTask(row: EngineTaskRow): void;
@@ -45,6 +48,7 @@ export interface WindowHooks {
 const NO_HOOKS: WindowHooks = {
   resetEngineState: () => {},
   dispatchEvent: () => {},
+  applySnapshot: () => {},
   openSettings: () => {},
   viewTask: () => {},
   ready: () => {},
@@ -227,6 +231,7 @@ export class EngineLifecycle extends Store<LifecycleState> {
     for (const approval of approvals) {
       if (isObject(approval) && approval.scope === "session") this.hooks.dispatchEvent({ ...approval, method: "approval.request" });
     }
+    this.hooks.applySnapshot(reply);
     this.patch({ activity });
   }
 
