@@ -49,7 +49,9 @@ TEST_F(FakeLegacyRpc, TheSampleHasPersonalProjectGatewayAndScheduledConversation
 }
 
 TEST_F(FakeLegacyRpc, ABusyConversationIsInTheSnapshotRefusesShutdownAndEndsOnInterrupt) {
-  start({{"legacy", {{"busy", {{{"title", "Draft the launch note"}}, {{"title", "Review the billing API"}, {"state", "waiting"}}}}}}});
+  start({{"legacy",
+          {{"busy",
+            {{{"title", "Draft the launch note"}}, {{"title", "Review the billing API"}, {"state", "waiting"}}}}}}});
   auto client = connect_initialized();
   const json sessions = call(*client, 2, "session.list")["result"]["sessions"];
   json ids = json::array();
@@ -65,7 +67,8 @@ TEST_F(FakeLegacyRpc, ABusyConversationIsInTheSnapshotRefusesShutdownAndEndsOnIn
   int id = 5;
   for (const auto& task : snapshot["taskStates"]) {
     std::vector<json> notes;
-    EXPECT_EQ(call(*client, id++, "session.interrupt", {{"sessionId", task["sessionId"]}}, &notes)["result"], json::object());
+    EXPECT_EQ(call(*client, id++, "session.interrupt", {{"sessionId", task["sessionId"]}}, &notes)["result"],
+              json::object());
     while (notes.size() < 2) {
       const auto message = client->next();
       ASSERT_TRUE(message.has_value());
@@ -100,7 +103,8 @@ TEST_F(FakeLegacyEngine, WritesTheScriptedLogText) {
   write_scenario({{"legacy", {{"logText", {"provider error: Not Authenticated", "giving up"}}}}});
   const auto log = path() / "serve.log";
   // Standard output goes to the log, as the desktop starts the engine.
-  test::BackgroundChild child("/bin/sh", {"sh", "-c", "exec \"$0\" serve --port 0 >\"$1\" 2>&1", engine().string(), log.string()},
+  test::BackgroundChild child("/bin/sh",
+                              {"sh", "-c", "exec \"$0\" serve --port 0 >\"$1\" 2>&1", engine().string(), log.string()},
                               {"HOME=" + home().string()});
   ASSERT_TRUE(wait_for_record_of(child.pid()).is_object());
   EXPECT_TRUE(test::wait_until([&] { return test::read_text(log).find("giving up") != std::string::npos; }, 5000));
@@ -109,8 +113,9 @@ TEST_F(FakeLegacyEngine, WritesTheScriptedLogText) {
 }
 
 TEST_F(FakeLegacyRpc, MistypedLifecycleKeysFailLoudly) {
-  for (const json& legacy : {json({{"busy", {{{"state", "running"}}}}}), json({{"busy", {{{"title", "x"}, {"state", "done"}}}}}),
-                             json({{"wechatGroupStop", true}}), json({{"logText", "line"}})}) {
+  for (const json& legacy :
+       {json({{"busy", {{{"state", "running"}}}}}), json({{"busy", {{{"title", "x"}, {"state", "done"}}}}}),
+        json({{"wechatGroupStop", true}}), json({{"logText", "line"}})}) {
     write_scenario({{"legacy", legacy}});
     const auto result = test::run_child(engine().string(), {"tavo", "--version"}, {});
     EXPECT_EQ(result.status, 2) << legacy;

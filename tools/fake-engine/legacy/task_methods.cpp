@@ -19,10 +19,9 @@ json interrupt(const LegacyCall& call) {
   json stopped = task_state_of(*session);
   stopped["phase"] = "stopped";
   call.engine.announce("event.task_state", stopped);
-  call.engine.announce("event.turn_end", {{"sessionId", session->id},
-                                          {"turnId", session->turn_id},
-                                          {"error", "interrupted"},
-                                          {"status", "interrupted"}});
+  call.engine.announce(
+      "event.turn_end",
+      {{"sessionId", session->id}, {"turnId", session->turn_id}, {"error", "interrupted"}, {"status", "interrupted"}});
   session->task_state.clear();
   return json::object();
 }
