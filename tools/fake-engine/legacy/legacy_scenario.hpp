@@ -17,6 +17,15 @@
 //     "version": "1.2.0",          the version text
 //     "setupState": "needs-credentials"   sent when given; the provider then
 //                                  has no usable connection
+//     "logText": ["line", ...],  lines written to the log once listening
+//     "busy": [{"title": T,       conversations of the sample titled T have
+//               "state": "running" | "waiting"}]   a task running: the
+//                                  snapshot lists its task state,
+//                                  `server.shutdown` answers -32002 while
+//                                  one is left, `session.interrupt` ends it
+//     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
+//                                  (unlisted without this key), answering
+//                                  {"active": false} merged with this object
 //     "eventStream": null | {...}, null leaves the record out; an object is
 //                                  a JSON merge patch over it, such as
 //                                  {"earliestSequence": 0}
@@ -82,6 +91,11 @@ struct StreamScript {
   std::optional<EventBurstScript> burst;
 };
 
+struct BusyScript {
+  std::string title;
+  std::string state = "running";
+};
+
 struct LegacyScenario {
   RpcScripts scripts;
   ListScript methods;
@@ -89,10 +103,17 @@ struct LegacyScenario {
   ListScript features;
   std::string version = "1.2.0";
   std::optional<std::string> setup_state;
+  std::vector<std::string> log_text;
+  std::vector<BusyScript> busy;
+  // Nothing: the engine does not serve `settings.wechat-group.stop`.
+  std::optional<nlohmann::json> wechat_group_stop;
   // Nothing: the handshake leaves `eventStream` out.
   std::optional<nlohmann::json> event_stream_patch = nlohmann::json::object();
   StreamScript stream;
 };
+
+// Whether the engine serves `method` at all under this scenario.
+bool serves_method(const LegacyScenario& scenario, const std::string& method);
 
 // Throws std::runtime_error for a mistyped key.
 LegacyScenario load_legacy_scenario(const Scenario& scenario);
