@@ -88,7 +88,7 @@ export function MarkdownMessage({
   mediaUnavailableLabel = "Unable to display",
   locale = "en",
 }: MarkdownMessageProps) {
-  const { html } = useRenderedMarkdown(text);
+  const { nodes } = useRenderedMarkdown(text);
   const scope = media?.mediaScope ?? "";
   const body = useRef<HTMLDivElement>(null);
   const [placeholders, setPlaceholders] = useState<Placeholder[]>([]);
@@ -108,14 +108,24 @@ export function MarkdownMessage({
       return pending;
     };
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [media, scope, html]);
+  }, [media, scope, nodes]);
+
+  // The rendered nodes move into the body as they are; a new body (another
+  // scope) takes them over.
+  useLayoutEffect(() => {
+    const root = body.current;
+    if (!root || !nodes) return;
+    const content = document.createDocumentFragment();
+    for (const node of nodes) content.append(node);
+    root.replaceChildren(content);
+    setPlaceholders(readPlaceholders(root));
+  }, [nodes, scope]);
 
   useLayoutEffect(() => {
     const root = body.current;
-    if (!root || html === null) return;
-    setPlaceholders(readPlaceholders(root));
+    if (!root || !nodes) return;
     return addCopyButtons(root, { copy: copyCodeLabel, copied: copiedLabel, failed: copyFailedLabel });
-  }, [html, scope, copyCodeLabel, copiedLabel, copyFailedLabel]);
+  }, [nodes, scope, copyCodeLabel, copiedLabel, copyFailedLabel]);
 
   const onClick = useCallback((event: React.MouseEvent) => {
     const link = (event.target as Element).closest?.("a");
@@ -125,13 +135,13 @@ export function MarkdownMessage({
     if (/^https?:\/\//i.test(href)) openExternal(href).catch(() => {});
   }, []);
 
-  if (html === null) return <div className="markdown-message" aria-busy="true" />;
-  if (html === "") {
+  if (nodes === null) return <div className="markdown-message" aria-busy="true" />;
+  if (nodes.length === 0) {
     return text.trim() === "" ? null : <div className="markdown-message markdown-plain">{text}</div>;
   }
   return (
     <>
-      <div key={scope} ref={body} className="markdown-message" onClick={onClick} dangerouslySetInnerHTML={{ __html: html }} />
+      <div key={scope} ref={body} className="markdown-message" onClick={onClick} />
       {placeholders.map((placeholder, index) => (
         <Fragment key={`${scope}|${index}|${placeholder.path}`}>
           {createPortal(
