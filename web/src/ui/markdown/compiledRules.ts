@@ -63,7 +63,7 @@ function compiledBlock(block: Rules["block"]): Rules["block"] {
   return compiled;
 }
 
-function useCompiledRules(tokenizer: Tokenizer): void {
+function takeCompiledRules(tokenizer: Tokenizer): void {
   const block = compiledBlock(tokenizer.rules.block);
   if (tokenizer.rules.block !== block) tokenizer.rules = { ...tokenizer.rules, block };
 }
@@ -76,7 +76,7 @@ function useCompiledRules(tokenizer: Tokenizer): void {
 export const compiledRules: MarkedExtension = {
   tokenizer: {
     space(this: Tokenizer) {
-      useCompiledRules(this);
+      takeCompiledRules(this);
       return false;
     },
   },

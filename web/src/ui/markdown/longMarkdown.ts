@@ -1,31 +1,34 @@
 // A long message is parsed in the background (see backgroundParser), and
 // each piece is read and sanitised on the page as it arrives, in short
-// tasks, so the window keeps answering. The message shows once it is
-// complete.
+// tasks, so the window keeps answering.
 
 import { parseInBackground } from "./backgroundParser";
 import type { ParsedPiece } from "./markdownParser";
 import { MarkdownAssembly } from "./renderMarkdown";
 
-const TASK_BUDGET_MS = 24;
+// Each task reads a few pieces and then gives way, so the window can lay
+// out what has arrived before more comes.
+const TASK_BUDGET_MS = 8;
 
-/**
- * Renders `text` and hands its nodes to `done` (null when anything failed).
- * The answer is a cancel function; after it, `done` is not called.
- */
-export function renderLongMarkdown(text: string, done: (nodes: Node[] | null) => void): () => void {
+export interface LongMarkdownSink {
+  // The next nodes of the message, in order.
+  nodes(nodes: Node[]): void;
+  // The message is complete, or rendering failed.
+  end(failed: boolean): void;
+}
+
+/** Renders `text` into `sink`; answers a cancel function, after which the sink hears nothing. */
+export function renderLongMarkdown(text: string, sink: LongMarkdownSink): () => void {
   const assembly = new MarkdownAssembly();
   const waiting: ParsedPiece[] = [];
   let parsed = false;
   let finished = false;
   let timer: ReturnType<typeof setTimeout> | null = null;
 
-  const finish = (nodes: Node[] | null) => {
-    if (finished) return;
+  const stop = () => {
     finished = true;
     stopParsing();
     if (timer) clearTimeout(timer);
-    done(nodes);
   };
 
   const step = () => {
@@ -33,29 +36,38 @@ export function renderLongMarkdown(text: string, done: (nodes: Node[] | null) =>
     if (finished) return;
     const started = performance.now();
     try {
-      while (waiting.length > 0 && performance.now() - started < TASK_BUDGET_MS) assembly.add(waiting.shift()!);
-      if (parsed && waiting.length === 0) return finish(assembly.finish());
+      let ready: Node[] = [];
+      while (waiting.length > 0 && performance.now() - started < TASK_BUDGET_MS) ready = ready.concat(assembly.add(waiting.shift()!));
+      if (parsed && waiting.length === 0) ready = ready.concat(assembly.finish());
+      if (ready.length > 0) sink.nodes(ready);
     } catch {
-      return finish(null);
+      stop();
+      return sink.end(true);
     }
-    if (waiting.length > 0) timer = setTimeout(step, 0);
+    if (waiting.length > 0) schedule();
+    else if (parsed) {
+      stop();
+      sink.end(false);
+    }
+  };
+  const schedule = () => {
+    timer ??= setTimeout(step, 0);
   };
 
   const stopParsing = parseInBackground(text, {
     piece: (piece) => {
       waiting.push(piece);
-      if (timer === null) step();
+      schedule();
     },
     end: (failed) => {
-      if (failed) return finish(null);
+      if (failed) {
+        stop();
+        return sink.end(true);
+      }
       parsed = true;
-      if (timer === null) step();
+      schedule();
     },
   });
 
-  return () => {
-    finished = true;
-    stopParsing();
-    if (timer) clearTimeout(timer);
-  };
+  return stop;
 }

@@ -62,21 +62,23 @@ export function markdownNodes(html: string): Node[] {
 /**
  * The nodes of a message, built a piece at a time. Raw HTML in a piece may
  * leave elements open for what follows, so from the first such piece on the
- * HTML is held and read as one.
+ * HTML is held and read as one at the end.
  */
 export class MarkdownAssembly {
-  readonly #nodes: Node[] = [];
   #held: string[] | null = null;
 
-  add(piece: ParsedPiece): void {
-    if (this.#held || piece.rawHtml) (this.#held ??= []).push(piece.html);
-    else for (const node of markdownNodes(piece.html)) this.#nodes.push(node);
+  /** The nodes of `piece` when they can be read now; none while HTML is held. */
+  add(piece: ParsedPiece): Node[] {
+    if (!this.#held && !piece.rawHtml) return markdownNodes(piece.html);
+    (this.#held ??= []).push(piece.html);
+    return [];
   }
 
+  /** The nodes of the HTML held until the end. */
   finish(): Node[] {
-    if (this.#held) for (const node of markdownNodes(this.#held.join(""))) this.#nodes.push(node);
+    const held = this.#held;
     this.#held = null;
-    return this.#nodes;
+    return held ? markdownNodes(held.join("")) : [];
   }
 }
 
@@ -85,8 +87,8 @@ export function renderMarkdownNodes(text: string): Node[] | null {
   if (typeof document === "undefined") return null;
   try {
     const assembly = new MarkdownAssembly();
-    for (const piece of parseMarkdown(text)) assembly.add(piece);
-    return assembly.finish();
+    const nodes = parseMarkdown(text).flatMap((piece) => assembly.add(piece));
+    return nodes.concat(assembly.finish());
   } catch {
     return null;
   }

@@ -1,5 +1,6 @@
 // The nodes of a message. Ordinary messages render at once; a very long one
-// renders in the background (see longMarkdown) and shows once it is complete.
+// renders in the background (see longMarkdown), its nodes arriving a piece
+// at a time.
 
 import { useEffect, useMemo, useState } from "react";
 import { renderLongMarkdown } from "./longMarkdown";
@@ -8,21 +9,38 @@ import { renderMarkdownNodes } from "./renderMarkdown";
 const LONG_MESSAGE = 64 * 1024;
 
 export interface RenderedMarkdown {
-  // null while a long message is still being rendered; empty when rendering
-  // failed or left nothing.
-  readonly nodes: readonly Node[] | null;
+  // The message's nodes so far; while a message renders the list only grows.
+  readonly nodes: readonly Node[];
+  // How many of `nodes` have arrived.
+  readonly count: number;
+  // False while a long message is still rendering. Complete with no nodes:
+  // rendering failed or left nothing.
+  readonly complete: boolean;
 }
+
+const STARTING: RenderedMarkdown = { nodes: [], count: 0, complete: false };
 
 export function useRenderedMarkdown(text: string): RenderedMarkdown {
   const long = text.length > LONG_MESSAGE;
-  const immediate = useMemo(() => (long ? null : (renderMarkdownNodes(text) ?? [])), [text, long]);
-  const [background, setBackground] = useState<{ text: string; nodes: readonly Node[] } | null>(null);
+  const immediate = useMemo((): RenderedMarkdown | null => {
+    if (long) return null;
+    const nodes = renderMarkdownNodes(text) ?? [];
+    return { nodes, count: nodes.length, complete: true };
+  }, [text, long]);
+  const [background, setBackground] = useState<(RenderedMarkdown & { text: string }) | null>(null);
 
   useEffect(() => {
     if (!long) return;
-    return renderLongMarkdown(text, (nodes) => setBackground({ text, nodes: nodes ?? [] }));
+    const nodes: Node[] = [];
+    return renderLongMarkdown(text, {
+      nodes: (more) => {
+        for (const node of more) nodes.push(node);
+        setBackground({ text, nodes, count: nodes.length, complete: false });
+      },
+      end: (failed) => setBackground(failed ? { text, nodes: [], count: 0, complete: true } : { text, nodes, count: nodes.length, complete: true }),
+    });
   }, [text, long]);
 
-  if (!long) return { nodes: immediate };
-  return { nodes: background?.text === text ? background.nodes : null };
+  if (immediate) return immediate;
+  return background?.text === text ? background : STARTING;
 }
