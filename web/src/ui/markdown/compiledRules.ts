@@ -2,9 +2,11 @@
 // regular expression in its interpreter when it repeats a group {3,}, holds
 // more than one repeated group, or looks behind; and the interpreter retries
 // a ^-anchored pattern at every position, so each failed attempt costs the
-// length of the text still ahead. Each such rule here either has an
-// equivalent compiled form, or is first screened by a compiled test of what
-// any match must hold and then runs sticky, so it is only tried at the start.
+// length of the text still ahead. Each block rule that does so here either
+// has an equivalent compiled form, or is first screened by a compiled test of
+// what any match must hold and then runs sticky, so it is only tried at the
+// start. (The inline text rule looks behind too, but marked picks its fast
+// path for e-mail addresses by that rule's identity, so it stays as it is.)
 // Matches and captures stay exactly marked's; the Markdown equivalence test
 // compares the output with the stock rules on random documents.
 

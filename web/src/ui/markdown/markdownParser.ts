@@ -61,12 +61,12 @@ export function* markdownPieces(text: string, pieceSource = PIECE_SOURCE): Gener
   // first that belongs to a later group. A run whose block was lexed again
   // and replaced belongs to none; it is read in its turn all the same.
   const runs = lexer.inlineQueue;
-  let run = 0;
+  let next = 0;
   for (const [index, group] of groups.entries()) {
-    for (; run < runs.length && !((owners.get(runs[run]!.tokens) ?? index) > index); run++) {
+    for (; next < runs.length && (owners.get(runs[next]!.tokens) ?? index) <= index; next++) {
       // Raw <pre>, <code> or <script> left open ends with the block holding it.
       lexer.state.inRawBlock = false;
-      lexer.inlineTokens(runs[run]!.src, runs[run]!.tokens);
+      lexer.inlineTokens(runs[next]!.src, runs[next]!.tokens);
     }
     yield piece(group);
   }

@@ -94,10 +94,10 @@ export function renderMarkdownNodes(text: string): Node[] | null {
   }
 }
 
-/** The nodes' HTML, as the message shows it. */
-export function nodesHtml(nodes: readonly Node[]): string {
-  const holder = document.createElement("div");
-  for (const node of nodes) holder.append(node.cloneNode(true));
+// The nodes' HTML, written from copies in an inert template.
+function nodesHtml(nodes: readonly Node[]): string {
+  const holder = document.createElement("template");
+  for (const node of nodes) holder.content.append(node.cloneNode(true));
   return holder.innerHTML;
 }
 
