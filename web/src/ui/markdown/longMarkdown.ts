@@ -6,9 +6,10 @@ import { parseInBackground } from "./backgroundParser";
 import type { ParsedPiece } from "./markdownParser";
 import { MarkdownAssembly } from "./renderMarkdown";
 
-// Each task reads a few pieces and then gives way, so the window can lay
-// out what has arrived before more comes.
-const TASK_BUDGET_MS = 8;
+// Each task reads about a piece and then gives way, so the window can lay
+// out what has arrived (in WebKit, some tens of milliseconds for a piece)
+// before more comes.
+const TASK_BUDGET_MS = 4;
 
 export interface LongMarkdownSink {
   // The next nodes of the message, in order.

@@ -16,8 +16,9 @@ export interface ParsedPiece {
   readonly rawHtml: boolean;
 }
 
-// About this much Markdown goes into one piece.
-export const PIECE_SOURCE = 8 * 1024;
+// About this much Markdown goes into one piece: its HTML is read, checked
+// and laid out in well under 50 ms, also in WebKit.
+export const PIECE_SOURCE = 4 * 1024;
 
 const parser = new Marked({ gfm: true, breaks: true, async: false }, compiledRules);
 
