@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "media/media_scheme.hpp"
+#include "platform/owned_bytes.hpp"
 #include "platform/scheme_response.hpp"
 #include "platform/webview_window.hpp"
 
@@ -33,8 +34,9 @@ media::HttpHeaders request_headers(WebKitURISchemeRequest* request) {
 
 gboolean finish_on_main(gpointer data) {
   std::unique_ptr<PendingAnswer> answer(static_cast<PendingAnswer*>(data));
-  const auto& r = answer->response;
-  g_autoptr(GBytes) body = g_bytes_new(r.body.data(), r.body.size());
+  auto& r = answer->response;
+  // The body read from the engine goes to WebKit as it is, up to 8 MiB not copied again.
+  g_autoptr(GBytes) body = bytes_taking(std::move(r.body));
   finish_scheme_request(answer->request, static_cast<unsigned>(r.status), r.headers, body);
   g_object_unref(answer->request);
   return G_SOURCE_REMOVE;

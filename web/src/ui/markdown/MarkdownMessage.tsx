@@ -88,9 +88,10 @@ export function MarkdownMessage({
   mediaUnavailableLabel = "Unable to display",
   locale = "en",
 }: MarkdownMessageProps) {
-  const { html } = useRenderedMarkdown(text);
+  const { nodes, count, complete } = useRenderedMarkdown(text);
   const scope = media?.mediaScope ?? "";
   const body = useRef<HTMLDivElement>(null);
+  const attached = useRef<{ root: HTMLElement | null; nodes: readonly Node[]; count: number }>({ root: null, nodes: [], count: 0 });
   const [placeholders, setPlaceholders] = useState<Placeholder[]>([]);
 
   // One load per path, until the source, the scope or the HTML changes.
@@ -108,14 +109,33 @@ export function MarkdownMessage({
       return pending;
     };
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [media, scope, html]);
+  }, [media, scope, nodes]);
+
+  // The rendered nodes move into the body as they are, as they arrive; a new
+  // body (another scope) takes them all over. A message still rendering is
+  // laid out out of sight, a piece at a time, and shown once complete.
+  useLayoutEffect(() => {
+    const root = body.current;
+    if (!root) return;
+    const was = attached.current;
+    const again = was.root !== root || was.nodes !== nodes;
+    const content = document.createDocumentFragment();
+    for (let index = again ? 0 : was.count; index < count; index++) content.append(nodes[index]!);
+    if (again) root.replaceChildren(content);
+    else root.append(content);
+    attached.current = { root, nodes, count };
+  }, [nodes, count, scope]);
 
   useLayoutEffect(() => {
     const root = body.current;
-    if (!root || html === null) return;
-    setPlaceholders(readPlaceholders(root));
+    setPlaceholders(root && complete ? readPlaceholders(root) : []);
+  }, [nodes, complete, scope]);
+
+  useLayoutEffect(() => {
+    const root = body.current;
+    if (!root || !complete) return;
     return addCopyButtons(root, { copy: copyCodeLabel, copied: copiedLabel, failed: copyFailedLabel });
-  }, [html, scope, copyCodeLabel, copiedLabel, copyFailedLabel]);
+  }, [nodes, complete, scope, copyCodeLabel, copiedLabel, copyFailedLabel]);
 
   const onClick = useCallback((event: React.MouseEvent) => {
     const link = (event.target as Element).closest?.("a");
@@ -125,13 +145,12 @@ export function MarkdownMessage({
     if (/^https?:\/\//i.test(href)) openExternal(href).catch(() => {});
   }, []);
 
-  if (html === null) return <div className="markdown-message" aria-busy="true" />;
-  if (html === "") {
+  if (complete && count === 0) {
     return text.trim() === "" ? null : <div className="markdown-message markdown-plain">{text}</div>;
   }
   return (
     <>
-      <div key={scope} ref={body} className="markdown-message" onClick={onClick} dangerouslySetInnerHTML={{ __html: html }} />
+      <div key={scope} ref={body} className="markdown-message" aria-busy={complete ? undefined : true} onClick={onClick} />
       {placeholders.map((placeholder, index) => (
         <Fragment key={`${scope}|${index}|${placeholder.path}`}>
           {createPortal(

@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import { localReference } from "./localReference";
-import { renderMarkdown } from "./renderMarkdown";
+import { parseMarkdown } from "./markdownParser";
+import { MarkdownAssembly, renderMarkdown } from "./renderMarkdown";
 import { isLoadableSource } from "./sanitize";
 
 function rendered(markdown: string): HTMLElement {
@@ -99,6 +100,19 @@ describe("local media in messages", () => {
     expect(placeholders(rendered("![a](/tmp/my%20shot.png)"))).toEqual([{ source: "/tmp/my shot.png", kind: "image", alt: "a" }]);
     const malformed = rendered("![a](/tmp/bad%zz.png)");
     expect(placeholders(malformed)).toEqual([]);
+  });
+});
+
+describe("a message read in pieces", () => {
+  it("reads raw HTML and all after it as one, so what it opens holds what follows", () => {
+    const text = `Intro.\n\n<details>\n\n${"Inside.\n\n".repeat(30)}</details>\n\nAfter.\n`;
+    const pieces = parseMarkdown(text, 16);
+    expect(pieces.length).toBeGreaterThan(5);
+    const assembly = new MarkdownAssembly();
+    const holder = document.createElement("div");
+    holder.append(...pieces.flatMap((piece) => assembly.add(piece)), ...assembly.finish());
+    expect(holder.querySelectorAll("details p")).toHaveLength(30);
+    expect(holder.innerHTML).toBe(renderMarkdown(text));
   });
 });
 

@@ -1,14 +1,14 @@
-// Markdown of a message to sanitised HTML. Local images, videos and document
-// links become empty placeholders that the message view fills with previews.
+// Markdown of a message to sanitised page nodes. Local images, videos and
+// document links become empty placeholders that the message view fills with
+// previews. The parser's HTML is read once, in an inert document where
+// nothing loads or runs, checked there, and the checked nodes are moved into
+// the page as they are.
 
-import { Marked } from "marked";
 import { isPreviewableFile, localReference } from "./localReference";
-import { markdownChunks } from "./markdownChunks";
-import { sanitizeHtml } from "./sanitize";
+import { parseMarkdown, type ParsedPiece } from "./markdownParser";
+import { sanitizedContent } from "./sanitize";
 
 export type MediaKind = "image" | "video" | "file";
-
-const parser = new Marked({ gfm: true, breaks: true, async: false });
 
 function placeholder(document: Document, path: string, kind: MediaKind, alt: string): HTMLElement {
   const element = document.createElement("span");
@@ -25,49 +25,87 @@ function mediaSource(element: Element): string {
   return element.querySelector("source")?.getAttribute("src") ?? "";
 }
 
-function markPlaceholders(template: HTMLTemplateElement): void {
-  const document = template.ownerDocument;
-  for (const element of [...template.content.querySelectorAll("img, video")]) {
+function markPlaceholders(root: Element): void {
+  const document = root.ownerDocument;
+  for (const element of [...root.querySelectorAll("img, video")]) {
     const path = localReference(mediaSource(element));
     if (path === null) continue;
     const kind: MediaKind = element.localName === "video" ? "video" : "image";
     element.replaceWith(placeholder(document, path, kind, element.getAttribute("alt") ?? ""));
   }
-  for (const holder of [...template.content.querySelectorAll("a")]) {
+  for (const holder of [...root.querySelectorAll("a")]) {
     if (holder.querySelector("[data-tavo-media-source]")) holder.replaceWith(...holder.childNodes);
   }
-  for (const link of [...template.content.querySelectorAll("a[href]")]) {
+  for (const link of [...root.querySelectorAll("a[href]")]) {
     const path = localReference(link.getAttribute("href") ?? "");
     if (path === null || !isPreviewableFile(path)) continue;
     link.replaceWith(placeholder(document, path, "file", link.textContent ?? ""));
   }
 }
 
-/** The parser's HTML of one piece of a message (see markdownChunks). */
-export function parseMarkdownPiece(piece: string): string {
-  return parser.parse(piece) as string;
+let inertDocument: Document | null = null;
+
+/** The page nodes of the parser's HTML: placeholders marked, then sanitised. Throws when that fails. */
+export function markdownNodes(html: string): Node[] {
+  inertDocument ??= document.implementation.createHTMLDocument("");
+  const holder = inertDocument.createElement("div");
+  holder.innerHTML = html;
+  markPlaceholders(holder);
+  const content = sanitizedContent(holder);
+  if (!content) throw new Error("no sanitiser");
+  const nodes = [...content.childNodes];
+  // Moving the checked nodes into the page is what lets them load.
+  document.adoptNode(content);
+  return nodes;
 }
 
-/** Placeholders for local media, then the sanitiser; "" when anything fails. */
-export function finishMarkdown(html: string): string {
-  try {
-    if (typeof document === "undefined") return sanitizeHtml(html);
-    const template = document.createElement("template");
-    template.innerHTML = html;
-    markPlaceholders(template);
-    return sanitizeHtml(template.innerHTML);
-  } catch {
-    return "";
+/**
+ * The nodes of a message, built a piece at a time. Raw HTML in a piece may
+ * leave elements open for what follows, so from the first such piece on the
+ * HTML is held and read as one at the end.
+ */
+export class MarkdownAssembly {
+  #held: string[] | null = null;
+
+  /** The nodes of `piece` when they can be read now; none while HTML is held. */
+  add(piece: ParsedPiece): Node[] {
+    if (!this.#held && !piece.rawHtml) return markdownNodes(piece.html);
+    (this.#held ??= []).push(piece.html);
+    return [];
+  }
+
+  /** The nodes of the HTML held until the end. */
+  finish(): Node[] {
+    const held = this.#held;
+    this.#held = null;
+    return held ? markdownNodes(held.join("")) : [];
   }
 }
 
-/** Sanitised HTML of a Markdown message; "" when anything fails. */
+/** The nodes of a Markdown message; null when anything fails, or without a document. */
+export function renderMarkdownNodes(text: string): Node[] | null {
+  if (typeof document === "undefined") return null;
+  try {
+    const assembly = new MarkdownAssembly();
+    const nodes = parseMarkdown(text).flatMap((piece) => assembly.add(piece));
+    return nodes.concat(assembly.finish());
+  } catch {
+    return null;
+  }
+}
+
+// The nodes' HTML, written from copies in an inert template.
+function nodesHtml(nodes: readonly Node[]): string {
+  const holder = document.createElement("template");
+  for (const node of nodes) holder.content.append(node.cloneNode(true));
+  return holder.innerHTML;
+}
+
+/**
+ * Sanitised HTML of a Markdown message; "" when anything fails, and without
+ * a document, since the sanitiser cannot check anything then.
+ */
 export function renderMarkdown(text: string): string {
-  let html: string;
-  try {
-    html = markdownChunks(text).map(parseMarkdownPiece).join("");
-  } catch {
-    return "";
-  }
-  return finishMarkdown(html);
+  const nodes = renderMarkdownNodes(text);
+  return nodes ? nodesHtml(nodes) : "";
 }

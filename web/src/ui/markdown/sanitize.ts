@@ -43,7 +43,7 @@ function pageAddress(): string {
 
 // Each remote image or video turns into a link to its address, showing its
 // alternative text or the address itself.
-function remoteMediaToLinks(root: DocumentFragment, page: string): void {
+function remoteMediaToLinks(root: ParentNode, page: string): void {
   for (const element of [...root.querySelectorAll("img, video")]) {
     const source = element.getAttribute("src") ?? "";
     if (source !== "" && isLoadableSource(source, page)) continue;
@@ -61,19 +61,26 @@ function remoteMediaToLinks(root: DocumentFragment, page: string): void {
 
 let purifier: ReturnType<typeof DOMPurify> | null = null;
 
-function instance(): ReturnType<typeof DOMPurify> {
+function instance(): ReturnType<typeof DOMPurify> | null {
+  if (typeof window === "undefined") return null;
   purifier ??= DOMPurify(window);
-  return purifier;
+  return purifier.isSupported ? purifier : null;
 }
 
-/** Sanitised HTML; "" without a document, since nothing can be checked then. */
-export function sanitizeHtml(html: string): string {
-  if (typeof document === "undefined" || !instance().isSupported) return "";
-  const clean = instance().sanitize(html, { FORBID_TAGS, FORBID_ATTR, ALLOWED_URI_REGEXP: ALLOWED_URI });
-  // A template's content belongs to an inert document: nothing in it loads
-  // while remote media are turned into links.
-  const template = document.createElement("template");
-  template.innerHTML = clean;
-  remoteMediaToLinks(template.content, pageAddress());
-  return template.innerHTML;
+/**
+ * The sanitised content of `holder` (an element of an inert document, whose
+ * content nothing has loaded or run), itself inert until it is moved into the
+ * page; null without a sanitiser, since nothing can be checked then.
+ */
+export function sanitizedContent(holder: Element): DocumentFragment | null {
+  const sanitiser = instance();
+  if (!sanitiser) return null;
+  const clean = sanitiser.sanitize(holder, { FORBID_TAGS, FORBID_ATTR, ALLOWED_URI_REGEXP: ALLOWED_URI, RETURN_DOM_FRAGMENT: true });
+  if (!clean) return null;
+  // The sanitiser hands back its own copy of the holder, with the content inside.
+  const copy = clean.firstElementChild;
+  const content = clean.ownerDocument.createDocumentFragment();
+  while (copy?.firstChild) content.append(copy.firstChild);
+  remoteMediaToLinks(content, pageAddress());
+  return content;
 }

@@ -1,51 +1,46 @@
-// The HTML of a message. Ordinary messages render at once; a very long one
-// is parsed a few pieces per task so the window keeps answering, and shows
-// once it is complete.
+// The nodes of a message. Ordinary messages render at once; a very long one
+// renders in the background (see longMarkdown), its nodes arriving a piece
+// at a time.
 
 import { useEffect, useMemo, useState } from "react";
-import { markdownChunks } from "./markdownChunks";
-import { finishMarkdown, parseMarkdownPiece, renderMarkdown } from "./renderMarkdown";
+import { renderLongMarkdown } from "./longMarkdown";
+import { renderMarkdownNodes } from "./renderMarkdown";
 
 const LONG_MESSAGE = 64 * 1024;
-const TASK_BUDGET_MS = 24;
 
 export interface RenderedMarkdown {
-  // null while a long message is still being parsed.
-  readonly html: string | null;
+  // The message's nodes so far; while a message renders the list only grows.
+  readonly nodes: readonly Node[];
+  // How many of `nodes` have arrived.
+  readonly count: number;
+  // False while a long message is still rendering. Complete with no nodes:
+  // rendering failed or left nothing.
+  readonly complete: boolean;
 }
+
+const STARTING: RenderedMarkdown = { nodes: [], count: 0, complete: false };
 
 export function useRenderedMarkdown(text: string): RenderedMarkdown {
   const long = text.length > LONG_MESSAGE;
-  const immediate = useMemo(() => (long ? null : renderMarkdown(text)), [text, long]);
-  const [background, setBackground] = useState<{ text: string; html: string } | null>(null);
+  const immediate = useMemo((): RenderedMarkdown | null => {
+    if (long) return null;
+    const nodes = renderMarkdownNodes(text) ?? [];
+    return { nodes, count: nodes.length, complete: true };
+  }, [text, long]);
+  const [background, setBackground] = useState<(RenderedMarkdown & { text: string }) | null>(null);
 
   useEffect(() => {
     if (!long) return;
-    let cancelled = false;
-    let timer: ReturnType<typeof setTimeout> | null = null;
-    const pieces = markdownChunks(text);
-    const parsed: string[] = [];
-    const step = () => {
-      const started = performance.now();
-      try {
-        while (parsed.length < pieces.length && performance.now() - started < TASK_BUDGET_MS) {
-          parsed.push(parseMarkdownPiece(pieces[parsed.length]!));
-        }
-      } catch {
-        if (!cancelled) setBackground({ text, html: "" });
-        return;
-      }
-      if (cancelled) return;
-      if (parsed.length < pieces.length) timer = setTimeout(step, 0);
-      else setBackground({ text, html: finishMarkdown(parsed.join("")) });
-    };
-    timer = setTimeout(step, 0);
-    return () => {
-      cancelled = true;
-      if (timer) clearTimeout(timer);
-    };
+    const nodes: Node[] = [];
+    return renderLongMarkdown(text, {
+      nodes: (more) => {
+        for (const node of more) nodes.push(node);
+        setBackground({ text, nodes, count: nodes.length, complete: false });
+      },
+      end: (failed) => setBackground(failed ? { text, nodes: [], count: 0, complete: true } : { text, nodes, count: nodes.length, complete: true }),
+    });
   }, [text, long]);
 
-  if (!long) return { html: immediate };
-  return { html: background?.text === text ? background.html : null };
+  if (immediate) return immediate;
+  return background?.text === text ? background : STARTING;
 }
