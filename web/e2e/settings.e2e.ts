@@ -114,7 +114,8 @@ describe.skipIf(!fakeEngineExe)("Workspace settings", () => {
   });
 
   it("enables a runtime, installs one with approval, and sets and clears the proxy", async () => {
-    const { page, home } = await open();
+    // Claude Code is missing on this machine, so it is the one to install.
+    const { page, home } = await open({ spaces: { Studio: { missingRuntimes: ["claude"] } } });
     const dialog = await openSettings(page);
     await goTo(page, "Runtimes");
     await dialog.getByText(/^Last checked/).waitFor();

@@ -51,13 +51,7 @@ class FakeEngineWorkspace : public ::testing::Test, protected test::FakeEngineDi
 
   // Sends one request and answers its response, skipping notifications.
   json call(test::RpcTestClient& client, const std::string& method, const json& params = json::object()) {
-    const int id = ++serial_;
-    EXPECT_TRUE(client.send_json({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}}));
-    for (;;) {
-      const auto message = client.next();
-      if (!message) return json();
-      if (message->value("id", json()) == id) return *message;
-    }
+    return client.call(++serial_, method, params);
   }
 
   json result(test::RpcTestClient& client, const std::string& method, const json& params = json::object()) {

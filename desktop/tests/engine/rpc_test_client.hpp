@@ -124,6 +124,17 @@ class RpcTestClient {
     }
   }
 
+  // Sends JSON-RPC request `id` and answers the response to it, passing over
+  // notifications; null when none comes in time.
+  nlohmann::json call(int id, const std::string& method, const nlohmann::json& params) {
+    if (!send_json({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}})) return nullptr;
+    for (;;) {
+      const auto message = next();
+      if (!message) return nullptr;
+      if (message->value("id", nlohmann::json()) == id) return *message;
+    }
+  }
+
  private:
   static std::string base64(const std::uint8_t* bytes, std::size_t size) {
     gchar* encoded = g_base64_encode(bytes, size);

@@ -18,6 +18,14 @@ inline const nlohmann::json* member(const nlohmann::json& object, const char* ke
   return it == object.end() ? nullptr : &*it;
 }
 
+inline bool is_string_list(const nlohmann::json& value) {
+  if (!value.is_array()) return false;
+  for (const auto& entry : value) {
+    if (!entry.is_string()) return false;
+  }
+  return true;
+}
+
 // The boolean member `key` of `object`, false when absent; `where` is the
 // object's path, for the message.
 inline bool flag(const nlohmann::json& object, const char* key, const std::string& where) {

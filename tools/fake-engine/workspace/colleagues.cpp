@@ -11,9 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-// The installed runtimes; "gemini" is offered but not installed.
-const std::vector<std::string> kRuntimes = {"codex", "pi", "claude"};
-
 bool owns(const json& schedule, const FakeColleague& colleague) {
   return schedule.value("agentId", "") == colleague.agent_id;
 }
@@ -24,9 +21,9 @@ int enabled_schedules(const FakeSpace& space, const FakeColleague& colleague) {
   }));
 }
 
-std::string runtime_param(const MethodCall& call) {
+std::string runtime_param(const MethodCall& call, const FakeSpace& space) {
   const std::string id = string_param(call, "runtimeId");
-  if (std::find(kRuntimes.begin(), kRuntimes.end(), id) == kRuntimes.end()) refuse("runtime_unavailable");
+  if (!runtime_installed(space, id)) refuse("runtime_unavailable");
   return id;
 }
 
@@ -42,7 +39,7 @@ json changed(const MethodCall& call, const FakeSpace& space, const FakeColleague
 json apply_runtime_form(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   FakeColleague& colleague = guarded_colleague(call, space);
-  const std::string runtime = runtime_param(call);
+  const std::string runtime = runtime_param(call, space);
   if (busy(colleague)) refuse("agent_busy");
   json applied = json::array();
   json failed = nullptr;
@@ -103,7 +100,7 @@ json set_permission_tier(const MethodCall& call) {
 json set_runtime(const MethodCall& call) {
   FakeSpace& space = current_space(call);
   FakeColleague& colleague = guarded_colleague(call, space);
-  const std::string runtime = runtime_param(call);
+  const std::string runtime = runtime_param(call, space);
   if (busy(colleague)) refuse("agent_busy");
   colleague.runtime_id = runtime;
   colleague.config_revision += 1;

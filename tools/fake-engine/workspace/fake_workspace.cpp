@@ -16,17 +16,6 @@ FakeColleague make_colleague(const std::string& kind, const std::string& name, j
 json user(const std::string& text) { return {{"role", "user"}, {"content", text}}; }
 json assistant(const std::string& text) { return {{"role", "assistant"}, {"text", text}}; }
 
-// The runtimes this engine offers, with the versions it found; "gemini" is
-// known but not installed.
-json runtime_options() {
-  return json::array({
-      {{"id", "codex"}, {"available", true}, {"version", "0.98.0"}},
-      {{"id", "pi"}, {"available", true}, {"version", "1.4.2"}},
-      {{"id", "claude"}, {"available", true}, {"version", "2.3.1"}},
-      {{"id", "gemini"}, {"available", false}, {"reason", "not_installed"}},
-  });
-}
-
 // The identity the screens draw: the saved profile over the colleague's name.
 json identity(const FakeColleague& colleague) {
   json record = {{"displayName", colleague.display_name}};
@@ -179,7 +168,7 @@ json FakeWorkspace::view(const FakeSpace& space, const FakeColleague& colleague)
       {"connections", connections_record(space)},
       {"runtimes", runtimes_record(space)},
       {"approvals", space.approvals},
-      {"runtimeOptions", runtime_options()},
+      {"runtimeOptions", runtime_choices(space)},
       {"inheritance", nullptr},
   };
 }
@@ -261,6 +250,8 @@ void set_up_space(FakeWorkspace& workspace, const std::string& label, const json
       space.connections = setup["connections"];
       space.default_connection_id = space.connections.empty() ? "" : space.connections.front().value("id", "");
     }
+    for (const auto& id : setup.value("missingRuntimes", json::array()))
+      mark_runtime_missing(space, id.get<std::string>());
   }
 }
 

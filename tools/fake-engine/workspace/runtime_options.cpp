@@ -1,38 +1,85 @@
 #include "workspace/runtime_options.hpp"
 
-#include <map>
+#include <algorithm>
+#include <iterator>
 
 namespace tavo::fake_engine {
 namespace {
 
 using nlohmann::json;
 
-json option(const std::string& id, const std::string& label, const std::string& state) {
-  return {{"runtimeId", id}, {"label", label}, {"state", state}, {"registered", false}};
+struct SampleRuntime {
+  const char* id;
+  const char* label;
+  // Empty when this machine has no installation of it.
+  const char* version;
+  bool registered;
+};
+
+// The one table every answer about installed engines starts from. One of each
+// kind the settings page shows: installed but not enabled, enabled, and
+// installable only by hand; a scenario's "missingRuntimes" makes an installed
+// one installable.
+constexpr SampleRuntime kSampleRuntimes[] = {
+    {"codex", "Codex", "0.98.0", false},
+    {"claude", "Claude Code", "2.3.1", false},
+    {"opencode", "OpenCode", "1.2.0", true},
+    {"gemini", "Gemini CLI", "", false},
+};
+
+constexpr const char* kPiVersion = "1.4.2";
+
+json missing_option(const std::string& id, const std::string& label) {
+  return {{"runtimeId", id}, {"label", label}, {"state", "not_installed"}, {"registered", false}};
 }
+
+json sample_option(const SampleRuntime& sample) {
+  json entry = missing_option(sample.id, sample.label);
+  const std::string version = sample.version;
+  if (version.empty()) return entry;
+  entry["state"] = "detected";
+  entry["version"] = version;
+  entry["fingerprint"] = "fp-" + std::string(sample.id) + "-" + version;
+  entry["path"] = "/usr/local/bin/" + std::string(sample.id);
+  if (sample.registered) {
+    entry["registered"] = true;
+    entry["loginSource"] = "host";
+    entry["use"] = "ready";
+  }
+  return entry;
+}
+
+// Const or not as the Workspace is.
+template <typename Space>
+auto* find_option(Space& space, const std::string& runtime_id) {
+  decltype(&space.runtimes) none = nullptr;
+  if (!space.runtimes.contains("options")) return none;
+  for (auto& entry : space.runtimes["options"]) {
+    if (entry.value("runtimeId", "") == runtime_id) return &entry;
+  }
+  return none;
+}
+
+bool detected(const json* entry) { return entry && entry->value("state", "") == "detected"; }
 
 }  // namespace
 
-// One of each kind the settings page shows: enabled, installed but not
-// enabled, installable, and installable only by hand.
 void seed_runtimes(FakeSpace& space) {
-  json codex = option("codex", "Codex", "detected");
-  // The same file the colleague panel reports (see engine_file below).
-  codex["version"] = "0.98.0";
-  codex["fingerprint"] = "fp-codex-0.98.0";
-  codex["path"] = "/usr/local/bin/codex";
-  json claude = option("claude", "Claude Code", "not_installed");
-  json opencode = option("opencode", "OpenCode", "detected");
-  opencode["version"] = "1.2.0";
-  opencode["fingerprint"] = "fp-opencode-1.2.0";
-  opencode["path"] = "/usr/local/bin/opencode";
-  opencode["registered"] = true;
-  opencode["loginSource"] = "host";
-  opencode["use"] = "ready";
-  json gemini = option("gemini", "Gemini CLI", "not_installed");
-  space.runtimes["options"] = json::array({codex, claude, opencode, gemini});
+  json options = json::array();
+  for (const auto& sample : kSampleRuntimes) options.push_back(sample_option(sample));
+  space.runtimes["options"] = options;
   space.runtimes["detection"] = {{"completedAt", nullptr}, {"running", false}, {"incomplete", json::array()}};
   space.runtimes["operations"] = json::array();
+}
+
+bool is_sample_runtime(const std::string& runtime_id) {
+  return std::any_of(std::begin(kSampleRuntimes), std::end(kSampleRuntimes),
+                     [&](const SampleRuntime& sample) { return runtime_id == sample.id; });
+}
+
+void mark_runtime_missing(FakeSpace& space, const std::string& runtime_id) {
+  if (json* entry = runtime_option(space, runtime_id))
+    *entry = missing_option(runtime_id, entry->value("label", runtime_id));
 }
 
 json runtimes_record(const FakeSpace& space) {
@@ -41,6 +88,23 @@ json runtimes_record(const FakeSpace& space) {
       {"detection", space.runtimes.value("detection", json::object())},
       {"operations", space.runtimes.value("operations", json::array())},
   };
+}
+
+json runtime_choices(const FakeSpace& space) {
+  json choices = json::array({{{"id", "pi"}, {"available", true}, {"version", kPiVersion}}});
+  for (const auto& entry : space.runtimes.value("options", json::array())) {
+    json choice = {{"id", entry.value("runtimeId", "")}, {"available", detected(&entry)}};
+    if (detected(&entry))
+      choice["version"] = entry.value("version", json());
+    else
+      choice["reason"] = "not_installed";
+    choices.push_back(choice);
+  }
+  return choices;
+}
+
+bool runtime_installed(const FakeSpace& space, const std::string& runtime_id) {
+  return runtime_id == "pi" || detected(find_option(space, runtime_id));
 }
 
 json& runtime_model_state(FakeSpace& space, const std::string& id) {
@@ -60,36 +124,28 @@ json& runtime_model_state(FakeSpace& space, const std::string& id) {
 }
 
 json engine_file(FakeSpace& space, const std::string& id) {
-  static const std::map<std::string, std::string> versions = {
-      {"codex", "0.98.0"}, {"claude", "2.3.1"}, {"opencode", "1.2.0"}};
-  const auto found = versions.find(id);
-  if (found == versions.end())
+  const json* entry = find_option(space, id);
+  if (!detected(entry))
     return {{"use", "unavailable"},
             {"unavailableReason", "not_installed"},
             {"version", nullptr},
             {"path", nullptr},
             {"fingerprint", nullptr}};
   const json& state = runtime_model_state(space, id);
-  const std::string fingerprint = "fp-" + id + "-" + found->second;
+  const std::string fingerprint = entry->value("fingerprint", "");
   const std::string confirmed = state.value("confirmed", "");
   const std::string use = confirmed == fingerprint ? "ready"
                           : confirmed.empty()      ? "confirm_first_use"
                                                    : "confirm_update";
   return {
       {"use", use},
-      {"version", found->second},
-      {"path", "/usr/local/bin/" + id},
+      {"version", entry->value("version", json())},
+      {"path", entry->value("path", json())},
       {"fingerprint", fingerprint},
       {"loginSource", state.value("loginSource", "host")},
   };
 }
 
-json* runtime_option(FakeSpace& space, const std::string& runtime_id) {
-  if (!space.runtimes.contains("options")) return nullptr;
-  for (auto& entry : space.runtimes["options"]) {
-    if (entry.value("runtimeId", "") == runtime_id) return &entry;
-  }
-  return nullptr;
-}
+json* runtime_option(FakeSpace& space, const std::string& runtime_id) { return find_option(space, runtime_id); }
 
 }  // namespace tavo::fake_engine

@@ -165,12 +165,15 @@ void finish_download(WorkspaceEngine& engine, const std::string& workspace_id, c
   for (auto& operation : space->runtimes["operations"]) {
     if (operation.value("id", "") != operation_id || operation.value("state", "") != "downloading") continue;
     operation["state"] = "registered";
-    if (json* option = runtime_option(*space, operation.value("runtimeId", ""))) {
+    const std::string id = operation.value("runtimeId", "");
+    if (json* option = runtime_option(*space, id)) {
       (*option)["state"] = "detected";
       (*option)["registered"] = true;
       (*option)["version"] = "2.1.0";
       (*option)["use"] = "ready";
-      (*option)["fingerprint"] = "fp-" + operation.value("runtimeId", "") + "-2.1.0";
+      (*option)["fingerprint"] = "fp-" + id + "-2.1.0";
+      // Approved with its download, so the colleague panel runs it at once.
+      runtime_model_state(*space, id)["confirmed"] = (*option)["fingerprint"];
     }
     engine.announce_change(workspace_id);
   }

@@ -2,6 +2,7 @@
 
 #include "base/scenario_keys.hpp"
 #include "workspace/conversation_turns.hpp"
+#include "workspace/runtime_options.hpp"
 
 namespace tavo::fake_engine {
 
@@ -13,12 +14,8 @@ WorkspaceScenario load_workspace_scenario(const Scenario& base) {
   scenario.scripts = load_rpc_scripts(doc);
   scenario.media = load_media_scenario(doc, base.directory);
   if (const auto* capabilities = member(doc, "capabilities")) {
-    if (!capabilities->is_array()) bad_key("capabilities", "an array of strings");
-    scenario.capabilities.clear();
-    for (const auto& capability : *capabilities) {
-      if (!capability.is_string()) bad_key("capabilities", "an array of strings");
-      scenario.capabilities.push_back(capability.get<std::string>());
-    }
+    if (!is_string_list(*capabilities)) bad_key("capabilities", "an array of strings");
+    scenario.capabilities = capabilities->get<std::vector<std::string>>();
   }
   if (const auto* platform = member(doc, "runtimePlatform")) {
     scenario.runtime_platform = platform->is_null() ? std::nullopt : std::optional<json>(*platform);
@@ -50,8 +47,13 @@ WorkspaceScenario load_workspace_scenario(const Scenario& base) {
     for (const auto& [label, setup] : spaces->items()) {
       const bool ok = setup.is_object() && (!setup.contains("role") || setup["role"].is_string()) &&
                       (!setup.contains("connectionFlags") || setup["connectionFlags"].is_object()) &&
-                      (!setup.contains("connections") || setup["connections"].is_array());
-      if (!ok) bad_key("spaces." + label, "an object with role, connectionFlags and connections");
+                      (!setup.contains("connections") || setup["connections"].is_array()) &&
+                      (!setup.contains("missingRuntimes") || is_string_list(setup["missingRuntimes"]));
+      if (!ok) bad_key("spaces." + label, "an object with role, connectionFlags, connections and missingRuntimes");
+      for (const auto& id : setup.value("missingRuntimes", json::array())) {
+        if (!is_sample_runtime(id.get<std::string>()))
+          bad_key("spaces." + label + ".missingRuntimes", "ids of the sample engines");
+      }
       scenario.space_setup[label] = setup;
     }
   }

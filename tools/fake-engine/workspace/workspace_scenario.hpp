@@ -32,7 +32,9 @@ struct WorkspaceScenario {
   // place of the sample one.
   std::map<std::string, nlohmann::json> histories;
   // Per Workspace label: "role" ("" for none), "connectionFlags" (the store's
-  // flags) and "connections" (replacing the sample list).
+  // flags), "connections" (replacing the sample list) and "missingRuntimes"
+  // (ids of sample engines this machine lacks, such as "claude": not
+  // installed on the settings page, in the colleague panel and the form).
   std::map<std::string, nlohmann::json> space_setup;
 };
 

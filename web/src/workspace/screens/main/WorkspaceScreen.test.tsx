@@ -9,8 +9,8 @@ import { renderDom, settle, textOf, type Rendered } from "../../../testing/rende
 import { CAPABILITY } from "../../core/capabilities";
 import { WorkspaceModel } from "../../model/WorkspaceModel";
 import { FakeCoreClient, flush } from "../../testing/fakeCoreClient";
-import { WS } from "../../testing/runRecords";
-import { AG_2, WS_2, conversation, directory, view } from "../../testing/workspaceRecords";
+import { AG, WS } from "../../testing/runRecords";
+import { AG_2, AG_3, WS_2, agent, conversation, directory, view } from "../../testing/workspaceRecords";
 import type { SettingsSlotProps } from "../shared/slotProps";
 import { MAIN_SLOTS } from "./slots";
 import { WorkspaceScreen } from "./WorkspaceScreen";
@@ -136,6 +136,24 @@ describe("WorkspaceScreen", () => {
     expect(location.hash).toBe("");
     expect(textOf(container.querySelector(".main-title"))).toBe("Tavo");
     expect(textOf(container.querySelector(".main-subtitle"))).toBe("Orchestrator · codex");
+  });
+
+  it.each([
+    { state: "active", buttons: ["New Session", "Manage"] },
+    { state: "archived", buttons: [] },
+  ])("offers New Session and Manage in the header only for a conversation that can go on ($state colleague)", async ({ state, buttons }) => {
+    const native = conversation({ nativeSession: { runtimeId: "codex", revision: 1, lastResetRequestId: null } });
+    const agents = [agent(AG, "Tavo", "main"), { ...agent(AG_2, "Mira"), state }, agent(AG_3, "Jun")];
+    const { model } = await loadedModel({ selectedAgentId: AG_2, agents, conversation: native }, [CAPABILITY.nativeSession]);
+    const container = await renderScreen(model);
+    expect(textOf(container.querySelector(".main-title"))).toBe("Mira");
+    const labels = [...container.querySelectorAll(".main-header-actions > button")].map((button) => button.getAttribute("aria-label"));
+    expect(labels.filter((label) => label === "New Session" || label === "Manage")).toEqual(buttons);
+    await act(async () => {
+      window.dispatchEvent(new KeyboardEvent("keydown", { key: "i", ctrlKey: true }));
+      await flush();
+    });
+    expect(container.querySelector(".main-screen")?.getAttribute("data-right-pane")).toBe(buttons.length > 0 ? "inspector" : "none");
   });
 
   it("offers a new session in the roster menu without naming a shortcut the screen does not handle", async () => {

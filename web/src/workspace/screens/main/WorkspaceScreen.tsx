@@ -104,6 +104,10 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   const labMode = executionMode === "ouq-wkrw-nwp" ? "approved" : "synthetic";
   const inChannel = route.section === "channel";
   const running = RUNNING_STATES.has(workspace?.conversation.state ?? "");
+  // A deleted colleague's conversation can only be read: nothing in the
+  // header may start work for it or manage it.
+  const readOnly = route.section === "chat" && agent?.state === "archived";
+  const inspectorAvailable = Boolean(workspace && slots.Inspector) && !readOnly;
   const dialogOpen = settings.open || newWorkspaceOpen || renameOpen;
   const device = useDeviceSettings(model, production);
 
@@ -267,7 +271,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   ];
   const conversation = workspace?.conversation;
   const newSession =
-    route.section === "chat" && model.supportsNativeSessions() && conversation?.nativeSession
+    route.section === "chat" && !readOnly && model.supportsNativeSessions() && conversation?.nativeSession
       ? {
           disabled:
             disconnected ||
@@ -287,21 +291,21 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
       return false;
     });
   }, []);
-  const manage = workspace && slots.Inspector ? { shown: inspectorOpen && !browserOpen, toggle: toggleInspector, ref: manageButton } : null;
+  const manage = inspectorAvailable ? { shown: inspectorOpen && !browserOpen, toggle: toggleInspector, ref: manageButton } : null;
 
   // --- keyboard ---
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       const command = event.metaKey || event.ctrlKey;
       if (command && !event.altKey && event.key.toLowerCase() === "i" && !event.isComposing && !dialogOpen) {
-        if (!slots.Inspector && !browserOpen) return;
+        if (readOnly || (!slots.Inspector && !browserOpen)) return;
         event.preventDefault();
         toggleInspector();
       } else if (command && event.key === "," && slots.Settings) {
         event.preventDefault();
         openSettings();
       } else if (event.key === "Escape" && isNarrow() && !dialogOpen && !event.defaultPrevented) {
-        if (inspectorOpen && !browserOpen) {
+        if (inspectorOpen && inspectorAvailable && !browserOpen) {
           setInspectorOpen(false);
           manageButton.current?.focus();
         } else if (browserOpen) {
@@ -312,7 +316,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, [dialogOpen, browserOpen, inspectorOpen, toggleInspector, openSettings, slots.Inspector, slots.Settings]);
+  }, [dialogOpen, browserOpen, inspectorOpen, inspectorAvailable, readOnly, toggleInspector, openSettings, slots.Inspector, slots.Settings]);
 
   const closeSettings = () => {
     setSettings((current) => ({ ...current, open: false }));
@@ -382,7 +386,7 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
     );
   }
 
-  const rightPane = browserOpen && workspace ? "browser" : inspectorOpen && slots.Inspector && workspace ? "inspector" : null;
+  const rightPane = browserOpen && workspace ? "browser" : inspectorOpen && inspectorAvailable ? "inspector" : null;
   const findRevision = `${scope}|${workspace?.conversation.revision ?? ""}|${historyLength}|${shownGroupConversation?.revision ?? ""}`;
   const shownNotice = notice && notice.scope === scope ? notice : null;
 
