@@ -18,6 +18,9 @@ export function useLegacyTranslator(locale: WindowLocale): { readonly t: Transla
     };
   }, [locale]);
   // A new translator once the half arrives, so the texts render again.
-  const t = useMemo(() => (loaded, createTranslator(locale === "en" ? "en" : "zh-Hans")), [locale, loaded]);
+  const t = useMemo(() => {
+    void loaded;
+    return createTranslator(locale === "en" ? "en" : "zh-Hans");
+  }, [locale, loaded]);
   return { t, ready: loaded === locale };
 }
