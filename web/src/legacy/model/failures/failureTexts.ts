@@ -33,7 +33,7 @@ export const FAILURE_TEXTS = {
   },
 } as const satisfies Record<TextLocale, Record<string, string>>;
 
-export type FailureTexts = (typeof FAILURE_TEXTS)["en"];
+export type FailureTexts = Readonly<Record<keyof (typeof FAILURE_TEXTS)["en"], string>>;
 
 export function failureTexts(locale: string): FailureTexts {
   return locale === "en" ? FAILURE_TEXTS.en : FAILURE_TEXTS.zh;
