@@ -164,6 +164,28 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
   }
 }
 
+TEST_F(FakeLegacyRpc, TheWindowsReadsFollowTheScenario) {
+  for (const bool organization : {false, true}) {
+    SCOPED_TRACE(organization);
+    start({{"legacy", {{"organization", organization}, {"spaceName", "A very long personal Space name"}}}});
+    auto client = connect_initialized();
+    const json spaces = call(*client, 2, "spaces.list")["result"];
+    EXPECT_EQ(spaces["activeId"], "personal");
+    ASSERT_EQ(spaces["spaces"].size(), 2u) << spaces;
+    EXPECT_EQ(spaces["spaces"][0]["name"], "A very long personal Space name");
+    EXPECT_EQ(spaces["spaces"][1]["kind"], "organization");
+    const json connections = call(*client, 3, "settings.organizations.list")["result"]["connections"];
+    EXPECT_EQ(connections.size(), organization ? 1u : 0u) << connections;
+    const json plugins = call(*client, 4, "plugins.list")["result"]["plugins"];
+    ASSERT_EQ(plugins.size(), 3u) << plugins;
+    EXPECT_EQ(plugins[0]["panels"][0]["id"], "presentation");
+    EXPECT_EQ(plugins[2]["enabled"], false);
+    EXPECT_EQ(call(*client, 5, "skills.list", {{"cwd", "/tmp/project"}})["result"]["skills"].size(), 2u);
+    EXPECT_EQ(call(*client, 6, "skills.list", {{"cwd", 7}})["error"]["code"], -32602);
+    stop();
+  }
+}
+
 TEST_F(FakeLegacyRpc, WithheldMethodsAndEventsAreNotServedAndNeedingCredentialsLeavesNoConnection) {
   start({{"legacy",
           {{"capabilities",
@@ -192,7 +214,7 @@ TEST_F(FakeLegacyRpc, WritesChangeLaterReadsAndSendNumberedNotices) {
   start();
   auto client = connect_initialized();
   const json sessions = call(*client, 2, "session.list")["result"]["sessions"];
-  ASSERT_EQ(sessions.size(), 2u) << sessions;
+  ASSERT_EQ(sessions.size(), 4u) << sessions;
   const std::string first = sessions[0]["id"];
   EXPECT_TRUE(test::matches(sessions[0]["id"], test::kUuid)) << sessions;
   EXPECT_EQ(sessions[0]["source"], "interactive");
@@ -207,7 +229,7 @@ TEST_F(FakeLegacyRpc, WritesChangeLaterReadsAndSendNumberedNotices) {
   call(*client, 6, "session.delete", {{"sessionId", sessions[1]["id"]}}, &notes);
   const json after = call(*client, 7, "session.list", json::object(), &notes)["result"]["sessions"];
   await_notes(*client, notes, 4);
-  ASSERT_EQ(after.size(), 2u) << after;
+  ASSERT_EQ(after.size(), 4u) << after;
   EXPECT_EQ(after[0]["id"], made);
   EXPECT_EQ(after[0]["cwd"], "/tmp/project");
   EXPECT_EQ(after[0]["approval"], "full-auto");
