@@ -13,6 +13,7 @@ import { EngineMismatchBanner } from "./screens/engine/EngineMismatchBanner";
 import { EngineSwitchBlocker } from "./screens/engine/EngineSwitchBlocker";
 import { DesktopUpdateNotice } from "./screens/update/DesktopUpdateNotice";
 import { LegacyMainWindow } from "./screens/window/LegacyMainWindow";
+import "./legacyRoot.css";
 
 /** Shown in every language while the older interface's texts load. */
 export const LEGACY_LOADING_TEXT = "正在打開舊版介面…";

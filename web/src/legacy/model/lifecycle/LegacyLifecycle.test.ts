@@ -142,3 +142,44 @@ describe("the command-line tool", () => {
     lifecycle.unmount();
   });
 });
+
+describe("ensurePresentationEngine", () => {
+  const PRESENTATION = ["presentation.update", "presentation.render", "presentation.preview"];
+
+  it("answers at once for an engine that draws presentations", async () => {
+    const engine = new FakeEngine();
+    engine.served = [...engine.served, ...PRESENTATION];
+    engine.extra = { capabilities: { methods: engine.served, events: ["event.surface"], features: [] } };
+    const { lifecycle, services } = fakeLifecycle({ readDiscovery: vi.fn(async () => record(5)) }, engine);
+    await lifecycle.connectEngine();
+    expect(await lifecycle.ensurePresentationEngine()).toBe(true);
+    expect(services.startServe).not.toHaveBeenCalled();
+  });
+
+  it("switches engines and says so when the bundled one cannot draw them either", async () => {
+    const engine = new FakeEngine();
+    let discovery: string | null = record(5);
+    engine.methods["server.shutdown"] = () => {
+      discovery = null;
+      queueMicrotask(() => engine.sockets.at(-1)!.finishClose());
+      return { result: { accepted: true } };
+    };
+    const { lifecycle, services } = fakeLifecycle(
+      {
+        readDiscovery: vi.fn(async () => discovery),
+        startServe: vi.fn(async () => {
+          discovery = record(6);
+          return 6;
+        }),
+        sleep: async () => {},
+      },
+      engine,
+    );
+    await lifecycle.connectEngine();
+    expect(await lifecycle.ensurePresentationEngine()).toBe(false);
+    expect(services.startServe).toHaveBeenCalledTimes(1);
+    expect(lifecycle.state.errorText).toBe(
+      "Presentation Workbench needs the native surface and editing capabilities in bundled engine 1.2.0. Restart the bundled engine in Settings and try again.",
+    );
+  });
+});
