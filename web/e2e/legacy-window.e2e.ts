@@ -107,6 +107,14 @@ describe.skipIf(!fakeEngineExe)("the older interface's main window", () => {
     expect(await page.locator(".module-dock-row[data-entry='plugin.ledger.spreadsheet']").count()).toBe(0);
   });
 
+  it("opens settings on the model connections when the engine needs credentials", async () => {
+    const { page } = await suite.openLegacy({ legacy: { setupState: "needs-credentials" } });
+    await ready(page);
+    await page.waitForSelector("[role=dialog] .settings-nav-item[data-section=providers][aria-current=page]");
+    expect(await page.textContent("#settings-providers-title")).toBe("Models & connections");
+    expect(await zone(page)).toBe("chat");
+  });
+
   it("switches every text at once with the language buttons", async () => {
     const { page } = await suite.openLegacy();
     await ready(page);

@@ -8,6 +8,7 @@ import { TranslationProvider } from "../i18n/TranslationContext";
 import { useTranslation } from "../i18n/useTranslation";
 import { LegacyLifecycle, useLifecycle } from "./model/lifecycle";
 import { createWindowModel } from "./model/window/createWindowModel";
+import { connectWindow } from "./model/window/windowHooks";
 import { LegacyBootScreen } from "./screens/boot/LegacyBootScreen";
 import { EngineMismatchBanner } from "./screens/engine/EngineMismatchBanner";
 import { EngineSwitchBlocker } from "./screens/engine/EngineSwitchBlocker";
@@ -43,7 +44,11 @@ export default function LegacyRoot() {
   lifecycle.locale = locale === "en" ? "en" : "zh";
   const state = useLifecycle(lifecycle);
   // The window's place, pins and remembered conversations outlive connections.
-  const windowModel = useMemo(() => createWindowModel(), []);
+  const windowModel = useMemo(() => {
+    const model = createWindowModel();
+    connectWindow(lifecycle, model);
+    return model;
+  }, [lifecycle]);
   // A stop that a remount of the same lifecycle cancels: development's
   // double effects must not connect twice.
   const pendingStop = useRef<ReturnType<typeof setTimeout> | null>(null);

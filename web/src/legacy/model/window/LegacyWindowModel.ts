@@ -148,12 +148,17 @@ export class LegacyWindowModel extends Store<WindowState> {
   attach(client: EngineClient, cwd: string): void {
     this.client = client;
     this.cwd = cwd;
-    this.viewGeneration += 1;
-    this.update({ activeSessionId: null, sessions: [], unseenResults: new Set(), unseenRunCount: 0, plugins: [], skills: [] });
-    this.publishBadge();
+    this.resetEngineState();
     void this.reloadSessions();
     void this.reloadPlugins();
     void this.reloadDirectories();
+  }
+
+  /** Empties what belonged to the last connection; the remembered places stay. */
+  resetEngineState(): void {
+    this.viewGeneration += 1;
+    this.update({ activeSessionId: null, sessions: [], unseenResults: new Set(), unseenRunCount: 0, plugins: [], skills: [] });
+    this.publishBadge();
   }
 
   detach(client: EngineClient): void {

@@ -33,16 +33,9 @@ export interface LegacyMainWindowProps {
   readonly model?: LegacyWindowModel;
 }
 
-/** The window over the lifecycle: it asks the window to open settings, as after a connect that needs credentials. */
+/** The window over the lifecycle's connection. */
 export function LegacyMainWindow({ lifecycle, state, model: given }: LegacyMainWindowProps) {
   const [model] = useState(() => given ?? createWindowModel());
-  useEffect(() => {
-    const previous = lifecycle.hooks;
-    lifecycle.hooks = { ...previous, openSettings: (section) => model.openSettingsOn(section) };
-    return () => {
-      lifecycle.hooks = previous;
-    };
-  }, [lifecycle, model]);
   const connection = connectionFrom(lifecycle, state);
   return connection ? <LegacyWindowView connection={connection} model={model} /> : null;
 }
