@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import type { DesktopUpdateHandle } from "./lifecycleServices";
-import { fakeLifecycle, FakeEngine, record } from "./testing/fakeLifecycle";
+import { fakeLifecycle, FakeEngine, record, STORAGE_STATUS } from "./testing/fakeLifecycle";
 import { SNOOZE_KEY } from "./updateSnooze";
 
 const until = (check: () => boolean) => vi.waitFor(() => expect(check()).toBe(true));
@@ -181,5 +181,19 @@ describe("ensurePresentationEngine", () => {
     expect(lifecycle.state.errorText).toBe(
       "Presentation Workbench needs the native surface and editing capabilities in bundled engine 1.2.0. Restart the bundled engine in Settings and try again.",
     );
+  });
+});
+
+describe("the update storage", () => {
+  it("is never offered for cleaning when the desktop says it is unsupported, and words a cleaning", async () => {
+    const cleaned = { ...STORAGE_STATUS, supported: true, reclaimedBytes: 1536 };
+    const { lifecycle } = fakeLifecycle({ cleanUpdateStorage: vi.fn(async () => cleaned) });
+    lifecycle.t = (key) => `<${key}>`;
+    lifecycle.mount();
+    await until(() => lifecycle.state.update.storage !== null);
+    expect(lifecycle.canCleanUpdateStorage()).toBe(false);
+    await lifecycle.cleanUpdateStorage();
+    expect(lifecycle.state.update.cleanResult).toEqual({ tone: "success", title: "<updateStorageCleaned> · 1.5 KB" });
+    lifecycle.unmount();
   });
 });

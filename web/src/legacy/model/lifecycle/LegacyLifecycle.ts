@@ -159,6 +159,11 @@ export class LegacyLifecycle extends EngineLifecycle {
     this.hooks.openSettings("engine");
   }
 
+  /** Cleaning is offered only where the desktop keeps update packages (never on Linux). */
+  canCleanUpdateStorage(): boolean {
+    return this.state.update.storage?.supported === true;
+  }
+
   async cleanUpdateStorage(): Promise<void> {
     if (this.state.update.cleaning) return;
     this.patchUpdate({ cleaning: true, cleanResult: null });
