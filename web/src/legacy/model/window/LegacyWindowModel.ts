@@ -364,6 +364,11 @@ export class LegacyWindowModel extends Store<WindowState> {
     this.update({ locale });
   }
 
+  /** The application's language changed elsewhere (another window, the system). */
+  followLocale(locale: WindowLocale): void {
+    if (locale !== this.state.locale) this.update({ locale });
+  }
+
   // --- navigation ---
 
   /** Every contribution: core entries and the panels of enabled plugins. */
