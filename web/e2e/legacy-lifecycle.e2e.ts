@@ -29,7 +29,7 @@ describe.skipIf(!fakeEngineExe)("the older interface's engine lifecycle", () => 
     expect(await page.locator(".legacy-boot-card h2").allTextContents()).toEqual(["Just chat", "Open a project"]);
     await startFromCard(page);
     expect(await page.textContent("[data-engine-version]")).toBe("1.2.0");
-    expect(await page.textContent("[data-engine-route]")).toBe("openai · gpt-5");
+    expect(await page.textContent("[data-engine-route]")).toBe("openai:gpt-5");
     const record = JSON.parse(home.readDiscovery()!) as { token: string };
     const hellos = framesOf(home, "initialize");
     expect(hellos).toHaveLength(1);

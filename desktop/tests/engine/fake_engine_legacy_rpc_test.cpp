@@ -169,6 +169,28 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
   }
 }
 
+TEST_F(FakeLegacyRpc, TheWindowsReadsFollowTheScenario) {
+  for (const bool organization : {false, true}) {
+    SCOPED_TRACE(organization);
+    start({{"legacy", {{"organization", organization}, {"spaceName", "A very long personal Space name"}}}});
+    auto client = connect_initialized();
+    const json spaces = call(*client, 2, "spaces.list")["result"];
+    EXPECT_EQ(spaces["activeId"], "personal");
+    ASSERT_EQ(spaces["spaces"].size(), 2u) << spaces;
+    EXPECT_EQ(spaces["spaces"][0]["name"], "A very long personal Space name");
+    EXPECT_EQ(spaces["spaces"][1]["kind"], "organization");
+    const json connections = call(*client, 3, "settings.organizations.list")["result"]["connections"];
+    EXPECT_EQ(connections.size(), organization ? 1u : 0u) << connections;
+    const json plugins = call(*client, 4, "plugins.list")["result"]["plugins"];
+    ASSERT_EQ(plugins.size(), 3u) << plugins;
+    EXPECT_EQ(plugins[0]["panels"][0]["id"], "presentation");
+    EXPECT_EQ(plugins[2]["enabled"], false);
+    EXPECT_EQ(call(*client, 5, "skills.list", {{"cwd", "/tmp/project"}})["result"]["skills"].size(), 2u);
+    EXPECT_EQ(call(*client, 6, "skills.list", {{"cwd", 7}})["error"]["code"], -32602);
+    stop();
+  }
+}
+
 TEST_F(FakeLegacyRpc, WithheldMethodsAndEventsAreNotServedAndNeedingCredentialsLeavesNoConnection) {
   start({{"legacy",
           {{"capabilities",

@@ -145,6 +145,14 @@ LegacyScenario load_legacy_scenario(const Scenario& base) {
     if (!setup->is_string()) bad_key("legacy.setupState", "a string");
     scenario.setup_state = setup->get<std::string>();
   }
+  if (const auto* organization = member(*doc, "organization")) {
+    if (!organization->is_boolean()) bad_key("legacy.organization", "a boolean");
+    scenario.organization = organization->get<bool>();
+  }
+  if (const auto* name = member(*doc, "spaceName")) {
+    if (!name->is_string()) bad_key("legacy.spaceName", "a string");
+    scenario.space_name = name->get<std::string>();
+  }
   if (const auto* lines = member(*doc, "logText")) scenario.log_text = names(*lines, "legacy.logText");
   if (const auto* busy = member(*doc, "busy")) scenario.busy = busy_script(*busy);
   if (const auto* stop = member(*doc, "wechatGroupStop")) {

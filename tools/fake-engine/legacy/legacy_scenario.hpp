@@ -17,6 +17,8 @@
 //     "version": "1.2.0",          the version text
 //     "setupState": "needs-credentials"   sent when given; the provider then
 //                                  has no usable connection
+//     "organization": true,        one enterprise connection is enrolled
+//     "spaceName": "<text>",       the personal Space's display name
 //     "logText": ["line", ...],  lines written to the log once listening
 //     "busy": [{"title": T,       conversations of the sample titled T have
 //               "state": "running" | "waiting"}]   a task running: the
@@ -103,6 +105,8 @@ struct LegacyScenario {
   ListScript features;
   std::string version = "1.2.0";
   std::optional<std::string> setup_state;
+  bool organization = false;
+  std::optional<std::string> space_name;
   std::vector<std::string> log_text;
   std::vector<BusyScript> busy;
   // Nothing: the engine does not serve `settings.wechat-group.stop`.

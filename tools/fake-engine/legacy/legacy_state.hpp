@@ -35,6 +35,9 @@ struct LegacyState {
   std::string effort = "medium";
   std::string profile_id = "default";
   std::string space_id = "personal";
+  std::string space_name = "Personal";
+  // One enterprise connection, with its organization Space.
+  bool organization_connected = false;
   // No usable model connection: the handshake says "needs-credentials".
   bool needs_credentials = false;
   std::vector<LegacySession> sessions;

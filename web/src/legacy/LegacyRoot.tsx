@@ -7,8 +7,9 @@ import { loadLegacyDictionary } from "../i18n/legacy-dictionary";
 import { TranslationProvider } from "../i18n/TranslationContext";
 import { useTranslation } from "../i18n/useTranslation";
 import { LegacyLifecycle, useLifecycle } from "./model/lifecycle";
+import { createWindowModel } from "./model/window/createWindowModel";
+import { connectWindow } from "./model/window/windowHooks";
 import { LegacyBootScreen } from "./screens/boot/LegacyBootScreen";
-import { EngineErrorLine } from "./screens/engine/EngineErrorLine";
 import { EngineMismatchBanner } from "./screens/engine/EngineMismatchBanner";
 import { EngineSwitchBlocker } from "./screens/engine/EngineSwitchBlocker";
 import { DesktopUpdateNotice } from "./screens/update/DesktopUpdateNotice";
@@ -42,6 +43,12 @@ export default function LegacyRoot() {
   lifecycle.t = t;
   lifecycle.locale = locale === "en" ? "en" : "zh";
   const state = useLifecycle(lifecycle);
+  // The window's place, pins and remembered conversations outlive connections.
+  const windowModel = useMemo(() => {
+    const model = createWindowModel();
+    connectWindow(lifecycle, model);
+    return model;
+  }, [lifecycle]);
   // A stop that a remount of the same lifecycle cancels: development's
   // double effects must not connect twice.
   const pendingStop = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -69,9 +76,8 @@ export default function LegacyRoot() {
   return (
     <TranslationProvider locale={locale} t={t}>
       <div className="legacy-root" data-engine-phase={state.phase}>
-        {ready && <EngineErrorLine state={state} />}
         {ready && <EngineMismatchBanner lifecycle={lifecycle} state={state} />}
-        {ready ? <LegacyMainWindow lifecycle={lifecycle} state={state} /> : <LegacyBootScreen lifecycle={lifecycle} state={state} />}
+        {ready ? <LegacyMainWindow lifecycle={lifecycle} state={state} model={windowModel} /> : <LegacyBootScreen lifecycle={lifecycle} state={state} />}
         <EngineSwitchBlocker lifecycle={lifecycle} state={state} />
         <DesktopUpdateNotice lifecycle={lifecycle} state={state} />
       </div>

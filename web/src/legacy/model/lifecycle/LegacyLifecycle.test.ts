@@ -97,7 +97,7 @@ describe("the desktop update", () => {
     expect(services.startServe).toHaveBeenCalledTimes(1);
     expect(lifecycle.state.phase).toBe("ready");
 
-    restartAfterUpdate.mockResolvedValueOnce(undefined);
+    restartAfterUpdate.mockResolvedValueOnce(undefined as never);
     await lifecycle.applyDownloadedUpdate();
     expect(offer.install).toHaveBeenCalledTimes(1);
     expect(restartAfterUpdate).toHaveBeenCalledTimes(2);
