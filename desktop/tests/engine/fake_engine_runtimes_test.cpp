@@ -63,8 +63,8 @@ class FakeEngineRuntimes : public ::testing::Test, protected test::FakeEngineDir
 
   json engine_file(const std::string& id) {
     return result("workspace.runtime.formOptions", {{"workspaceId", view_["workspaceId"]},
-                                                     {"expectedGeneration", view_["resourceGeneration"]},
-                                                     {"runtimeId", id}});
+                                                    {"expectedGeneration", view_["resourceGeneration"]},
+                                                    {"runtimeId", id}});
   }
 
   // Installed, and at which version, as each of the three answers says.
