@@ -837,7 +837,7 @@ const legacy = {
   "taskApprovalRevoking": "Revoking…",
   "taskApprovalRevokeFailed": "Revocation was not confirmed. The previous status is retained; reconnect and retry. An already-started action is not cancelled.",
   "themeSystem": "Follow system",
-  "themeSystemHint": "Switches with macOS or Windows",
+  "themeSystemHint": "Switches with this computer's setting",
   "themeLight": "Daylight",
   "themeLightHint": "Warm paper and clear ink",
   "themeDark": "Night",

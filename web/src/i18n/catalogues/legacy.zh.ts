@@ -840,7 +840,7 @@ const legacy: Partial<Record<LegacyKey, string>> = {
   "taskApprovalRevoking": "正在撤销…",
   "taskApprovalRevokeFailed": "撤销未获确认。之前的状态仍保留；请重新连接后重试。已开始的操作不会被取消。",
   "themeSystem": "跟随系统",
-  "themeSystemHint": "随 macOS 或 Windows 切换",
+  "themeSystemHint": "随这台电脑的设置切换",
   "themeLight": "日间",
   "themeLightHint": "温暖纸色，清晰墨迹",
   "themeDark": "夜间",
