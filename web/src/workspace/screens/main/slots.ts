@@ -15,13 +15,10 @@ import type {
   SidebarSlotProps,
   TranscriptSlotProps,
 } from "../shared/slotProps";
-import { ChannelSection } from "../channels/ChannelSection";
-import { WorkspaceOverviewSection } from "../overview/WorkspaceOverviewSection";
-import { ColleaguesSection } from "../colleagues/ColleaguesSection";
-import { InspectorSlot } from "../inspector/InspectorSlot";
 import { Roster } from "../roster/Roster";
 import { ComposerSlot, ConversationCardsSlot, TranscriptSlot } from "../conversation/conversationSlots";
-import { WorkspaceSettingsDialog } from "../settings/dialog/WorkspaceSettingsDialog";
+// Screens outside the first view load on first use.
+import { ChannelSection, ColleaguesSection, InspectorSlot, WorkspaceOverviewSection, WorkspaceSettingsDialog } from "./deferredSlots";
 
 export interface MainSlots {
   readonly Sidebar: ComponentType<SidebarSlotProps>;
