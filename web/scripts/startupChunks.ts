@@ -1,9 +1,10 @@
-// How the Workspace interface is cut into chunks for a fast start. Left to
-// itself the bundler splits every module that a later screen shares with the
-// first view into its own small chunk, and the first view then waits on a
-// score of requests. Here the first view's code goes into one chunk and the
-// engine connection's code (which runs first, while the view still loads)
-// into another; the screens the first view does not reach stay split off.
+// How the front end is cut into chunks for a fast start. Left to itself the
+// bundler splits every module that a later screen shares with an earlier one
+// into a small chunk of its own, and start-up then waits on a score of
+// requests. Here the entry chunk keeps everything the entry reaches, the
+// Workspace interface's engine connection (which runs first, while the
+// screens still load) gets one chunk and its first view another; the screens
+// the first view does not reach stay split off.
 
 import path from "node:path";
 import type { Plugin } from "vite";
@@ -15,18 +16,13 @@ export interface StartupChunk {
   readonly root: string;
 }
 
-interface Graph {
-  readonly imports: Map<string, readonly string[]>;
-  readonly entries: readonly string[];
-}
-
-function reachable(graph: Graph, roots: readonly string[]): Set<string> {
+function reachable(imports: ReadonlyMap<string, readonly string[]>, roots: readonly string[]): Set<string> {
   const seen = new Set<string>();
   const pending = [...roots];
   for (let id = pending.pop(); id !== undefined; id = pending.pop()) {
     if (seen.has(id)) continue;
     seen.add(id);
-    pending.push(...(graph.imports.get(id) ?? []));
+    pending.push(...(imports.get(id) ?? []));
   }
   return seen;
 }
@@ -34,40 +30,41 @@ function reachable(graph: Graph, roots: readonly string[]): Set<string> {
 /**
  * The plugin records the static import graph once the build has read every
  * module; the groups, asked while chunks are formed, capture each chunk's
- * modules, leaving out what the entry chunk already holds. Earlier chunks
- * in the list take precedence.
+ * modules. The entry chunk (`entryName`) comes first, then `chunks` in
+ * order, each without what an earlier one holds. Groups of a higher priority
+ * (libraries) take their modules first.
  */
-export function startupChunks(webDir: string, chunks: readonly StartupChunk[]) {
+export function startupChunks(webDir: string, entryName: string, chunks: readonly StartupChunk[]) {
   let members: Map<string, Set<string>> | null = null;
   const plugin: Plugin = {
     name: "tavo-startup-chunks",
     apply: "build",
     buildEnd() {
-      const graph: Graph = { imports: new Map(), entries: [] };
+      const imports = new Map<string, readonly string[]>();
       const entries: string[] = [];
       for (const id of this.getModuleIds()) {
         const info = this.getModuleInfo(id);
         if (!info) continue;
-        graph.imports.set(id, info.importedIds);
+        imports.set(id, info.importedIds);
         if (info.isEntry) entries.push(id);
       }
-      const initial = reachable(graph, entries);
-      members = new Map();
+      const taken = reachable(imports, entries);
+      members = new Map([[entryName, new Set(taken)]]);
       for (const chunk of chunks) {
         const root = path.resolve(webDir, chunk.root);
-        if (!graph.imports.has(root)) this.error(`startup chunk ${chunk.name}: ${chunk.root} is not part of the build`);
-        members.set(chunk.name, new Set([...reachable(graph, [root])].filter((id) => !initial.has(id))));
+        if (!imports.has(root)) this.error(`startup chunk ${chunk.name}: ${chunk.root} is not part of the build`);
+        const own = [...reachable(imports, [root])].filter((id) => !taken.has(id));
+        members.set(chunk.name, new Set(own));
+        for (const id of own) taken.add(id);
       }
     },
   };
-  const groups = chunks.map((chunk, index) => ({
-    name: chunk.name,
-    priority: chunks.length - index,
-    // Each chunk already holds everything it reaches except what the entry
-    // chunk has loaded before it; pulling dependencies in would drag the
-    // entry's own modules (React) out of the entry chunk.
+  const groups = [entryName, ...chunks.map((chunk) => chunk.name)].map((name) => ({
+    name,
+    // Each chunk already holds everything it reaches that an earlier one
+    // does not; pulling in dependencies would drag modules out of those.
     includeDependenciesRecursively: false,
-    test: (id: string) => members?.get(chunk.name)?.has(id) ?? false,
+    test: (id: string) => members?.get(name)?.has(id) ?? false,
   }));
   return { plugin, groups };
 }
