@@ -1,4 +1,6 @@
-import { describe, expect, it, vi } from "vitest";
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { installNativeMock, type NativeMock } from "../testing/nativeMock";
 import type { WorkspaceConnectionController } from "../workspace/model/connection/WorkspaceConnectionController";
 import { openInterface, type InterfaceModules } from "./openInterface";
 
@@ -13,27 +15,45 @@ const WorkspaceRoot = () => null;
 const LegacyEntry = () => null;
 
 function fakeModules() {
+  const connectionModule = deferred<void>();
   const root = deferred<{ default: typeof WorkspaceRoot }>();
   const controller = { stop: vi.fn() } as unknown as WorkspaceConnectionController;
-  const started: string[] = [];
+  const started: { mode: string; sent: Promise<unknown> }[] = [];
   const modules: InterfaceModules = {
-    workspaceConnection: async () => ({
-      startWorkspaceConnection: (mode) => (started.push(mode), controller),
-    }),
+    workspaceConnection: async () => {
+      await connectionModule.promise;
+      return { startWorkspaceConnection: (mode, sent) => (started.push({ mode, sent }), controller) };
+    },
     workspaceRoot: () => root.promise,
     legacyEntry: async () => ({ default: LegacyEntry }),
   };
-  return { modules, root, controller, started };
+  return { modules, connectionModule, root, controller, started };
 }
 
 const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 
+let mock: NativeMock;
+beforeEach(() => {
+  mock = installNativeMock();
+});
+afterEach(() => mock.remove());
+
 describe("openInterface", () => {
-  it.each(["workspace", "lab"] as const)("starts the %s connection while the screens still load and hands it to the root", async (mode) => {
-    const { modules, root, controller, started } = fakeModules();
+  it.each([
+    ["workspace", "workspace_connection"],
+    ["lab", "workspace_dev_connection"],
+  ] as const)("asks for the %s engine at once and hands the started connection to the root", async (mode, command) => {
+    mock.script(command, { hold: true });
+    const { modules, connectionModule, root, controller, started } = fakeModules();
     const opening = openInterface(mode, () => true, modules);
+    // Before either module has loaded.
+    expect(mock.commands()).toEqual([command]);
+
+    connectionModule.resolve();
     await flush();
-    expect(started).toEqual([mode]);
+    expect(started.map((start) => start.mode)).toEqual([mode]);
+    mock.release(command, { answer: "record" });
+    await expect(started[0]!.sent).resolves.toBe("record");
 
     root.resolve({ default: WorkspaceRoot });
     const { element } = (await opening)!;
@@ -43,8 +63,9 @@ describe("openInterface", () => {
   });
 
   it("stops the started connection when the screens cannot load", async () => {
-    const { modules, root, controller } = fakeModules();
+    const { modules, connectionModule, root, controller } = fakeModules();
     const opening = openInterface("workspace", () => true, modules);
+    connectionModule.resolve();
     const failure = new TypeError("Importing a module script failed.");
     root.reject(failure);
     await expect(opening).rejects.toBe(failure);
@@ -53,10 +74,11 @@ describe("openInterface", () => {
   });
 
   it("starts no connection once the interface is no longer wanted", async () => {
-    const { modules, root, started } = fakeModules();
+    const { modules, connectionModule, root, started } = fakeModules();
     let wanted = true;
     const opening = openInterface("workspace", () => wanted, modules);
     wanted = false;
+    connectionModule.resolve();
     root.resolve({ default: WorkspaceRoot });
     expect(await opening).toBeNull();
     expect(started).toEqual([]);
@@ -69,5 +91,6 @@ describe("openInterface", () => {
     expect(element.type).toBe(LegacyEntry);
     expect(started).toEqual([]);
     expect(spy).not.toHaveBeenCalled();
+    expect(mock.commands()).toEqual([]);
   });
 });

@@ -1,9 +1,11 @@
 // Loads the interface the desktop chose. For the Workspace interface the
-// engine connection starts as soon as its small module has run, alongside
-// the screens' module, so the engine's attach or start overlaps that load.
+// engine's native request goes out at once, and the connection continues as
+// soon as its module has run, alongside the screens' module: the engine's
+// attach or start and the socket's handshake overlap the screens' load.
 
 import type { ComponentType, ReactElement } from "react";
 import type { WorkspaceEntryMode } from "../native/engineCommands";
+import { connectionRequest } from "../workspace/connectionRequest";
 import type { WorkspaceRootProps } from "../workspace/WorkspaceRoot";
 import type { WorkspaceConnectionController } from "../workspace/model/connection/WorkspaceConnectionController";
 
@@ -16,7 +18,7 @@ export interface OpenedInterface {
 type WorkspaceMode = Exclude<WorkspaceEntryMode, "legacy">;
 
 export interface InterfaceModules {
-  readonly workspaceConnection: () => Promise<{ startWorkspaceConnection(mode: WorkspaceMode): WorkspaceConnectionController }>;
+  readonly workspaceConnection: () => Promise<{ startWorkspaceConnection(mode: WorkspaceMode, sent: Promise<unknown>): WorkspaceConnectionController }>;
   readonly workspaceRoot: () => Promise<{ default: ComponentType<WorkspaceRootProps> }>;
   readonly legacyEntry: () => Promise<{ default: ComponentType }>;
 }
@@ -30,7 +32,10 @@ const MODULES: InterfaceModules = {
 // `wanted` answers false once nobody will show the interface: no engine
 // connection starts after that, and the answer is then null.
 async function openWorkspace(mode: WorkspaceMode, wanted: () => boolean, modules: InterfaceModules): Promise<OpenedInterface | null> {
-  const connection = modules.workspaceConnection().then((module) => (wanted() ? module.startWorkspaceConnection(mode) : null));
+  const sent = connectionRequest(mode)();
+  // The controller takes the answer over; until then a refusal is no page error.
+  sent.catch(() => {});
+  const connection = modules.workspaceConnection().then((module) => (wanted() ? module.startWorkspaceConnection(mode, sent) : null));
   const root = modules.workspaceRoot();
   try {
     const [controller, { default: WorkspaceRoot }] = await Promise.all([connection, root]);

@@ -3,22 +3,26 @@
 // while the screens are still loading; the root then follows the controller
 // it is handed instead of making its own.
 
-import { currentLanguage } from "../i18n/languages";
-import { workspaceConnection, workspaceDevConnection } from "../native/engineCommands";
+import { connectionRequest } from "./connectionRequest";
 import { WorkspaceConnectionController } from "./model/connection/WorkspaceConnectionController";
 import type { WorkspaceMode } from "./screens/boot/WorkspaceBootView";
 
-// The language is read again for every attempt.
-function connectFor(mode: WorkspaceMode): () => Promise<unknown> {
-  return mode === "lab" ? () => workspaceDevConnection() : () => workspaceConnection(currentLanguage());
-}
-
 export function createWorkspaceConnection(mode: WorkspaceMode): WorkspaceConnectionController {
-  return new WorkspaceConnectionController(connectFor(mode));
+  return new WorkspaceConnectionController(connectionRequest(mode));
 }
 
-export function startWorkspaceConnection(mode: WorkspaceMode): WorkspaceConnectionController {
-  const controller = createWorkspaceConnection(mode);
+/**
+ * Starts the first attempt. `sent` is that attempt's native request when the
+ * caller has already sent it; every later attempt sends its own.
+ */
+export function startWorkspaceConnection(mode: WorkspaceMode, sent?: Promise<unknown>): WorkspaceConnectionController {
+  const request = connectionRequest(mode);
+  let first = sent;
+  const controller = new WorkspaceConnectionController(() => {
+    const answer = first ?? request();
+    first = undefined;
+    return answer;
+  });
   void controller.start();
   return controller;
 }
