@@ -6,6 +6,8 @@ import tempfile
 import time
 from pathlib import Path
 
+from processes import stop_process
+
 POLL_INTERVAL = 0.002
 
 
@@ -33,10 +35,5 @@ def time_engine_start(engine, env_for_home, limit):
         return None
     finally:
         if proc and proc.poll() is None:
-            proc.terminate()
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+            stop_process(proc)
         shutil.rmtree(home, ignore_errors=True)

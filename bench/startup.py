@@ -23,6 +23,7 @@ from pathlib import Path
 
 from engine_start import time_engine_start
 from loaded_workspace import time_loaded_workspace
+from processes import stop_process
 
 SAMPLE_INTERVAL = 0.005
 PR_SET_CHILD_SUBREAPER = 36
@@ -313,12 +314,7 @@ def main():
         return 1 if failed else 0
     finally:
         for helper in reversed(helpers):
-            helper.terminate()
-            try:
-                helper.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                helper.kill()
-                helper.wait()
+            stop_process(helper)
 
 
 if __name__ == "__main__":
