@@ -13,8 +13,8 @@ type Entry =
 
 // The interface's module is rendered only once it has loaded, never through a
 // lazy boundary: React holds back content revealed after a fallback has been
-// shown, and that wait would come on top of the load.
-// Null once the switch has gone: an answer after that is dropped.
+// shown, and that wait would come on top of the load. Answers null when the
+// switch has gone by the time the mode is known: that answer is dropped.
 async function openEntry(mounted: () => boolean): Promise<Entry | null> {
   let mode;
   try {
