@@ -17,6 +17,8 @@ import urllib.error
 import urllib.request
 from pathlib import Path
 
+from processes import stop_process
+
 POLL_INTERVAL = 0.005
 LOADED = """
   const name = document.querySelector(".main-screen .main-sidebar-name");
@@ -80,12 +82,7 @@ class Driver:
 
     def close(self):
         self.end_session()
-        self.proc.terminate()
-        try:
-            self.proc.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        stop_process(self.proc)
 
 
 def stop_engine(home):

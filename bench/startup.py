@@ -21,7 +21,9 @@ import tempfile
 import time
 from pathlib import Path
 
+from engine_start import time_engine_start
 from loaded_workspace import time_loaded_workspace
+from processes import stop_process
 
 SAMPLE_INTERVAL = 0.005
 PR_SET_CHILD_SUBREAPER = 36
@@ -214,6 +216,13 @@ def report_workspace(loaded, bare):
             continue
         ms = statistics.median(loaded[key]) * 1000
         print(f"{label:34}{ms:10.1f}{bare_ms:10.1f}{ms / bare_ms:10.2f}")
+    if loaded["start"] and loaded["engine"]:
+        # The floor when the app starts the engine: the bare window, then the engine's own start.
+        engine_ms = statistics.median(loaded["engine"]) * 1000
+        ms = statistics.median(loaded["start"]) * 1000
+        floor = bare_ms + engine_ms
+        print(f"{'engine started, against bare':34}{ms:10.1f}{floor:10.1f}{ms / floor:10.2f}"
+              f"   (+ the engine's own start, {engine_ms:.1f} ms)")
 
 
 def report(results):
@@ -241,7 +250,8 @@ def main():
     args.dist = args.dist or args.build / "web-dist"
     app = args.build / "desktop" / "tavo-desktop"
     bare = args.build / "bench" / "tavo-bare-window"
-    for exe in (app, bare):
+    engine = args.build / "desktop" / "tavo"
+    for exe in (app, bare, engine):
         if not os.access(exe, os.X_OK):
             sys.exit(f"{exe} is missing: build the tree first (see bench/README.md)")
     if (args.dist / "index.html").stat().st_mtime > app.stat().st_mtime:
@@ -265,7 +275,7 @@ def main():
             "bare": ([str(bare), str(args.dist.resolve())], env),
         }
         results = {"app": [], "bare": []}
-        loaded = {"attach": [], "start": []}
+        loaded = {"attach": [], "start": [], "engine": []}
         failed = 0
         for i in range(args.runs):
             # Alternate which goes first so neither always follows the other.
@@ -290,6 +300,12 @@ def main():
                     failed += 1
                 else:
                     loaded[key].append(seconds)
+            seconds = time_engine_start(engine, lambda home: fresh_environment(env, home), args.limit)
+            print(f"run {i + 1:2d} the engine's own start: " + (f"{seconds * 1000:8.1f} ms" if seconds is not None else "       - ms  FAILED"))
+            if seconds is None:
+                failed += 1
+            else:
+                loaded["engine"].append(seconds)
         if not results["app"] or not results["bare"]:
             sys.exit("no successful runs of one of the programs")
         report(results)
@@ -298,12 +314,7 @@ def main():
         return 1 if failed else 0
     finally:
         for helper in reversed(helpers):
-            helper.terminate()
-            try:
-                helper.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                helper.kill()
-                helper.wait()
+            stop_process(helper)
 
 
 if __name__ == "__main__":

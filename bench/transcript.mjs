@@ -86,6 +86,11 @@ const SCROLL = `
   };
   requestAnimationFrame(step);`;
 
+// Answers once the page as it stands has been painted (two frames on).
+const PAINTED = `
+  const done = arguments[arguments.length - 1];
+  requestAnimationFrame(() => requestAnimationFrame(() => done(true)));`;
+
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
 async function measure(messages) {
@@ -97,6 +102,9 @@ async function measure(messages) {
     await driver.newSession([], app);
     await driver.waitFor(() => driver.execute(`return document.querySelectorAll(".transcript .transcript-bubble").length > 2`), "the transcript", 60_000);
     await driver.waitFor(() => driver.execute(`return [...document.querySelectorAll(".roster-row-name")].filter((name) => name.textContent === "Tavo" || name.textContent === "Mira").length === 2`), "the roster", 60_000);
+    // A person clicks what the window shows: the first open starts once the
+    // loaded view has been painted, not as soon as it is in the page.
+    await driver.executeAsync(PAINTED);
     for (let run = 0; run < runs; run += 1) {
       // Away to a short conversation, then back to the long one.
       await driver.executeAsync(`const done = arguments[arguments.length - 1];
@@ -126,6 +134,11 @@ for (const size of sizes) {
       `scrolling to the top: longest task ${median(tasks).toFixed(0)} ms (runs ${list(tasks)}), ` +
       `longest frame gap ${median(frames).toFixed(0)} ms (runs ${list(frames)}), top reached: ${durations.join(", ")}`,
   );
+}
+// The first open in a fresh window against the later ones of the same run.
+for (const size of sizes) {
+  const [first, ...later] = report[size].open;
+  if (later.length > 0) console.log(`${size} messages: first open ${first.toFixed(0)} ms, later opens ${median(later).toFixed(0)} ms, first/later ${(first / median(later)).toFixed(2)}x`);
 }
 if (sizes.length === 2) {
   const [large, small] = sizes;

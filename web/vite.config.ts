@@ -1,12 +1,21 @@
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
+import { fileURLToPath } from "node:url";
+import { libraryChunks } from "./scripts/libraryChunks.ts";
+import { startupChunks } from "./scripts/startupChunks.ts";
 import { readTalentCatalogueSettings } from "./scripts/talentCatalogueSettings.ts";
+
+const libraries = libraryChunks();
+const startup = startupChunks(fileURLToPath(new URL(".", import.meta.url)), "index", [
+  { name: "workspaceConnection", root: "src/workspace/workspaceConnection.ts" },
+  { name: "WorkspaceLocalDev", root: "src/workspace/WorkspaceLocalDev.tsx" },
+]);
 
 // The desktop app serves dist/ from its own origin with no index.html fallback,
 // so every asset must be a real file with a stable path under /assets/.
 export default defineConfig({
   base: "/",
-  plugins: [react()],
+  plugins: [react(), libraries.plugin, startup.plugin],
   define: {
     __TAVO_TALENT_CATALOGUES__: JSON.stringify(readTalentCatalogueSettings()),
   },
@@ -22,6 +31,7 @@ export default defineConfig({
         entryFileNames: "assets/[name]-[hash].js",
         chunkFileNames: "assets/[name]-[hash].js",
         assetFileNames: "assets/[name]-[hash][extname]",
+        codeSplitting: { groups: [...libraries.groups, ...startup.groups] },
         // Crash records name the components on the failing path, read from
         // stack frames; minified names would change with every build.
         minify: {

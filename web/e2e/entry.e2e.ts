@@ -145,7 +145,8 @@ describe("entry module", () => {
     await page.waitForSelector("[role=dialog] >> text=Help us diagnose the last unexpected exit");
 
     expect(await rendererState(page)).toBe("recovery");
-    const calls = await nativeCalls(page);
+    // The engine connection starts alongside the module's load and is stopped when it fails.
+    const calls = (await nativeCalls(page)).filter((call) => call.command !== "workspace_connection");
     expect(calls.map((call) => call.command)).toEqual([
       "pending_crash_report",
       "workspace_entry_mode",
@@ -157,7 +158,7 @@ describe("entry module", () => {
     // The production build keeps component names, so the record names real components.
     expect(calls[4]!.args).toEqual({
       errorName: "TypeError",
-      componentNames: ["Lazy", "Suspense", "DesktopEntrySwitch", "RendererReadyReporter", "RendererErrorBoundary", "ShellRoot"],
+      componentNames: ["DesktopEntrySwitch", "RendererReadyReporter", "RendererErrorBoundary", "ShellRoot"],
     });
     expect(await page.textContent("main[role=alert] button")).toBe("Reload Tavo");
   });

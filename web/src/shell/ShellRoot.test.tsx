@@ -5,6 +5,7 @@ import { loadCatalogues } from "../i18n/catalogues";
 import { installNativeMock, type MockAnswer, type NativeMock } from "../testing/nativeMock";
 import { renderDom, settle, textOf, waitFor, type Rendered } from "../testing/renderDom";
 import { fakeSystemScheme } from "../testing/systemScheme";
+import { WorkspaceConnectionController } from "../workspace/model/connection/WorkspaceConnectionController";
 import { ShellRoot } from "./ShellRoot";
 
 let mock: NativeMock;
@@ -34,14 +35,15 @@ async function boot(entryMode: MockAnswer, { strict = false } = {}) {
 describe("shell start-up", () => {
   it("asks for the crash report, then the entry mode, then reports ready", async () => {
     await boot({ answer: "workspace" });
-    expect(mock.commands()).toEqual(["pending_crash_report", "workspace_entry_mode", "renderer_ready"]);
+    // The engine connection may follow once the Workspace interface loads.
+    expect(mock.commands().slice(0, 3)).toEqual(["pending_crash_report", "workspace_entry_mode", "renderer_ready"]);
     expect(globalThis.__TAVO_RENDERER_STATE__).toBe("ready");
     expect(document.documentElement.dataset.tavoRenderer).toBe("ready");
   });
 
   it("asks and reports once under development's double effects", async () => {
     await boot({ answer: "workspace" }, { strict: true });
-    expect(mock.commands().filter((c) => c !== "pending_crash_report")).toEqual(["workspace_entry_mode", "renderer_ready"]);
+    expect(mock.commands().filter((c) => c === "workspace_entry_mode" || c === "renderer_ready")).toEqual(["workspace_entry_mode", "renderer_ready"]);
   });
 
   it("reports ready while the entry mode is still unanswered", async () => {
@@ -62,6 +64,23 @@ describe("shell start-up", () => {
     },
     FIRST_LOAD_MS + 5_000,
   );
+
+  it("opens one engine connection under development's double effects", async () => {
+    const container = await boot({ answer: "workspace" }, { strict: true });
+    await waitFor(() => container.querySelector("[data-workspace-mode]"), FIRST_LOAD_MS);
+    await settle();
+    expect(mock.commands().filter((command) => command === "workspace_connection")).toEqual(["workspace_connection"]);
+  }, FIRST_LOAD_MS + 5_000);
+
+  it("stops the engine connection when the shell closes before the interface is on view", async () => {
+    const stop = vi.spyOn(WorkspaceConnectionController.prototype, "stop");
+    await boot({ answer: "workspace" });
+    mock.script("workspace_connection", { hold: true });
+    await waitFor(() => mock.commands().includes("workspace_connection") || null, FIRST_LOAD_MS);
+    await rendered!.unmount();
+    rendered = null;
+    await waitFor(() => stop.mock.calls.length > 0 || null, FIRST_LOAD_MS);
+  }, 2 * FIRST_LOAD_MS);
 
   it("loads the older interface's entry for legacy", async () => {
     const container = await boot({ answer: "legacy" });

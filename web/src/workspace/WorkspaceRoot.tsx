@@ -1,29 +1,30 @@
 // The top of the Workspace interface: one connection controller for the
-// life of the interface, the boot view until a model is ready, then the
+// life of the interface (the entry switch hands over the one it started, else
+// the root makes its own), the boot view until a model is ready, then the
 // loaded Workspace.
 
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { loadCoreMessages } from "../i18n/core-messages";
-import { currentLanguage } from "../i18n/languages";
 import { loadLegacyDictionary } from "../i18n/legacy-dictionary";
 import { TranslationProvider } from "../i18n/TranslationContext";
 import { useTranslation } from "../i18n/useTranslation";
-import { workspaceConnection, workspaceDevConnection } from "../native/engineCommands";
 import { WorkspaceBootView, type WorkspaceMode } from "./screens/boot/WorkspaceBootView";
-import { WorkspaceConnectionController } from "./model/connection/WorkspaceConnectionController";
+import type { WorkspaceConnectionController } from "./model/connection/WorkspaceConnectionController";
 import { WorkspaceScreen } from "./screens/main/WorkspaceScreen";
+import { createWorkspaceConnection } from "./workspaceConnection";
 import "./workspace.css";
 
 export type { WorkspaceMode };
 
-// The language is read again for every attempt.
-function connectFor(mode: WorkspaceMode): () => Promise<unknown> {
-  return mode === "lab" ? () => workspaceDevConnection() : () => workspaceConnection(currentLanguage());
+export interface WorkspaceRootProps {
+  readonly mode?: WorkspaceMode;
+  // Already started for this mode; the root stops it when it unmounts.
+  readonly connection?: WorkspaceConnectionController;
 }
 
-export default function WorkspaceRoot({ mode = "workspace" }: { readonly mode?: WorkspaceMode }) {
+export default function WorkspaceRoot({ mode = "workspace", connection }: WorkspaceRootProps) {
   const { t, locale } = useTranslation();
-  const controller = useMemo(() => new WorkspaceConnectionController(connectFor(mode)), [mode]);
+  const controller = useMemo(() => connection ?? createWorkspaceConnection(mode), [connection, mode]);
   const view = useSyncExternalStore(controller.subscribe, controller.getSnapshot);
   // A stop that a remount of the same controller cancels: development's
   // double effects must not open a second connection.
@@ -33,7 +34,7 @@ export default function WorkspaceRoot({ mode = "workspace" }: { readonly mode?: 
     if (pendingStop.current?.controller === controller) {
       clearTimeout(pendingStop.current.timer);
       pendingStop.current = null;
-    } else {
+    } else if (controller.getSnapshot().attempt === 0) {
       void controller.start();
     }
     return () => {

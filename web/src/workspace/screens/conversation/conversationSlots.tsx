@@ -2,11 +2,10 @@
 // stands under it (the message being sent, the draft answer, the schedule
 // card, the wait status) and the composer footer.
 
-import { useMemo, useSyncExternalStore } from "react";
+import { useLayoutEffect, useMemo, useSyncExternalStore } from "react";
 import type { JsonObject } from "../../../lib/json";
 import { selectedAgent } from "../../model/keys";
 import type { WorkspaceThemeSettings } from "../../model/WorkspaceThemeSettings";
-import { ConversationCards } from "../cards/ConversationCards";
 import { Composer } from "../composer/Composer";
 import { ScheduleCardView } from "../composer/ScheduleCardView";
 import { ColleagueAvatar } from "../shared/ColleagueAvatar";
@@ -16,6 +15,24 @@ import { AssistantDraft } from "../transcript/AssistantDraft";
 import { SendingMessage } from "../transcript/SendingMessage";
 import { Transcript } from "../transcript/Transcript";
 import { WaitStatusLine } from "../wait/WaitStatusLine";
+import { deferredComponent } from "../../../ui/lazy/deferredComponent";
+
+// Approval, question and recovery cards are rare in a first view, so their
+// code loads on first use. Cards that arrive after the thread was laid out
+// keep it at its end while the user follows it.
+const ConversationCards = deferredComponent<ConversationCardsSlotProps>(() =>
+  import("../cards/ConversationCards").then(({ ConversationCards: Cards }) => {
+    function LoadedConversationCards(props: ConversationCardsSlotProps) {
+      const { follow } = props;
+      useLayoutEffect(() => follow(), [follow]);
+      return <Cards {...props} />;
+    }
+    return LoadedConversationCards;
+  }),
+);
+
+/** Fetches the cards' code ahead of their first use. */
+export const preloadConversationCards = () => ConversationCards.preload();
 
 const noPreferences = { subscribe: () => () => {}, getSnapshot: () => null };
 

@@ -25,6 +25,8 @@ import { useRoute } from "./useRoute";
 import { useChatFollow } from "../../../ui/scroll/useChatFollow";
 import { NewWorkspaceDialog, RenameWorkspaceDialog } from "./WorkspaceDialogs";
 import { WelcomeCard } from "./WelcomeCard";
+import { preloadDeferredSlots } from "./deferredSlots";
+import { whenIdle } from "../../../ui/lazy/whenIdle";
 import { UpdateToast } from "../settings/updates/UpdateToast";
 import { useDeviceSettings } from "../settings/updates/useDeviceSettings";
 import "./main.css";
@@ -84,6 +86,9 @@ export function WorkspaceScreen({ model, disconnected: lostText, onReconnect, ro
   const [newWorkspaceOpen, setNewWorkspaceOpen] = useState(false);
   const [renameOpen, setRenameOpen] = useState(false);
   const groupOpened = useRef(false);
+
+  // The screens the first view did not need, fetched once it is on screen.
+  useEffect(() => whenIdle(preloadDeferredSlots), []);
 
   // A new scope drops everything that belonged to the old one.
   useEffect(() => {

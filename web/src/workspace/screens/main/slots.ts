@@ -16,14 +16,12 @@ import type {
   SidebarSlotProps,
   TranscriptSlotProps,
 } from "../shared/slotProps";
-import { ChannelSection } from "../channels/ChannelSection";
+// The group composer stays in the first view: it takes focus as a group opens.
 import { ChannelComposerSlot } from "../channels/ChannelComposerSlot";
-import { WorkspaceOverviewSection } from "../overview/WorkspaceOverviewSection";
-import { ColleaguesSection } from "../colleagues/ColleaguesSection";
-import { InspectorSlot } from "../inspector/InspectorSlot";
 import { Roster } from "../roster/Roster";
 import { ComposerSlot, ConversationCardsSlot, TranscriptSlot } from "../conversation/conversationSlots";
-import { WorkspaceSettingsDialog } from "../settings/dialog/WorkspaceSettingsDialog";
+// Screens outside the first view load on first use.
+import { ChannelSection, ColleaguesSection, InspectorSlot, WorkspaceOverviewSection, WorkspaceSettingsDialog } from "./deferredSlots";
 
 export interface MainSlots {
   readonly Sidebar: ComponentType<SidebarSlotProps>;
