@@ -7,8 +7,8 @@ import { readTalentCatalogueSettings } from "./scripts/talentCatalogueSettings.t
 
 const libraries = libraryChunks();
 const startup = startupChunks(fileURLToPath(new URL(".", import.meta.url)), "index", [
-  { name: "workspaceConnection", root: "src/workspace/workspaceConnection.ts" },
-  { name: "WorkspaceLocalDev", root: "src/workspace/WorkspaceLocalDev.tsx" },
+  { name: "workspaceConnection", root: "src/workspace/workspaceConnection.ts", sharedWith: ["src/legacy/LegacyDesktopEntry.tsx"] },
+  { name: "WorkspaceLocalDev", root: "src/workspace/WorkspaceLocalDev.tsx", sharedWith: ["src/legacy/LegacyDesktopEntry.tsx"] },
 ]);
 
 // The desktop app serves dist/ from its own origin with no index.html fallback,

@@ -14,6 +14,9 @@ export interface StartupChunk {
   readonly name: string;
   // The module whose static imports make up the chunk.
   readonly root: string;
+  // Roots of other interfaces: what they reach too stays out of the chunk,
+  // so opening one interface never loads and runs the other's code.
+  readonly sharedWith?: readonly string[];
 }
 
 function reachable(imports: ReadonlyMap<string, readonly string[]>, roots: readonly string[]): Set<string> {
@@ -53,7 +56,8 @@ export function startupChunks(webDir: string, entryName: string, chunks: readonl
       for (const chunk of chunks) {
         const root = path.resolve(webDir, chunk.root);
         if (!imports.has(root)) this.error(`startup chunk ${chunk.name}: ${chunk.root} is not part of the build`);
-        const own = [...reachable(imports, [root])].filter((id) => !taken.has(id));
+        const others = reachable(imports, (chunk.sharedWith ?? []).map((other) => path.resolve(webDir, other)));
+        const own = [...reachable(imports, [root])].filter((id) => !taken.has(id) && !others.has(id));
         members.set(chunk.name, new Set(own));
         for (const id of own) taken.add(id);
       }
