@@ -1,5 +1,5 @@
-// What the engine offers: its plugins (none) and the models of its one
-// connection.
+// What the engine offers: two enabled plugins with panels and a disabled one,
+// the skills of a project, and the models of its one connection.
 #include "jsonrpc/rpc_params.hpp"
 #include "legacy/method_families.hpp"
 
@@ -11,7 +11,30 @@ using nlohmann::json;
 const json kEffortLevels = {"low", "medium", "high"};
 const json kImageInput = {{"image", {{"mode", "native"}}}};
 
-json plugins(const LegacyCall&) { return {{"plugins", json::array()}}; }
+json panel(const char* id, const char* title) { return {{"id", id}, {"title", title}}; }
+
+json plugins(const LegacyCall&) {
+  return {{"plugins",
+           {{{"name", "slides"},
+             {"enabled", true},
+             {"description", "Build and review presentations beside a conversation."},
+             {"panels", {panel("presentation", "Slide studio")}}},
+            {{"name", "web.tools"},
+             {"enabled", true},
+             {"description", "Browse and capture pages for research."},
+             {"panels", {panel("browser", "Research browser"), panel("notes", "Clippings")}}},
+            {{"name", "ledger"},
+             {"enabled", false},
+             {"description", "Track expenses."},
+             {"panels", {panel("spreadsheet", "Ledger")}}}}}};
+}
+
+json skills(const LegacyCall& call) {
+  optional_string_param(call.params, "cwd");
+  return {{"skills",
+           {{{"id", "release-notes"}, {"description", "Write release notes from the changelog."}},
+            {{"id", "code-review"}, {"description", "Review a change for bugs and style."}}}}};
+}
 
 json models(const LegacyCall& call) {
   optional_string_param(call.params, "sessionId");
@@ -43,6 +66,7 @@ json models(const LegacyCall& call) {
 
 void add_catalogue_methods(LegacyMethodTable& table) {
   table["plugins.list"] = plugins;
+  table["skills.list"] = skills;
   table["models.list"] = models;
 }
 

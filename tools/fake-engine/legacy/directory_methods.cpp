@@ -1,4 +1,5 @@
-// Where conversations live: the personal Space alone, with no agents hired.
+// Where conversations live: the personal Space, active, and one organization
+// Space; no agents hired.
 #include "jsonrpc/rpc_params.hpp"
 #include "legacy/method_families.hpp"
 
@@ -6,6 +7,8 @@ namespace tavo::fake_engine {
 namespace {
 
 using nlohmann::json;
+
+constexpr const char* kOrganizationSpaceId = "org-northwind";
 
 json spaces(const LegacyCall& call) {
   optional_string_param(call.params, "cwd");
@@ -15,13 +18,21 @@ json spaces(const LegacyCall& call) {
           {"switchLocked", false},
           {"spaces",
            {{{"id", state.space_id},
-             {"name", "Personal"},
+             {"name", state.space_name},
              {"kind", "personal"},
              {"accessState", "valid"},
              {"profileId", state.profile_id},
              {"profileIds", {state.profile_id}},
              {"personalModelConnections", "allowed"},
-             {"authoritative", false}}}}};
+             {"authoritative", false}},
+            {{"id", kOrganizationSpaceId},
+             {"name", "Northwind Research"},
+             {"kind", "organization"},
+             {"accessState", "valid"},
+             {"profileId", "northwind"},
+             {"profileIds", {"northwind"}},
+             {"personalModelConnections", "blocked"},
+             {"authoritative", true}}}}};
 }
 
 json agents(const LegacyCall& call) {

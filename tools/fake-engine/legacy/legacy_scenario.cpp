@@ -123,6 +123,14 @@ LegacyScenario load_legacy_scenario(const Scenario& base) {
     if (!setup->is_string()) bad_key("legacy.setupState", "a string");
     scenario.setup_state = setup->get<std::string>();
   }
+  if (const auto* organization = member(*doc, "organization")) {
+    if (!organization->is_boolean()) bad_key("legacy.organization", "a boolean");
+    scenario.organization = organization->get<bool>();
+  }
+  if (const auto* name = member(*doc, "spaceName")) {
+    if (!name->is_string()) bad_key("legacy.spaceName", "a string");
+    scenario.space_name = name->get<std::string>();
+  }
   if (const auto* stream = member(*doc, "eventStream")) {
     if (!stream->is_null() && !stream->is_object()) bad_key("legacy.eventStream", "null or an object");
     scenario.event_stream_patch = stream->is_null() ? std::nullopt : std::optional<json>(*stream);

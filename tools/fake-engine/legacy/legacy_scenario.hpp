@@ -17,6 +17,8 @@
 //     "version": "1.2.0",          the version text
 //     "setupState": "needs-credentials"   sent when given; the provider then
 //                                  has no usable connection
+//     "organization": true,        one enterprise connection is enrolled
+//     "spaceName": "<text>",       the personal Space's display name
 //     "eventStream": null | {...}, null leaves the record out; an object is
 //                                  a JSON merge patch over it, such as
 //                                  {"earliestSequence": 0}
@@ -89,6 +91,8 @@ struct LegacyScenario {
   ListScript features;
   std::string version = "1.2.0";
   std::optional<std::string> setup_state;
+  bool organization = false;
+  std::optional<std::string> space_name;
   // Nothing: the handshake leaves `eventStream` out.
   std::optional<nlohmann::json> event_stream_patch = nlohmann::json::object();
   StreamScript stream;

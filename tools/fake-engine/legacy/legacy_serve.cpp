@@ -75,10 +75,11 @@ int run_legacy_serve(const std::vector<std::string>& args, const Scenario& scena
     const std::string token = scenario.record_token.value_or(random_token());
     LoopbackHttpServer server({});
     EventStream stream(data_dir / kStreamLogFileName, legacy_scenario.stream.new_stream_at_start);
-    LegacyEngine engine(
-        token, legacy_scenario,
-        make_legacy_state(std::filesystem::current_path().string(), legacy_scenario.setup_state == "needs-credentials"),
-        stream);
+    LegacyState state = make_legacy_state(std::filesystem::current_path().string(), data_dir.parent_path().string(),
+                                          legacy_scenario.setup_state == "needs-credentials");
+    state.organization_connected = legacy_scenario.organization;
+    if (legacy_scenario.space_name) state.space_name = *legacy_scenario.space_name;
+    LegacyEngine engine(token, legacy_scenario, std::move(state), stream);
     LegacyProtocol protocol(engine);
     RpcEndpoint rpc(server.soup(), protocol, legacy_scenario.scripts, executable_dir() / kFrameLogFileName);
     engine.broadcast = [&rpc](const nlohmann::json& message) { rpc.broadcast(message); };

@@ -12,11 +12,12 @@ json message(const char* role, const char* text) {
   return {{"role", role}, {"text", text}, {"attachments", json::array()}};
 }
 
-LegacySession sample(const LegacyState& state, const char* title, long long age_seconds, json history) {
+LegacySession sample(const LegacyState& state, const std::string& cwd, const char* title, long long age_seconds,
+                     json history) {
   LegacySession session;
   session.id = random_uuid();
   session.title = title;
-  session.cwd = state.cwd;
+  session.cwd = cwd;
   session.model = state.model;
   session.updated_at = iso_time_from_now(-age_seconds);
   session.history = std::move(history);
@@ -48,14 +49,21 @@ LegacySession* LegacyState::session(const std::string& id) {
   return nullptr;
 }
 
-LegacyState make_legacy_state(const std::string& cwd, bool needs_credentials) {
+LegacyState make_legacy_state(const std::string& cwd, const std::string& home, bool needs_credentials) {
   LegacyState state;
   state.cwd = cwd;
   state.needs_credentials = needs_credentials;
-  state.sessions.push_back(sample(state, "Draft the launch note", 600,
+  const std::string personal = home + "/.tavo/workspace";
+  state.sessions.push_back(sample(state, personal, "Plan the team offsite", 300,
+                                  {message("user", "Suggest three places for a two-day team offsite."),
+                                   message("assistant", "Three options near the coast, each with meeting rooms.")}));
+  state.sessions.push_back(sample(state, cwd, "Draft the launch note", 600,
                                   {message("user", "Draft a short note announcing the new release."),
                                    message("assistant", "Here is a first draft in two short paragraphs.")}));
-  state.sessions.push_back(sample(state, "Tidy the release checklist", 86'400,
+  state.sessions.push_back(sample(state, personal, "Weekly reading list", 3'600,
+                                  {message("user", "Collect this week's articles on local-first software."),
+                                   message("assistant", "Five articles, grouped by topic.")}));
+  state.sessions.push_back(sample(state, cwd, "Tidy the release checklist", 86'400,
                                   {message("user", "Which items on the release checklist are still open?"),
                                    message("assistant", "Two: signing the packages and reviewing the changelog.")}));
   return state;

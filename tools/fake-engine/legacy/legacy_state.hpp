@@ -29,6 +29,9 @@ struct LegacyState {
   std::string effort = "medium";
   std::string profile_id = "default";
   std::string space_id = "personal";
+  std::string space_name = "Personal";
+  // One enterprise connection, with its organization Space.
+  bool organization_connected = false;
   // No usable model connection: the handshake says "needs-credentials".
   bool needs_credentials = false;
   std::vector<LegacySession> sessions;
@@ -36,7 +39,8 @@ struct LegacyState {
   LegacySession* session(const std::string& id);
 };
 
-// Two conversations in `cwd`, the newest first.
-LegacyState make_legacy_state(const std::string& cwd, bool needs_credentials);
+// Two conversations in the personal workspace under `home` and two in the
+// project folder `cwd`, the newest first.
+LegacyState make_legacy_state(const std::string& cwd, const std::string& home, bool needs_credentials);
 
 }  // namespace tavo::fake_engine

@@ -12,7 +12,7 @@ void add_event_methods(LegacyMethodTable& table);
 void add_server_methods(LegacyMethodTable& table);
 // `session.list`, `.create`, `.resume`, `.history`, `.rename`, `.archive`, `.delete`.
 void add_session_methods(LegacyMethodTable& table);
-// `plugins.list`, `models.list`.
+// `plugins.list`, `skills.list`, `models.list`.
 void add_catalogue_methods(LegacyMethodTable& table);
 // `spaces.list`, `agents.list`.
 void add_directory_methods(LegacyMethodTable& table);

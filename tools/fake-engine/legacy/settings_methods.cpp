@@ -1,5 +1,6 @@
 // The model connections: one personal connection, signed in unless the
-// scenario says the engine needs credentials; no organization.
+// scenario says the engine needs credentials; one enterprise connection when
+// the scenario enrolls it.
 #include "jsonrpc/rpc_params.hpp"
 #include "legacy/method_families.hpp"
 
@@ -36,7 +37,21 @@ json providers(const LegacyCall& call) {
 
 json organizations(const LegacyCall& call) {
   optional_string_param(call.params, "cwd");
-  return {{"connections", json::array()}, {"switchLocked", false}};
+  json connections = json::array();
+  if (call.engine.state.organization_connected) {
+    connections.push_back({{"id", "northwind"},
+                           {"label", "Northwind Research"},
+                           {"gatewayUrl", "https://gateway.northwind.example"},
+                           {"gatewayHost", "gateway.northwind.example"},
+                           {"enrolledAt", "2026-01-05T09:00:00Z"},
+                           {"accessState", "valid"},
+                           {"active", false},
+                           {"spaceId", "org-northwind"},
+                           {"tenantId", "northwind"},
+                           {"model", "gpt-5"},
+                           {"availableModels", {"gpt-5"}}});
+  }
+  return {{"connections", connections}, {"switchLocked", false}};
 }
 
 }  // namespace

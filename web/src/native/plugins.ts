@@ -118,6 +118,11 @@ export function isNotificationPermissionGranted(): Promise<boolean> {
   return invokeChecked("plugin:notification|is_permission_granted", undefined, isBoolean);
 }
 
+/** Asks the user to allow desktop notifications; answers the permission state. */
+export function requestNotificationPermission(): Promise<unknown> {
+  return invoke("plugin:notification|request_permission");
+}
+
 /** The labels of the application's open windows. */
 export function getAllWindows(): Promise<string[]> {
   return invokeChecked("plugin:window|get_all_windows", undefined, isArrayOf(isString));

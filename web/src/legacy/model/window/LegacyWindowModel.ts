@@ -1,0 +1,436 @@
+// The older interface's window state: the zone and the workbench place, the
+// remembered conversation per Space and zone, pins, unseen results and the
+// launcher badge, the navigation preferences, and the settings dialog.
+
+import { setBadge } from "../../../native";
+import { Store } from "../../../lib/store";
+import type { EngineClient } from "../../engine";
+import { CORE_CONTRIBUTIONS, GROUPS_ID, TASKS_ID, panelIcon, pluginContributions, type NavigationContribution } from "../navigation/contributions";
+import {
+  NAVIGATION_KEY,
+  filterForOrganization,
+  moveContribution,
+  parseNavigationPreferences,
+  resetNavigation,
+  setContributionVisibility,
+  type NavigationPreferences,
+} from "../navigation/preferences";
+import {
+  readColleagueCount,
+  readOrganizationConnections,
+  readPlugins,
+  readSessions,
+  readSkills,
+  readSpaceDirectory,
+  type OrganizationConnection,
+  type PluginRecord,
+  type SessionRecord,
+  type SkillRecord,
+  type SpaceDirectory,
+} from "./engineRecords";
+import { SECURITY_FOCUS_ID, type SectionLoaders, type SettingsSection } from "./settingsSections";
+import {
+  APPROVAL_KEY,
+  EXECUTION_VIEW_KEY,
+  PINS_KEY,
+  WORKBENCH_PLACE_KEY,
+  ZONE_KEY,
+  readApproval,
+  readExecutionView,
+  readPins,
+  readStored,
+  writeStored,
+  type ApprovalMode,
+  type ExecutionView,
+} from "./storedPreferences";
+import { conversationZone, initialWorkbenchPlace, initialZone, type WorkbenchPlace, type Zone } from "./zones";
+
+export type WindowLocale = "en" | "zh";
+export type ZoneRequest = Zone | "settings";
+
+export interface SettingsDialogState {
+  readonly open: boolean;
+  readonly section: SettingsSection;
+  readonly pendingFocusId: string | null;
+  readonly moduleDockOpen: boolean;
+  readonly automationView: string;
+}
+
+export interface WindowState {
+  readonly locale: WindowLocale;
+  readonly zone: Zone;
+  readonly workbenchPlace: WorkbenchPlace;
+  readonly activeSessionId: string | null;
+  readonly sessions: readonly SessionRecord[];
+  readonly spaceDirectory: SpaceDirectory | null;
+  readonly organizationConnections: readonly OrganizationConnection[];
+  readonly colleagueCount: number;
+  readonly plugins: readonly PluginRecord[];
+  // "loading" while a settings opening asks for them.
+  readonly skills: readonly SkillRecord[] | "loading";
+  readonly navigation: NavigationPreferences;
+  readonly pins: readonly string[];
+  readonly unseenResults: ReadonlySet<string>;
+  readonly unseenRunCount: number;
+  readonly searchText: string;
+  readonly spaceSwitching: boolean;
+  readonly settings: SettingsDialogState;
+  readonly approval: ApprovalMode;
+  readonly executionView: ExecutionView;
+}
+
+export interface WindowModelOptions {
+  readonly locale: WindowLocale;
+  readonly setBadge?: (count: number | null) => Promise<void>;
+  readonly sectionLoaders?: SectionLoaders;
+  readonly zoneLoaders?: Partial<Record<Zone, () => Promise<unknown>>>;
+  // Stores the application's language choice.
+  readonly storeLocale?: (locale: WindowLocale) => void;
+}
+
+type RememberedSessions = { chat?: string; projects?: string };
+
+const ignore = () => {};
+
+export class LegacyWindowModel extends Store<WindowState> {
+  private client: EngineClient | null = null;
+  private cwd = "";
+  // Per Space id; outlives connections.
+  private readonly lastSessionByZone = new Map<string, RememberedSessions>();
+  private viewGeneration = 0;
+  private pluginGeneration = 0;
+  private readonly requests = new Map<string, number>();
+  private readonly options: WindowModelOptions;
+  private lastBadge: number | null | undefined = undefined;
+
+  constructor(options: WindowModelOptions) {
+    const navigation = parseNavigationPreferences(readStored(NAVIGATION_KEY));
+    const zone = initialZone(readStored(ZONE_KEY), navigation);
+    super({
+      locale: options.locale,
+      zone,
+      workbenchPlace: initialWorkbenchPlace(readStored(WORKBENCH_PLACE_KEY), zone),
+      activeSessionId: null,
+      sessions: [],
+      spaceDirectory: null,
+      organizationConnections: [],
+      colleagueCount: 0,
+      plugins: [],
+      skills: [],
+      navigation,
+      pins: readPins(),
+      unseenResults: new Set(),
+      unseenRunCount: 0,
+      searchText: "",
+      spaceSwitching: false,
+      settings: { open: false, section: "providers", pendingFocusId: null, moduleDockOpen: false, automationView: "tasks" },
+      approval: readApproval(),
+      executionView: readExecutionView(),
+    });
+    this.options = options;
+  }
+
+  private get state(): WindowState {
+    return this.getSnapshot();
+  }
+
+  private update(change: Partial<WindowState>): void {
+    this.setSnapshot({ ...this.state, ...change });
+  }
+
+  private updateSettings(change: Partial<SettingsDialogState>): void {
+    this.update({ settings: { ...this.state.settings, ...change } });
+  }
+
+  // --- connection ---
+
+  /** Takes a new connection: its state starts empty and its lists load. */
+  attach(client: EngineClient, cwd: string): void {
+    this.client = client;
+    this.cwd = cwd;
+    this.viewGeneration += 1;
+    this.update({ activeSessionId: null, sessions: [], unseenResults: new Set(), unseenRunCount: 0, plugins: [], skills: [] });
+    this.publishBadge();
+    void this.reloadSessions();
+    void this.reloadPlugins();
+    void this.reloadDirectories();
+  }
+
+  detach(client: EngineClient): void {
+    if (this.client === client) this.client = null;
+  }
+
+  // Each list has its own request counter: an answer that is no longer the newest is dropped.
+  private async load<T>(name: string, ask: (client: EngineClient) => Promise<unknown>, read: (answer: unknown) => T, apply: (value: T) => void): Promise<void> {
+    const client = this.client;
+    if (!client) return;
+    const request = (this.requests.get(name) ?? 0) + 1;
+    this.requests.set(name, request);
+    try {
+      const answer = await ask(client);
+      if (this.client !== client || this.requests.get(name) !== request) return;
+      apply(read(answer));
+    } catch {
+      // A failed list keeps what was there; the window goes on.
+    }
+  }
+
+  reloadSessions(): Promise<void> {
+    return this.load("sessions", (client) => client.listSessions(), readSessions, (sessions) => {
+      const known = new Set(sessions.map((session) => session.id));
+      const unseen = new Set([...this.state.unseenResults].filter((id) => known.has(id)));
+      this.update({ sessions, unseenResults: unseen });
+      this.publishBadge();
+    });
+  }
+
+  reloadPlugins(): Promise<void> {
+    return this.load("plugins", (client) => client.listPlugins(), readPlugins, (plugins) => this.update({ plugins }));
+  }
+
+  reloadDirectories(): Promise<void> {
+    const cwd = this.selectedCwd();
+    return Promise.all([
+      this.load("spaces", (client) => client.listSpaces(cwd), readSpaceDirectory, (spaceDirectory) => {
+        this.update({ spaceDirectory });
+        this.dropUnreachableMarks();
+      }),
+      this.load("agents", (client) => client.listAgents({ cwd }), readColleagueCount, (colleagueCount) => this.update({ colleagueCount })),
+      this.load("organizations", (client) => client.listOrganizationConnections(cwd), readOrganizationConnections, (organizationConnections) =>
+        this.update({ organizationConnections }),
+      ),
+    ]).then(ignore);
+  }
+
+  private selectedCwd(): string {
+    const session = this.state.sessions.find((entry) => entry.id === this.state.activeSessionId);
+    return session?.cwd || this.cwd;
+  }
+
+  activeSpaceId(): string {
+    return this.state.spaceDirectory?.activeId ?? "personal";
+  }
+
+  // --- zones ---
+
+  /** Shows a zone, or opens settings above the current one; false when refused. */
+  setZone(zone: ZoneRequest): boolean {
+    if (zone === "settings") {
+      this.preloadSection(this.state.settings.section);
+      this.reloadForSettings();
+      this.updateSettings({ open: true });
+      return true;
+    }
+    this.updateSettings({ open: false });
+    this.preloadZone(zone);
+    const { zone: leaving, activeSessionId } = this.state;
+    if ((leaving === "chat" || leaving === "projects") && activeSessionId !== null) this.remember(leaving, activeSessionId);
+    const workbench = zone === "chat" || zone === "projects";
+    if (workbench) writeStored(WORKBENCH_PLACE_KEY, zone);
+    this.viewGeneration += 1;
+    writeStored(ZONE_KEY, zone);
+    this.update({
+      zone,
+      workbenchPlace: workbench ? zone : this.state.workbenchPlace,
+      activeSessionId: workbench ? this.rememberedSession(zone) : null,
+    });
+    if (zone === "groups") void this.reloadDirectories();
+    return true;
+  }
+
+  private remember(zone: WorkbenchPlace, sessionId: string): void {
+    const space = this.activeSpaceId();
+    this.lastSessionByZone.set(space, { ...this.lastSessionByZone.get(space), [zone]: sessionId });
+  }
+
+  // The remembered conversation, while it still exists, is not archived and lies in that zone and Space.
+  private rememberedSession(zone: WorkbenchPlace): string | null {
+    const space = this.activeSpaceId();
+    const id = this.lastSessionByZone.get(space)?.[zone];
+    const session = this.state.sessions.find((entry) => entry.id === id);
+    if (!session || session.archived || session.spaceId !== space || conversationZone(session) !== zone) return null;
+    return session.id;
+  }
+
+  /** Selects a conversation in its own zone and clears its unseen mark. */
+  openSession(sessionId: string): void {
+    const session = this.state.sessions.find((entry) => entry.id === sessionId);
+    if (!session) return;
+    const zone = conversationZone(session);
+    if (zone !== this.state.zone) this.setZone(zone);
+    this.viewGeneration += 1;
+    const unseen = new Set(this.state.unseenResults);
+    unseen.delete(sessionId);
+    this.update({ activeSessionId: sessionId, unseenResults: unseen });
+    if (zone === "chat" || zone === "projects") this.remember(zone, sessionId);
+    this.publishBadge();
+  }
+
+  /** The workbench entry: the current of chat and projects, else the remembered place, with the inbox reset. */
+  selectWorkbench(): void {
+    const { zone, workbenchPlace } = this.state;
+    this.setZone(zone === "chat" || zone === "projects" ? zone : workbenchPlace);
+    this.update({ searchText: "" });
+  }
+
+  openAutomations(view = "tasks"): void {
+    if (!this.setZone("settings")) return;
+    this.selectSection("automations");
+    this.updateSettings({ automationView: view });
+  }
+
+  private preloadZone(zone: Zone): void {
+    this.options.zoneLoaders?.[zone]?.().catch(ignore);
+  }
+
+  preloadForZone(zone: string): void {
+    if (zone === "auto" || zone === "groups" || zone === "office") this.preloadZone(zone);
+  }
+
+  // --- settings dialog ---
+
+  preloadSection(section: SettingsSection): void {
+    this.options.sectionLoaders?.[section]?.().catch(ignore);
+  }
+
+  closeSettings(): void {
+    this.updateSettings({ open: false });
+  }
+
+  selectSection(section: SettingsSection): void {
+    this.preloadSection(section);
+    const focus = section === "security" ? { pendingFocusId: SECURITY_FOCUS_ID } : {};
+    if (section !== this.state.settings.section) this.viewGeneration += 1;
+    this.updateSettings({ section, ...focus });
+  }
+
+  focusDone(): void {
+    this.updateSettings({ pendingFocusId: null });
+  }
+
+  /** Opens settings on "Appearance & language" with "Customize sidebar" unfolded. */
+  openModuleDock(): void {
+    if (!this.setZone("settings")) return;
+    this.updateSettings({ section: "lang", moduleDockOpen: true });
+  }
+
+  setModuleDockOpen(open: boolean): void {
+    this.updateSettings({ moduleDockOpen: open });
+  }
+
+  // Plugins and skills for the selected conversation's directory, in parallel;
+  // a later opening or another client drops the answer.
+  private reloadForSettings(): void {
+    const client = this.client;
+    if (!client) return;
+    const generation = ++this.pluginGeneration;
+    const cwd = this.selectedCwd();
+    this.update({ skills: "loading" });
+    Promise.all([client.listPlugins(), client.listSkills(cwd)]).then(
+      ([plugins, skills]) => {
+        if (this.client !== client || this.pluginGeneration !== generation) return;
+        this.update({ plugins: readPlugins(plugins), skills: readSkills(skills) });
+      },
+      ignore,
+    );
+    void this.reloadDirectories();
+  }
+
+  setApproval(mode: ApprovalMode): void {
+    writeStored(APPROVAL_KEY, mode);
+    this.update({ approval: mode });
+  }
+
+  setExecutionView(view: ExecutionView): void {
+    writeStored(EXECUTION_VIEW_KEY, view);
+    this.update({ executionView: view });
+  }
+
+  setLocale(locale: WindowLocale): void {
+    if (locale === this.state.locale) return;
+    this.options.storeLocale?.(locale);
+    this.update({ locale });
+  }
+
+  // --- navigation ---
+
+  /** Every contribution: core entries and the panels of enabled plugins. */
+  allContributions(): NavigationContribution[] {
+    const panels = this.state.plugins
+      .filter((plugin) => plugin.enabled)
+      .flatMap((plugin) => plugin.panels.map((panel) => ({ plugin: plugin.name, panelId: panel.id, title: panel.title, description: plugin.description, icon: panelIcon(panel.id) })));
+    return [...CORE_CONTRIBUTIONS, ...pluginContributions(panels)];
+  }
+
+  /** What the rail and the editor offer: no tasks entry, and groups only with an organization connection. */
+  offeredContributions(): NavigationContribution[] {
+    const offered = this.allContributions().filter((contribution) => contribution.id !== TASKS_ID);
+    return filterForOrganization(offered, { hasOrganizationWorkspace: this.state.organizationConnections.length > 0 });
+  }
+
+  setContributionVisible(id: string, visible: boolean): void {
+    this.saveNavigation(setContributionVisibility(this.allContributions(), this.state.navigation, id, visible));
+  }
+
+  moveContribution(id: string, delta: number): void {
+    this.saveNavigation(moveContribution(this.offeredContributions(), this.state.navigation, id, delta));
+  }
+
+  resetNavigation(): void {
+    this.saveNavigation(resetNavigation(this.offeredContributions(), this.state.navigation));
+  }
+
+  private saveNavigation(next: NavigationPreferences): void {
+    if (next === this.state.navigation) return;
+    writeStored(NAVIGATION_KEY, JSON.stringify(next));
+    this.update({ navigation: next });
+  }
+
+  hasGroupsEntry(): boolean {
+    return this.offeredContributions().some((contribution) => contribution.id === GROUPS_ID);
+  }
+
+  // --- conversations, pins, unseen results ---
+
+  setSearchText(searchText: string): void {
+    this.update({ searchText });
+  }
+
+  togglePin(sessionId: string): void {
+    const pins = this.state.pins.includes(sessionId) ? this.state.pins.filter((id) => id !== sessionId) : [...this.state.pins, sessionId];
+    writeStored(PINS_KEY, JSON.stringify(pins));
+    this.update({ pins });
+  }
+
+  /** A result arrived while the user looked elsewhere. */
+  markUnseen(sessionId: string): void {
+    if (sessionId === this.state.activeSessionId || this.state.unseenResults.has(sessionId)) return;
+    this.update({ unseenResults: new Set([...this.state.unseenResults, sessionId]) });
+    this.publishBadge();
+  }
+
+  setUnseenRunCount(count: number): void {
+    this.update({ unseenRunCount: Math.max(0, Math.floor(count)) });
+  }
+
+  // Marks of conversations whose Space is neither current nor switchable go.
+  private dropUnreachableMarks(): void {
+    const directory = this.state.spaceDirectory;
+    if (!directory) return;
+    const reachable = new Set([directory.activeId, ...directory.spaces.filter((space) => space.accessState !== "locked").map((space) => space.id)]);
+    const spaceOf = new Map(this.state.sessions.map((session) => [session.id, session.spaceId]));
+    const kept = [...this.state.unseenResults].filter((id) => reachable.has(spaceOf.get(id) ?? directory.activeId));
+    if (kept.length === this.state.unseenResults.size) return;
+    this.update({ unseenResults: new Set(kept) });
+    this.publishBadge();
+  }
+
+  // The launcher shows the count, or nothing (null, never 0) once none is left.
+  private publishBadge(): void {
+    const size = this.state.unseenResults.size;
+    const count = size > 0 ? size : null;
+    if (count === this.lastBadge) return;
+    this.lastBadge = count;
+    (this.options.setBadge ?? setBadge)(count).catch(ignore);
+  }
+}

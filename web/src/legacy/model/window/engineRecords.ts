@@ -1,0 +1,112 @@
+// The engine's answers the window keeps, read defensively: a malformed entry
+// is dropped, a missing list is empty.
+
+import { isObject } from "../../../lib/json";
+
+export interface SessionRecord {
+  readonly id: string;
+  readonly title: string;
+  readonly cwd: string;
+  readonly model: string;
+  readonly spaceId: string;
+  readonly updatedAt: string;
+  readonly source: string;
+  readonly archived: boolean;
+}
+
+export interface SpaceRecord {
+  readonly id: string;
+  readonly name: string;
+  readonly kind: string;
+  readonly accessState: string;
+}
+
+export interface SpaceDirectory {
+  readonly activeId: string;
+  readonly spaces: readonly SpaceRecord[];
+  readonly switchLocked: boolean;
+}
+
+export interface OrganizationConnection {
+  readonly id: string;
+  readonly label: string;
+  readonly active: boolean;
+}
+
+export interface PluginPanel {
+  readonly id: string;
+  readonly title: string;
+}
+
+export interface PluginRecord {
+  readonly name: string;
+  readonly enabled: boolean;
+  readonly description: string;
+  readonly panels: readonly PluginPanel[];
+}
+
+export interface SkillRecord {
+  readonly id: string;
+  readonly description: string;
+}
+
+const text = (value: unknown): string => (typeof value === "string" ? value : "");
+const listOf = (answer: unknown, key: string): unknown[] => {
+  const value = isObject(answer) ? answer[key] : undefined;
+  return Array.isArray(value) ? value : [];
+};
+const withId = (value: unknown): value is Record<string, unknown> & { id: string } =>
+  isObject(value) && typeof value.id === "string" && value.id !== "";
+
+export function readSessions(answer: unknown): SessionRecord[] {
+  return listOf(answer, "sessions")
+    .filter(withId)
+    .map((entry) => ({
+      id: entry.id,
+      title: text(entry.title),
+      cwd: text(entry.cwd),
+      model: text(entry.model),
+      spaceId: text(entry.spaceId) || "personal",
+      updatedAt: text(entry.updatedAt),
+      source: text(entry.source) || "interactive",
+      archived: entry.archived === true,
+    }));
+}
+
+export function readSpaceDirectory(answer: unknown): SpaceDirectory | null {
+  if (!isObject(answer)) return null;
+  const spaces = listOf(answer, "spaces")
+    .filter(withId)
+    .map((entry) => ({ id: entry.id, name: text(entry.name) || entry.id, kind: text(entry.kind), accessState: text(entry.accessState) }));
+  return { activeId: text(answer.activeId) || "personal", spaces, switchLocked: answer.switchLocked === true };
+}
+
+export function readOrganizationConnections(answer: unknown): OrganizationConnection[] {
+  return listOf(answer, "connections")
+    .filter(withId)
+    .map((entry) => ({ id: entry.id, label: text(entry.label) || entry.id, active: entry.active === true }));
+}
+
+export function readPlugins(answer: unknown): PluginRecord[] {
+  return listOf(answer, "plugins")
+    .filter((entry): entry is Record<string, unknown> => isObject(entry) && typeof entry.name === "string" && entry.name !== "")
+    .map((entry) => ({
+      name: entry.name as string,
+      enabled: entry.enabled === true,
+      description: text(entry.description),
+      panels: (Array.isArray(entry.panels) ? entry.panels : []).filter(withId).map((panel) => ({ id: panel.id, title: text(panel.title) })),
+    }));
+}
+
+export function readSkills(answer: unknown): SkillRecord[] {
+  return listOf(answer, "skills")
+    .filter(withId)
+    .map((entry) => ({ id: entry.id, description: text(entry.description) }));
+}
+
+/** The hired agents that are not the main agent. */
+export function readColleagueCount(answer: unknown): number {
+  return listOf(answer, "agents").filter(
+    (entry) => isObject(entry) && typeof entry.ref === "string" && entry.ref !== "main" && entry.systemRole !== "root_orchestrator",
+  ).length;
+}

@@ -1,0 +1,101 @@
+// The older interface's settings, one modal dialog: the sidebar with the
+// brand block, the close button, the navigation and the footer, and the stage
+// that shows one section.
+
+import { useEffect } from "react";
+import { useT } from "../../../i18n/TranslationContext";
+import { ModalDialog } from "../../../ui/dialog/ModalDialog";
+import type { LegacyConnection } from "../../model/window/connection";
+import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
+import { SECTION_LABEL_KEYS, type SettingsSection } from "../../model/window/settingsSections";
+import { BrandBlock } from "../window/BrandBlock";
+import { WindowFooter } from "../window/WindowFooter";
+import { EngineSection } from "./EngineSection";
+import { LanguageSection } from "./LanguageSection";
+import { SecuritySection } from "./SecuritySection";
+import { SettingsLoading, SettingsPage } from "./SettingsLayout";
+import { SettingsNavigation } from "./SettingsNavigation";
+import { useSettingsTexts } from "./settingsTexts";
+import "./settings.css";
+
+export interface LegacySettingsDialogProps {
+  readonly model: LegacyWindowModel;
+  readonly state: WindowState;
+  readonly connection: LegacyConnection;
+  readonly activeSpaceName: string;
+}
+
+// The description keys of the pages whose content loads later.
+const LATER_DESCRIPTIONS: Partial<Record<SettingsSection, string>> = {
+  providers: "providerSettingsDescription",
+  automations: "automationSettingsDescription",
+  mobile: "mobileSettingsDescription",
+};
+
+function LaterSection({ section }: { readonly section: SettingsSection }) {
+  const { t } = useT();
+  const texts = useSettingsTexts();
+  if (section === "learning" || section === "capabilities") return <SettingsLoading text={t("loading")} />;
+  const connections = section === "connections";
+  return (
+    <SettingsPage
+      headingId={`settings-${section}-title`}
+      eyebrow={connections ? t("settingsGroupGeneral") : t("settingsSystem")}
+      title={t(SECTION_LABEL_KEYS[section])}
+      description={connections ? texts.connectionsDescription : t(LATER_DESCRIPTIONS[section] ?? "")}
+    >
+      <SettingsLoading text={t("loading")} />
+    </SettingsPage>
+  );
+}
+
+function SectionStage({ model, state, connection }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
+  const section = state.settings.section;
+  if (section === "engine") return <EngineSection connection={connection} />;
+  if (section === "security") return <SecuritySection model={model} state={state} />;
+  if (section === "lang") return <LanguageSection model={model} state={state} />;
+  return <LaterSection section={section} />;
+}
+
+function usePendingFocus(model: LegacyWindowModel, state: WindowState): void {
+  const { section, pendingFocusId } = state.settings;
+  useEffect(() => {
+    if (section !== "security" || pendingFocusId === null) return;
+    const target = document.getElementById(pendingFocusId);
+    if (!target) return;
+    target.scrollIntoView?.({ block: pendingFocusId === "settings-jev-api-key" ? "center" : "start" });
+    target.focus({ preventScroll: true });
+    model.focusDone();
+  }, [model, section, pendingFocusId]);
+}
+
+export function LegacySettingsDialog({ model, state, connection, activeSpaceName }: LegacySettingsDialogProps) {
+  const { t } = useT();
+  const texts = useSettingsTexts();
+  usePendingFocus(model, state);
+  const personal = model.activeSpaceId() === "personal";
+  return (
+    <ModalDialog title={t("zoneSettings")} className="legacy-settings-dialog" onClose={() => model.closeSettings()}>
+      <div className="legacy-settings-layout">
+        <aside className="legacy-settings-side">
+          <div className="legacy-settings-side-head">
+            <BrandBlock locale={state.locale} desktopVersion={connection.desktopVersion} spaceName={activeSpaceName} />
+            <button type="button" className="ui-button legacy-settings-close" aria-label={texts.closeSettings} onClick={() => model.closeSettings()}>
+              {texts.closeMark}
+            </button>
+          </div>
+          <SettingsNavigation
+            section={state.settings.section}
+            unseenRunCount={personal ? state.unseenRunCount : 0}
+            onIntent={(section) => model.preloadSection(section)}
+            onSelect={(section) => (section === "automations" ? model.openAutomations() : model.selectSection(section))}
+          />
+          <WindowFooter locale={state.locale} engineInfo={connection.engineInfo} />
+        </aside>
+        <div className="legacy-settings-stage">
+          <SectionStage model={model} state={state} connection={connection} />
+        </div>
+      </div>
+    </ModalDialog>
+  );
+}

@@ -1,0 +1,34 @@
+// The product mark, the wordmark and the desktop version, with the active Space.
+
+import { useT } from "../../../i18n/TranslationContext";
+import { ProductMark } from "../../../ui/ProductMark/ProductMark";
+import { localTexts } from "../../model/window/localTexts";
+import type { WindowLocale } from "../../model/window/LegacyWindowModel";
+import { WINDOW_TEXTS } from "./windowTexts";
+
+export interface BrandBlockProps {
+  readonly locale: WindowLocale;
+  readonly desktopVersion: string | null;
+  readonly spaceName: string;
+}
+
+export function BrandBlock({ locale, desktopVersion, spaceName }: BrandBlockProps) {
+  const { t } = useT();
+  const texts = localTexts(WINDOW_TEXTS, locale);
+  return (
+    <div className="legacy-brand">
+      <ProductMark size={28} />
+      <div className="legacy-brand-text">
+        <strong className="legacy-wordmark">{texts.wordmark}</strong>
+        <span className="legacy-brand-version" title={t("desktopVersion")}>
+          {desktopVersion ?? texts.pendingVersion}
+        </span>
+      </div>
+      {spaceName ? (
+        <span className="legacy-brand-space" title={spaceName}>
+          {spaceName}
+        </span>
+      ) : null}
+    </div>
+  );
+}

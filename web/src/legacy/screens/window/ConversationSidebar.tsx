@@ -1,0 +1,83 @@
+// The conversation sidebar's frame: heading, search field and the list of
+// the zone's conversations in the active Space.
+
+import { forwardRef } from "react";
+import { useT } from "../../../i18n/TranslationContext";
+import { Icon } from "../../../ui/icons/Icon";
+import { conversationTime, folderName, listedConversations } from "../../model/window/conversationList";
+import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
+import type { Zone } from "../../model/window/zones";
+import { localTexts } from "../../model/window/localTexts";
+import { WINDOW_TEXTS } from "./windowTexts";
+
+export interface ConversationSidebarProps {
+  readonly model: LegacyWindowModel;
+  readonly state: WindowState;
+  readonly zone: Zone;
+}
+
+export const ConversationSidebar = forwardRef<HTMLInputElement, ConversationSidebarProps>(function ConversationSidebar(
+  { model, state, zone },
+  searchRef,
+) {
+  const { t } = useT();
+  const texts = localTexts(WINDOW_TEXTS, state.locale);
+  const conversations = listedConversations(state, zone, model.activeSpaceId());
+  const searching = state.searchText.trim() !== "";
+  return (
+    <section className="legacy-sidebar" aria-label={t("inboxAgents")}>
+      <header className="legacy-sidebar-head">
+        <h2>{t("inboxAgents")}</h2>
+        <span className="legacy-sidebar-count" title={texts.colleagueCountTitle}>
+          {state.colleagueCount}
+        </span>
+      </header>
+      <label className="legacy-search">
+        <Icon name="search" size={14} />
+        <input
+          ref={searchRef}
+          id="tavoSearch"
+          type="search"
+          spellCheck={false}
+          placeholder={t("search")}
+          aria-label={t("search")}
+          value={state.searchText}
+          onChange={(event) => model.setSearchText(event.target.value)}
+        />
+      </label>
+      <ul className="legacy-conversations" aria-label={t("inboxAgentDirectory")}>
+        {conversations.map((session) => {
+          const pinned = state.pins.includes(session.id);
+          const meta = [folderName(session.cwd) ?? t("workbenchPersonal"), session.model, conversationTime(session.updatedAt) ?? t("newLabel")].filter(Boolean);
+          return (
+            <li key={session.id} className="legacy-conversation" aria-current={session.id === state.activeSessionId ? "true" : undefined}>
+              <button type="button" className="legacy-conversation-open" onClick={() => model.openSession(session.id)}>
+                <span className="legacy-conversation-title">
+                  {state.unseenResults.has(session.id) ? <span className="legacy-rail-dot" /> : null}
+                  {session.title || t("untitled")}
+                </span>
+                <span className="legacy-conversation-meta">{meta.join(" · ")}</span>
+              </button>
+              <button
+                type="button"
+                className="legacy-conversation-pin"
+                aria-pressed={pinned}
+                aria-label={`${pinned ? texts.unpin : texts.pin}: ${session.title || t("untitled")}`}
+                onClick={() => model.togglePin(session.id)}
+              >
+                <Icon name="pin" size={14} />
+              </button>
+            </li>
+          );
+        })}
+      </ul>
+      {conversations.length === 0 ? (
+        <div className="legacy-sidebar-empty">
+          <span aria-hidden="true">{texts.emptyMark}</span>
+          <strong>{t("inboxNoConversation")}</strong>
+          <p>{searching ? t("inboxNoSearchResults") : t("inboxStartHint")}</p>
+        </div>
+      ) : null}
+    </section>
+  );
+});

@@ -1,0 +1,111 @@
+// The older interface's main window: the rail, the brand block and footer,
+// the conversation sidebar, the zone's area, the error line and the
+// Space-switch shield, with the settings dialog above.
+
+import { useEffect, useRef, useState } from "react";
+import { TranslationProvider } from "../../../i18n/TranslationContext";
+import { useFollowThemeMode } from "../../../theme/useFollowThemeMode";
+import { CHAT_ID, SETTINGS_SHORTCUT } from "../../model/navigation/contributions";
+import type { LegacyConnection } from "../../model/window/connection";
+import { createWindowModel } from "../../model/window/createWindowModel";
+import type { LegacyWindowModel } from "../../model/window/LegacyWindowModel";
+import { localTexts } from "../../model/window/localTexts";
+import { runShortcut, shortcutAction } from "../../model/window/shortcuts";
+import { useLegacyTranslator } from "../../model/window/useLegacyTexts";
+import { useWindowState } from "../../model/window/useWindowState";
+import { isZone } from "../../model/window/zones";
+import { LegacySettingsDialog } from "../settings/LegacySettingsDialog";
+import { BrandBlock } from "./BrandBlock";
+import { ConversationSidebar } from "./ConversationSidebar";
+import { NavigationRail } from "./NavigationRail";
+import { railItems } from "./railItems";
+import { WindowFooter } from "./WindowFooter";
+import { WINDOW_TEXTS } from "./windowTexts";
+import { ZoneContent } from "./ZoneContent";
+import "./window.css";
+
+export interface LegacyMainWindowProps {
+  readonly connection: LegacyConnection;
+  // The window's state outlives connections; the root keeps one model.
+  readonly model?: LegacyWindowModel;
+}
+
+export default function LegacyMainWindow({ connection, model: given }: LegacyMainWindowProps) {
+  const [model] = useState(() => given ?? createWindowModel());
+  const state = useWindowState(model);
+  const { t } = useLegacyTranslator(state.locale);
+  const search = useRef<HTMLInputElement>(null);
+  const { client, engineInfo } = connection;
+  useFollowThemeMode();
+
+  useEffect(() => {
+    model.attach(client, engineInfo.cwd);
+    return () => model.detach(client);
+  }, [model, client, engineInfo.cwd]);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      const action = shortcutAction(event);
+      if (!action) return;
+      event.preventDefault();
+      runShortcut(model, action, () => search.current?.focus());
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, [model]);
+
+  const texts = localTexts(WINDOW_TEXTS, state.locale);
+  const offered = model.offeredContributions();
+  const activeSpace = state.spaceDirectory?.spaces.find((space) => space.id === state.spaceDirectory?.activeId);
+  const workbench = state.zone === "chat" || state.zone === "projects";
+
+  const select = (id: string) => {
+    if (id === CHAT_ID) return model.selectWorkbench();
+    const target = offered.find((contribution) => contribution.id === id)?.target;
+    if (target && isZone(target)) model.setZone(target);
+  };
+  const intent = (id: string) => {
+    const target = offered.find((contribution) => contribution.id === id)?.target;
+    if (target) model.preloadForZone(target);
+  };
+
+  return (
+    <TranslationProvider locale={state.locale === "en" ? "en" : "zh-Hans"} t={t}>
+      <div className="legacy-window" data-zone={state.zone}>
+        <NavigationRail
+          activePlace={state.settings.open ? "settings" : state.zone}
+          items={railItems(offered, state, t)}
+          labels={{ mainNavigation: t("mainNavigation"), settings: t("zoneSettings"), updateAvailable: t("updateAvail"), settingsShortcut: SETTINGS_SHORTCUT }}
+          updateAvailable={connection.update.availableVersion}
+          onSelect={select}
+          onIntent={intent}
+          onSelectSettings={() => model.setZone("settings")}
+          onIntentSettings={() => model.preloadSection(state.settings.section)}
+        />
+        <aside className="legacy-side">
+          <BrandBlock locale={state.locale} desktopVersion={connection.desktopVersion} spaceName={activeSpace?.name ?? ""} />
+          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} /> : <span className="legacy-side-fill" />}
+          <WindowFooter locale={state.locale} engineInfo={engineInfo} />
+        </aside>
+        <main className="legacy-main">
+          {connection.errorText ? (
+            <div className="legacy-error-line" role="alert">
+              <span>{connection.errorText}</span>
+              <button type="button" className="ui-button" onClick={connection.dismissError}>
+                {texts.dismissError}
+              </button>
+            </div>
+          ) : null}
+          <ZoneContent state={state} />
+        </main>
+        {state.spaceSwitching ? (
+          <div className="legacy-shield" role="status">
+            <strong>{texts.switchingSpace}</strong>
+            <span>{texts.switchingSpaceHint}</span>
+          </div>
+        ) : null}
+        {state.settings.open ? <LegacySettingsDialog model={model} state={state} connection={connection} activeSpaceName={activeSpace?.name ?? ""} /> : null}
+      </div>
+    </TranslationProvider>
+  );
+}
