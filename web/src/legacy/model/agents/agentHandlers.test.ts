@@ -89,7 +89,7 @@ describe("profile and runtime saves", () => {
       ["agents.update-profile", { sessionId: "s1" }],
       ["agents.list", { sessionId: "s1" }],
     ]);
-    expect(calls[0][1]).toEqual({ ref: "global:mira", expectedRevision: 3, profile: { displayName: "Mira" } });
+    expect(calls[0]?.[1]).toEqual({ ref: "global:mira", expectedRevision: 3, profile: { displayName: "Mira" } });
     expect(handlers.getSnapshot()).toMatchObject({ editing: colleague, editorSaving: false, editorError: "Agent revision changed" });
     expect(handlers.getSnapshot().catalog?.agents).toHaveLength(1);
   });

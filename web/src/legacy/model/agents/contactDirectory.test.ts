@@ -54,6 +54,6 @@ describe("agentRoster", () => {
     const catalogMain: AgentEntry = { ref: "main", name: "Tavo (catalog)", spaceId: "personal" };
     const roster = agentRoster([writer, { ...designer, spaceId: "org:x" }, catalogMain], "personal", main);
     expect(roster.map((agent) => agent.name)).toEqual(["Tavo (catalog)", "writer"]);
-    expect(agentRoster([], "personal", main)[0].identity?.title).toBe("Main Agent");
+    expect(agentRoster([], "personal", main)[0]?.identity?.title).toBe("Main Agent");
   });
 });

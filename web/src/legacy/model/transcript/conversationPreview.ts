@@ -25,7 +25,8 @@ export function conversationPreview(items: readonly TranscriptItem[]): string {
   const scanned = items.slice(-SCANNED_ITEMS);
   for (let index = scanned.length - 1; index >= 0; index -= 1) {
     const item = scanned[index];
-    if (item.kind !== "text" && !(item.kind === "user" && item.pendingId === undefined)) continue;
+    if (!item) continue;
+    if (item.kind !== "text" && (item.kind !== "user" || item.pendingId !== undefined)) continue;
     let text = visibleMessageText(item.text).slice(0, READ_UNITS);
     if (item.kind === "text") text = splitTechnicalReceipt(text).visible;
     const preview = plainText(text.slice(0, CLEANED_UNITS));

@@ -23,11 +23,11 @@ export interface ReceiptSplit {
 export function splitTechnicalReceipt(text: string): ReceiptSplit {
   const lines = text.split(/\r?\n/);
   for (let heading = 0; heading < lines.length; heading += 1) {
-    if (!HEADING.test(headingText(lines[heading]))) continue;
+    if (!HEADING.test(headingText(lines[heading] ?? ""))) continue;
     let end = heading + 1;
     let fields = 0;
     while (end < lines.length) {
-      const line = lines[end].trim();
+      const line = (lines[end] ?? "").trim();
       if (line === "") end += 1;
       else if (FIELD.test(line)) {
         fields += 1;
