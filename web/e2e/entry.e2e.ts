@@ -100,14 +100,17 @@ describe("entry module", () => {
     expect(await page.textContent("main[role=alert] p")).toBe("Could not verify the workspace entry. Existing data is retained.");
   });
 
-  it.each(["en-US", "zh-CN"])("shows the older interface's loading text in every language (%s)", async (locale) => {
+  it.each([
+    ["en-US", "one person, a team of agents"],
+    ["zh-CN", "一个人，一支 Agent 团队"],
+  ])("opens the older interface's boot screen in its language (%s)", async (locale, tagline) => {
     const modules = new Set<string>();
     const page = await harness.open({
       locale,
       script: { workspace_entry_mode: { answer: "legacy" } },
       prepare: trackModules(modules),
     });
-    await page.waitForSelector("[role=status] >> text=正在打開舊版介面…");
+    await page.waitForSelector(`.legacy-boot-tagline >> text=${tagline}`);
     expect(modules).toContain("LegacyDesktopEntry");
     expect(modules).not.toContain("WorkspaceLocalDev");
   });

@@ -72,16 +72,20 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
   EXPECT_TRUE(stream["streamId"].is_string() && !stream["streamId"].empty()) << stream;
   EXPECT_EQ(stream["currentSequence"], 0);
   EXPECT_EQ(stream["earliestSequence"], 1);
-  EXPECT_EQ(names(result["capabilities"]["events"]), std::vector<std::string>{"event.session_changed"});
+  EXPECT_EQ(names(result["capabilities"]["events"]),
+            (std::vector<std::string>{"event.session_changed", "event.task_state", "event.turn_end"}));
   EXPECT_EQ(names(result["capabilities"]["features"]), std::vector<std::string>{"sessions.readonly-history.v1"});
 
   // Every listed method is served (bad parameters at worst); others are not.
   const json methods = result["capabilities"]["methods"];
-  for (const char* needed : {"initialize", "server.shutdown", "events.replay", "events.ack", "events.snapshot",
-                             "session.list", "plugins.list", "models.list", "agents.list",
-                             "settings.organizations.list", "settings.providers.list", "spaces.list"}) {
+  for (const char* needed :
+       {"initialize", "server.shutdown", "events.replay", "events.ack", "events.snapshot", "session.list",
+        "plugins.list", "models.list", "agents.list", "settings.organizations.list", "settings.providers.list",
+        "spaces.list", "automation.list", "artifact.list", "session.interrupt"}) {
     EXPECT_TRUE(contains(methods, needed)) << needed << methods;
   }
+  // The retired group scene is served only when a scenario asks for it.
+  EXPECT_FALSE(contains(methods, "settings.wechat-group.stop")) << methods;
   int id = 2;
   for (const auto& method : methods) {
     if (method == "server.shutdown" || method == "initialize") continue;
@@ -135,10 +139,11 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
          EXPECT_EQ(capabilities(result, "features"), json::array());
        }},
       {{{"capabilities",
-         {{"events", {{"add", {"event.task_state"}}}}, {"features", {"task.approvals.v1", "coding.settings.v1"}}}}},
+         {{"events", {{"add", {"event.surface"}}}}, {"features", {"task.approvals.v1", "coding.settings.v1"}}}}},
        [&](const json& result) {
          EXPECT_EQ(names(capabilities(result, "events")),
-                   (std::vector<std::string>{"event.session_changed", "event.task_state"}));
+                   (std::vector<std::string>{"event.session_changed", "event.task_state", "event.turn_end",
+                                             "event.surface"}));
          EXPECT_EQ(names(capabilities(result, "features")),
                    (std::vector<std::string>{"task.approvals.v1", "coding.settings.v1"}));
        }},
@@ -160,6 +165,28 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
     json result;
     auto client = connect_initialized(&result);
     c.check(result);
+    stop();
+  }
+}
+
+TEST_F(FakeLegacyRpc, TheWindowsReadsFollowTheScenario) {
+  for (const bool organization : {false, true}) {
+    SCOPED_TRACE(organization);
+    start({{"legacy", {{"organization", organization}, {"spaceName", "A very long personal Space name"}}}});
+    auto client = connect_initialized();
+    const json spaces = call(*client, 2, "spaces.list")["result"];
+    EXPECT_EQ(spaces["activeId"], "personal");
+    ASSERT_EQ(spaces["spaces"].size(), 2u) << spaces;
+    EXPECT_EQ(spaces["spaces"][0]["name"], "A very long personal Space name");
+    EXPECT_EQ(spaces["spaces"][1]["kind"], "organization");
+    const json connections = call(*client, 3, "settings.organizations.list")["result"]["connections"];
+    EXPECT_EQ(connections.size(), organization ? 1u : 0u) << connections;
+    const json plugins = call(*client, 4, "plugins.list")["result"]["plugins"];
+    ASSERT_EQ(plugins.size(), 3u) << plugins;
+    EXPECT_EQ(plugins[0]["panels"][0]["id"], "presentation");
+    EXPECT_EQ(plugins[2]["enabled"], false);
+    EXPECT_EQ(call(*client, 5, "skills.list", {{"cwd", "/tmp/project"}})["result"]["skills"].size(), 2u);
+    EXPECT_EQ(call(*client, 6, "skills.list", {{"cwd", 7}})["error"]["code"], -32602);
     stop();
   }
 }
@@ -192,7 +219,7 @@ TEST_F(FakeLegacyRpc, WritesChangeLaterReadsAndSendNumberedNotices) {
   start();
   auto client = connect_initialized();
   const json sessions = call(*client, 2, "session.list")["result"]["sessions"];
-  ASSERT_EQ(sessions.size(), 2u) << sessions;
+  ASSERT_EQ(sessions.size(), 6u) << sessions;
   const std::string first = sessions[0]["id"];
   EXPECT_TRUE(test::matches(sessions[0]["id"], test::kUuid)) << sessions;
   EXPECT_EQ(sessions[0]["source"], "interactive");
@@ -207,7 +234,7 @@ TEST_F(FakeLegacyRpc, WritesChangeLaterReadsAndSendNumberedNotices) {
   call(*client, 6, "session.delete", {{"sessionId", sessions[1]["id"]}}, &notes);
   const json after = call(*client, 7, "session.list", json::object(), &notes)["result"]["sessions"];
   await_notes(*client, notes, 4);
-  ASSERT_EQ(after.size(), 2u) << after;
+  ASSERT_EQ(after.size(), 6u) << after;
   EXPECT_EQ(after[0]["id"], made);
   EXPECT_EQ(after[0]["cwd"], "/tmp/project");
   EXPECT_EQ(after[0]["approval"], "full-auto");

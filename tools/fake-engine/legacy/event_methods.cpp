@@ -68,11 +68,20 @@ json snapshot(const LegacyCall& call) {
   const auto ids = call.params.find("sessionIds");
   if (ids == call.params.end() || !ids->is_array() || ids->size() > kMaxSnapshotSessions) refuse_params();
   if (!std::all_of(ids->begin(), ids->end(), [](const json& id) { return id.is_string(); })) refuse_params();
-  // No conversation of this engine has a turn, a task or a question open.
-  return {{"streamId", call.engine.stream.id()}, {"throughSequence", call.engine.stream.current()},
-          {"taskStates", json::array()},         {"taskApprovalStates", json::array()},
-          {"approvals", json::array()},          {"externalTurns", json::array()},
-          {"externalQuestions", json::array()},  {"agentQuestions", json::array()},
+  // Only the busy conversations asked about have a task open.
+  json tasks = json::array();
+  for (const auto& id : *ids) {
+    const LegacySession* session = call.engine.state.session(id.get<std::string>());
+    if (session && !session->task_state.empty()) tasks.push_back(task_state_of(*session));
+  }
+  return {{"streamId", call.engine.stream.id()},
+          {"throughSequence", call.engine.stream.current()},
+          {"taskStates", tasks},
+          {"taskApprovalStates", json::array()},
+          {"approvals", json::array()},
+          {"externalTurns", json::array()},
+          {"externalQuestions", json::array()},
+          {"agentQuestions", json::array()},
           {"agentApprovals", json::array()}};
 }
 

@@ -8,9 +8,11 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<std::string> method_names() {
+std::vector<std::string> method_names(const LegacyScenario& scenario) {
   std::vector<std::string> names;
-  for (const auto& [name, handler] : legacy_method_table()) names.push_back(name);
+  for (const auto& [name, handler] : legacy_method_table()) {
+    if (serves_method(scenario, name) || scenario.methods.withholds(name)) names.push_back(name);
+  }
   return names;
 }
 
@@ -18,7 +20,7 @@ json initialize(const LegacyCall& call) {
   auto& engine = call.engine;
   const auto& scenario = engine.scenario;
   json result = {{"capabilities",
-                  {{"methods", scenario.methods.announced(method_names())},
+                  {{"methods", scenario.methods.announced(method_names(scenario))},
                    {"events", scenario.events.announced(legacy_event_names())},
                    {"features", scenario.features.announced(legacy_feature_names())}}}};
   if (scenario.event_stream_patch) {

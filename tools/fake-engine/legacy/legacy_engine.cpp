@@ -25,13 +25,16 @@ const LegacyMethodTable& legacy_method_table() {
     add_catalogue_methods(methods);
     add_directory_methods(methods);
     add_settings_methods(methods);
+    add_task_methods(methods);
+    add_automation_methods(methods);
+    add_artifact_methods(methods);
     return methods;
   }();
   return table;
 }
 
 const std::vector<std::string>& legacy_event_names() {
-  static const std::vector<std::string> names = {"event.session_changed"};
+  static const std::vector<std::string> names = {"event.session_changed", "event.task_state", "event.turn_end"};
   return names;
 }
 

@@ -8,7 +8,7 @@ bool LegacyProtocol::admits(const nlohmann::json& handshake_params) const {
 }
 
 RpcHandler LegacyProtocol::handler(const std::string& method) {
-  if (engine_.scenario.methods.withholds(method)) return {};
+  if (!serves_method(engine_.scenario, method)) return {};
   const auto& methods = legacy_method_table();
   const auto entry = methods.find(method);
   if (entry == methods.end()) return {};

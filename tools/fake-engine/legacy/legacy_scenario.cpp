@@ -90,7 +90,29 @@ StreamScript stream_script(const json& doc) {
   return stream;
 }
 
+std::vector<BusyScript> busy_script(const json& list) {
+  const std::string where = "legacy.busy";
+  if (!list.is_array()) bad_key(where, "an array of {\"title\", \"state\"}");
+  std::vector<BusyScript> out;
+  for (const auto& entry : list) {
+    const auto* title = entry.is_object() ? member(entry, "title") : nullptr;
+    if (!title || !title->is_string()) bad_key(where, "an array of {\"title\", \"state\"}");
+    BusyScript busy{title->get<std::string>()};
+    if (const auto* state = member(entry, "state")) {
+      if (*state != "running" && *state != "waiting") bad_key(where + ".state", "\"running\" or \"waiting\"");
+      busy.state = state->get<std::string>();
+    }
+    out.push_back(busy);
+  }
+  return out;
+}
+
 }  // namespace
+
+bool serves_method(const LegacyScenario& scenario, const std::string& method) {
+  if (scenario.methods.withholds(method)) return false;
+  return method != "settings.wechat-group.stop" || scenario.wechat_group_stop.has_value();
+}
 
 std::vector<std::string> ListScript::announced(const std::vector<std::string>& defaults) const {
   if (exactly) return *exactly;
@@ -130,6 +152,12 @@ LegacyScenario load_legacy_scenario(const Scenario& base) {
   if (const auto* name = member(*doc, "spaceName")) {
     if (!name->is_string()) bad_key("legacy.spaceName", "a string");
     scenario.space_name = name->get<std::string>();
+  }
+  if (const auto* lines = member(*doc, "logText")) scenario.log_text = names(*lines, "legacy.logText");
+  if (const auto* busy = member(*doc, "busy")) scenario.busy = busy_script(*busy);
+  if (const auto* stop = member(*doc, "wechatGroupStop")) {
+    if (!stop->is_object()) bad_key("legacy.wechatGroupStop", "an object");
+    scenario.wechat_group_stop = *stop;
   }
   if (const auto* stream = member(*doc, "eventStream")) {
     if (!stream->is_null() && !stream->is_object()) bad_key("legacy.eventStream", "null or an object");

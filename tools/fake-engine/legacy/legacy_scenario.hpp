@@ -19,6 +19,15 @@
 //                                  has no usable connection
 //     "organization": true,        one enterprise connection is enrolled
 //     "spaceName": "<text>",       the personal Space's display name
+//     "logText": ["line", ...],  lines written to the log once listening
+//     "busy": [{"title": T,       conversations of the sample titled T have
+//               "state": "running" | "waiting"}]   a task running: the
+//                                  snapshot lists its task state,
+//                                  `server.shutdown` answers -32002 while
+//                                  one is left, `session.interrupt` ends it
+//     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
+//                                  (unlisted without this key), answering
+//                                  {"active": false} merged with this object
 //     "eventStream": null | {...}, null leaves the record out; an object is
 //                                  a JSON merge patch over it, such as
 //                                  {"earliestSequence": 0}
@@ -84,6 +93,11 @@ struct StreamScript {
   std::optional<EventBurstScript> burst;
 };
 
+struct BusyScript {
+  std::string title;
+  std::string state = "running";
+};
+
 struct LegacyScenario {
   RpcScripts scripts;
   ListScript methods;
@@ -93,10 +107,17 @@ struct LegacyScenario {
   std::optional<std::string> setup_state;
   bool organization = false;
   std::optional<std::string> space_name;
+  std::vector<std::string> log_text;
+  std::vector<BusyScript> busy;
+  // Nothing: the engine does not serve `settings.wechat-group.stop`.
+  std::optional<nlohmann::json> wechat_group_stop;
   // Nothing: the handshake leaves `eventStream` out.
   std::optional<nlohmann::json> event_stream_patch = nlohmann::json::object();
   StreamScript stream;
 };
+
+// Whether the engine serves `method` at all under this scenario.
+bool serves_method(const LegacyScenario& scenario, const std::string& method);
 
 // Throws std::runtime_error for a mistyped key.
 LegacyScenario load_legacy_scenario(const Scenario& scenario);

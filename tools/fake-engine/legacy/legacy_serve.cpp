@@ -25,6 +25,7 @@
 #include "legacy/event_stream.hpp"
 #include "legacy/legacy_engine.hpp"
 #include "legacy/legacy_protocol.hpp"
+#include "legacy/method_families.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -42,9 +43,10 @@ std::filesystem::path data_directory() {
   return dir;
 }
 
-void write_log_lines(std::uint16_t port, int count) {
+void write_log_lines(std::uint16_t port, int count, const std::vector<std::string>& text) {
   std::printf("fake engine: tavo serve listening on 127.0.0.1:%u\n", static_cast<unsigned>(port));
   for (int i = 1; i <= count; ++i) std::printf("fake engine: log line %d\n", i);
+  for (const auto& line : text) std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 }
 
@@ -75,11 +77,12 @@ int run_legacy_serve(const std::vector<std::string>& args, const Scenario& scena
     const std::string token = scenario.record_token.value_or(random_token());
     LoopbackHttpServer server({});
     EventStream stream(data_dir / kStreamLogFileName, legacy_scenario.stream.new_stream_at_start);
-    LegacyState state = make_legacy_state(std::filesystem::current_path().string(), data_dir.parent_path().string(),
-                                          legacy_scenario.setup_state == "needs-credentials");
+    LegacyState state =
+        make_legacy_state(std::filesystem::current_path().string(), legacy_scenario.setup_state == "needs-credentials");
     state.organization_connected = legacy_scenario.organization;
     if (legacy_scenario.space_name) state.space_name = *legacy_scenario.space_name;
     LegacyEngine engine(token, legacy_scenario, std::move(state), stream);
+    mark_busy_sessions(engine.state, legacy_scenario.busy);
     LegacyProtocol protocol(engine);
     RpcEndpoint rpc(server.soup(), protocol, legacy_scenario.scripts, executable_dir() / kFrameLogFileName);
     engine.broadcast = [&rpc](const nlohmann::json& message) { rpc.broadcast(message); };
@@ -108,7 +111,7 @@ int run_legacy_serve(const std::vector<std::string>& args, const Scenario& scena
       }
       run.stop(0);
     });
-    write_log_lines(port, scenario.log_lines);
+    write_log_lines(port, scenario.log_lines, legacy_scenario.log_text);
     run.publish_record_as_scripted(scenario, [&] {
       publish_discovery_record(record_file, legacy_discovery_record(port, token, scenario), scenario.record_mode);
     });

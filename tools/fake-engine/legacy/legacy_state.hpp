@@ -16,6 +16,12 @@ struct LegacySession {
   std::string approval = "suggest";
   std::string updated_at;  // ISO time
   bool archived = false;
+  std::string source = "interactive";  // "gateway" or "cron" otherwise
+  std::string source_name;             // a gateway's name
+  std::string job_id;                  // a scheduled run's job
+  // A task running in the conversation: "running" or "waiting", else empty.
+  std::string task_state;
+  std::string turn_id;
   nlohmann::json history = nlohmann::json::array();  // {role, text, attachments}, oldest first
 
   // The record `session.list` answers.
@@ -39,8 +45,11 @@ struct LegacyState {
   LegacySession* session(const std::string& id);
 };
 
-// Two conversations in the personal workspace under `home` and two in the
-// project folder `cwd`, the newest first.
-LegacyState make_legacy_state(const std::string& cwd, const std::string& home, bool needs_credentials);
+// The sample: conversations in the personal workspace `cwd`, in two project
+// folders, one from a chat gateway and one scheduled run, the newest first.
+LegacyState make_legacy_state(const std::string& cwd, bool needs_credentials);
+
+// The task state record of a busy conversation.
+nlohmann::json task_state_of(const LegacySession& session);
 
 }  // namespace tavo::fake_engine

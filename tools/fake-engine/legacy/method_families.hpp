@@ -16,7 +16,16 @@ void add_session_methods(LegacyMethodTable& table);
 void add_catalogue_methods(LegacyMethodTable& table);
 // `spaces.list`, `agents.list`.
 void add_directory_methods(LegacyMethodTable& table);
-// `settings.providers.list`, `settings.organizations.list`.
+// `settings.providers.list`, `settings.organizations.list`,
+// `settings.wechat-group.stop` (served only when the scenario says).
 void add_settings_methods(LegacyMethodTable& table);
+// `session.interrupt`, and the busy conversations it ends.
+void add_task_methods(LegacyMethodTable& table);
+void mark_busy_sessions(LegacyState& state, const std::vector<BusyScript>& busy);
+bool has_busy_session(const LegacyState& state);
+// `automation.list`.
+void add_automation_methods(LegacyMethodTable& table);
+// `artifact.list`.
+void add_artifact_methods(LegacyMethodTable& table);
 
 }  // namespace tavo::fake_engine

@@ -5,6 +5,7 @@ import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll } from "vitest";
 import { engineHome, type EngineHome, type EngineRun } from "./fakeEngine";
 import { LEGACY_COMMANDS, legacyEngineHome, type LegacyEngineHome } from "./legacyEngine";
+import type { MockScript } from "../../src/testing/nativeMock";
 import { startShellHarness, type OpenOptions, type ShellHarness } from "./shellPage";
 
 export interface EngineSuite {
@@ -12,7 +13,11 @@ export interface EngineSuite {
   connect(scenario?: object, options?: Omit<OpenOptions, "script">): Promise<{ page: Page; home: EngineHome; engine: EngineRun }>;
   // Opens the shell in the older interface; its desktop commands find, start
   // and retire `tavo serve` engines in a private home. No engine runs yet.
-  openLegacy(scenario?: object, options?: Omit<OpenOptions, "script" | "prepare">): Promise<{ page: Page; home: LegacyEngineHome }>;
+  // `extraScript` answers further desktop commands, such as the updater's.
+  openLegacy(
+    scenario?: object,
+    options?: Omit<OpenOptions, "script" | "prepare"> & { readonly extraScript?: MockScript },
+  ): Promise<{ page: Page; home: LegacyEngineHome }>;
 }
 
 export function engineSuite({ screenshots }: { screenshots?: string } = {}): EngineSuite {
@@ -40,14 +45,14 @@ export function engineSuite({ screenshots }: { screenshots?: string } = {}): Eng
       const page = await harness.open({ ...options, script: { workspace_connection: { answer: engine.connection } } });
       return { page, home, engine };
     },
-    openLegacy: async (scenario = {}, options = {}) => {
+    openLegacy: async (scenario = {}, { extraScript = {}, ...options } = {}) => {
       if (!harness) throw new Error("the shell harness has not started");
       const home = legacyEngineHome(scenario);
       homes.push(home);
       const relayed = Object.fromEntries(LEGACY_COMMANDS.map((command) => [command, { relay: true as const }]));
       const page = await harness.open({
         ...options,
-        script: { workspace_entry_mode: { answer: "legacy" }, ...relayed },
+        script: { workspace_entry_mode: { answer: "legacy" }, ...relayed, ...extraScript },
         prepare: (context) => context.exposeFunction("__TAVO_NATIVE_RELAY__", (command: string, args: Record<string, unknown>) => home.relay(command, args)),
       });
       return { page, home };

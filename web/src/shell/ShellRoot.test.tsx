@@ -65,9 +65,9 @@ describe("shell start-up", () => {
 
   it("loads the older interface's entry for legacy", async () => {
     const container = await boot({ answer: "legacy" });
-    const legacy = await waitFor(() => container.querySelector(".legacy-loading"), FIRST_LOAD_MS);
-    expect(textOf(legacy)).toBe("正在打開舊版介面…");
-    expect(legacy.getAttribute("role")).toBe("status");
+    const legacy = await waitFor(() => container.querySelector(".legacy-boot"), FIRST_LOAD_MS);
+    expect(textOf(legacy.querySelector("h1"))).toBe("Tavo");
+    expect(legacy.getAttribute("aria-busy")).not.toBeNull();
     expect(container.querySelector("[data-workspace-mode]")).toBeNull();
   }, FIRST_LOAD_MS + 5_000);
 
@@ -79,7 +79,7 @@ describe("shell start-up", () => {
     const container = await boot(answer);
     const alert = container.querySelector("main[role=alert]");
     expect(textOf(alert)).toBe("TavoCould not verify the workspace entry. Existing data is retained.");
-    expect(container.querySelector("[data-workspace-mode], .legacy-loading")).toBeNull();
+    expect(container.querySelector("[data-workspace-mode], .legacy-loading, .legacy-boot")).toBeNull();
     expect(mock.commands()).not.toContain("workspace_connection");
   });
 });

@@ -419,6 +419,11 @@ export class EngineLifecycle extends Store<LifecycleState> {
     const { errorText, restartTaskDialog, engineInfo } = this.state;
     return !errorText && !restartTaskDialog && !!engineInfo?.version && isMismatchedEngine(engineInfo.version);
   }
+
+  /** The window's error line was dismissed. */
+  dismissError(): void {
+    this.patch({ errorText: "" });
+  }
 }
 
 export function startFailureText(log: string): string {

@@ -73,7 +73,9 @@ describe("the desktop update", () => {
       return { result: { accepted: true } };
     };
     const offer = handle("1.3.0");
-    const restartAfterUpdate = vi.fn(async () => Promise.reject(new Error("rollback update restart marker: denied")));
+    const restartAfterUpdate = vi.fn(async (): Promise<void> => {
+      throw new Error("rollback update restart marker: denied");
+    });
     const { lifecycle, services } = fakeLifecycle(
       {
         checkUpdate: vi.fn(async () => offer),
@@ -95,7 +97,7 @@ describe("the desktop update", () => {
     expect(services.startServe).toHaveBeenCalledTimes(1);
     expect(lifecycle.state.phase).toBe("ready");
 
-    restartAfterUpdate.mockResolvedValueOnce(undefined);
+    restartAfterUpdate.mockResolvedValueOnce(undefined as never);
     await lifecycle.applyDownloadedUpdate();
     expect(offer.install).toHaveBeenCalledTimes(1);
     expect(restartAfterUpdate).toHaveBeenCalledTimes(2);

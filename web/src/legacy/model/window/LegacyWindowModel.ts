@@ -28,7 +28,7 @@ import {
   type SkillRecord,
   type SpaceDirectory,
 } from "./engineRecords";
-import { SECURITY_FOCUS_ID, type SectionLoaders, type SettingsSection } from "./settingsSections";
+import { SECURITY_FOCUS_ID, SETTINGS_SECTIONS, type SectionLoaders, type SettingsSection } from "./settingsSections";
 import {
   APPROVAL_KEY,
   EXECUTION_VIEW_KEY,
@@ -312,6 +312,13 @@ export class LegacyWindowModel extends Store<WindowState> {
   openModuleDock(): void {
     if (!this.setZone("settings")) return;
     this.updateSettings({ section: "lang", moduleDockOpen: true });
+  }
+
+  /** Opens settings on a named section, as the lifecycle asks after a connect that needs credentials. */
+  openSettingsOn(section: string): void {
+    if (!(SETTINGS_SECTIONS as readonly string[]).includes(section)) return;
+    this.updateSettings({ section: section as SettingsSection });
+    this.setZone("settings");
   }
 
   setModuleDockOpen(open: boolean): void {

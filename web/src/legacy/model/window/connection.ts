@@ -5,7 +5,7 @@
 import type { EngineClient } from "../../engine";
 
 export interface EngineInfo {
-  readonly pid: number | null;
+  readonly pid: number;
   readonly version: string;
   readonly provider: string;
   readonly model: string;

@@ -6,7 +6,7 @@ import { renderDom, type Rendered } from "../../../testing/renderDom";
 import type { EngineClient } from "../../engine";
 import { NO_UPDATE, type LegacyConnection } from "../../model/window/connection";
 import { LegacyWindowModel } from "../../model/window/LegacyWindowModel";
-import LegacyMainWindow from "./LegacyMainWindow";
+import { LegacyWindowView } from "./LegacyMainWindow";
 
 let rendered: Rendered | null = null;
 beforeEach(async () => {
@@ -48,7 +48,7 @@ const key = (init: KeyboardEventInit) =>
 
 async function open(change: Partial<LegacyConnection> = {}) {
   const model = new LegacyWindowModel({ locale: "en", setBadge: async () => {} });
-  rendered = await renderDom(<LegacyMainWindow connection={connection(change)} model={model} />);
+  rendered = await renderDom(<LegacyWindowView connection={connection(change)} model={model} />);
   await act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
   return { model, root: rendered.container };
 }

@@ -6,7 +6,9 @@ import { useEffect, useRef, useState } from "react";
 import { TranslationProvider } from "../../../i18n/TranslationContext";
 import { useFollowThemeMode } from "../../../theme/useFollowThemeMode";
 import { CHAT_ID, SETTINGS_SHORTCUT } from "../../model/navigation/contributions";
+import type { LegacyLifecycle, LifecycleState } from "../../model/lifecycle";
 import type { LegacyConnection } from "../../model/window/connection";
+import { connectionFrom } from "../../model/window/lifecycleConnection";
 import { createWindowModel } from "../../model/window/createWindowModel";
 import type { LegacyWindowModel } from "../../model/window/LegacyWindowModel";
 import { localTexts } from "../../model/window/localTexts";
@@ -25,13 +27,32 @@ import { ZoneContent } from "./ZoneContent";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
-  readonly connection: LegacyConnection;
+  readonly lifecycle: LegacyLifecycle;
+  readonly state: LifecycleState;
   // The window's state outlives connections; the root keeps one model.
   readonly model?: LegacyWindowModel;
 }
 
-export default function LegacyMainWindow({ connection, model: given }: LegacyMainWindowProps) {
+/** The window over the lifecycle: it asks the window to open settings, as after a connect that needs credentials. */
+export function LegacyMainWindow({ lifecycle, state, model: given }: LegacyMainWindowProps) {
   const [model] = useState(() => given ?? createWindowModel());
+  useEffect(() => {
+    const previous = lifecycle.hooks;
+    lifecycle.hooks = { ...previous, openSettings: (section) => model.openSettingsOn(section) };
+    return () => {
+      lifecycle.hooks = previous;
+    };
+  }, [lifecycle, model]);
+  const connection = connectionFrom(lifecycle, state);
+  return connection ? <LegacyWindowView connection={connection} model={model} /> : null;
+}
+
+export interface LegacyWindowViewProps {
+  readonly connection: LegacyConnection;
+  readonly model: LegacyWindowModel;
+}
+
+export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
   const state = useWindowState(model);
   const { t } = useLegacyTranslator(state.locale);
   const search = useRef<HTMLInputElement>(null);
@@ -90,7 +111,7 @@ export default function LegacyMainWindow({ connection, model: given }: LegacyMai
         <main className="legacy-main">
           {connection.errorText ? (
             <div className="legacy-error-line" role="alert">
-              <span>{connection.errorText}</span>
+              <span className="legacy-engine-error">{connection.errorText}</span>
               <button type="button" className="ui-button" onClick={connection.dismissError}>
                 {texts.dismissError}
               </button>

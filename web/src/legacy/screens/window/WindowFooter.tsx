@@ -12,9 +12,11 @@ export function WindowFooter({ locale, engineInfo }: { readonly locale: WindowLo
   return (
     <footer className="legacy-footer">
       <span title={`${t("engineVersion")} ${version}`}>
-        {t("engineShort")} <span className="legacy-footer-version">{version}</span>
+        {t("engineShort")} <span className="legacy-footer-version" data-engine-version>
+          {version}
+        </span>
       </span>
-      <span className="legacy-footer-route">
+      <span className="legacy-footer-route" data-engine-route>
         {engineInfo.provider}:{engineInfo.model}
       </span>
     </footer>

@@ -1,0 +1,11 @@
+#pragma once
+// The conversations every older engine starts with, the same in every test.
+#include <vector>
+
+#include "legacy/legacy_state.hpp"
+
+namespace tavo::fake_engine {
+
+std::vector<LegacySession> sample_sessions(const LegacyState& state);
+
+}  // namespace tavo::fake_engine
