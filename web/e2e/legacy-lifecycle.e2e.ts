@@ -149,6 +149,8 @@ describe("the desktop update notice", () => {
     await page.click(".legacy-update-notice button >> text=Restart now");
     await page.waitForSelector(".legacy-update-notice[data-tone=error]");
     expect(await page.textContent(".legacy-update-notice")).toContain("update restart marker is not a regular file");
+    // The engine retired for the update was started again.
+    await page.waitForSelector(".legacy-root[data-engine-phase=ready]", { timeout: READY_MS });
     await page.click(".legacy-update-notice button >> text=Restart now");
     await expect.poll(() => commandCount(page, "restart_after_update")).toBe(2);
     expect(await commandCount(page, "plugin:updater|install")).toBe(1);
