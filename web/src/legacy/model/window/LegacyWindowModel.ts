@@ -266,6 +266,20 @@ export class LegacyWindowModel extends Store<WindowState> {
     this.publishBadge();
   }
 
+  /** Leaves the zone without a selected conversation, as after archiving the selected one. */
+  clearSelection(): void {
+    this.viewGeneration += 1;
+    this.update({ activeSessionId: null });
+  }
+
+  /** A company Space whose access lapsed: the directory says so until it is read again. */
+  markSpaceLapsed(spaceId: string): void {
+    const directory = this.state.spaceDirectory;
+    if (!directory) return;
+    const spaces = directory.spaces.map((space) => (space.id === spaceId ? { ...space, accessState: "invalid" } : space));
+    this.update({ spaceDirectory: { ...directory, spaces } });
+  }
+
   /** The workbench entry: the current of chat and projects, else the remembered place, with the inbox reset. */
   selectWorkbench(): void {
     const { zone, workbenchPlace } = this.state;

@@ -12,6 +12,9 @@ export interface SessionRecord {
   readonly updatedAt: string;
   readonly source: string;
   readonly archived: boolean;
+  // Absent for the main agent.
+  readonly agentRef?: string;
+  readonly sourceName?: string;
 }
 
 export interface SpaceRecord {
@@ -70,6 +73,8 @@ export function readSessions(answer: unknown): SessionRecord[] {
       updatedAt: text(entry.updatedAt),
       source: text(entry.source) || "interactive",
       archived: entry.archived === true,
+      ...(text(entry.agentRef) ? { agentRef: text(entry.agentRef) } : {}),
+      ...(text(entry.sourceName) ? { sourceName: text(entry.sourceName) } : {}),
     }));
 }
 

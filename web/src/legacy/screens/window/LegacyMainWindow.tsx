@@ -24,6 +24,7 @@ import { railItems } from "./railItems";
 import { WindowFooter } from "./WindowFooter";
 import { WINDOW_TEXTS } from "./windowTexts";
 import { ZoneContent } from "./ZoneContent";
+import { useConversationModels, useRoster } from "../conversation/useConversationModels";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -58,6 +59,8 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
   const search = useRef<HTMLInputElement>(null);
   const { client, engineInfo } = connection;
   useFollowThemeMode();
+  const conversationModels = useConversationModels(model, client, engineInfo.cwd, t);
+  const roster = useRoster(conversationModels, state, engineInfo.cwd);
 
   useEffect(() => {
     model.attach(client, engineInfo.cwd);
@@ -105,7 +108,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
         />
         <aside className="legacy-side">
           <BrandBlock locale={state.locale} desktopVersion={connection.desktopVersion} spaceName={activeSpace?.name ?? ""} />
-          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} /> : <span className="legacy-side-fill" />}
+          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
         <main className="legacy-main">
@@ -117,7 +120,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
               </button>
             </div>
           ) : null}
-          <ZoneContent state={state} />
+          <ZoneContent state={state} conversations={conversationModels} roster={roster} />
         </main>
         {state.spaceSwitching ? (
           <div className="legacy-shield" role="status">

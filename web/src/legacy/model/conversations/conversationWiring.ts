@@ -1,0 +1,48 @@
+// The conversation and agent models bound to the window model and one
+// engine client.
+
+import type { EngineClient } from "../../engine";
+import { AgentHandlers } from "../agents/agentHandlers";
+import type { LegacyWindowModel } from "../window/LegacyWindowModel";
+import { ConversationsModel } from "./ConversationsModel";
+
+export interface ConversationModels {
+  readonly conversations: ConversationsModel;
+  readonly agents: AgentHandlers;
+}
+
+export interface ConversationWiring {
+  readonly window: LegacyWindowModel;
+  readonly client: EngineClient;
+  readonly engineCwd: string;
+  readonly text: (key: string) => string;
+  readonly confirm: (question: string) => boolean;
+}
+
+export function createConversationModels({ window, client, engineCwd, text, confirm }: ConversationWiring): ConversationModels {
+  const locale = () => (window.getSnapshot().locale === "en" ? "en" : "zh");
+  const selectedRecord = () => {
+    const { sessions, activeSessionId } = window.getSnapshot();
+    return sessions.find((session) => session.id === activeSessionId) ?? null;
+  };
+  const conversations = new ConversationsModel({
+    client: () => client,
+    locale,
+    sessions: () => window.getSnapshot().sessions,
+    directory: () => window.getSnapshot().spaceDirectory,
+    selected: () => window.getSnapshot().activeSessionId,
+    select: (sessionId) => (sessionId ? window.openSession(sessionId) : window.clearSelection()),
+    reloadSessions: () => window.reloadSessions(),
+    lapseSpace: (spaceId) => window.markSpaceLapsed(spaceId),
+    confirm,
+    text,
+  });
+  const agents = new AgentHandlers({
+    client: () => client,
+    locale,
+    selectedConversation: selectedRecord,
+    engineCwd: () => engineCwd,
+    confirm,
+  });
+  return { conversations, agents };
+}
