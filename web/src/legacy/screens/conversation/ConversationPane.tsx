@@ -46,7 +46,7 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
       {session ? (
         <header className="legacy-conversation-head">
           <AgentPortrait agentRef={agent?.ref ?? "main"} name={name} identity={agent?.identity} systemRole={agent?.systemRole} size="medium" />
-          <span>
+          <span className="legacy-conversation-head-text">
             <strong>{name}</strong>
             <small>{(agent && agentSubtitle(agent)) || texts.yourColleague}</small>
           </span>
