@@ -119,6 +119,26 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     expect(framesOf(home, "session.history")).toHaveLength(1);
   });
 
+  it("switches Space behind the shield, and returns when the engine answers another Space", async () => {
+    const { page, home } = await suite.openLegacy({ methods: { "spaces.use": { result: { activeId: "personal", spaces: [] }, times: 1 } } });
+    await openWindow(page);
+    await page.click(".legacy-space-trigger");
+    await page.getByRole("menuitemradio", { name: /Northwind Research/ }).click();
+    await page.waitForSelector("[data-conversation-error]");
+    expect(await page.textContent("[data-conversation-error] span")).toBe("the engine returned a different active Space");
+    expect(await page.textContent(".legacy-space-trigger")).toContain("My Workspace");
+    expect(paramsOf(home, "spaces.use").map((params) => params.spaceId)).toEqual(["org-northwind", "personal"]);
+
+    await page.click("[data-conversation-error] button");
+    await page.click(".legacy-space-trigger");
+    await page.getByRole("menuitemradio", { name: /Northwind Research/ }).click();
+    await expect.poll(() => page.textContent(".legacy-space-trigger")).toContain("Northwind Research");
+    await page.waitForSelector(".legacy-shield", { state: "detached" });
+    await contact(page, "main").click();
+    await page.waitForSelector(".legacy-transcript .legacy-reply");
+    expect(await page.locator(".legacy-reply").first().textContent()).toContain("Six themes stand out");
+  });
+
   it("shows the directory and the transcript in Chinese", async () => {
     const { page } = await suite.openLegacy({}, { locale: "zh-CN" });
     await openWindow(page);

@@ -57,6 +57,7 @@ TEST_F(FakeLegacyRpc, UsingASpaceListsItsConversationsAndRefusesWhenPinnedOrLaps
   ASSERT_EQ(sessions.size(), 1u) << sessions;
   EXPECT_EQ(sessions[0]["spaceId"], "org-northwind");
   EXPECT_EQ(sessions[0]["profileId"], "northwind");
+  EXPECT_EQ(call(*client, 5, "agents.list")["result"]["agents"].size(), 0u) << "another Space's colleague is listed";
   EXPECT_EQ(call(*client, 4, "spaces.use", {{"spaceId", "elsewhere"}})["error"]["code"], -32602);
 }
 
@@ -82,25 +83,31 @@ TEST_F(FakeLegacyRpc, AgentWritesCheckTheRevisionAndKeepTheCatalog) {
   EXPECT_EQ(listed["agents"][0]["revision"], 1);
 
   const json hired = call(*client, 3, "agents.create",
-                          {{"id", "data.eng"}, {"description", "Pipelines"}, {"instructions", "Keep it tidy."},
-                           {"runtimeId", "pi"}, {"profile", {{"displayName", "Dana"}}}})["result"];
+                          {{"id", "data.eng"},
+                           {"description", "Pipelines"},
+                           {"instructions", "Keep it tidy."},
+                           {"runtimeId", "pi"},
+                           {"profile", {{"displayName", "Dana"}}}})["result"];
   EXPECT_EQ(hired["agent"]["ref"], "global:data.eng") << hired;
   EXPECT_EQ(hired["catalog"]["agents"].size(), 2u);
-  EXPECT_EQ(call(*client, 4, "agents.create", {{"id", "x"}, {"runtimeId", "codex"}, {"profile", {{"displayName", "X"}}}})["error"]["code"],
+  EXPECT_EQ(call(*client, 4, "agents.create",
+                 {{"id", "x"}, {"runtimeId", "codex"}, {"profile", {{"displayName", "X"}}}})["error"]["code"],
             -32602);
 
   const json stale = call(*client, 5, "agents.update-profile",
                           {{"ref", "global:mira"}, {"expectedRevision", 7}, {"profile", {{"displayName", "M"}}}});
   EXPECT_EQ(stale["error"]["code"], -32005) << stale;
-  const json updated = call(*client, 6, "agents.update-profile",
-                            {{"ref", "global:mira"}, {"expectedRevision", 1}, {"profile", {{"displayName", "Mirabel"}}}});
+  const json updated =
+      call(*client, 6, "agents.update-profile",
+           {{"ref", "global:mira"}, {"expectedRevision", 1}, {"profile", {{"displayName", "Mirabel"}}}});
   EXPECT_EQ(updated["result"]["agent"]["identity"]["displayName"], "Mirabel") << updated;
   EXPECT_EQ(updated["result"]["agent"]["revision"], 2);
   const json runtime =
       call(*client, 7, "agents.set-runtime", {{"ref", "global:mira"}, {"expectedRevision", 2}, {"runtimeId", "tavo"}});
   EXPECT_EQ(runtime["result"]["agent"]["runtimeId"], "tavo") << runtime;
 
-  const json dismissed = call(*client, 8, "agents.archive", {{"ref", "global:mira"}, {"expectedRevision", 3}})["result"];
+  const json dismissed =
+      call(*client, 8, "agents.archive", {{"ref", "global:mira"}, {"expectedRevision", 3}})["result"];
   EXPECT_EQ(dismissed["catalog"]["dismissedAgentRefs"], json::array({"global:mira"})) << dismissed;
   EXPECT_EQ(dismissed["catalog"]["agents"].size(), 1u);
 }

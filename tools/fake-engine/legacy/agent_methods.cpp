@@ -1,4 +1,4 @@
-// The hired colleagues of the personal Space: listing, hiring, editing,
+// The hired colleagues of the active Space: listing, hiring, editing,
 // changing the runtime and dismissing, each write checked against the
 // record's revision as the engine does.
 #include <algorithm>
@@ -27,9 +27,11 @@ json catalog(const LegacyState& state) {
   for (const auto& agent : state.agents) {
     const std::string ref = agent.value("ref", "");
     const auto& dismissed = state.dismissed_agent_refs;
-    if (std::find(dismissed.begin(), dismissed.end(), ref) == dismissed.end()) agents.push_back(agent);
+    const bool here = agent.value("spaceId", state.space_id) == state.active_space_id;
+    if (here && std::find(dismissed.begin(), dismissed.end(), ref) == dismissed.end()) agents.push_back(agent);
   }
-  return {{"agents", agents}, {"runtimeOptions", runtime_options()}, {"dismissedAgentRefs", state.dismissed_agent_refs}};
+  return {
+      {"agents", agents}, {"runtimeOptions", runtime_options()}, {"dismissedAgentRefs", state.dismissed_agent_refs}};
 }
 
 void scope_params(const json& params) {
@@ -44,7 +46,8 @@ json& agent_at_revision(const LegacyCall& call) {
   const long long expected = integer_param(call.params, "expectedRevision");
   auto& agents = call.engine.state.agents;
   const auto& dismissed = call.engine.state.dismissed_agent_refs;
-  auto found = std::find_if(agents.begin(), agents.end(), [&](const json& agent) { return agent.value("ref", "") == ref; });
+  auto found =
+      std::find_if(agents.begin(), agents.end(), [&](const json& agent) { return agent.value("ref", "") == ref; });
   if (found == agents.end() || std::find(dismissed.begin(), dismissed.end(), ref) != dismissed.end()) {
     fail(kInvalidParams, "Unknown agent");
   }

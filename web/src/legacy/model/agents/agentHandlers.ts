@@ -98,6 +98,12 @@ export class AgentHandlers extends Store<AgentHandlerState> {
     if (number === this.loadNumber && client === this.host.client()) this.storeCatalog(answer);
   }
 
+  /** A catalog loaded elsewhere, as by a Space switch. */
+  takeCatalog(answer: unknown): void {
+    this.loadNumber += 1;
+    this.update({ catalog: readAgentCatalog(answer), detailRef: null });
+  }
+
   openCustomHire(): void {
     this.update({ marketOpen: false, hire: { open: true, saving: false, error: "", blueprint: null } });
   }

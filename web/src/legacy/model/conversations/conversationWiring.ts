@@ -5,10 +5,12 @@ import type { EngineClient } from "../../engine";
 import { AgentHandlers } from "../agents/agentHandlers";
 import type { LegacyWindowModel } from "../window/LegacyWindowModel";
 import { ConversationsModel } from "./ConversationsModel";
+import { SpaceSwitcher } from "./spaceSwitch";
 
 export interface ConversationModels {
   readonly conversations: ConversationsModel;
   readonly agents: AgentHandlers;
+  readonly spaces: SpaceSwitcher;
 }
 
 export interface ConversationWiring {
@@ -44,5 +46,22 @@ export function createConversationModels({ window, client, engineCwd, text, conf
     engineCwd: () => engineCwd,
     confirm,
   });
-  return { conversations, agents };
+  const spaces = new SpaceSwitcher({
+    client: () => client,
+    directory: () => window.getSnapshot().spaceDirectory,
+    workingFolder: () => selectedRecord()?.cwd || engineCwd,
+    mayLeave: () => true,
+    setSwitching: (switching) => window.setSpaceSwitching(switching),
+    resetEngineState: () => conversations.reset(),
+    apply: ({ directory, sessions, agents: catalog }) => {
+      window.applySpace(directory, sessions, catalog);
+      agents.takeCatalog(catalog);
+    },
+    clearDirectory: () => {
+      window.clearSpace();
+      agents.takeCatalog(null);
+    },
+    setError: (text) => conversations.setError(text),
+  });
+  return { conversations, agents, spaces };
 }

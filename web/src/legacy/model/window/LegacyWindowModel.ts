@@ -272,6 +272,24 @@ export class LegacyWindowModel extends Store<WindowState> {
     this.update({ activeSessionId: null });
   }
 
+  /** The switch shield over the window while the active Space changes. */
+  setSpaceSwitching(spaceSwitching: boolean): void {
+    this.update({ spaceSwitching });
+  }
+
+  /** A Space the engine switched to: its directory and conversations, nothing selected yet. */
+  applySpace(directory: unknown, sessions: unknown, agents: unknown): void {
+    this.viewGeneration += 1;
+    this.update({ spaceDirectory: readSpaceDirectory(directory), sessions: readSessions(sessions), activeSessionId: null, colleagueCount: readColleagueCount(agents) });
+    this.dropUnreachableMarks();
+  }
+
+  /** Neither the new Space nor the old one could be loaded. */
+  clearSpace(): void {
+    this.viewGeneration += 1;
+    this.update({ spaceDirectory: null, sessions: [], activeSessionId: null, colleagueCount: 0 });
+  }
+
   /** A company Space whose access lapsed: the directory says so until it is read again. */
   markSpaceLapsed(spaceId: string): void {
     const directory = this.state.spaceDirectory;

@@ -22,6 +22,7 @@ export interface SpaceRecord {
   readonly name: string;
   readonly kind: string;
   readonly accessState: string;
+  readonly authoritative?: boolean;
 }
 
 export interface SpaceDirectory {
@@ -82,7 +83,7 @@ export function readSpaceDirectory(answer: unknown): SpaceDirectory | null {
   if (!isObject(answer)) return null;
   const spaces = listOf(answer, "spaces")
     .filter(withId)
-    .map((entry) => ({ id: entry.id, name: text(entry.name) || entry.id, kind: text(entry.kind), accessState: text(entry.accessState) }));
+    .map((entry) => ({ id: entry.id, name: text(entry.name) || entry.id, kind: text(entry.kind), accessState: text(entry.accessState), authoritative: entry.authoritative === true }));
   return { activeId: text(answer.activeId) || "personal", spaces, switchLocked: answer.switchLocked === true };
 }
 

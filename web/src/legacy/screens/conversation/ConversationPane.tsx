@@ -35,14 +35,6 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
   const name = agent ? agentDisplayName(agent) : "Tavo";
   return (
     <div className="legacy-conversation-pane">
-      {conversations.errorText ? (
-        <div className="legacy-error-line" role="alert" data-conversation-error>
-          <span>{conversations.errorText}</span>
-          <button type="button" className="ui-button" onClick={() => models.conversations.setError("")}>
-            {texts.dismissError}
-          </button>
-        </div>
-      ) : null}
       {session ? (
         <header className="legacy-conversation-head">
           <AgentPortrait agentRef={agent?.ref ?? "main"} name={name} identity={agent?.identity} systemRole={agent?.systemRole} size="medium" />

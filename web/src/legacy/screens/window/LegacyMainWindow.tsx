@@ -25,6 +25,8 @@ import { WindowFooter } from "./WindowFooter";
 import { WINDOW_TEXTS } from "./windowTexts";
 import { ZoneContent } from "./ZoneContent";
 import { useConversationModels, useRoster } from "../conversation/useConversationModels";
+import { SpaceSwitcher } from "../conversation/SpaceSwitcher";
+import { ConversationErrorLine } from "../conversation/ConversationErrorLine";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -107,7 +109,9 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
           onIntentSettings={() => model.preloadSection(state.settings.section)}
         />
         <aside className="legacy-side">
-          <BrandBlock locale={state.locale} desktopVersion={connection.desktopVersion} spaceName={activeSpace?.name ?? ""} />
+          <BrandBlock locale={state.locale} desktopVersion={connection.desktopVersion} spaceName={activeSpace?.name ?? ""}
+            spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
+          />
           {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
@@ -120,6 +124,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
               </button>
             </div>
           ) : null}
+          <ConversationErrorLine models={conversationModels} locale={state.locale} />
           <ZoneContent state={state} conversations={conversationModels} roster={roster} />
         </main>
         {state.spaceSwitching ? (
