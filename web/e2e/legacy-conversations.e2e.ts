@@ -139,6 +139,29 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     expect(await page.locator(".legacy-reply").first().textContent()).toContain("Six themes stand out");
   });
 
+  it("hires a custom colleague with the request the engine expects", async () => {
+    const { page, home } = await suite.openLegacy();
+    await openWindow(page);
+    await page.click(".legacy-new-menu > button");
+    await page.getByRole("menuitem", { name: /Set up a colleague manually/ }).click();
+    await page.fill(".legacy-hire [name=username]", "  Data Engineer!!  ");
+    await page.fill(".legacy-hire [name=displayName]", "Dana");
+    await page.fill(".legacy-hire [name=title]", "Data engineer");
+    await page.fill(".legacy-hire [name=traits]", "calm，exact、kind");
+    await page.fill(".legacy-hire [name=brief]", "  Keep the pipelines green.  ");
+    expect(await page.textContent(".legacy-hire")).toContain("Saved as @global:data-engineer;");
+    await page.getByRole("button", { name: "Hire Agent" }).click();
+    await page.waitForSelector(".legacy-hire", { state: "detached" });
+    expect(paramsOf(home, "agents.create")[0]).toMatchObject({
+      id: "data-engineer",
+      description: "Data engineer",
+      instructions: "Keep the pipelines green.",
+      runtimeId: "pi",
+      profile: { displayName: "Dana", title: "Data engineer", traits: ["calm", "exact", "kind"], emoji: "✦", character: "specialist", accent: "#4f9c8f" },
+    });
+    await page.locator('.legacy-contact[data-agent-ref="global:data-engineer"]').waitFor();
+  });
+
   it("shows the directory and the transcript in Chinese", async () => {
     const { page } = await suite.openLegacy({}, { locale: "zh-CN" });
     await openWindow(page);

@@ -10,6 +10,8 @@ import { conversationPreview } from "../../model/transcript/conversationPreview"
 import type { SessionRecord } from "../../model/window/engineRecords";
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 import { ContactSections } from "./ContactSections";
+import { HireAgentDialog } from "./HireAgentDialog";
+import { NewChatMenu } from "./NewChatMenu";
 import { useStore } from "./useStore";
 
 export interface ContactListProps {
@@ -21,7 +23,8 @@ export interface ContactListProps {
 }
 
 export function ContactList({ model, state, models, roster, engineCwd }: ContactListProps) {
-  const { views } = useStore(models.conversations);
+  const { views, creating } = useStore(models.conversations);
+  const { hire } = useStore(models.agents);
   const spaceId = model.activeSpaceId();
   const contacts = useMemo(() => {
     const listed = state.sessions.filter((session) => session.spaceId === spaceId && session.source !== "gateway" && isVisibleConversation(session));
@@ -37,5 +40,14 @@ export function ContactList({ model, state, models, roster, engineCwd }: Contact
     if (contact.latest) model.openSession(contact.latest.id);
     else void models.conversations.startConversation(contact.agent.home || engineCwd, contact.agent.ref);
   };
-  return <ContactSections contacts={contacts} locale={state.locale} unread={state.unseenResults} previews={previews} onOpen={open} />;
+  const selected = state.sessions.find((session) => session.id === state.activeSessionId);
+  const personal = state.spaceDirectory?.spaces.find((space) => space.id === spaceId)?.kind !== "organization";
+  const freshTopic = selected ? () => void models.conversations.startConversation(selected.cwd, selected.agentRef ?? "main") : null;
+  return (
+    <>
+      <NewChatMenu locale={state.locale} busy={creating} personal={personal} onFreshTopic={freshTopic} onManualHire={() => models.agents.openCustomHire()} />
+      <ContactSections contacts={contacts} locale={state.locale} unread={state.unseenResults} previews={previews} onOpen={open} />
+      {hire.open ? <HireAgentDialog agents={models.agents} locale={state.locale} /> : null}
+    </>
+  );
 }
