@@ -162,6 +162,17 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     await page.locator('.legacy-contact[data-agent-ref="global:data-engineer"]').waitFor();
   });
 
+  it("opens a picked project folder with Control and N and starts its conversation there", async () => {
+    const { page, home } = await suite.openLegacy({}, { extraScript: { "plugin:dialog|open": { answer: "/srv/projects/new-site" } } });
+    await openWindow(page);
+    await page.keyboard.press("Control+n");
+    await expect.poll(() => paramsOf(home, "session.create").length).toBe(1);
+    expect(paramsOf(home, "session.create")[0]).toMatchObject({ cwd: "/srv/projects/new-site" });
+    expect(paramsOf(home, "session.create")[0]).not.toHaveProperty("agentRef");
+    await page.waitForSelector(".legacy-window[data-zone=projects]");
+    expect(JSON.parse((await page.evaluate(() => localStorage.getItem("tavo.workspaces.space.personal"))) ?? "[]")).toEqual(["/srv/projects/new-site"]);
+  });
+
   it("shows the directory and the transcript in Chinese", async () => {
     const { page } = await suite.openLegacy({}, { locale: "zh-CN" });
     await openWindow(page);

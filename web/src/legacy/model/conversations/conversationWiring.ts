@@ -1,16 +1,21 @@
 // The conversation and agent models bound to the window model and one
 // engine client.
 
+import { openDialog } from "../../../native/plugins";
+import { latestSessionFor } from "../../../ui/portrait/agentNames";
 import type { EngineClient } from "../../engine";
+import { pageStorage } from "../../engine/storage";
 import { AgentHandlers } from "../agents/agentHandlers";
 import type { LegacyWindowModel } from "../window/LegacyWindowModel";
 import { ConversationsModel } from "./ConversationsModel";
+import { ProjectFolderActions } from "./projectFolderActions";
 import { SpaceSwitcher } from "./spaceSwitch";
 
 export interface ConversationModels {
   readonly conversations: ConversationsModel;
   readonly agents: AgentHandlers;
   readonly spaces: SpaceSwitcher;
+  readonly folders: ProjectFolderActions;
 }
 
 export interface ConversationWiring {
@@ -63,5 +68,26 @@ export function createConversationModels({ window, client, engineCwd, text, conf
     },
     setError: (text) => conversations.setError(text),
   });
-  return { conversations, agents, spaces };
+  const folders = new ProjectFolderActions({
+    storage: pageStorage,
+    activeSpaceId: () => window.activeSpaceId(),
+    pickFolder: async () => {
+      const picked = await openDialog({ directory: true });
+      return (Array.isArray(picked) ? picked[0] : picked) ?? null;
+    },
+    openFolderConversation: async (folder) => {
+      const latest = latestSessionFor(window.getSnapshot().sessions, folder, "main");
+      if (latest) {
+        window.openSession(latest.id);
+        return;
+      }
+      if (window.setZone("projects")) await conversations.startConversation(folder, "main");
+    },
+    selectedProjectFolder: () => (window.getSnapshot().zone === "projects" ? (selectedRecord()?.cwd ?? null) : null),
+    leaveProjects: () => window.setZone("chat"),
+    forgetRememberedProject: (folder) => window.forgetProjectIn(folder),
+    confirm,
+    removeQuestion: (name) => `${text("removeProjectConfirm")} “${name}”?\n\n${text("removeProjectKeepsData")}\n${text("removeProjectRestore")}`,
+  });
+  return { conversations, agents, spaces, folders };
 }

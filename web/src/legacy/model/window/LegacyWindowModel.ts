@@ -272,6 +272,14 @@ export class LegacyWindowModel extends Store<WindowState> {
     this.update({ activeSessionId: null });
   }
 
+  /** Forgets the remembered project conversation when it lies in a folder taken off the list. */
+  forgetProjectIn(folder: string): void {
+    const space = this.activeSpaceId();
+    const remembered = this.lastSessionByZone.get(space);
+    const session = this.state.sessions.find((entry) => entry.id === remembered?.projects);
+    if (remembered && session?.cwd === folder) this.lastSessionByZone.set(space, { ...remembered, projects: undefined });
+  }
+
   /** The switch shield over the window while the active Space changes. */
   setSpaceSwitching(spaceSwitching: boolean): void {
     this.update({ spaceSwitching });

@@ -23,6 +23,16 @@ export function useConversationModels(window: LegacyWindowModel, client: EngineC
   useEffect(() => {
     void models.agents.loadAgents({ cwd: engineCwd }).catch(() => undefined);
   }, [models, engineCwd]);
+  useEffect(() => {
+    // Control with N opens a project folder.
+    const onKey = (event: KeyboardEvent) => {
+      if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey || event.key.toLowerCase() !== "n") return;
+      event.preventDefault();
+      void models.folders.pickAndOpen().catch((error: unknown) => models.conversations.setError(error instanceof Error ? error.message : String(error)));
+    };
+    globalThis.addEventListener("keydown", onKey);
+    return () => globalThis.removeEventListener("keydown", onKey);
+  }, [models]);
   return models;
 }
 
