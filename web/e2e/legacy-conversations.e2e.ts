@@ -54,6 +54,21 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-conversations-en.png` });
   });
 
+  it("shows an expired sign-in with copy-only commands instead of the blocker lines", async () => {
+    const { page } = await suite.openLegacy();
+    await openProjectRows(page);
+    await row(page, "Publish the design tokens").locator(".legacy-conversation-open").click();
+    await page.waitForSelector(".legacy-task-signin");
+    expect(await page.textContent(".legacy-task-signin strong")).toBe("Sign in again");
+    expect(await page.textContent(".legacy-task-signin")).toContain("Sign-in target: registry.example.com");
+    expect(await page.locator(".legacy-task-blocker").count()).toBe(0);
+    await page.click(".legacy-task-signin > details > summary");
+    await page.click(".legacy-task-signin details details > summary");
+    expect(await page.getByRole("button", { name: "Copy command" }).count()).toBe(1);
+    expect(await page.getByRole("button", { name: "Send & continue" }).count()).toBe(0);
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-signin-en.png` });
+  });
+
   it("starts a fresh topic with the conversation's agent", async () => {
     const { page, home } = await suite.openLegacy();
     await openWindow(page);
