@@ -8,11 +8,13 @@ import { TranslationProvider } from "../i18n/TranslationContext";
 import { useTranslation } from "../i18n/useTranslation";
 import { LegacyLifecycle, useLifecycle } from "./model/lifecycle";
 import { createWindowModel } from "./model/window/createWindowModel";
+import { connectWindow } from "./model/window/windowHooks";
 import { LegacyBootScreen } from "./screens/boot/LegacyBootScreen";
 import { EngineMismatchBanner } from "./screens/engine/EngineMismatchBanner";
 import { EngineSwitchBlocker } from "./screens/engine/EngineSwitchBlocker";
 import { DesktopUpdateNotice } from "./screens/update/DesktopUpdateNotice";
 import { LegacyMainWindow } from "./screens/window/LegacyMainWindow";
+import "./legacyRoot.css";
 
 /** Shown in every language while the older interface's texts load. */
 export const LEGACY_LOADING_TEXT = "正在打開舊版介面…";
@@ -42,7 +44,11 @@ export default function LegacyRoot() {
   lifecycle.locale = locale === "en" ? "en" : "zh";
   const state = useLifecycle(lifecycle);
   // The window's place, pins and remembered conversations outlive connections.
-  const windowModel = useMemo(() => createWindowModel(), []);
+  const windowModel = useMemo(() => {
+    const model = createWindowModel();
+    connectWindow(lifecycle, model);
+    return model;
+  }, [lifecycle]);
   // A stop that a remount of the same lifecycle cancels: development's
   // double effects must not connect twice.
   const pendingStop = useRef<ReturnType<typeof setTimeout> | null>(null);

@@ -52,6 +52,24 @@ describe("connectEngine", () => {
     expect(ready).toHaveBeenCalledWith(null, false);
   });
 
+  it("reads the catalogue without waiting, with automations and artifacts for the personal Space", async () => {
+    const engine = new FakeEngine();
+    engine.served = [...engine.served, "spaces.list", "plugins.list", "automation.list", "artifact.list"];
+    engine.methods["spaces.list"] = () => ({ result: { activeId: "personal", spaces: [{ id: "personal", name: "Personal" }] } });
+    engine.methods["plugins.list"] = () => ({ result: { plugins: [{ name: "board" }] } });
+    engine.methods["automation.list"] = () => ({ result: { jobs: [{ id: "morning-digest" }] } });
+    engine.methods["artifact.list"] = () => ({ result: { artifacts: [] } });
+    const { lifecycle } = fakeLifecycle({ readDiscovery: vi.fn(async () => record(321)) }, engine);
+    await lifecycle.connectEngine();
+    await until(() => lifecycle.state.catalogue.automations !== null && lifecycle.state.catalogue.artifacts !== null);
+    expect(lifecycle.state.catalogue).toMatchObject({
+      spaces: [{ id: "personal", name: "Personal" }],
+      activeSpaceId: "personal",
+      plugins: { plugins: [{ name: "board" }] },
+      automations: { jobs: [{ id: "morning-digest" }] },
+    });
+  });
+
   it("skips the snapshot when the handshake announced no ordered stream", async () => {
     const engine = new FakeEngine();
     engine.eventStream = null;

@@ -9,9 +9,10 @@ import { Store } from "../../../lib/store";
 import { EngineClient, EngineRequestError, readDiscoveryRecord, type EngineEvent } from "../../engine";
 import { readEventStreamRecord } from "../../engine/streamRecovery";
 import { applyActivityEvent, NO_ACTIVITY } from "./engineActivity";
-import { engineTaskList, isBlockingTask, sessionZone, type EngineTaskRow, type TaskSession, type TaskSpace } from "./engineTasks";
+import { loadCatalogue, sessionsOf, snapshotEvents } from "./engineReads";
+import { engineTaskList, isBlockingTask, sessionZone, type EngineTaskRow, type TaskSession } from "./engineTasks";
 import { desktopServices, type LifecycleServices } from "./lifecycleServices";
-import { EMPTY_CATALOGUE, INITIAL_LIFECYCLE, type EngineCatalogue, type LifecycleState, type StartIntent } from "./lifecycleState";
+import { EMPTY_CATALOGUE, INITIAL_LIFECYCLE, type LifecycleState, type StartIntent } from "./lifecycleState";
 import { isMismatchedEngine } from "./versions";
 
 export const START_POLLS = 12;
@@ -33,8 +34,11 @@ export const START_FAILURES = {
 export interface WindowHooks {
   // Clears the conversation state; queued follow-ups are kept unless told.
   resetEngineState(keepQueued: boolean): void;
-  // Every engine event, the snapshot's included.
+  // Every engine event, the snapshot's task states and approvals included.
   dispatchEvent(event: EngineEvent): void;
+  // The rest of a snapshot the window keeps: external turns, approvals and
+  // questions, task approval states.
+  applySnapshot(reply: JsonObject): void;
   openSettings(section: string): void;
   // Opens a task from the running-task dialog.
   viewTask(row: EngineTaskRow): void;
@@ -45,6 +49,7 @@ export interface WindowHooks {
 const NO_HOOKS: WindowHooks = {
   resetEngineState: () => {},
   dispatchEvent: () => {},
+  applySnapshot: () => {},
   openSettings: () => {},
   viewTask: () => {},
   ready: () => {},
@@ -54,18 +59,6 @@ export const messageOf = (error: unknown): string => (error instanceof Error ? e
 const cut = (text: string, limit: number) => text.slice(0, limit);
 
 class StaleAttempt extends Error {}
-
-function sessionsOf(reply: unknown): TaskSession[] {
-  const list = isObject(reply) && Array.isArray(reply.sessions) ? reply.sessions : [];
-  return list.filter((entry): entry is TaskSession => isObject(entry) && typeof entry.id === "string");
-}
-
-function spacesOf(reply: unknown): { spaces: TaskSpace[]; activeId: string } {
-  const record = isObject(reply) ? reply : {};
-  const list = Array.isArray(record.spaces) ? record.spaces : [];
-  const spaces = list.filter((entry): entry is TaskSpace => isObject(entry) && typeof entry.id === "string");
-  return { spaces, activeId: typeof record.activeId === "string" ? record.activeId : "personal" };
-}
 
 const text = (value: unknown) => (typeof value === "string" ? value : "");
 
@@ -180,7 +173,9 @@ export class EngineLifecycle extends Store<LifecycleState> {
         cwd: text(hello.cwd),
       };
       this.patch({ engineInfo, catalogue: { ...this.state.catalogue, sessions } });
-      this.loadCatalogue(client, engineInfo.cwd);
+      loadCatalogue(client, engineInfo.cwd, (change) => {
+        if (created === this.client) this.patch({ catalogue: { ...this.state.catalogue, ...change } });
+      });
       const needsCredentials = hello.setupState === "needs-credentials";
       // The intent waits while credentials are missing; otherwise it is used once.
       const intent = this.state.startIntent;
@@ -215,18 +210,9 @@ export class EngineLifecycle extends Store<LifecycleState> {
 
   // The snapshot's task states reach the window as the events they stand for.
   private dispatchSnapshot(reply: JsonObject): void {
-    const tasks = Array.isArray(reply.taskStates) ? reply.taskStates : [];
-    let activity = NO_ACTIVITY;
-    for (const task of tasks) {
-      if (!isObject(task)) continue;
-      const event: EngineEvent = { ...task, method: "event.task_state" };
-      activity = applyActivityEvent(activity, event);
-      this.hooks.dispatchEvent(event);
-    }
-    const approvals = Array.isArray(reply.approvals) ? reply.approvals : [];
-    for (const approval of approvals) {
-      if (isObject(approval) && approval.scope === "session") this.hooks.dispatchEvent({ ...approval, method: "approval.request" });
-    }
+    const { events, activity } = snapshotEvents(reply);
+    for (const event of events) this.hooks.dispatchEvent(event);
+    this.hooks.applySnapshot(reply);
     this.patch({ activity });
   }
 
@@ -238,30 +224,6 @@ export class EngineLifecycle extends Store<LifecycleState> {
     } catch (error) {
       console.error("Tavo engine: the snapshot after a gap failed", error);
     }
-  }
-
-  private loadCatalogue(client: EngineClient, cwd: string): void {
-    const keep = (key: keyof EngineCatalogue, request: () => Promise<unknown>, read: (value: unknown) => Partial<EngineCatalogue> = (value) => ({ [key]: value })) => {
-      request().then(
-        (value) => {
-          if (client === this.client) this.patch({ catalogue: { ...this.state.catalogue, ...read(value) } });
-        },
-        () => {},
-      );
-    };
-    keep("plugins", () => client.listPlugins());
-    keep("models", () => client.listModels());
-    keep("agents", () => client.listAgents({ cwd }));
-    keep("organizations", () => client.listOrganizationConnections());
-    keep("providers", () => client.listProviderSettings());
-    keep("spaces", () => client.listSpaces(), (value) => {
-      const { spaces, activeId } = spacesOf(value);
-      if (activeId === "personal") {
-        keep("automations", () => client.listAutomation());
-        keep("artifacts", () => client.listArtifacts());
-      }
-      return { spaces, activeSpaceId: activeId };
-    });
   }
 
   private onEngineEvent(client: EngineClient, event: EngineEvent): void {

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import type { DesktopUpdateHandle } from "./lifecycleServices";
-import { fakeLifecycle, FakeEngine, record } from "./testing/fakeLifecycle";
+import { fakeLifecycle, FakeEngine, record, STORAGE_STATUS } from "./testing/fakeLifecycle";
 import { SNOOZE_KEY } from "./updateSnooze";
 
 const until = (check: () => boolean) => vi.waitFor(() => expect(check()).toBe(true));
@@ -139,6 +139,61 @@ describe("the command-line tool", () => {
     // Now current and managed: nothing more to do.
     await lifecycle.installCommandLineTool();
     expect(services.installCli).toHaveBeenCalledTimes(1);
+    lifecycle.unmount();
+  });
+});
+
+describe("ensurePresentationEngine", () => {
+  const PRESENTATION = ["presentation.update", "presentation.render", "presentation.preview"];
+
+  it("answers at once for an engine that draws presentations", async () => {
+    const engine = new FakeEngine();
+    engine.served = [...engine.served, ...PRESENTATION];
+    engine.extra = { capabilities: { methods: engine.served, events: ["event.surface"], features: [] } };
+    const { lifecycle, services } = fakeLifecycle({ readDiscovery: vi.fn(async () => record(5)) }, engine);
+    await lifecycle.connectEngine();
+    expect(await lifecycle.ensurePresentationEngine()).toBe(true);
+    expect(services.startServe).not.toHaveBeenCalled();
+  });
+
+  it("switches engines and says so when the bundled one cannot draw them either", async () => {
+    const engine = new FakeEngine();
+    let discovery: string | null = record(5);
+    engine.methods["server.shutdown"] = () => {
+      discovery = null;
+      queueMicrotask(() => engine.sockets.at(-1)!.finishClose());
+      return { result: { accepted: true } };
+    };
+    const { lifecycle, services } = fakeLifecycle(
+      {
+        readDiscovery: vi.fn(async () => discovery),
+        startServe: vi.fn(async () => {
+          discovery = record(6);
+          return 6;
+        }),
+        sleep: async () => {},
+      },
+      engine,
+    );
+    await lifecycle.connectEngine();
+    expect(await lifecycle.ensurePresentationEngine()).toBe(false);
+    expect(services.startServe).toHaveBeenCalledTimes(1);
+    expect(lifecycle.state.errorText).toBe(
+      "Presentation Workbench needs the native surface and editing capabilities in bundled engine 1.2.0. Restart the bundled engine in Settings and try again.",
+    );
+  });
+});
+
+describe("the update storage", () => {
+  it("is never offered for cleaning when the desktop says it is unsupported, and words a cleaning", async () => {
+    const cleaned = { ...STORAGE_STATUS, supported: true, reclaimedBytes: 1536 };
+    const { lifecycle } = fakeLifecycle({ cleanUpdateStorage: vi.fn(async () => cleaned) });
+    lifecycle.t = (key) => `<${key}>`;
+    lifecycle.mount();
+    await until(() => lifecycle.state.update.storage !== null);
+    expect(lifecycle.canCleanUpdateStorage()).toBe(false);
+    await lifecycle.cleanUpdateStorage();
+    expect(lifecycle.state.update.cleanResult).toEqual({ tone: "success", title: "<updateStorageCleaned> · 1.5 KB" });
     lifecycle.unmount();
   });
 });

@@ -3,13 +3,15 @@
 // and the command-line tool kept in step with the desktop.
 
 import { updateErrorText } from "../../../native";
-import { EngineRequestError } from "../../engine";
+import { EngineRequestError, supportsPresentationSurface } from "../../engine";
 import { applyUpdateSequence, type StagedUpdate } from "./applyUpdateSequence";
 import { formatByteCount } from "./byteCount";
 import { EngineLifecycle, ERROR_LIMIT, messageOf, SERVER_BUSY } from "./EngineLifecycle";
 import type { DesktopUpdateHandle } from "./lifecycleServices";
 import type { DesktopUpdateState, Tone } from "./lifecycleState";
+import { PRESENTATION_ENGINE_TEXTS } from "./presentationTexts";
 import { isUpdateSnoozed, snoozeUpdate } from "./updateSnooze";
+import { SHIPPED_ENGINE_VERSION } from "./versions";
 
 export const UPDATE_STATUS_LIMIT = 160;
 
@@ -129,6 +131,24 @@ export class LegacyLifecycle extends EngineLifecycle {
     }
   }
 
+  /** Whether the engine can draw presentations, switching to the bundled one when it cannot. */
+  async ensurePresentationEngine(): Promise<boolean> {
+    if (supportsPresentationSurface(this.currentClient)) return true;
+    if (this.state.activity.busy.size > 0) {
+      await this.restartEngine();
+      return false;
+    }
+    const texts = PRESENTATION_ENGINE_TEXTS[this.locale === "en" ? "en" : "zh"];
+    this.patch({ errorText: texts.switching(SHIPPED_ENGINE_VERSION) });
+    await this.restartEngine();
+    if (supportsPresentationSurface(this.currentClient)) {
+      this.patch({ errorText: "" });
+      return true;
+    }
+    this.patch({ errorText: texts.unavailable(SHIPPED_ENGINE_VERSION) });
+    return false;
+  }
+
   snoozeDesktopUpdate(): void {
     const version = this.staged?.version || this.state.update.availableVersion;
     if (version) snoozeUpdate(this.services.storage, version, this.services.now());
@@ -137,6 +157,11 @@ export class LegacyLifecycle extends EngineLifecycle {
 
   openUpdateDetails(): void {
     this.hooks.openSettings("engine");
+  }
+
+  /** Cleaning is offered only where the desktop keeps update packages (never on Linux). */
+  canCleanUpdateStorage(): boolean {
+    return this.state.update.storage?.supported === true;
   }
 
   async cleanUpdateStorage(): Promise<void> {

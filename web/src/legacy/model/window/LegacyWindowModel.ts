@@ -148,12 +148,17 @@ export class LegacyWindowModel extends Store<WindowState> {
   attach(client: EngineClient, cwd: string): void {
     this.client = client;
     this.cwd = cwd;
-    this.viewGeneration += 1;
-    this.update({ activeSessionId: null, sessions: [], unseenResults: new Set(), unseenRunCount: 0, plugins: [], skills: [] });
-    this.publishBadge();
+    this.resetEngineState();
     void this.reloadSessions();
     void this.reloadPlugins();
     void this.reloadDirectories();
+  }
+
+  /** Empties what belonged to the last connection; the remembered places stay. */
+  resetEngineState(): void {
+    this.viewGeneration += 1;
+    this.update({ activeSessionId: null, sessions: [], unseenResults: new Set(), unseenRunCount: 0, plugins: [], skills: [] });
+    this.publishBadge();
   }
 
   detach(client: EngineClient): void {
@@ -397,6 +402,11 @@ export class LegacyWindowModel extends Store<WindowState> {
     if (locale === this.state.locale) return;
     this.options.storeLocale?.(locale);
     this.update({ locale });
+  }
+
+  /** The application's language changed elsewhere (another window, the system). */
+  followLocale(locale: WindowLocale): void {
+    if (locale !== this.state.locale) this.update({ locale });
   }
 
   // --- navigation ---

@@ -21,7 +21,8 @@ export function connectionFrom(lifecycle: LegacyLifecycle, state: LifecycleState
     },
     restarting: state.restarting,
     engineTasksRunning: state.activity.busy.size > 0,
-    errorText: state.errorText,
+    // The running-task dialog speaks for itself while it shows.
+    errorText: state.restartTaskDialog ? "" : state.errorText,
     restartEngine: () => void lifecycle.restartEngine(),
     downloadDesktopUpdate: () => void lifecycle.downloadDesktopUpdate(),
     applyDownloadedUpdate: () => void lifecycle.applyDownloadedUpdate(),

@@ -3,7 +3,7 @@
 // Space-switch shield, with the settings dialog above.
 
 import { useEffect, useRef, useState } from "react";
-import { TranslationProvider } from "../../../i18n/TranslationContext";
+import { TranslationProvider, useT } from "../../../i18n/TranslationContext";
 import { useFollowThemeMode } from "../../../theme/useFollowThemeMode";
 import { CHAT_ID, SETTINGS_SHORTCUT } from "../../model/navigation/contributions";
 import type { LegacyLifecycle, LifecycleState } from "../../model/lifecycle";
@@ -36,16 +36,11 @@ export interface LegacyMainWindowProps {
   readonly model?: LegacyWindowModel;
 }
 
-/** The window over the lifecycle: it asks the window to open settings, as after a connect that needs credentials. */
+/** The window over the lifecycle's connection. */
 export function LegacyMainWindow({ lifecycle, state, model: given }: LegacyMainWindowProps) {
   const [model] = useState(() => given ?? createWindowModel());
-  useEffect(() => {
-    const previous = lifecycle.hooks;
-    lifecycle.hooks = { ...previous, openSettings: (section) => model.openSettingsOn(section) };
-    return () => {
-      lifecycle.hooks = previous;
-    };
-  }, [lifecycle, model]);
+  const appLocale = useT().locale;
+  useEffect(() => model.followLocale(appLocale === "en" ? "en" : "zh"), [model, appLocale]);
   const connection = connectionFrom(lifecycle, state);
   return connection ? <LegacyWindowView connection={connection} model={model} /> : null;
 }
