@@ -39,7 +39,7 @@ export function SpaceSwitcher({ directory, switching, locale, spaces }: SpaceSwi
         onClick={() => setOpen(!open)}
       >
         <span className="legacy-space-letter">{(active ? nameOf(active) : "?").slice(0, 1).toUpperCase()}</span>
-        <span>{active ? nameOf(active) : ""}</span>
+        <span className="legacy-brand-space">{active ? nameOf(active) : ""}</span>
         <small>{switching ? texts.switching : texts.workspace}</small>
       </button>
       {open ? (
