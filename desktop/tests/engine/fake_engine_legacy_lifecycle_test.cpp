@@ -32,7 +32,7 @@ TEST_F(FakeLegacyRpc, TheSampleHasPersonalProjectGatewayAndScheduledConversation
   const json sessions = call(*client, 2, "session.list")["result"]["sessions"];
   std::vector<std::string> cwds;
   for (const auto& session : sessions) cwds.push_back(session["cwd"]);
-  EXPECT_EQ(std::count(cwds.begin(), cwds.end(), hello["cwd"].get<std::string>()), 4) << sessions;
+  EXPECT_EQ(std::count(cwds.begin(), cwds.end(), hello["cwd"].get<std::string>()), 5) << sessions;
   EXPECT_EQ(session_titled(sessions, "Fix the flaky upload test")["cwd"], "/srv/projects/atlas-site");
   EXPECT_EQ(session_titled(sessions, "Review the billing API")["cwd"], "/srv/projects/harbor-api");
   const json gateway = session_titled(sessions, "Questions from the team chat");

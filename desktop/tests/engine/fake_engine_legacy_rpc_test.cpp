@@ -219,7 +219,7 @@ TEST_F(FakeLegacyRpc, WritesChangeLaterReadsAndSendNumberedNotices) {
   start();
   auto client = connect_initialized();
   const json sessions = call(*client, 2, "session.list")["result"]["sessions"];
-  ASSERT_EQ(sessions.size(), 6u) << sessions;
+  ASSERT_EQ(sessions.size(), 8u) << sessions;
   const std::string first = sessions[0]["id"];
   EXPECT_TRUE(test::matches(sessions[0]["id"], test::kUuid)) << sessions;
   EXPECT_EQ(sessions[0]["source"], "interactive");
@@ -234,7 +234,7 @@ TEST_F(FakeLegacyRpc, WritesChangeLaterReadsAndSendNumberedNotices) {
   call(*client, 6, "session.delete", {{"sessionId", sessions[1]["id"]}}, &notes);
   const json after = call(*client, 7, "session.list", json::object(), &notes)["result"]["sessions"];
   await_notes(*client, notes, 4);
-  ASSERT_EQ(after.size(), 6u) << after;
+  ASSERT_EQ(after.size(), 8u) << after;
   EXPECT_EQ(after[0]["id"], made);
   EXPECT_EQ(after[0]["cwd"], "/tmp/project");
   EXPECT_EQ(after[0]["approval"], "full-auto");

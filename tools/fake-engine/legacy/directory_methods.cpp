@@ -1,5 +1,6 @@
-// Where conversations live: the personal Space, active, and one organization
-// Space; no agents hired.
+// Where conversations live: the personal Space and one organization Space,
+// and switching between them.
+#include "jsonrpc/rpc_errors.hpp"
 #include "jsonrpc/rpc_params.hpp"
 #include "legacy/method_families.hpp"
 
@@ -8,14 +9,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kOrganizationSpaceId = "org-northwind";
-
-json spaces(const LegacyCall& call) {
-  optional_string_param(call.params, "cwd");
-  const auto& state = call.engine.state;
-  return {{"activeId", state.space_id},
-          {"activeProfileId", state.profile_id},
-          {"switchLocked", false},
+json directory(const LegacyState& state) {
+  return {{"activeId", state.active_space_id},
+          {"activeProfileId", state.active_space_id == state.space_id ? state.profile_id : kOrganizationProfileId},
+          {"switchLocked", state.switch_locked},
           {"spaces",
            {{{"id", state.space_id},
              {"name", state.space_name},
@@ -28,24 +25,39 @@ json spaces(const LegacyCall& call) {
             {{"id", kOrganizationSpaceId},
              {"name", "Northwind Research"},
              {"kind", "organization"},
-             {"accessState", "valid"},
-             {"profileId", "northwind"},
-             {"profileIds", {"northwind"}},
+             {"accessState", state.organization_access},
+             {"profileId", kOrganizationProfileId},
+             {"profileIds", {kOrganizationProfileId}},
              {"personalModelConnections", "blocked"},
              {"authoritative", true}}}}};
 }
 
-json agents(const LegacyCall& call) {
-  optional_string_param(call.params, "sessionId");
+json spaces(const LegacyCall& call) {
   optional_string_param(call.params, "cwd");
-  return {{"agents", json::array()}, {"runtimeOptions", json::array()}, {"dismissedAgentRefs", json::array()}};
+  return directory(call.engine.state);
+}
+
+json use(const LegacyCall& call) {
+  auto& state = call.engine.state;
+  const std::string space_id = string_param(call.params, "spaceId");
+  optional_string_param(call.params, "cwd");
+  if (space_id != state.space_id && space_id != kOrganizationSpaceId) fail(kInvalidParams, "Unknown Space");
+  if (space_id != state.active_space_id) {
+    if (state.switch_locked) fail(kInvalidParams, "The current folder pins the active Space");
+    if (space_id == kOrganizationSpaceId && state.organization_access != "valid") {
+      fail(-32001, "Organization access expired; re-enroll the connection");
+    }
+    state.active_space_id = space_id;
+    call.engine.announce("event.session_changed");
+  }
+  return directory(state);
 }
 
 }  // namespace
 
 void add_directory_methods(LegacyMethodTable& table) {
   table["spaces.list"] = spaces;
-  table["agents.list"] = agents;
+  table["spaces.use"] = use;
 }
 
 }  // namespace tavo::fake_engine

@@ -24,6 +24,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_session_methods(methods);
     add_catalogue_methods(methods);
     add_directory_methods(methods);
+    add_agent_methods(methods);
     add_settings_methods(methods);
     add_task_methods(methods);
     add_automation_methods(methods);

@@ -149,6 +149,16 @@ LegacyScenario load_legacy_scenario(const Scenario& base) {
     if (!organization->is_boolean()) bad_key("legacy.organization", "a boolean");
     scenario.organization = organization->get<bool>();
   }
+  if (const auto* access = member(*doc, "organizationAccess")) {
+    if (!access->is_string() || (*access != "valid" && *access != "expired" && *access != "invalid")) {
+      bad_key("legacy.organizationAccess", "\"valid\", \"expired\" or \"invalid\"");
+    }
+    scenario.organization_access = access->get<std::string>();
+  }
+  if (const auto* locked = member(*doc, "switchLocked")) {
+    if (!locked->is_boolean()) bad_key("legacy.switchLocked", "a boolean");
+    scenario.switch_locked = locked->get<bool>();
+  }
   if (const auto* name = member(*doc, "spaceName")) {
     if (!name->is_string()) bad_key("legacy.spaceName", "a string");
     scenario.space_name = name->get<std::string>();

@@ -19,6 +19,10 @@
 //                                  has no usable connection
 //     "organization": true,        one enterprise connection is enrolled
 //     "spaceName": "<text>",       the personal Space's display name
+//     "organizationAccess": "expired" | "invalid"   the organization
+//                                  Space's access; `spaces.use` refuses it
+//                                  with -32001
+//     "switchLocked": true,        the folder pins the active Space
 //     "logText": ["line", ...],  lines written to the log once listening
 //     "busy": [{"title": T,       conversations of the sample titled T have
 //               "state": "running" | "waiting"}]   a task running: the
@@ -107,6 +111,8 @@ struct LegacyScenario {
   std::optional<std::string> setup_state;
   bool organization = false;
   std::optional<std::string> space_name;
+  std::string organization_access = "valid";
+  bool switch_locked = false;
   std::vector<std::string> log_text;
   std::vector<BusyScript> busy;
   // Nothing: the engine does not serve `settings.wechat-group.stop`.

@@ -81,6 +81,8 @@ int run_legacy_serve(const std::vector<std::string>& args, const Scenario& scena
         make_legacy_state(std::filesystem::current_path().string(), legacy_scenario.setup_state == "needs-credentials");
     state.organization_connected = legacy_scenario.organization;
     if (legacy_scenario.space_name) state.space_name = *legacy_scenario.space_name;
+    state.organization_access = legacy_scenario.organization_access;
+    state.switch_locked = legacy_scenario.switch_locked;
     LegacyEngine engine(token, legacy_scenario, std::move(state), stream);
     mark_busy_sessions(engine.state, legacy_scenario.busy);
     LegacyProtocol protocol(engine);

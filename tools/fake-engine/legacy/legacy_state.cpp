@@ -13,10 +13,10 @@ json LegacySession::record(const std::string& profile_id, const std::string& spa
           {"model", model},
           {"approval", approval},
           {"profileId", profile_id},
-          {"spaceId", space_id},
+          {"spaceId", this->space_id.empty() ? space_id : this->space_id},
           {"updatedAt", updated_at},
           {"source", source},
-          {"agentRef", nullptr},
+          {"agentRef", agent_ref.empty() ? json() : json(agent_ref)},
           {"archived", archived},
           {"sourceName", source_name.empty() ? json() : json(source_name)},
           {"jobId", job_id.empty() ? json() : json(job_id)}};
@@ -40,6 +40,7 @@ LegacyState make_legacy_state(const std::string& cwd, bool needs_credentials) {
   state.cwd = cwd;
   state.needs_credentials = needs_credentials;
   state.sessions = sample_sessions(state);
+  state.agents = sample_agents(state);
   return state;
 }
 

@@ -8,6 +8,10 @@
 
 namespace tavo::fake_engine {
 
+// The one organization Space the fake knows, and its profile.
+inline constexpr const char* kOrganizationSpaceId = "org-northwind";
+inline constexpr const char* kOrganizationProfileId = "northwind";
+
 struct LegacySession {
   std::string id;
   std::string title;
@@ -22,6 +26,10 @@ struct LegacySession {
   // A task running in the conversation: "running" or "waiting", else empty.
   std::string task_state;
   std::string turn_id;
+  std::string agent_ref;  // empty: the main agent
+  std::string space_id;   // empty: the personal Space
+  // The task `session.resume` reports, or null.
+  nlohmann::json task = nullptr;
   nlohmann::json history = nlohmann::json::array();  // {role, text, attachments}, oldest first
 
   // The record `session.list` answers.
@@ -36,13 +44,29 @@ struct LegacyState {
   std::string profile_id = "default";
   std::string space_id = "personal";
   std::string space_name = "Personal";
+  // `space_id` names the personal Space; this one is active.
+  std::string active_space_id = "personal";
   // One enterprise connection, with its organization Space.
   bool organization_connected = false;
   // No usable model connection: the handshake says "needs-credentials".
   bool needs_credentials = false;
+  // The organization Space's access: "valid", "expired" or "invalid".
+  std::string organization_access = "valid";
+  // The current folder pins the active Space: `spaces.use` refuses others.
+  bool switch_locked = false;
   std::vector<LegacySession> sessions;
+  // The hired colleagues, each an agent record with its `revision`.
+  std::vector<nlohmann::json> agents;
+  std::vector<std::string> dismissed_agent_refs;
 
   LegacySession* session(const std::string& id);
+  // The Space the conversation belongs to, and its profile.
+  std::string space_of(const LegacySession& session) const {
+    return session.space_id.empty() ? space_id : session.space_id;
+  }
+  std::string profile_of(const LegacySession& session) const {
+    return session.space_id.empty() ? profile_id : kOrganizationProfileId;
+  }
 };
 
 // The sample: conversations in the personal workspace `cwd`, in two project

@@ -10,12 +10,14 @@ void add_handshake_methods(LegacyMethodTable& table);
 void add_event_methods(LegacyMethodTable& table);
 // `server.shutdown`.
 void add_server_methods(LegacyMethodTable& table);
-// `session.list`, `.create`, `.resume`, `.history`, `.rename`, `.archive`, `.delete`.
+// `session.list`, `.create`, `.resume`, `.history`, `.fork`, `.rename`, `.archive`, `.delete`.
 void add_session_methods(LegacyMethodTable& table);
 // `plugins.list`, `skills.list`, `models.list`.
 void add_catalogue_methods(LegacyMethodTable& table);
-// `spaces.list`, `agents.list`.
+// `spaces.list`, `spaces.use`.
 void add_directory_methods(LegacyMethodTable& table);
+// `agents.list`, `.create`, `.update-profile`, `.set-runtime`, `.archive`.
+void add_agent_methods(LegacyMethodTable& table);
 // `settings.providers.list`, `settings.organizations.list`,
 // `settings.wechat-group.stop` (served only when the scenario says).
 void add_settings_methods(LegacyMethodTable& table);

@@ -24,6 +24,21 @@ LegacySession sample(const LegacyState& state, const char* title, const std::str
   return session;
 }
 
+constexpr const char* kColleagueRef = "global:mira";
+
+json waiting_task(const char* objective, json dependency) {
+  return {{"taskId", random_uuid()},
+          {"turnId", random_uuid()},
+          {"objective", objective},
+          {"status", "waiting"},
+          {"updatedAt", iso_time_from_now(-60)},
+          {"checkpoint",
+           {{"done", 2},
+            {"total", 4},
+            {"current", objective},
+            {"completion", {{"state", "awaiting_user"}, {"dependency", std::move(dependency)}}}}}};
+}
+
 }  // namespace
 
 std::vector<LegacySession> sample_sessions(const LegacyState& state) {
@@ -55,7 +70,58 @@ std::vector<LegacySession> sample_sessions(const LegacyState& state) {
   cron.source = "cron";
   cron.job_id = "morning-digest";
   sessions.push_back(cron);
+  // A hired colleague's conversations: one waiting on a choice, one on a
+  // sign-in, both with a receipt in the reply.
+  LegacySession choice = sample(state, "Pick the landing page layout", state.cwd, 900,
+                                {message("user", "Propose two layouts for the landing page."),
+                                 message("assistant",
+                                         "Two layouts are ready: **Split hero** and **Long scroll**.\n\n"
+                                         "Delivery receipt:\n- status: delivered\n- sessionId: mira-1")});
+  choice.agent_ref = kColleagueRef;
+  choice.task = waiting_task("Choose a layout", {{"kind", "material_choice"},
+                                                 {"detail", "Which layout should I build first?"},
+                                                 {"options", {"Split hero", "Long scroll"}}});
+  sessions.push_back(choice);
+  LegacySession sign_in = sample(state, "Publish the design tokens", "/srv/projects/atlas-site", 5'400,
+                                 {message("user", "Publish the new design tokens to the package registry."),
+                                  message("assistant", "Publishing paused: the registry sign-in expired.")});
+  sign_in.agent_ref = kColleagueRef;
+  sign_in.task =
+      waiting_task("Publish the tokens", {{"kind", "missing_secret"},
+                                          {"capability", "registry.example.com"},
+                                          {"detail", "The access token has expired."},
+                                          {"evidence", {"npm ERR! 401 access token expired"}},
+                                          {"manualAction",
+                                           {{"command", "npm login --registry https://registry.example.com"},
+                                            {"verifyCommand", "npm whoami --registry https://registry.example.com"},
+                                            {"resumePhrase", "I signed in to the registry"}}}});
+  sessions.push_back(sign_in);
+  // A conversation of the organization Space.
+  LegacySession company = sample(state, "Quarterly research summary", "/srv/projects/northwind", 2'400,
+                                 {message("user", "Summarise the quarter's research notes."),
+                                  message("assistant", "Six themes stand out; the first two need funding.")});
+  company.space_id = kOrganizationSpaceId;
+  sessions.push_back(company);
   return sessions;
+}
+
+std::vector<json> sample_agents(const LegacyState& state) {
+  return {{{"ref", kColleagueRef},
+           {"name", "mira"},
+           {"description", "Designs screens and keeps the design tokens"},
+           {"scope", "global"},
+           {"home", state.cwd},
+           {"spaceId", state.space_id},
+           {"revision", 1},
+           {"allowedActions", {"edit", "archive"}},
+           {"runtimeId", "pi"},
+           {"identity",
+            {{"version", 1},
+             {"displayName", "Mira"},
+             {"title", "Product Designer"},
+             {"bio", "Turns rough ideas into screens people can use."},
+             {"traits", {"calm", "precise"}},
+             {"emoji", "🎨"}}}}};
 }
 
 }  // namespace tavo::fake_engine

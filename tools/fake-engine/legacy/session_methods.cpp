@@ -35,13 +35,17 @@ std::optional<std::string> approval_param(const json& params) {
 }
 
 json record_of(const LegacyCall& call, const LegacySession& session) {
-  return session.record(call.engine.state.profile_id, call.engine.state.space_id);
+  const auto& state = call.engine.state;
+  return session.record(state.profile_of(session), state.space_id);
 }
 
 json list(const LegacyCall& call) {
   optional_string_param(call.params, "cwd");
   std::vector<const LegacySession*> newest_first;
-  for (const auto& session : call.engine.state.sessions) newest_first.push_back(&session);
+  const auto& state = call.engine.state;
+  for (const auto& session : state.sessions) {
+    if (state.space_of(session) == state.active_space_id) newest_first.push_back(&session);
+  }
   std::stable_sort(newest_first.begin(), newest_first.end(),
                    [](const auto* a, const auto* b) { return a->updated_at > b->updated_at; });
   json sessions = json::array();
@@ -58,6 +62,8 @@ json create(const LegacyCall& call) {
   session.model = state.model;
   session.approval = approval_param(call.params).value_or("suggest");
   session.updated_at = iso_time_from_now();
+  session.agent_ref = optional_string_param(call.params, "agentRef").value_or("");
+  if (state.active_space_id != state.space_id) session.space_id = state.active_space_id;
   state.sessions.insert(state.sessions.begin(), session);
   call.engine.announce(kChanged);
   json answer = record_of(call, session);
@@ -74,17 +80,39 @@ json resume(const LegacyCall& call) {
   }
   return {{"history", session.history},
           {"approval", session.approval},
-          {"task", nullptr},
+          {"task", session.task},
           {"taskApprovalState", nullptr},
           {"pendingApprovals", json::array()}};
 }
 
 json history(const LegacyCall& call) {
   const LegacySession& session = session_of(call);
+  const auto& state = call.engine.state;
   return {{"history", session.history},
           {"cwd", session.cwd},
-          {"spaceId", call.engine.state.space_id},
-          {"profileId", call.engine.state.profile_id}};
+          {"spaceId", state.space_of(session)},
+          {"profileId", state.profile_of(session)}};
+}
+
+// A new conversation with the same history, agent and folder.
+json fork(const LegacyCall& call) {
+  auto& state = call.engine.state;
+  LegacySession copy = session_of(call);
+  copy.id = random_uuid();
+  copy.title = copy.title + " (fork)";
+  copy.updated_at = iso_time_from_now();
+  copy.archived = false;
+  copy.source = "interactive";
+  copy.source_name.clear();
+  copy.job_id.clear();
+  copy.task_state.clear();
+  copy.task = nullptr;
+  state.sessions.insert(state.sessions.begin(), copy);
+  call.engine.announce(kChanged);
+  return {{"sessionId", copy.id},
+          {"history", copy.history},
+          {"cwd", copy.cwd},
+          {"agentRef", copy.agent_ref.empty() ? json() : json(copy.agent_ref)}};
 }
 
 json rename(const LegacyCall& call) {
@@ -119,6 +147,7 @@ void add_session_methods(LegacyMethodTable& table) {
   table["session.create"] = create;
   table["session.resume"] = resume;
   table["session.history"] = history;
+  table["session.fork"] = fork;
   table["session.rename"] = rename;
   table["session.archive"] = archive;
   table["session.delete"] = remove;

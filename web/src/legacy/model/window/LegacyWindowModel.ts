@@ -271,6 +271,46 @@ export class LegacyWindowModel extends Store<WindowState> {
     this.publishBadge();
   }
 
+  /** Leaves the zone without a selected conversation, as after archiving the selected one. */
+  clearSelection(): void {
+    this.viewGeneration += 1;
+    this.update({ activeSessionId: null });
+  }
+
+  /** Forgets the remembered project conversation when it lies in a folder taken off the list. */
+  forgetProjectIn(folder: string): void {
+    const space = this.activeSpaceId();
+    const remembered = this.lastSessionByZone.get(space);
+    const session = this.state.sessions.find((entry) => entry.id === remembered?.projects);
+    if (remembered && session?.cwd === folder) this.lastSessionByZone.set(space, { ...remembered, projects: undefined });
+  }
+
+  /** The switch shield over the window while the active Space changes. */
+  setSpaceSwitching(spaceSwitching: boolean): void {
+    this.update({ spaceSwitching });
+  }
+
+  /** A Space the engine switched to: its directory and conversations, nothing selected yet. */
+  applySpace(directory: unknown, sessions: unknown, agents: unknown): void {
+    this.viewGeneration += 1;
+    this.update({ spaceDirectory: readSpaceDirectory(directory), sessions: readSessions(sessions), activeSessionId: null, colleagueCount: readColleagueCount(agents) });
+    this.dropUnreachableMarks();
+  }
+
+  /** Neither the new Space nor the old one could be loaded. */
+  clearSpace(): void {
+    this.viewGeneration += 1;
+    this.update({ spaceDirectory: null, sessions: [], activeSessionId: null, colleagueCount: 0 });
+  }
+
+  /** A company Space whose access lapsed: the directory says so until it is read again. */
+  markSpaceLapsed(spaceId: string): void {
+    const directory = this.state.spaceDirectory;
+    if (!directory) return;
+    const spaces = directory.spaces.map((space) => (space.id === spaceId ? { ...space, accessState: "invalid" } : space));
+    this.update({ spaceDirectory: { ...directory, spaces } });
+  }
+
   /** The workbench entry: the current of chat and projects, else the remembered place, with the inbox reset. */
   selectWorkbench(): void {
     const { zone, workbenchPlace } = this.state;

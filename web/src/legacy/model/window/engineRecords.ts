@@ -12,6 +12,9 @@ export interface SessionRecord {
   readonly updatedAt: string;
   readonly source: string;
   readonly archived: boolean;
+  // Absent for the main agent.
+  readonly agentRef?: string;
+  readonly sourceName?: string;
 }
 
 export interface SpaceRecord {
@@ -19,6 +22,7 @@ export interface SpaceRecord {
   readonly name: string;
   readonly kind: string;
   readonly accessState: string;
+  readonly authoritative?: boolean;
 }
 
 export interface SpaceDirectory {
@@ -70,6 +74,8 @@ export function readSessions(answer: unknown): SessionRecord[] {
       updatedAt: text(entry.updatedAt),
       source: text(entry.source) || "interactive",
       archived: entry.archived === true,
+      ...(text(entry.agentRef) ? { agentRef: text(entry.agentRef) } : {}),
+      ...(text(entry.sourceName) ? { sourceName: text(entry.sourceName) } : {}),
     }));
 }
 
@@ -77,7 +83,7 @@ export function readSpaceDirectory(answer: unknown): SpaceDirectory | null {
   if (!isObject(answer)) return null;
   const spaces = listOf(answer, "spaces")
     .filter(withId)
-    .map((entry) => ({ id: entry.id, name: text(entry.name) || entry.id, kind: text(entry.kind), accessState: text(entry.accessState) }));
+    .map((entry) => ({ id: entry.id, name: text(entry.name) || entry.id, kind: text(entry.kind), accessState: text(entry.accessState), authoritative: entry.authoritative === true }));
   return { activeId: text(answer.activeId) || "personal", spaces, switchLocked: answer.switchLocked === true };
 }
 

@@ -1,5 +1,6 @@
 // The product mark, the wordmark and the desktop version, with the active Space.
 
+import type { ReactNode } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import { ProductMark } from "../../../ui/ProductMark/ProductMark";
 import { localTexts } from "../../model/window/localTexts";
@@ -10,9 +11,11 @@ export interface BrandBlockProps {
   readonly locale: WindowLocale;
   readonly desktopVersion: string | null;
   readonly spaceName: string;
+  // Shown in place of the Space's name when the window can switch Spaces.
+  readonly spaceSwitcher?: ReactNode;
 }
 
-export function BrandBlock({ locale, desktopVersion, spaceName }: BrandBlockProps) {
+export function BrandBlock({ locale, desktopVersion, spaceName, spaceSwitcher }: BrandBlockProps) {
   const { t } = useT();
   const texts = localTexts(WINDOW_TEXTS, locale);
   return (
@@ -24,11 +27,11 @@ export function BrandBlock({ locale, desktopVersion, spaceName }: BrandBlockProp
           {desktopVersion ?? texts.pendingVersion}
         </span>
       </div>
-      {spaceName ? (
+      {spaceSwitcher ?? (spaceName ? (
         <span className="legacy-brand-space" title={spaceName}>
           {spaceName}
         </span>
-      ) : null}
+      ) : null)}
     </div>
   );
 }

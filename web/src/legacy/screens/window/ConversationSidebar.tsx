@@ -9,15 +9,22 @@ import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWi
 import type { Zone } from "../../model/window/zones";
 import { localTexts } from "../../model/window/localTexts";
 import { WINDOW_TEXTS } from "./windowTexts";
+import type { AgentEntry } from "../../model/agents/agentRecords";
+import type { ConversationModels } from "../../model/conversations/conversationWiring";
+import { ContactList } from "../conversation/ContactList";
+import { ConversationRowActions } from "../conversation/ConversationRowActions";
 
 export interface ConversationSidebarProps {
   readonly model: LegacyWindowModel;
   readonly state: WindowState;
   readonly zone: Zone;
+  readonly conversations: ConversationModels;
+  readonly roster: readonly AgentEntry[];
+  readonly engineCwd: string;
 }
 
 export const ConversationSidebar = forwardRef<HTMLInputElement, ConversationSidebarProps>(function ConversationSidebar(
-  { model, state, zone },
+  { model, state, zone, conversations: conversationModels, roster, engineCwd },
   searchRef,
 ) {
   const { t } = useT();
@@ -45,6 +52,7 @@ export const ConversationSidebar = forwardRef<HTMLInputElement, ConversationSide
           onChange={(event) => model.setSearchText(event.target.value)}
         />
       </label>
+      {zone === "chat" ? <ContactList model={model} state={state} models={conversationModels} roster={roster} engineCwd={engineCwd} /> : null}
       <ul className="legacy-conversations" aria-label={t("inboxAgentDirectory")}>
         {conversations.map((session) => {
           const pinned = state.pins.includes(session.id);
@@ -58,6 +66,14 @@ export const ConversationSidebar = forwardRef<HTMLInputElement, ConversationSide
                 </span>
                 <span className="legacy-conversation-meta">{meta.join(" · ")}</span>
               </button>
+              <ConversationRowActions
+                sessionId={session.id}
+                title={session.title || t("untitled")}
+                pinned={pinned}
+                locale={state.locale}
+                conversations={conversationModels.conversations}
+                onTogglePin={() => model.togglePin(session.id)}
+              />
               <button
                 type="button"
                 className="legacy-conversation-pin"

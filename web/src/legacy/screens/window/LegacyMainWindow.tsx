@@ -24,6 +24,9 @@ import { railItems } from "./railItems";
 import { WindowFooter } from "./WindowFooter";
 import { WINDOW_TEXTS } from "./windowTexts";
 import { ZoneContent } from "./ZoneContent";
+import { useConversationModels, useRoster } from "../conversation/useConversationModels";
+import { SpaceSwitcher } from "../conversation/SpaceSwitcher";
+import { ConversationErrorLine } from "../conversation/ConversationErrorLine";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -53,6 +56,8 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
   const search = useRef<HTMLInputElement>(null);
   const { client, engineInfo } = connection;
   useFollowThemeMode();
+  const conversationModels = useConversationModels(model, client, engineInfo.cwd, t);
+  const roster = useRoster(conversationModels, state, engineInfo.cwd);
 
   useEffect(() => {
     model.attach(client, engineInfo.cwd);
@@ -99,8 +104,10 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
           onIntentSettings={() => model.preloadSection(state.settings.section)}
         />
         <aside className="legacy-side">
-          <BrandBlock locale={state.locale} desktopVersion={connection.desktopVersion} spaceName={activeSpace?.name ?? ""} />
-          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} /> : <span className="legacy-side-fill" />}
+          <BrandBlock locale={state.locale} desktopVersion={connection.desktopVersion} spaceName={activeSpace?.name ?? ""}
+            spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
+          />
+          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
         <main className="legacy-main">
@@ -112,7 +119,8 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
               </button>
             </div>
           ) : null}
-          <ZoneContent state={state} />
+          <ConversationErrorLine models={conversationModels} locale={state.locale} />
+          <ZoneContent state={state} conversations={conversationModels} roster={roster} />
         </main>
         {state.spaceSwitching ? (
           <div className="legacy-shield" role="status">

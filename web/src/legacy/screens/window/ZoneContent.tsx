@@ -3,9 +3,21 @@
 
 import { useT } from "../../../i18n/TranslationContext";
 import type { WindowState } from "../../model/window/LegacyWindowModel";
+import type { AgentEntry } from "../../model/agents/agentRecords";
+import type { ConversationModels } from "../../model/conversations/conversationWiring";
+import { ConversationPane } from "../conversation/ConversationPane";
 
-export function ZoneContent({ state }: { readonly state: WindowState }) {
+export interface ZoneContentProps {
+  readonly state: WindowState;
+  readonly conversations: ConversationModels;
+  readonly roster: readonly AgentEntry[];
+}
+
+export function ZoneContent({ state, conversations, roster }: ZoneContentProps) {
   const { t } = useT();
+  if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
+    return <ConversationPane state={state} models={conversations} roster={roster} />;
+  }
   if (state.zone === "projects" && state.activeSessionId === null) {
     return <p className="legacy-zone-hint">{t("pickSession")}</p>;
   }

@@ -1,0 +1,154 @@
+// One conversation's transcript: user messages, replies, background work
+// folded into "See how Tavo worked", tool output, usage lines in "debug", and
+// the task section.
+
+import { memo, useMemo, type ReactNode } from "react";
+import { useT } from "../../../i18n/TranslationContext";
+import { groupTranscriptItems } from "../../model/transcript/groupTranscriptItems";
+import type { TaskState } from "../../model/transcript/taskState";
+import type { TranscriptItem, Usage } from "../../model/transcript/transcriptItems";
+import type { ExecutionView } from "../../model/window/storedPreferences";
+import { AssistantMessage, initials } from "./AssistantMessage";
+import { TaskSection } from "./TaskSection";
+
+const TOOL_LABELS: Record<string, string> = {
+  task_intake: "executionActionUnderstand",
+  task_checkpoint: "executionActionCheckpoint",
+  todo_write: "executionActionTodo",
+  agent_contact: "executionActionContact",
+  agent_create: "executionActionCreateAgent",
+};
+const ATTACHMENT_GLYPHS = { image: "▧", directory: "▱", file: "▤" } as const;
+const PAUSED_NOTICE = /^⏸ (?:agent paused|任务已暂停)/;
+
+export interface SessionTranscriptProps {
+  readonly items: readonly TranscriptItem[];
+  readonly busy: boolean;
+  readonly assistantName: string;
+  readonly taskState: TaskState | null;
+  readonly displayMode: ExecutionView;
+  readonly interactionCards?: ReactNode;
+  readonly onRewind?: (index: number) => void;
+  readonly onContinueTask?: (phrase: string) => void;
+  readonly onDecision?: (option: string) => Promise<void>;
+}
+
+function UsageLine({ usage }: { readonly usage: Usage }) {
+  const { t, locale } = useT();
+  const n = (value: number) => value.toLocaleString(locale);
+  const parts = [`· ${t("modelIo")} · ${t("modelInput")} ${n(usage.input)} + ${t("modelOutput")} ${n(usage.output)}`];
+  if (usage.requests !== undefined) parts.push(`${n(usage.requests)} ${t("modelRequests")}`);
+  if (usage.lastInput !== undefined) parts.push(`${t("latestContext")} ${n(usage.lastInput)}`);
+  if (usage.cachedInput !== undefined) parts.push(`${t("cachedInput")} ${n(usage.cachedInput)}`);
+  return (
+    <p className="legacy-usage" title={t("modelIoTip")}>
+      {`${parts.join(" · ")} ·`}
+    </p>
+  );
+}
+
+function ExecutionGroup({ items, mode }: { readonly items: readonly TranscriptItem[]; readonly mode: ExecutionView }) {
+  const { t } = useT();
+  return (
+    <details className="legacy-execution">
+      <summary>
+        {t("executionDetails")} {items.length} {t(items.length === 1 ? "executionStep" : "executionSteps")}
+      </summary>
+      {items.map((item, index) =>
+        item.kind === "tool" ? (
+          <p key={index} className="legacy-tool-line">
+            <span aria-hidden="true">⚙</span> {t(TOOL_LABELS[item.name] ?? "executionAction")}
+            {mode === "debug" ? <code>{item.name}</code> : null}
+            {item.preview ? <span className="legacy-tool-preview">{item.preview}</span> : null}
+          </p>
+        ) : item.kind === "diff" ? (
+          <pre key={index} className="legacy-diff">
+            {item.text}
+          </pre>
+        ) : null,
+      )}
+    </details>
+  );
+}
+
+function SessionTranscriptView({ items, busy, assistantName, taskState, displayMode, interactionCards, onRewind, onContinueTask, onDecision }: SessionTranscriptProps) {
+  const { t } = useT();
+  const entries = useMemo(() => groupTranscriptItems(items), [items]);
+  const lastUser = items.map((item) => item.kind).lastIndexOf("user");
+  const after = items.slice(lastUser + 1);
+  const paused = taskState?.progress?.state === "stopped";
+
+  const single = (item: TranscriptItem, index: number): ReactNode => {
+    switch (item.kind) {
+      case "user":
+        return (
+          <div className="legacy-user">
+            <p>{item.text}</p>
+            {item.attachments?.map((attachment) => (
+              <span key={attachment.name} className="legacy-chip" title={attachment.strategy}>
+                {ATTACHMENT_GLYPHS[attachment.kind]} {attachment.name}
+              </span>
+            ))}
+            {!busy && item.pendingId === undefined && onRewind ? (
+              <button type="button" className="legacy-link-button" title={t("rewindHere")} aria-label={t("rewindHere")} onClick={() => onRewind(index)}>
+                ↺
+              </button>
+            ) : null}
+          </div>
+        );
+      case "text":
+        return <AssistantMessage text={item.text} name={assistantName} />;
+      case "notice":
+        return paused && PAUSED_NOTICE.test(item.text) ? (
+          <details className="legacy-fold">
+            <summary>{t("pauseDiagnostic")}</summary>
+            <pre>{item.text}</pre>
+          </details>
+        ) : (
+          <p className="legacy-notice">{item.text}</p>
+        );
+      case "output":
+        return displayMode === "concise" ? null : (
+          <details className="legacy-fold">
+            <summary>
+              {t("toolOutput")} · {item.lines} {t("outputLines")}
+            </summary>
+            <pre>{item.text}</pre>
+          </details>
+        );
+      case "end":
+        return displayMode === "debug" ? <UsageLine usage={item.usage} /> : null;
+      default:
+        return null;
+    }
+  };
+
+  return (
+    <div className="legacy-transcript">
+      {entries.map((entry) =>
+        entry.kind === "group" ? (
+          displayMode === "concise" ? null : <ExecutionGroup key={`g${entry.items[0]?.index}`} items={entry.items.map((each) => each.item)} mode={displayMode} />
+        ) : (
+          <div key={entry.index} className="legacy-transcript-item" data-kind={entry.item.kind}>
+            {single(entry.item, entry.index)}
+          </div>
+        ),
+      )}
+      <TaskSection taskState={taskState} mode={displayMode} busy={busy} onContinueTask={onContinueTask} onDecision={onDecision} />
+      {busy ? (
+        <p className="legacy-busy" role="status">
+          <span className="legacy-initials">{initials(assistantName)}</span> {assistantName} {t("working")} <span className="legacy-typing" aria-hidden="true">•••</span>
+          {displayMode !== "concise" ? (
+            <span>
+              {" "}
+              ⚙ {after.filter((item) => item.kind === "tool").length} ± {after.filter((item) => item.kind === "diff").length}
+            </span>
+          ) : null}
+        </p>
+      ) : null}
+      {interactionCards}
+    </div>
+  );
+}
+
+export const SessionTranscript = memo(SessionTranscriptView);
