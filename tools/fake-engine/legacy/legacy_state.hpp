@@ -2,6 +2,7 @@
 // What the older engine pretends to hold: a few conversations with their
 // history, one model connection in the personal Space, and the model it
 // offers. Methods read and change it in memory.
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct LegacySession {
   // A task running in the conversation: "running" or "waiting", else empty.
   std::string task_state;
   std::string turn_id;
+  // Numbers the task states of this conversation's one stream.
+  long long task_sequence = 0;
   nlohmann::json history = nlohmann::json::array();  // {role, text, attachments}, oldest first
 
   // The record `session.list` answers.
@@ -38,6 +41,12 @@ struct LegacyState {
   // No usable model connection: the handshake says "needs-credentials".
   bool needs_credentials = false;
   std::vector<LegacySession> sessions;
+  // Approval requests still waiting for `approval.reply`, by approval id.
+  std::map<std::string, nlohmann::json> approvals;
+  // Task permissions granted, by session id.
+  std::map<std::string, nlohmann::json> task_approvals;
+  // The first outcome of each command id: {"result"} or {"error"}.
+  std::map<std::string, nlohmann::json> command_outcomes;
 
   LegacySession* session(const std::string& id);
 };

@@ -23,6 +23,10 @@ void add_settings_methods(LegacyMethodTable& table);
 void add_task_methods(LegacyMethodTable& table);
 void mark_busy_sessions(LegacyState& state, const std::vector<BusyScript>& busy);
 bool has_busy_session(const LegacyState& state);
+// `session.submit`, `.send`, `.steer`, `.compact`, `.rewind`: turns.
+void add_turn_methods(LegacyMethodTable& table);
+// `approval.reply` (both forms), `session.task-approval.revoke`.
+void add_approval_methods(LegacyMethodTable& table);
 // `automation.list`.
 void add_automation_methods(LegacyMethodTable& table);
 // `artifact.list`.
