@@ -1,0 +1,43 @@
+import { vi, type Mock } from "vitest";
+import type { EngineClient } from "../../../engine/client";
+import { EngineRequestError } from "../../../engine/errors";
+
+export interface FakeTalkClient {
+  connected: boolean;
+  methods: Set<string>;
+  features: Set<string>;
+  events: Set<string>;
+  submit: Mock<(request: unknown) => Promise<unknown>>;
+  send: Mock<(request: unknown) => Promise<unknown>>;
+  steer: Mock<(request: unknown) => Promise<unknown>>;
+  interrupt: Mock<(request: unknown) => Promise<unknown>>;
+}
+
+export const busyError = () => new EngineRequestError("busy", -32002);
+
+/** A client whose calls the test scripts; it serves `session.submit` and `session.steer` unless told. */
+export function fakeTalkClient(options: { methods?: string[]; features?: string[]; events?: string[] } = {}) {
+  const fake: FakeTalkClient = {
+    connected: true,
+    methods: new Set(options.methods ?? ["session.submit", "session.steer"]),
+    features: new Set(options.features ?? []),
+    events: new Set(options.events ?? []),
+    submit: vi.fn(async (_request: unknown): Promise<unknown> => ({ submission: "started" })),
+    send: vi.fn(async (_request: unknown): Promise<unknown> => ({})),
+    steer: vi.fn(async (_request: unknown): Promise<unknown> => ({})),
+    interrupt: vi.fn(async (_request: unknown): Promise<unknown> => ({})),
+  };
+  const client = {
+    get connected() {
+      return fake.connected;
+    },
+    supports: (name: string) => fake.methods.has(name),
+    supportsFeature: (name: string) => fake.features.has(name),
+    supportsEvent: (name: string) => fake.events.has(name),
+    submit: (request: unknown) => fake.submit(request),
+    send: (request: unknown) => fake.send(request),
+    steer: (request: unknown) => fake.steer(request),
+    interrupt: (sessionId: string) => fake.interrupt(sessionId),
+  } as unknown as EngineClient;
+  return { fake, client };
+}
