@@ -196,14 +196,13 @@ export class SendPath {
     const client = this.model.client;
     const message = messageOf(error);
     if (codeOf(error) === BUSY && !this.model.interruptRequested.has(sessionId)) {
-      let retries = send.retries;
-      while (!this.knownTurn(sessionId) && retries < MAX_BUSY_RETRIES) {
-        retries += 1;
+      if (!this.knownTurn(sessionId) && send.retries < MAX_BUSY_RETRIES) {
+        const retries = send.retries + 1;
         await this.wait(retries * RETRY_STEP_MS);
-      }
-      if (!this.knownTurn(sessionId)) {
-        this.lastRetries = retries;
-        return "again";
+        if (!this.knownTurn(sessionId)) {
+          this.lastRetries = retries;
+          return "again";
+        }
       }
       const turnId = this.model.activeTurnIds.get(sessionId);
       if (!send.hasAttachments && turnId && client?.supports("session.steer")) {
