@@ -29,7 +29,7 @@ function readMeter(value: unknown): ContextMeter | null {
 }
 
 export class TalkModel extends Store<TalkState> {
-  client: EngineClient | null = null;
+  private clientSource: () => EngineClient | null = () => null;
   window: TalkWindow = NO_WINDOW;
   now: () => Date = () => new Date();
   // Sends the first queued follow-up after a turn ended; the send path sets it.
@@ -44,6 +44,19 @@ export class TalkModel extends Store<TalkState> {
 
   constructor() {
     super(EMPTY_TALK);
+  }
+
+  get client(): EngineClient | null {
+    return this.clientSource();
+  }
+
+  set client(client: EngineClient | null) {
+    this.clientSource = () => client;
+  }
+
+  /** Follows whatever client the lifecycle holds now. */
+  useClientOf(source: () => EngineClient | null): void {
+    this.clientSource = source;
   }
 
   get state(): TalkState {

@@ -11,6 +11,9 @@ export interface FakeTalkClient {
   send: Mock<(request: unknown) => Promise<unknown>>;
   steer: Mock<(request: unknown) => Promise<unknown>>;
   interrupt: Mock<(request: unknown) => Promise<unknown>>;
+  approvalReply: Mock<(...args: unknown[]) => Promise<unknown>>;
+  approveForTask: Mock<(...args: unknown[]) => Promise<unknown>>;
+  revokeTaskApproval: Mock<(...args: unknown[]) => Promise<unknown>>;
 }
 
 export const busyError = () => new EngineRequestError("busy", -32002);
@@ -26,6 +29,9 @@ export function fakeTalkClient(options: { methods?: string[]; features?: string[
     send: vi.fn(async (_request: unknown): Promise<unknown> => ({})),
     steer: vi.fn(async (_request: unknown): Promise<unknown> => ({})),
     interrupt: vi.fn(async (_request: unknown): Promise<unknown> => ({})),
+    approvalReply: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
+    approveForTask: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
+    revokeTaskApproval: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
   };
   const client = {
     get connected() {
@@ -38,6 +44,9 @@ export function fakeTalkClient(options: { methods?: string[]; features?: string[
     send: (request: unknown) => fake.send(request),
     steer: (request: unknown) => fake.steer(request),
     interrupt: (sessionId: string) => fake.interrupt(sessionId),
+    approvalReply: (...args: unknown[]) => fake.approvalReply(...args),
+    approveForTask: (...args: unknown[]) => fake.approveForTask(...args),
+    revokeTaskApproval: (...args: unknown[]) => fake.revokeTaskApproval(...args),
   } as unknown as EngineClient;
   return { fake, client };
 }
