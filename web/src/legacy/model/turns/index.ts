@@ -5,3 +5,4 @@ export { plugTalk } from "./plugTalk";
 export { pageNotify, type TalkWindow, type SessionPlace } from "./talkWindow";
 export type { TalkState, QueuedFollowUp, ContextMeter } from "./talkState";
 export type { Transcript, TranscriptItem, ApprovalItem } from "./transcriptItems";
+export { DelegatedReplies, type ViewedPlace } from "./delegatedReplies";

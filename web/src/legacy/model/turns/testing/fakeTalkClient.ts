@@ -14,6 +14,10 @@ export interface FakeTalkClient {
   approvalReply: Mock<(...args: unknown[]) => Promise<unknown>>;
   approveForTask: Mock<(...args: unknown[]) => Promise<unknown>>;
   revokeTaskApproval: Mock<(...args: unknown[]) => Promise<unknown>>;
+  replyExternalQuestion: Mock<(...args: unknown[]) => Promise<unknown>>;
+  replyAgentQuestion: Mock<(...args: unknown[]) => Promise<unknown>>;
+  replyExternalApproval: Mock<(...args: unknown[]) => Promise<unknown>>;
+  replyAgentApproval: Mock<(...args: unknown[]) => Promise<unknown>>;
 }
 
 export const busyError = () => new EngineRequestError("busy", -32002);
@@ -32,6 +36,10 @@ export function fakeTalkClient(options: { methods?: string[]; features?: string[
     approvalReply: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
     approveForTask: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
     revokeTaskApproval: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
+    replyExternalQuestion: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
+    replyAgentQuestion: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
+    replyExternalApproval: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
+    replyAgentApproval: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
   };
   const client = {
     get connected() {
@@ -47,6 +55,10 @@ export function fakeTalkClient(options: { methods?: string[]; features?: string[
     approvalReply: (...args: unknown[]) => fake.approvalReply(...args),
     approveForTask: (...args: unknown[]) => fake.approveForTask(...args),
     revokeTaskApproval: (...args: unknown[]) => fake.revokeTaskApproval(...args),
+    replyExternalQuestion: (...args: unknown[]) => fake.replyExternalQuestion(...args),
+    replyAgentQuestion: (...args: unknown[]) => fake.replyAgentQuestion(...args),
+    replyExternalApproval: (...args: unknown[]) => fake.replyExternalApproval(...args),
+    replyAgentApproval: (...args: unknown[]) => fake.replyAgentApproval(...args),
   } as unknown as EngineClient;
   return { fake, client };
 }
