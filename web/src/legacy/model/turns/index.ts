@@ -6,3 +6,4 @@ export { pageNotify, type TalkWindow, type SessionPlace } from "./talkWindow";
 export type { TalkState, QueuedFollowUp, ContextMeter } from "./talkState";
 export type { Transcript, TranscriptItem, ApprovalItem } from "./transcriptItems";
 export { DelegatedReplies, type ViewedPlace } from "./delegatedReplies";
+export { HistoryRewrites, historyItems } from "./historyRewrites";

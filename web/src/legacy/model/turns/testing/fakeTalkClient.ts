@@ -18,6 +18,8 @@ export interface FakeTalkClient {
   replyAgentQuestion: Mock<(...args: unknown[]) => Promise<unknown>>;
   replyExternalApproval: Mock<(...args: unknown[]) => Promise<unknown>>;
   replyAgentApproval: Mock<(...args: unknown[]) => Promise<unknown>>;
+  compactSession: Mock<(...args: unknown[]) => Promise<unknown>>;
+  rewindSession: Mock<(...args: unknown[]) => Promise<unknown>>;
 }
 
 export const busyError = () => new EngineRequestError("busy", -32002);
@@ -40,6 +42,8 @@ export function fakeTalkClient(options: { methods?: string[]; features?: string[
     replyAgentQuestion: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
     replyExternalApproval: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
     replyAgentApproval: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
+    compactSession: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
+    rewindSession: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
   };
   const client = {
     get connected() {
@@ -59,6 +63,8 @@ export function fakeTalkClient(options: { methods?: string[]; features?: string[
     replyAgentQuestion: (...args: unknown[]) => fake.replyAgentQuestion(...args),
     replyExternalApproval: (...args: unknown[]) => fake.replyExternalApproval(...args),
     replyAgentApproval: (...args: unknown[]) => fake.replyAgentApproval(...args),
+    compactSession: (...args: unknown[]) => fake.compactSession(...args),
+    rewindSession: (...args: unknown[]) => fake.rewindSession(...args),
   } as unknown as EngineClient;
   return { fake, client };
 }
