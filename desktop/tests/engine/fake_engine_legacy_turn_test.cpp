@@ -222,16 +222,60 @@ TEST_F(FakeLegacyTurns, ApprovalsAreAnsweredOnceAndATaskPermissionIsGrantedAndRe
   EXPECT_EQ(call(*client, next_id_++, "approval.reply", for_task)["result"], granted);
   EXPECT_EQ(event["sessionId"], session);
   EXPECT_EQ(event["canRevoke"], true);
-  EXPECT_EQ(call(*client, next_id_++, "events.snapshot", {{"sessionIds", json::array({session})}})["result"]["taskApprovalStates"]
+  EXPECT_EQ(call(*client, next_id_++, "events.snapshot",
+                 {{"sessionIds", json::array({session})}})["result"]["taskApprovalStates"]
                 .size(),
             1u);
 
   const json revoke = {{"sessionId", session}, {"commandId", "cmd-r"}};
   EXPECT_EQ(call(*client, next_id_++, "session.task-approval.revoke", revoke)["result"]["taskApprovalState"]["active"],
             false);
-  EXPECT_EQ(call(*client, next_id_++, "session.task-approval.revoke", {{"sessionId", session}, {"commandId", "r2"}})
-                ["error"]["code"],
+  EXPECT_EQ(call(*client, next_id_++, "session.task-approval.revoke",
+                 {{"sessionId", session}, {"commandId", "r2"}})["error"]["code"],
             -32602);
+}
+
+TEST_F(FakeLegacyTurns, DelegatedRequestsAreAnsweredOnceAndListedInTheSnapshotUntilThen) {
+  const std::string question_id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  const json delegated = {{"sessionId", "child"}, {"turnId", "child-turn"}, {"expiresAt", "2099-01-01T00:00:00Z"}};
+  json question = delegated;
+  question["questionId"] = question_id;
+  question["questions"] = json::array({{{"id", "q"}, {"question", "Which?"}}});
+  json approval = delegated;
+  approval["approvalId"] = "dap";
+  approval["question"] = "Run it?";
+  start({{"legacy",
+          {{"turn",
+            {{"hold", true},
+             {"events",
+              {{{"method", "external.question.request"}, {"params", question}},
+               {{"method", "agent.approval.request"}, {"params", approval}}}}}}}}});
+  auto client = connect_initialized();
+  const std::string session = first_session(*client);
+  std::vector<json> notes;
+  submit(*client, {{"sessionId", session}, {"text", "Delegate"}}, &notes);
+  const json request = await_method(*client, notes, "agent.approval.request")["params"];
+  EXPECT_EQ(request["sessionId"], "child");
+  const json ids = json::array({session});
+  json snapshot = call(*client, next_id_++, "events.snapshot", {{"sessionIds", ids}})["result"];
+  EXPECT_EQ(snapshot["externalQuestions"].size(), 1u) << snapshot;
+  EXPECT_EQ(snapshot["agentApprovals"].size(), 1u) << snapshot;
+
+  const json cancel = {{"questionId", question_id}, {"sessionId", "child"}, {"turnId", "child-turn"},
+                       {"answers", json::object()}, {"cancelled", true},    {"commandId", "c1"}};
+  EXPECT_EQ(call(*client, next_id_++, "external.question.reply", cancel, &notes)["result"], json::object());
+  EXPECT_EQ(await_method(*client, notes, "external.question.resolved")["params"]["outcome"], "cancelled");
+  EXPECT_EQ(call(*client, next_id_++, "external.question.reply", cancel)["error"]["code"], -32602);
+
+  const json allow = {{"approvalId", "dap"}, {"sessionId", "child"}, {"turnId", "other"}, {"allow", true}};
+  EXPECT_EQ(call(*client, next_id_++, "agent.approval.reply", allow)["error"]["code"], -32602);
+  json right = allow;
+  right["turnId"] = "child-turn";
+  EXPECT_EQ(call(*client, next_id_++, "agent.approval.reply", right)["result"], json::object());
+  EXPECT_EQ(call(*client, next_id_++, "agent.approval.reply", right)["error"]["code"], -32602);
+  snapshot = call(*client, next_id_++, "events.snapshot", {{"sessionIds", ids}})["result"];
+  EXPECT_EQ(snapshot["externalQuestions"], json::array());
+  EXPECT_EQ(snapshot["agentApprovals"], json::array());
 }
 
 TEST_F(FakeLegacyTurns, CompactReplacesTheHistoryAndRewindDropsTheLastUserTurns) {

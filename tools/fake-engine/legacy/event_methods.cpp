@@ -88,9 +88,9 @@ json snapshot(const LegacyCall& call) {
           {"taskApprovalStates", task_approvals},
           {"approvals", approvals},
           {"externalTurns", json::array()},
-          {"externalQuestions", json::array()},
-          {"agentQuestions", json::array()},
-          {"agentApprovals", json::array()}};
+          {"externalQuestions", open_delegated_requests(call.engine.state, "external.question.request")},
+          {"agentQuestions", open_delegated_requests(call.engine.state, "agent.question.request")},
+          {"agentApprovals", open_delegated_requests(call.engine.state, "agent.approval.request")}};
 }
 
 }  // namespace

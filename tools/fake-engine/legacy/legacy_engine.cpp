@@ -28,6 +28,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_task_methods(methods);
     add_turn_methods(methods);
     add_approval_methods(methods);
+    add_delegated_methods(methods);
     add_automation_methods(methods);
     add_artifact_methods(methods);
     return methods;
@@ -45,7 +46,15 @@ const std::vector<std::string>& legacy_event_names() {
                                                  "event.notice",
                                                  "event.diff",
                                                  "approval.request",
-                                                 "event.task_approval_state"};
+                                                 "event.task_approval_state",
+                                                 "agent.question.request",
+                                                 "agent.question.resolved",
+                                                 "external.question.request",
+                                                 "external.question.resolved",
+                                                 "agent.approval.request",
+                                                 "agent.approval.resolved",
+                                                 "external.approval.request",
+                                                 "external.approval.resolved"};
   return names;
 }
 

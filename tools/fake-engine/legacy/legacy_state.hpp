@@ -43,6 +43,9 @@ struct LegacyState {
   std::vector<LegacySession> sessions;
   // Approval requests still waiting for `approval.reply`, by approval id.
   std::map<std::string, nlohmann::json> approvals;
+  // Delegated requests still open, by "<method>\n<id>" of their request
+  // event ("agent.question.request\n<questionId>", ...).
+  std::map<std::string, nlohmann::json> delegated;
   // Task permissions granted, by session id.
   std::map<std::string, nlohmann::json> task_approvals;
   // The first outcome of each command id: {"result"} or {"error"}.

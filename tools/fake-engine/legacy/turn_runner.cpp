@@ -3,6 +3,7 @@
 #include "base/iso_time.hpp"
 #include "base/main_loop_timer.hpp"
 #include "base/random_ids.hpp"
+#include "legacy/method_families.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -27,12 +28,14 @@ std::string joined_text(const json& events) {
 
 void stream_event(LegacyEngine& engine, const LegacySession& session, const json& event) {
   json params = event.value("params", json::object());
-  params["sessionId"] = session.id;
-  params["turnId"] = session.turn_id;
+  // Delegated work names its own session and turn.
+  if (!params.contains("sessionId")) params["sessionId"] = session.id;
+  if (!params.contains("turnId")) params["turnId"] = session.turn_id;
   const std::string method = event["method"];
   if (method == "approval.request" && params.contains("approvalId") && params["approvalId"].is_string()) {
     engine.state.approvals[params["approvalId"]] = params;
   }
+  record_delegated_request(engine.state, method, params);
   engine.emit(method, params);
 }
 
@@ -65,8 +68,7 @@ json next_task_state(LegacySession& session, const std::string& state) {
   return record;
 }
 
-std::string start_turn(LegacyEngine& engine, LegacySession& session, const std::string& text,
-                       const json& attachments) {
+std::string start_turn(LegacyEngine& engine, LegacySession& session, const std::string& text, const json& attachments) {
   json message = {{"role", "user"}, {"text", text}};
   if (!attachments.is_null()) message["attachments"] = attachments;
   session.history.push_back(message);

@@ -5,9 +5,12 @@
 //     "events": [{"method": M, "params": {...}}, ...]
 //                         what the turn streams between its start and its
 //                         end, one every "intervalMs"; each gets the
-//                         session's and the turn's id. Default: two
+//                         session's and the turn's id unless it names its
+//                         own (delegated work does). Default: two
 //                         "event.text" deltas. An "approval.request" stays
-//                         pending until `approval.reply` answers it.
+//                         pending until `approval.reply` answers it; an
+//                         "agent.…"/"external.…" question or approval
+//                         request until its reply method answers it.
 //     "intervalMs": 10,   the pause before each streamed event and the end
 //     "hold": false,      true: the turn runs until `session.interrupt`
 //     "end": {...},       a JSON merge patch over the "event.turn_end"
@@ -29,9 +32,9 @@
 namespace tavo::fake_engine {
 
 struct TurnScript {
-  nlohmann::json events = nlohmann::json::array(
-      {{{"method", "event.text"}, {"params", {{"delta", "Hello"}}}},
-       {{"method", "event.text"}, {"params", {{"delta", " from the engine."}}}}});
+  nlohmann::json events =
+      nlohmann::json::array({{{"method", "event.text"}, {"params", {{"delta", "Hello"}}}},
+                             {{"method", "event.text"}, {"params", {{"delta", " from the engine."}}}}});
   int interval_ms = 10;
   bool hold = false;
   nlohmann::json end_patch = nlohmann::json::object();
