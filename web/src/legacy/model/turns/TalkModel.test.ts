@@ -156,6 +156,17 @@ describe("turn end", () => {
   });
 });
 
+describe("external commands", () => {
+  it.each(["external.event.command_committed", "external.event.command_failed"])("%s settles its command id", (method) => {
+    const { model } = setup();
+    const settle = vi.fn();
+    model.commandRetries = { settle };
+    model.dispatch({ method, commandId: "c-1" });
+    model.dispatch({ method, commandId: 7 });
+    expect(settle.mock.calls).toEqual([["c-1"]]);
+  });
+});
+
 describe("approvals and task permissions", () => {
   it("replaces a repeated approval request, keeping its answer and task command id", () => {
     const { model, items } = setup();

@@ -35,6 +35,8 @@ export class TalkModel extends Store<TalkState> {
   // Sends the first queued follow-up after a turn ended; the send path sets it.
   sendFollowUp: (sessionId: string, followUp: QueuedFollowUp) => void = () => {};
 
+  // The window's store of external commands that wait for their outcome.
+  commandRetries: { settle(commandId: string): void } | null = null;
   readonly activeTurnIds = new Map<string, string>();
   readonly pendingSends = new Map<string, PendingSend>();
   readonly interruptRequested = new Set<string>();
@@ -124,6 +126,10 @@ export class TalkModel extends Store<TalkState> {
         return this.turnEnded(sessionId, event);
       case "approval.request":
         return this.approvalRequested(sessionId, event);
+      case "external.event.command_committed":
+      case "external.event.command_failed":
+        if (typeof event.commandId === "string") this.commandRetries?.settle(event.commandId);
+        return;
       default:
         return this.delegatedEvent(event);
     }
