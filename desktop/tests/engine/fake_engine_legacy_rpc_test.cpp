@@ -72,8 +72,13 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
   EXPECT_TRUE(stream["streamId"].is_string() && !stream["streamId"].empty()) << stream;
   EXPECT_EQ(stream["currentSequence"], 0);
   EXPECT_EQ(stream["earliestSequence"], 1);
-  EXPECT_EQ(names(result["capabilities"]["events"]),
-            (std::vector<std::string>{"event.session_changed", "event.task_state", "event.turn_end"}));
+  EXPECT_EQ(
+      names(result["capabilities"]["events"]),
+      (std::vector<std::string>{"event.session_changed", "event.task_state", "event.turn_end", "event.turn_start",
+                                "event.text", "event.tool", "event.notice", "event.diff", "approval.request",
+                                "event.task_approval_state", "agent.question.request", "agent.question.resolved",
+                                "external.question.request", "external.question.resolved", "agent.approval.request",
+                                "agent.approval.resolved", "external.approval.request", "external.approval.resolved"}));
   EXPECT_EQ(names(result["capabilities"]["features"]), std::vector<std::string>{"sessions.readonly-history.v1"});
 
   // Every listed method is served (bad parameters at worst); others are not.
@@ -92,7 +97,7 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
     const json reply = call(*client, id++, method.get<std::string>());
     EXPECT_NE(reply.value("error", json::object()).value("code", 0), -32601) << method << reply;
   }
-  const json unserved = call(*client, id++, "session.send", {{"sessionId", "x"}, {"text", "hi"}});
+  const json unserved = call(*client, id++, "session.fork", {{"sessionId", "x"}});
   EXPECT_EQ(unserved["error"]["code"], -32601) << unserved;
 
   const auto frames = log("fake-engine-frames.jsonl");
@@ -100,7 +105,7 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
   EXPECT_EQ(frames.front()["pid"], pid());
   EXPECT_EQ(frames.front()["socket"], 1);
   EXPECT_EQ(frames.front()["message"], hello());
-  EXPECT_EQ(frames.back()["message"]["method"], "session.send");
+  EXPECT_EQ(frames.back()["message"]["method"], "session.fork");
 }
 
 TEST_F(FakeLegacyRpc, RefusesAWrongTokenAndClosesTheSocket) {
@@ -126,10 +131,10 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
   };
   const auto capabilities = [](const json& result, const char* list) { return result["capabilities"][list]; };
   const std::vector<Case> cases = {
-      {{{"capabilities", {{"methods", {{"withhold", {"events.replay"}}, {"add", {"session.send"}}}}}}},
+      {{{"capabilities", {{"methods", {{"withhold", {"events.replay"}}, {"add", {"session.fork"}}}}}}},
        [&](const json& result) {
          EXPECT_FALSE(contains(capabilities(result, "methods"), "events.replay"));
-         EXPECT_TRUE(contains(capabilities(result, "methods"), "session.send"));
+         EXPECT_TRUE(contains(capabilities(result, "methods"), "session.fork"));
          EXPECT_TRUE(contains(capabilities(result, "methods"), "events.ack"));
        }},
       {{{"capabilities", {{"methods", json::array()}, {"events", json::array()}, {"features", json::array()}}}},
@@ -142,8 +147,12 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
          {{"events", {{"add", {"event.surface"}}}}, {"features", {"task.approvals.v1", "coding.settings.v1"}}}}},
        [&](const json& result) {
          EXPECT_EQ(names(capabilities(result, "events")),
-                   (std::vector<std::string>{"event.session_changed", "event.task_state", "event.turn_end",
-                                             "event.surface"}));
+                   (std::vector<std::string>{
+                       "event.session_changed", "event.task_state", "event.turn_end", "event.turn_start", "event.text",
+                       "event.tool", "event.notice", "event.diff", "approval.request", "event.task_approval_state",
+                       "agent.question.request", "agent.question.resolved", "external.question.request",
+                       "external.question.resolved", "agent.approval.request", "agent.approval.resolved",
+                       "external.approval.request", "external.approval.resolved", "event.surface"}));
          EXPECT_EQ(names(capabilities(result, "features")),
                    (std::vector<std::string>{"task.approvals.v1", "coding.settings.v1"}));
        }},
@@ -194,13 +203,13 @@ TEST_F(FakeLegacyRpc, TheWindowsReadsFollowTheScenario) {
 TEST_F(FakeLegacyRpc, WithheldMethodsAndEventsAreNotServedAndNeedingCredentialsLeavesNoConnection) {
   start({{"legacy",
           {{"capabilities",
-            {{"methods", {{"withhold", {"events.replay"}}, {"add", {"session.send"}}}},
+            {{"methods", {{"withhold", {"events.replay"}}, {"add", {"session.fork"}}}},
              {"events", {{"withhold", {"event.session_changed"}}}}}},
            {"setupState", "needs-credentials"}}}});
   auto client = connect_initialized();
   EXPECT_EQ(call(*client, 2, "events.replay", {{"streamId", "s"}, {"after", 0}})["error"]["code"], -32601);
   // Announced only: an engine that claims a method it lacks.
-  EXPECT_EQ(call(*client, 3, "session.send")["error"]["code"], -32601);
+  EXPECT_EQ(call(*client, 3, "session.fork")["error"]["code"], -32601);
 
   const json providers = call(*client, 4, "settings.providers.list")["result"];
   EXPECT_EQ(providers["connections"], json::array());

@@ -74,15 +74,23 @@ json snapshot(const LegacyCall& call) {
     const LegacySession* session = call.engine.state.session(id.get<std::string>());
     if (session && !session->task_state.empty()) tasks.push_back(task_state_of(*session));
   }
+  json approvals = json::array();
+  for (const auto& [id, request] : call.engine.state.approvals) approvals.push_back(request);
+  json task_approvals = json::array();
+  for (const auto& [session_id, state] : call.engine.state.task_approvals) {
+    json entry = state;
+    entry["sessionId"] = session_id;
+    task_approvals.push_back(entry);
+  }
   return {{"streamId", call.engine.stream.id()},
           {"throughSequence", call.engine.stream.current()},
           {"taskStates", tasks},
-          {"taskApprovalStates", json::array()},
-          {"approvals", json::array()},
+          {"taskApprovalStates", task_approvals},
+          {"approvals", approvals},
           {"externalTurns", json::array()},
-          {"externalQuestions", json::array()},
-          {"agentQuestions", json::array()},
-          {"agentApprovals", json::array()}};
+          {"externalQuestions", open_delegated_requests(call.engine.state, "external.question.request")},
+          {"agentQuestions", open_delegated_requests(call.engine.state, "agent.question.request")},
+          {"agentApprovals", open_delegated_requests(call.engine.state, "agent.approval.request")}};
 }
 
 }  // namespace

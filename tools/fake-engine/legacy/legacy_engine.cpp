@@ -27,6 +27,9 @@ const LegacyMethodTable& legacy_method_table() {
     add_agent_methods(methods);
     add_settings_methods(methods);
     add_task_methods(methods);
+    add_turn_methods(methods);
+    add_approval_methods(methods);
+    add_delegated_methods(methods);
     add_automation_methods(methods);
     add_artifact_methods(methods);
     return methods;
@@ -35,7 +38,24 @@ const LegacyMethodTable& legacy_method_table() {
 }
 
 const std::vector<std::string>& legacy_event_names() {
-  static const std::vector<std::string> names = {"event.session_changed", "event.task_state", "event.turn_end"};
+  static const std::vector<std::string> names = {"event.session_changed",
+                                                 "event.task_state",
+                                                 "event.turn_end",
+                                                 "event.turn_start",
+                                                 "event.text",
+                                                 "event.tool",
+                                                 "event.notice",
+                                                 "event.diff",
+                                                 "approval.request",
+                                                 "event.task_approval_state",
+                                                 "agent.question.request",
+                                                 "agent.question.resolved",
+                                                 "external.question.request",
+                                                 "external.question.resolved",
+                                                 "agent.approval.request",
+                                                 "agent.approval.resolved",
+                                                 "external.approval.request",
+                                                 "external.approval.resolved"};
   return names;
 }
 

@@ -174,6 +174,7 @@ LegacyScenario load_legacy_scenario(const Scenario& base) {
     scenario.event_stream_patch = stream->is_null() ? std::nullopt : std::optional<json>(*stream);
   }
   if (const auto* stream = member(*doc, "stream")) scenario.stream = stream_script(*stream);
+  if (const auto* turn = member(*doc, "turn")) scenario.turn = load_turn_script(*turn);
   return scenario;
 }
 

@@ -29,6 +29,7 @@
 //                                  snapshot lists its task state,
 //                                  `server.shutdown` answers -32002 while
 //                                  one is left, `session.interrupt` ends it
+//     "turn": {...}                how turns go: see turn_script.hpp
 //     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
 //                                  (unlisted without this key), answering
 //                                  {"active": false} merged with this object
@@ -64,6 +65,7 @@
 
 #include "base/scenario.hpp"
 #include "jsonrpc/method_scripts.hpp"
+#include "legacy/turn_script.hpp"
 
 namespace tavo::fake_engine {
 
@@ -120,6 +122,7 @@ struct LegacyScenario {
   // Nothing: the handshake leaves `eventStream` out.
   std::optional<nlohmann::json> event_stream_patch = nlohmann::json::object();
   StreamScript stream;
+  TurnScript turn;
 };
 
 // Whether the engine serves `method` at all under this scenario.

@@ -23,9 +23,10 @@ json LegacySession::record(const std::string& profile_id, const std::string& spa
 }
 
 json task_state_of(const LegacySession& session) {
-  return {{"sessionId", session.id},         {"turnId", session.turn_id},
-          {"state", session.task_state},     {"phase", session.task_state == "waiting" ? "waiting" : "working"},
-          {"updatedAt", session.updated_at}, {"brief", {{"goal", session.title}}}};
+  return {{"sessionId", session.id},           {"turnId", session.turn_id},
+          {"state", session.task_state},       {"phase", session.task_state == "waiting" ? "waiting" : "working"},
+          {"updatedAt", session.updated_at},   {"brief", {{"goal", session.title}}},
+          {"streamId", "tasks:" + session.id}, {"sequence", session.task_sequence}};
 }
 
 LegacySession* LegacyState::session(const std::string& id) {

@@ -2,6 +2,7 @@
 // What the older engine pretends to hold: a few conversations with their
 // history, one model connection in the personal Space, and the model it
 // offers. Methods read and change it in memory.
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct LegacySession {
   std::string space_id;   // empty: the personal Space
   // The task `session.resume` reports, or null.
   nlohmann::json task = nullptr;
+  // Numbers the task states of this conversation's one stream.
+  long long task_sequence = 0;
   nlohmann::json history = nlohmann::json::array();  // {role, text, attachments}, oldest first
 
   // The record `session.list` answers.
@@ -58,6 +61,15 @@ struct LegacyState {
   // The hired colleagues, each an agent record with its `revision`.
   std::vector<nlohmann::json> agents;
   std::vector<std::string> dismissed_agent_refs;
+  // Approval requests still waiting for `approval.reply`, by approval id.
+  std::map<std::string, nlohmann::json> approvals;
+  // Delegated requests still open, by "<method>\n<id>" of their request
+  // event ("agent.question.request\n<questionId>", ...).
+  std::map<std::string, nlohmann::json> delegated;
+  // Task permissions granted, by session id.
+  std::map<std::string, nlohmann::json> task_approvals;
+  // The first outcome of each command id: {"result"} or {"error"}.
+  std::map<std::string, nlohmann::json> command_outcomes;
 
   LegacySession* session(const std::string& id);
   // The Space the conversation belongs to, and its profile.

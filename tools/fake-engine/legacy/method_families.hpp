@@ -25,6 +25,17 @@ void add_settings_methods(LegacyMethodTable& table);
 void add_task_methods(LegacyMethodTable& table);
 void mark_busy_sessions(LegacyState& state, const std::vector<BusyScript>& busy);
 bool has_busy_session(const LegacyState& state);
+// `session.submit`, `.send`, `.steer`, `.compact`, `.rewind`: turns.
+void add_turn_methods(LegacyMethodTable& table);
+// `approval.reply` (both forms), `session.task-approval.revoke`.
+void add_approval_methods(LegacyMethodTable& table);
+// `agent.question.reply`, `external.question.reply`, `agent.approval.reply`,
+// `external.approval.reply`: each open request is answered once.
+void add_delegated_methods(LegacyMethodTable& table);
+// Keeps a delegated request a turn sent open for its reply method.
+void record_delegated_request(LegacyState& state, const std::string& method, const nlohmann::json& params);
+// The open delegated requests of one request event, for the snapshot.
+nlohmann::json open_delegated_requests(const LegacyState& state, const std::string& method);
 // `automation.list`.
 void add_automation_methods(LegacyMethodTable& table);
 // `artifact.list`.

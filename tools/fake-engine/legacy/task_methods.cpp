@@ -16,6 +16,7 @@ json interrupt(const LegacyCall& call) {
   optional_string_param(call.params, "commandId");
   if (session->task_state.empty()) return json::object();
   session->task_state = "interrupted";
+  ++session->task_sequence;
   json stopped = task_state_of(*session);
   stopped["phase"] = "stopped";
   call.engine.announce("event.task_state", stopped);
@@ -34,6 +35,7 @@ void mark_busy_sessions(LegacyState& state, const std::vector<BusyScript>& busy)
       if (session.title != script.title) continue;
       session.task_state = script.state;
       session.turn_id = random_uuid();
+      session.task_sequence = 1;
     }
   }
 }
