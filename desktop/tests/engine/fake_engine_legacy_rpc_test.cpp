@@ -97,7 +97,7 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
     const json reply = call(*client, id++, method.get<std::string>());
     EXPECT_NE(reply.value("error", json::object()).value("code", 0), -32601) << method << reply;
   }
-  const json unserved = call(*client, id++, "session.fork", {{"sessionId", "x"}});
+  const json unserved = call(*client, id++, "artifact.import", {{"sessionId", "x"}});
   EXPECT_EQ(unserved["error"]["code"], -32601) << unserved;
 
   const auto frames = log("fake-engine-frames.jsonl");
@@ -105,7 +105,7 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
   EXPECT_EQ(frames.front()["pid"], pid());
   EXPECT_EQ(frames.front()["socket"], 1);
   EXPECT_EQ(frames.front()["message"], hello());
-  EXPECT_EQ(frames.back()["message"]["method"], "session.fork");
+  EXPECT_EQ(frames.back()["message"]["method"], "artifact.import");
 }
 
 TEST_F(FakeLegacyRpc, RefusesAWrongTokenAndClosesTheSocket) {
@@ -131,10 +131,10 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
   };
   const auto capabilities = [](const json& result, const char* list) { return result["capabilities"][list]; };
   const std::vector<Case> cases = {
-      {{{"capabilities", {{"methods", {{"withhold", {"events.replay"}}, {"add", {"session.fork"}}}}}}},
+      {{{"capabilities", {{"methods", {{"withhold", {"events.replay"}}, {"add", {"artifact.import"}}}}}}},
        [&](const json& result) {
          EXPECT_FALSE(contains(capabilities(result, "methods"), "events.replay"));
-         EXPECT_TRUE(contains(capabilities(result, "methods"), "session.fork"));
+         EXPECT_TRUE(contains(capabilities(result, "methods"), "artifact.import"));
          EXPECT_TRUE(contains(capabilities(result, "methods"), "events.ack"));
        }},
       {{{"capabilities", {{"methods", json::array()}, {"events", json::array()}, {"features", json::array()}}}},
@@ -203,13 +203,13 @@ TEST_F(FakeLegacyRpc, TheWindowsReadsFollowTheScenario) {
 TEST_F(FakeLegacyRpc, WithheldMethodsAndEventsAreNotServedAndNeedingCredentialsLeavesNoConnection) {
   start({{"legacy",
           {{"capabilities",
-            {{"methods", {{"withhold", {"events.replay"}}, {"add", {"session.fork"}}}},
+            {{"methods", {{"withhold", {"events.replay"}}, {"add", {"artifact.import"}}}},
              {"events", {{"withhold", {"event.session_changed"}}}}}},
            {"setupState", "needs-credentials"}}}});
   auto client = connect_initialized();
   EXPECT_EQ(call(*client, 2, "events.replay", {{"streamId", "s"}, {"after", 0}})["error"]["code"], -32601);
   // Announced only: an engine that claims a method it lacks.
-  EXPECT_EQ(call(*client, 3, "session.fork")["error"]["code"], -32601);
+  EXPECT_EQ(call(*client, 3, "artifact.import")["error"]["code"], -32601);
 
   const json providers = call(*client, 4, "settings.providers.list")["result"];
   EXPECT_EQ(providers["connections"], json::array());
