@@ -3,6 +3,7 @@
 // desktop commands the older interface uses to find, start and retire it,
 // answered the way the desktop answers them.
 import { spawn, type ChildProcess } from "node:child_process";
+import os from "node:os";
 import { closeSync, existsSync, mkdirSync, openSync, rmSync, unlinkSync } from "node:fs";
 import path from "node:path";
 import { copyEngine, exited, readTextIfThere as readIfThere, type LoggedFrame } from "./fakeEngine";
@@ -88,6 +89,9 @@ export function legacyEngineHome(scenario: object = {}): LegacyEngineHome {
       const log = openSync(logFile, "w", 0o600);
       try {
         const child = spawn(exe, ["serve", "--port", "0"], {
+          // The engine's folder is its personal workspace; a checkout under
+          // /tmp would make the sample's conversations temporary ones.
+          cwd: os.homedir(),
           env: { ...process.env, HOME: home, TAVO_DESKTOP_SIDECAR: "1" },
           stdio: ["ignore", log, log],
         });
