@@ -95,7 +95,8 @@ json bootstrap(const LegacyCall& call) {
   }
   return {{"workspaceId", workspace.id},
           {"displayName", workspace.name},
-          {"membership", {{"principalId", kCollaborationPrincipal}, {"epoch", workspace.epoch}, {"role", own_role(workspace)}}},
+          {"membership",
+           {{"principalId", kCollaborationPrincipal}, {"epoch", workspace.epoch}, {"role", own_role(workspace)}}},
           {"channels", channels},
           {"cursor", "s" + std::to_string(workspace.events.size())}};
 }
@@ -147,7 +148,8 @@ json sync(const LegacyCall& call) {
 
 json mentions_of(const LegacyCall& call, const CollaborationWorkspace& workspace) {
   const auto* mentions = call.params.contains("mentions") ? &call.params["mentions"] : nullptr;
-  if (!mentions || !mentions->is_array() || mentions->empty() || mentions->size() > kMaxMentions) refuse("INVALID_INPUT");
+  if (!mentions || !mentions->is_array() || mentions->empty() || mentions->size() > kMaxMentions)
+    refuse("INVALID_INPUT");
   for (const auto& mention : *mentions) {
     if (!mention.is_object() || mention.value("kind", "") != "human" || !mention.contains("principalId") ||
         !mention["principalId"].is_string()) {
@@ -177,9 +179,12 @@ json post(const LegacyCall& call, bool with_mentions) {
   if (with_mentions) message["mentions"] = mentions;
   workspace.messages[channel].push_back(message);
   workspace.events.push_back({{"type", "message.created"}, {"message", message}});
-  json answer = {{"workspaceId", workspace.id},  {"channelId", channel},
-                 {"senderPrincipalId", kCollaborationPrincipal}, {"messageId", message["id"]},
-                 {"createdAt", message["createdAt"]}, {"sequence", sequence}};
+  json answer = {{"workspaceId", workspace.id},
+                 {"channelId", channel},
+                 {"senderPrincipalId", kCollaborationPrincipal},
+                 {"messageId", message["id"]},
+                 {"createdAt", message["createdAt"]},
+                 {"sequence", sequence}};
   if (with_mentions) answer["mentions"] = mentions;
   workspace.writes[key] = answer;
   return answer;
@@ -195,7 +200,8 @@ json create_channel(const LegacyCall& call) {
   if (const auto first = workspace.writes.find(key); first != workspace.writes.end()) return first->second;
   const auto role = own_role(workspace);
   if (role != "OWNER" && role != "ADMIN") refuse("ACCESS_CHANGED");
-  if (slug.size() > kMaxSlug || !std::regex_match(slug, slug_rule) || blank(name) || characters(name) > kMaxChannelName) {
+  if (slug.size() > kMaxSlug || !std::regex_match(slug, slug_rule) || blank(name) ||
+      characters(name) > kMaxChannelName) {
     refuse("INVALID_INPUT");
   }
   const auto taken = std::any_of(workspace.channels.begin(), workspace.channels.end(),

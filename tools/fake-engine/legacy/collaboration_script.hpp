@@ -28,8 +28,8 @@ struct CollaborationCallScript {
   std::string method;
   int from = 1;
   int count = 1;
-  std::string code;          // "refuse"
-  nlohmann::json answer;     // "patch"
+  std::string code;       // "refuse"
+  nlohmann::json answer;  // "patch"
 
   bool covers(const std::string& called, int call) const {
     return called == method && call >= from && call < from + count;
