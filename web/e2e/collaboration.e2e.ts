@@ -128,6 +128,37 @@ describe.skipIf(!fakeEngineExe)("the collaboration Workspace", () => {
     expect(await focusedName(page)).toContain("Members");
   });
 
+  it("mentions a member chosen from the roster", async () => {
+    const { page, home } = await suite.openLegacy();
+    await openCollaboration(page);
+    await chooseNorthwind(page);
+    await composer(page).fill("Can you check the release notes?");
+    await page.click("[aria-label='Choose mention targets from roster']");
+    await page.click("[role=dialog] [aria-label='Mention Noah Park']");
+    expect(await page.getAttribute("[role=dialog] [aria-label='Mention Noah Park']", "aria-pressed")).toBe("true");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector(".collab-chip >> text=@Noah Park");
+    await sendButton(page).click();
+    await page.waitForSelector(".collab-message:not(.collab-pending) .collab-mention >> text=@Noah Park");
+    const mentioned = home.frames().filter((frame) => frame.message?.method === "workspace.collaboration.send-with-mentions");
+    expect(mentioned.map((frame) => (frame.message?.params as Record<string, unknown>).mentions)).toEqual([[{ kind: "human", principalId: "principal-noah-park-7e21c9aa" }]]);
+    expect(await page.locator(".collab-chip").count()).toBe(0);
+  });
+
+  it("lets an owner create a channel and opens it", async () => {
+    const { page } = await suite.openLegacy();
+    await openCollaboration(page);
+    await chooseNorthwind(page);
+    await page.click("[aria-label='Add channel']");
+    await page.fill("input[placeholder='Product development']", "Launch plan");
+    await page.fill("input[placeholder='development']", "Launch plan");
+    expect(await page.isDisabled("text=Create channel")).toBe(true);
+    await page.fill("input[placeholder='development']", "launch-plan");
+    await page.click("text=Create channel");
+    await page.waitForFunction(() => document.querySelector(".collab-header h1")?.textContent === "# Launch plan");
+    expect(await page.getAttribute(".collab-channel >> text=Launch plan", "aria-current")).toBe("page");
+  });
+
   it("shows a member no way to add channels", async () => {
     const { page } = await suite.openLegacy(collaboration({ role: "MEMBER" }));
     await openCollaboration(page);

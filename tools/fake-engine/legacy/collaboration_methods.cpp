@@ -29,7 +29,10 @@ constexpr const char* kPrefix = "workspace.collaboration.";
 // "<prefix><offset>" -> the offset; anything else is a page that expired.
 std::optional<std::size_t> offset_of(const std::string& cursor, const std::string& prefix, std::size_t size) {
   static const std::regex digits("[0-9]{1,9}");
-  if (cursor.rfind(prefix, 0) != 0 || !std::regex_match(cursor.substr(prefix.size()), digits)) return std::nullopt;
+  if (cursor.size() > prefix.size() + 9 || cursor.rfind(prefix, 0) != 0 ||
+      !std::regex_match(cursor.substr(prefix.size()), digits)) {
+    return std::nullopt;
+  }
   const auto offset = std::stoull(cursor.substr(prefix.size()));
   return offset <= size ? std::optional<std::size_t>(offset) : std::nullopt;
 }
