@@ -30,6 +30,8 @@
 //                                  `server.shutdown` answers -32002 while
 //                                  one is left, `session.interrupt` ends it
 //     "turn": {...}                how turns go: see turn_script.hpp
+//     "collaboration": {...}       the shared Workspaces: see
+//                                  collaboration_script.hpp
 //     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
 //                                  (unlisted without this key), answering
 //                                  {"active": false} merged with this object
@@ -65,6 +67,7 @@
 
 #include "base/scenario.hpp"
 #include "jsonrpc/method_scripts.hpp"
+#include "legacy/collaboration_script.hpp"
 #include "legacy/turn_script.hpp"
 
 namespace tavo::fake_engine {
@@ -123,6 +126,7 @@ struct LegacyScenario {
   std::optional<nlohmann::json> event_stream_patch = nlohmann::json::object();
   StreamScript stream;
   TurnScript turn;
+  CollaborationScript collaboration;
 };
 
 // Whether the engine serves `method` at all under this scenario.

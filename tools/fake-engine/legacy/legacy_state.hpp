@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "legacy/collaboration_state.hpp"
+
 namespace tavo::fake_engine {
 
 // The one organization Space the fake knows, and its profile.
@@ -70,6 +72,8 @@ struct LegacyState {
   std::map<std::string, nlohmann::json> task_approvals;
   // The first outcome of each command id: {"result"} or {"error"}.
   std::map<std::string, nlohmann::json> command_outcomes;
+  // The account's shared Workspaces, made on the first collaboration call.
+  CollaborationState collaboration;
 
   LegacySession* session(const std::string& id);
   // The Space the conversation belongs to, and its profile.
