@@ -72,6 +72,28 @@ function rangeFor(keys: readonly string[], tops: readonly number[], view: View):
   return rowsInView(tops, top, top + view.height);
 }
 
+interface Layout {
+  readonly range: RowRange;
+  readonly before: number;
+  readonly after: number;
+}
+
+function layoutFor(keys: readonly string[], tops: readonly number[], view: View, gap: number): Layout {
+  const range = rangeFor(keys, tops, view);
+  const before = range.start > 0 ? Math.max(0, tops[range.start]! - gap) : 0;
+  return { range, before, after: Math.max(0, tops[keys.length]! - tops[range.end]! - gap) };
+}
+
+// Whether a render with `next` would put other rows or other room around them on the page.
+function differs(shown: Layout, next: Layout): boolean {
+  return (
+    shown.range.start !== next.range.start ||
+    shown.range.end !== next.range.end ||
+    Math.abs(shown.before - next.before) >= 1 ||
+    Math.abs(shown.after - next.after) >= 1
+  );
+}
+
 function readView(area: HTMLElement, list: HTMLElement, view: View): void {
   const areaBox = area.getBoundingClientRect();
   view.pinned = area.scrollHeight - area.scrollTop - area.clientHeight < PIN_DISTANCE;
@@ -90,7 +112,7 @@ function readView(area: HTMLElement, list: HTMLElement, view: View): void {
 export function useVirtualRows(keys: readonly string[], identity: string, list: RefObject<HTMLElement | null>): VirtualRows {
   const heights = useRef(new RowHeights()).current;
   const view = useRef<View>({ pinned: true, anchor: null, top: 0, height: FIRST_VIEW_HEIGHT });
-  const shown = useRef<RowRange>({ start: 0, end: 0 });
+  const shown = useRef<Layout>({ range: { start: 0, end: 0 }, before: 0, after: 0 });
   const latestKeys = useRef(keys);
   const waiting = useRef<(() => void)[]>([]);
   const gap = useRef(0);
@@ -112,12 +134,11 @@ export function useVirtualRows(keys: readonly string[], identity: string, list: 
     if (element && area && area.clientHeight > 0) readView(area, element, view.current);
   }
   placing.current = false;
-  const tops = heights.offsets(keys);
-  const range = rangeFor(keys, tops, view.current);
+  const layout = layoutFor(keys, heights.offsets(keys), view.current, gap.current);
 
   useLayoutEffect(() => {
     latestKeys.current = keys;
-    shown.current = range;
+    shown.current = layout;
     const element = list.current;
     const area = scrollParent(element);
     const answer = () => waiting.current.splice(0).forEach((resolve) => resolve());
@@ -139,6 +160,9 @@ export function useVirtualRows(keys: readonly string[], identity: string, list: 
     }
     if (!current.pinned) readView(area, element, current);
     answer();
+    // New heights that leave the same rows and the same room around them change
+    // nothing on the page: a first view whose rows all fit needs no second pass.
+    if (changed) changed = differs(layout, layoutFor(keys, heights.offsets(keys), current, gap.current));
     // Measuring settles within a few passes; should it not, the rest waits a frame.
     settling.current = changed ? settling.current + 1 : 0;
     if (changed && settling.current <= MAX_SYNC_PASSES) redraw();
@@ -153,7 +177,7 @@ export function useVirtualRows(keys: readonly string[], identity: string, list: 
       readView(area, element, view.current);
       const keys = latestKeys.current;
       const next = rangeFor(keys, heights.offsets(keys), view.current);
-      if (next.start !== shown.current.start || next.end !== shown.current.end) redraw();
+      if (next.start !== shown.current.range.start || next.end !== shown.current.range.end) redraw();
     };
     // A row that grows or shrinks on its own (an image, an opened detail) is measured again.
     const known = new WeakMap<Element, number>();
@@ -193,6 +217,5 @@ export function useVirtualRows(keys: readonly string[], identity: string, list: 
       redraw();
     });
 
-  const before = tops[range.start]!;
-  return { range, before: range.start > 0 ? Math.max(0, before - gap.current) : 0, after: Math.max(0, tops[keys.length]! - tops[range.end]! - gap.current), reveal };
+  return { ...layout, reveal };
 }
