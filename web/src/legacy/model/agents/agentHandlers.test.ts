@@ -19,6 +19,7 @@ function scripted(options: { methods?: string[]; features?: string[]; fail?: Rec
     supports: (method) => methods.includes(method),
     supportsFeature: (name) => (options.features ?? []).includes(name),
     listAgents: (scope) => answer("agents.list")({}, scope),
+    listModels: () => Promise.resolve({ entries: [] }),
     createAgent: answer("agents.create"),
     updateAgentProfile: answer("agents.update-profile"),
     setAgentRuntime: answer("agents.set-runtime"),

@@ -27,6 +27,7 @@ import { ZoneContent } from "./ZoneContent";
 import { useConversationModels, useRoster } from "../conversation/useConversationModels";
 import { SpaceSwitcher } from "../conversation/SpaceSwitcher";
 import { ConversationErrorLine } from "../conversation/ConversationErrorLine";
+import { AgentOverlays } from "../agents/AgentOverlays";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -128,6 +129,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
             <span>{texts.switchingSpaceHint}</span>
           </div>
         ) : null}
+        <AgentOverlays model={model} state={state} models={conversationModels} roster={roster} />
         {state.settings.open ? <LegacySettingsDialog model={model} state={state} connection={connection} activeSpaceName={activeSpace?.name ?? ""} /> : null}
       </div>
     </TranslationProvider>
