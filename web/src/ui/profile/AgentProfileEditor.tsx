@@ -2,7 +2,8 @@
 // it runs on, its model and effort, and dismissal. It collects and checks
 // input; the caller saves and passes back `saving` and `error`.
 
-import { useState, type ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
+import { loadCatalogues } from "../../i18n/catalogues";
 import { useT } from "../../i18n/TranslationContext";
 import { ModalDialog } from "../dialog/ModalDialog";
 import { AgentPortrait } from "../portrait/AgentPortrait";
@@ -59,9 +60,25 @@ function Field({ label, children }: { readonly label: string; readonly children:
   );
 }
 
+// The older interface does not load the Workspace catalogue the editor's texts come from.
+function useWorkspaceTexts(locale: string): void {
+  const [, setLoaded] = useState(0);
+  useEffect(() => {
+    let current = true;
+    loadCatalogues(locale, ["ws"]).then(
+      () => current && setLoaded((count) => count + 1),
+      () => {},
+    );
+    return () => {
+      current = false;
+    };
+  }, [locale]);
+}
+
 export function AgentProfileEditor(props: AgentProfileEditorProps) {
   const { agent, modelEntries, defaultModel, defaultReasoningEffort, saving, error, onClose, onSave, onArchive, runtimeOptions, onSaveRuntime } = props;
-  const { t } = useT();
+  const { locale, t } = useT();
+  useWorkspaceTexts(locale);
   const flags = editorFlags(agent);
   const [form, setForm] = useState<IdentityForm>(() => initialIdentityForm(agent));
   const [model, setModel] = useState(agent.model ?? "");

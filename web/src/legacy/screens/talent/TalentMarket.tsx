@@ -39,10 +39,17 @@ export default function TalentMarket({ locale, hiredBlueprintIds, suspended = fa
   const hired = useMemo(() => new Set(hiredBlueprintIds), [hiredBlueprintIds]);
   const selected = selectedId === null ? undefined : catalogue.find((blueprint) => blueprint.id === selectedId);
 
+  const refocus = useRef(false);
   const closeDossier = () => {
+    refocus.current = !suspended;
     setSelectedId(null);
-    if (!suspended && opener.current?.isConnected) opener.current.focus();
   };
+  // The card can take the focus only once the catalogue is no longer inert.
+  useEffect(() => {
+    if (selectedId !== null || !refocus.current) return;
+    refocus.current = false;
+    if (opener.current?.isConnected) opener.current.focus();
+  }, [selectedId]);
 
   // Read by the document listener, which outlives renders.
   const latest = useRef({ suspended, dossierOpen: false, closeDossier, onClose });
