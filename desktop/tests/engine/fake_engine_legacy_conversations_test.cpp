@@ -103,13 +103,13 @@ TEST_F(FakeLegacyRpc, AgentWritesCheckTheRevisionAndKeepTheCatalog) {
   EXPECT_EQ(updated["result"]["agent"]["identity"]["displayName"], "Mirabel") << updated;
   EXPECT_EQ(updated["result"]["agent"]["revision"], 2);
   EXPECT_EQ(updated["result"]["agent"]["model"], "gpt-5") << "a save without execution keeps the model";
-  const json stale_runtime = call(
-      *client, 9, "agents.set-runtime",
-      {{"ref", "global:mira"}, {"expectedRevision", 5}, {"expectedAgentRevision", 2}, {"runtimeId", "tavo"}});
+  const json stale_runtime =
+      call(*client, 9, "agents.set-runtime",
+           {{"ref", "global:mira"}, {"expectedRevision", 5}, {"expectedAgentRevision", 2}, {"runtimeId", "tavo"}});
   EXPECT_EQ(stale_runtime["error"]["code"], -32005) << stale_runtime;
-  const json runtime = call(
-      *client, 7, "agents.set-runtime",
-      {{"ref", "global:mira"}, {"expectedRevision", 1}, {"expectedAgentRevision", 2}, {"runtimeId", "tavo"}});
+  const json runtime =
+      call(*client, 7, "agents.set-runtime",
+           {{"ref", "global:mira"}, {"expectedRevision", 1}, {"expectedAgentRevision", 2}, {"runtimeId", "tavo"}});
   EXPECT_EQ(runtime["result"]["agent"]["runtime"]["runtimeId"], "tavo") << runtime;
   EXPECT_EQ(runtime["result"]["agent"]["runtime"]["revision"], 2);
 
@@ -123,8 +123,9 @@ json provenance(const json& change) {
   json record = {{"id", "agency-agents/finance/bookkeeper-controller"},
                  {"version", "1.0.0"},
                  {"publisher", "Tavo · curated from Agency Agents"},
-                 {"source", "https://example.invalid/agency-agents/blob/0123456789abcdef0123456789abcdef01234567/"
-                            "finance/finance-bookkeeper-controller.md"},
+                 {"source",
+                  "https://example.invalid/agency-agents/blob/0123456789abcdef0123456789abcdef01234567/"
+                  "finance/finance-bookkeeper-controller.md"},
                  {"sourceRevision", "0123456789abcdef0123456789abcdef01234567"},
                  {"license", "MIT"}};
   record.merge_patch(change);
@@ -132,18 +133,16 @@ json provenance(const json& change) {
 }
 
 json hire_with(const json& blueprint) {
-  return {{"id", "ledger"}, {"instructions", "Close the books."}, {"profile", {{"displayName", "Ledger"}}},
+  return {{"id", "ledger"},
+          {"instructions", "Close the books."},
+          {"profile", {{"displayName", "Ledger"}}},
           {"blueprint", blueprint}};
 }
 
 TEST_F(FakeLegacyRpc, AHireFromABlueprintNeedsAWellFormedProvenanceAndKeepsItsId) {
   const json malformed[] = {
-      {{"license", "Apache-2.0"}},
-      {{"sourceRevision", "abc"}},
-      {{"source", "http://example.invalid/x.md"}},
-      {{"publisher", ""}},
-      {{"version", nullptr}},
-      {{"id", "elsewhere/finance/x"}},
+      {{"license", "Apache-2.0"}}, {{"sourceRevision", "abc"}}, {{"source", "http://example.invalid/x.md"}},
+      {{"publisher", ""}},         {{"version", nullptr}},      {{"id", "elsewhere/finance/x"}},
   };
   start();
   auto client = connect_initialized();

@@ -42,9 +42,8 @@ std::string verified_blueprint(const LegacyCall& call, const json& blueprint) {
   const auto publisher = blueprint.find("publisher");
   const bool valid = blueprint.is_object() && text_of(blueprint, "id", kBlueprintId) &&
                      text_of(blueprint, "version", kVersion) && text_of(blueprint, "sourceRevision", kRevision) &&
-                     text_of(blueprint, "source", kSource) && publisher != blueprint.end() &&
-                     publisher->is_string() && !publisher->get<std::string>().empty() &&
-                     blueprint.value("license", "") == "MIT";
+                     text_of(blueprint, "source", kSource) && publisher != blueprint.end() && publisher->is_string() &&
+                     !publisher->get<std::string>().empty() && blueprint.value("license", "") == "MIT";
   if (!valid) fail(kInvalidParams, "The blueprint provenance is not valid");
   return blueprint["id"].get<std::string>();
 }
@@ -146,9 +145,9 @@ json set_runtime(const LegacyCall& call) {
     fail(kStaleRevision, "The agent's runtime changed since it was loaded");
   }
   if (!agent_runtime_available(runtime)) fail(kInvalidParams, "The selected Runtime is not available");
-  agent["runtime"] = agent_runtime_record(agent["ref"].get<std::string>(),
-                                          agent.value("spaceId", call.engine.state.space_id), runtime,
-                                          expected_runtime + 1);
+  agent["runtime"] =
+      agent_runtime_record(agent["ref"].get<std::string>(), agent.value("spaceId", call.engine.state.space_id), runtime,
+                           expected_runtime + 1);
   bump(agent);
   return {{"catalog", agent_catalog(call.engine.state)}, {"agent", agent}};
 }

@@ -21,12 +21,8 @@ bool agent_runtime_available(const std::string& id) {
 
 json agent_runtime_record(const std::string& ref, const std::string& space_id, const std::string& runtime_id,
                           long long revision) {
-  return {{"version", 1},
-          {"runtimeId", runtime_id},
-          {"revision", revision},
-          {"spaceId", space_id},
-          {"agentRef", ref},
-          {"available", agent_runtime_available(runtime_id)}};
+  return {{"version", 1},        {"runtimeId", runtime_id}, {"revision", revision},
+          {"spaceId", space_id}, {"agentRef", ref},         {"available", agent_runtime_available(runtime_id)}};
 }
 
 json agent_catalog(const LegacyState& state) {

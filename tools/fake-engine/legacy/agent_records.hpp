@@ -14,7 +14,7 @@ nlohmann::json agent_runtime_options();
 // Whether `id` is an offered runtime that is available.
 bool agent_runtime_available(const std::string& id);
 // The runtime record of a colleague of `space_id` running on `runtime_id`.
-nlohmann::json agent_runtime_record(const std::string& ref, const std::string& space_id,
-                                    const std::string& runtime_id, long long revision);
+nlohmann::json agent_runtime_record(const std::string& ref, const std::string& space_id, const std::string& runtime_id,
+                                    long long revision);
 
 }  // namespace tavo::fake_engine
