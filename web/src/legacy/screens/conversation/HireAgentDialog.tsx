@@ -85,7 +85,7 @@ export function HireAgentDialog({ agents, locale, marketSupported }: HireAgentDi
         ) : null}
         <AgentPortrait agentRef={portraitRef(slug)} name={previewName(form.displayName, slug, "New Agent")} identity={form.avatar ? { avatar: form.avatar } : undefined} size="large" />
         <Field label={texts.username}>
-          <input name="username" maxLength={64} placeholder="product-designer" value={form.username} onChange={set("username")} />
+          <input name="username" autoFocus maxLength={64} placeholder="product-designer" value={form.username} onChange={set("username")} />
         </Field>
         <small>{texts.savedAs.replace("{slug}", slug || "…")}</small>
         <Field label={texts.displayName}>
