@@ -2,7 +2,6 @@
 // above it, a colleague's details drawer and its profile editor. Each heavy
 // one is loaded the first time it opens.
 
-import { lazy, Suspense } from "react";
 import { AgentProfileEditor } from "../../../ui/profile/AgentProfileEditor";
 import type { AgentEntry } from "../../model/agents/agentRecords";
 import { hiredBlueprintIds } from "../../model/agents/talentHiring";
@@ -15,8 +14,10 @@ import { useStore } from "../conversation/useStore";
 import { TALENT_TEXTS } from "../talent/talentTexts";
 import { DETAILS_TEXTS } from "./detailsTexts";
 
-const TalentMarket = lazy(() => import("../talent/TalentMarket"));
-const AgentDetailsDrawer = lazy(() => import("./AgentDetailsDrawer"));
+import { moduleLoader, useLoadedModule } from "./useLoadedModule";
+
+const talentMarket = moduleLoader(() => import("../talent/TalentMarket"));
+const detailsDrawer = moduleLoader(() => import("./AgentDetailsDrawer"));
 
 export interface AgentOverlaysProps {
   readonly model: LegacyWindowModel;
@@ -37,42 +38,50 @@ export function AgentOverlays({ model, state, models, roster }: AgentOverlaysPro
   const editing = handlers.editing;
   const saving = handlers.editorSaving || handlers.runtimeSaving;
   const choices = handlers.editorModels;
+  const TalentMarket = useLoadedModule(talentMarket, marketShown)?.default;
+  const AgentDetailsDrawer = useLoadedModule(detailsDrawer, drawerAgent !== undefined)?.default;
   return (
     <>
-      {marketShown ? (
-        <Suspense fallback={<p className="talent-loading" role="status">{localTexts(TALENT_TEXTS, state.locale).opening}</p>}>
-          <TalentMarket
-            locale={state.locale}
-            hiredBlueprintIds={hiredBlueprintIds(roster, spaceId)}
-            suspended={handlers.hire.open && handlers.hire.blueprint !== null}
-            onClose={() => agents.closeMarket()}
-            onCustomHire={() => agents.openCustomHire()}
-            onHire={(blueprint) => agents.hireFromBlueprint(blueprint)}
-          />
-        </Suspense>
+      {marketShown && !TalentMarket ? (
+        <p className="talent-loading" role="status">
+          {localTexts(TALENT_TEXTS, state.locale).opening}
+        </p>
+      ) : null}
+      {marketShown && TalentMarket ? (
+        <TalentMarket
+          locale={state.locale}
+          hiredBlueprintIds={hiredBlueprintIds(roster, spaceId)}
+          suspended={handlers.hire.open && handlers.hire.blueprint !== null}
+          onClose={() => agents.closeMarket()}
+          onCustomHire={() => agents.openCustomHire()}
+          onHire={(blueprint) => agents.hireFromBlueprint(blueprint)}
+        />
       ) : null}
       {handlers.hire.open ? (
         <HireAgentDialog key={handlers.hire.blueprint?.id ?? "custom-agent"} agents={agents} locale={state.locale} marketSupported={agents.marketSupported()} />
       ) : null}
-      {drawerAgent ? (
-        <Suspense fallback={<p className="agent-loading" role="status">{localTexts(DETAILS_TEXTS, state.locale).opening}</p>}>
-          <AgentDetailsDrawer
-            key={`${spaceId}\n${drawerAgent.ref}`}
-            agent={drawerAgent}
-            locale={state.locale}
-            historyCount={historyCount}
-            onClose={() => agents.closeDetails()}
-            onHistory={() => {
-              agents.showAgentConversations(drawerAgent.ref);
-              model.setSearchText("");
-              agents.closeDetails();
-            }}
-            onManage={() => {
-              agents.closeDetails();
-              agents.openEditor(drawerAgent);
-            }}
-          />
-        </Suspense>
+      {drawerAgent && !AgentDetailsDrawer ? (
+        <p className="agent-loading" role="status">
+          {localTexts(DETAILS_TEXTS, state.locale).opening}
+        </p>
+      ) : null}
+      {drawerAgent && AgentDetailsDrawer ? (
+        <AgentDetailsDrawer
+          key={`${spaceId}\n${drawerAgent.ref}`}
+          agent={drawerAgent}
+          locale={state.locale}
+          historyCount={historyCount}
+          onClose={() => agents.closeDetails()}
+          onHistory={() => {
+            agents.showAgentConversations(drawerAgent.ref);
+            model.setSearchText("");
+            agents.closeDetails();
+          }}
+          onManage={() => {
+            agents.closeDetails();
+            agents.openEditor(drawerAgent);
+          }}
+        />
       ) : null}
       {editing ? (
         <AgentProfileEditor
