@@ -1,7 +1,8 @@
 // The talent market in the real window: the first open (the market's module
 // and its catalogue loaded and converted, the first page of cards painted)
 // and typing a five-word query one key at a time, as a person would (a key
-// every 120 ms). Prints, per run, the open time and the longest main-thread
+// every 120 ms). Prints, per run, the open time (to the first cards laid out)
+// and the longest main-thread
 // task (the longest gap in a chain of zero-delay message-channel ticks) after
 // each key, and the medians over the runs. Each run is a fresh window.
 //
@@ -23,15 +24,19 @@ const median = (values) => {
 };
 
 // Runs in the page: opens the market from the hiring dialog and resolves once
-// its first cards have been painted.
+// its first cards are in the document and laid out. Animation frames are
+// not waited for: under Xvfb WebKitGTK runs them at a crawl, so they would
+// time the display, not the page.
 const OPEN = `const done = arguments[arguments.length - 1];
   const start = performance.now();
-  document.querySelector('.legacy-hire .legacy-link').click();
-  const check = () => {
-    if (document.querySelectorAll('.talent-card').length === 0) return setTimeout(check, 1);
-    requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
-  };
-  check();`;
+  const observer = new MutationObserver(() => {
+    if (!document.querySelector('.talent-card')) return;
+    observer.disconnect();
+    document.body.offsetHeight;
+    done(performance.now() - start);
+  });
+  observer.observe(document.body, { childList: true, subtree: true });
+  document.querySelector('.legacy-hire .legacy-link').click();`;
 
 // Runs in the page: types the query into the search field key by key and
 // resolves with the longest task seen after each key.
