@@ -115,6 +115,39 @@ describe("profile and runtime saves", () => {
   });
 });
 
+describe("the editor's engine choice", () => {
+  const runtimeColleague: AgentEntry = {
+    ...colleague,
+    owner: "personal",
+    spaceId: "personal",
+    allowedActions: ["edit_profile"],
+    runtime: { version: 1, runtimeId: "tavo", revision: 4, spaceId: "personal", agentRef: "global:mira" },
+  };
+
+  it.each([
+    ["an available engine", "pi", [{ ref: "global:mira", runtimeId: "pi", expectedRevision: 4, expectedAgentRevision: 3 }]],
+    ["an engine no longer offered", "old", []],
+    ["the engine in use", "tavo", []],
+  ])("%s", async (_, choice, sent) => {
+    const { client, calls } = scripted();
+    const handlers = handlersWith(client);
+    handlers.openEditor(runtimeColleague);
+    await withCatalog(handlers);
+    calls.length = 0;
+    await handlers.saveRuntimeChoice(choice);
+    expect(calls.map((call) => call[1])).toEqual(sent);
+  });
+
+  it("the editor goes on with the record the answer carries", async () => {
+    const { client } = scripted();
+    const handlers = handlersWith(client);
+    await withCatalog(handlers);
+    handlers.openEditor(runtimeColleague);
+    await handlers.saveRuntimeChoice("pi");
+    expect(handlers.getSnapshot().editing).toEqual(colleague);
+  });
+});
+
 describe("dismissAgent", () => {
   it("dismissing the agent shown in the sidebar clears that detail", async () => {
     const { client, calls } = scripted();

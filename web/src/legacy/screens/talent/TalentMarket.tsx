@@ -22,10 +22,11 @@ export interface TalentMarketProps {
   readonly onClose: () => void;
   readonly onCustomHire: () => void;
   readonly onHire: (blueprint: TalentBlueprint) => void;
-  readonly catalogue?: readonly TalentBlueprint[];
 }
 
-export default function TalentMarket({ locale, hiredBlueprintIds, suspended = false, onClose, onCustomHire, onHire, catalogue = talentCatalogue }: TalentMarketProps) {
+const catalogue = talentCatalogue;
+
+export default function TalentMarket({ locale, hiredBlueprintIds, suspended = false, onClose, onCustomHire, onHire }: TalentMarketProps) {
   const texts = localTexts(TALENT_TEXTS, locale);
   const [query, setQuery] = useState("");
   const [department, setDepartment] = useState<DepartmentFilter>("all");
@@ -33,8 +34,8 @@ export default function TalentMarket({ locale, hiredBlueprintIds, suspended = fa
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const opener = useRef<HTMLElement | null>(null);
   const deferredQuery = useDeferredValue(query);
-  const counts = useMemo(() => departmentCounts(catalogue), [catalogue]);
-  const results = useMemo(() => searchTalent(catalogue, deferredQuery, department), [catalogue, deferredQuery, department]);
+  const counts = useMemo(() => departmentCounts(catalogue), []);
+  const results = useMemo(() => searchTalent(catalogue, deferredQuery, department), [deferredQuery, department]);
   const page = talentPage(results, limit);
   const hired = useMemo(() => new Set(hiredBlueprintIds), [hiredBlueprintIds]);
   const selected = selectedId === null ? undefined : catalogue.find((blueprint) => blueprint.id === selectedId);
