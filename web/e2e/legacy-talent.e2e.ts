@@ -137,7 +137,7 @@ describe.skipIf(!fakeEngineExe)("the talent market and colleague profiles in the
     expect(await page.evaluate(() => document.activeElement?.getAttribute("aria-label"))).toBe("View details for Mira");
   });
 
-  it("a new colleague's chat history is disabled; the editor saves and dismisses through the engine", async () => {
+  it("the editor saves and dismisses through the engine; a new colleague's chat history is disabled; a dismissed colleague points to the market", async () => {
     const { page, home } = await suite.openLegacy({
       methods: { "agents.update-profile": { error: { code: -32005, message: "The agent changed since it was loaded" }, times: 1 } },
     });
@@ -172,13 +172,20 @@ describe.skipIf(!fakeEngineExe)("the talent market and colleague profiles in the
     await page.waitForSelector(".profile-editor", { state: "detached" });
     expect(paramsOf(home, "agents.archive")).toEqual([expect.objectContaining({ ref: "global:mira", expectedRevision: 2 })]);
     await page.locator('.legacy-contact[data-agent-ref="global:mira"]').waitFor({ state: "detached" });
-
     await openCustomHire(page);
     await page.fill(".legacy-hire [name=username]", "fresh");
     await page.fill(".legacy-hire [name=displayName]", "Fresh");
     await page.getByRole("button", { name: "Hire Agent" }).click();
     await page.locator('.legacy-contact[data-agent-ref="global:fresh"] .legacy-contact-more').click();
     expect(await page.getByRole("button", { name: /Chat history/ }).isDisabled()).toBe(true);
+    await page.keyboard.press("Escape");
+    // The dismissed colleague's conversation keeps its history and points to the market.
+    await page.locator('.legacy-contact[data-agent-ref="main"] .legacy-contact-open').click();
+    await page.locator(".legacy-conversation", { hasText: "Pick the landing page layout" }).locator(".legacy-conversation-open").click();
+    await page.getByRole("button", { name: "Open talent market" }).click();
+    await page.waitForSelector(".talent-market .talent-card", { timeout: READY_MS });
+    await page.keyboard.press("Escape");
+    await page.waitForSelector(".talent-market", { state: "detached" });
   });
 
   it("shows the market and a dossier in Chinese", async () => {
