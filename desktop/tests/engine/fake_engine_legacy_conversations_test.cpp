@@ -102,14 +102,66 @@ TEST_F(FakeLegacyRpc, AgentWritesCheckTheRevisionAndKeepTheCatalog) {
            {{"ref", "global:mira"}, {"expectedRevision", 1}, {"profile", {{"displayName", "Mirabel"}}}});
   EXPECT_EQ(updated["result"]["agent"]["identity"]["displayName"], "Mirabel") << updated;
   EXPECT_EQ(updated["result"]["agent"]["revision"], 2);
+  EXPECT_EQ(updated["result"]["agent"]["model"], "gpt-5") << "a save without execution keeps the model";
+  const json stale_runtime =
+      call(*client, 9, "agents.set-runtime",
+           {{"ref", "global:mira"}, {"expectedRevision", 5}, {"expectedAgentRevision", 2}, {"runtimeId", "tavo"}});
+  EXPECT_EQ(stale_runtime["error"]["code"], -32005) << stale_runtime;
   const json runtime =
-      call(*client, 7, "agents.set-runtime", {{"ref", "global:mira"}, {"expectedRevision", 2}, {"runtimeId", "tavo"}});
-  EXPECT_EQ(runtime["result"]["agent"]["runtimeId"], "tavo") << runtime;
+      call(*client, 7, "agents.set-runtime",
+           {{"ref", "global:mira"}, {"expectedRevision", 1}, {"expectedAgentRevision", 2}, {"runtimeId", "tavo"}});
+  EXPECT_EQ(runtime["result"]["agent"]["runtime"]["runtimeId"], "tavo") << runtime;
+  EXPECT_EQ(runtime["result"]["agent"]["runtime"]["revision"], 2);
 
   const json dismissed =
       call(*client, 8, "agents.archive", {{"ref", "global:mira"}, {"expectedRevision", 3}})["result"];
   EXPECT_EQ(dismissed["catalog"]["dismissedAgentRefs"], json::array({"global:mira"})) << dismissed;
   EXPECT_EQ(dismissed["catalog"]["agents"].size(), 1u);
+}
+
+json provenance(const json& change) {
+  json record = {{"id", "agency-agents/finance/bookkeeper-controller"},
+                 {"version", "1.0.0"},
+                 {"publisher", "Tavo · curated from Agency Agents"},
+                 {"source",
+                  "https://example.invalid/agency-agents/blob/0123456789abcdef0123456789abcdef01234567/"
+                  "finance/finance-bookkeeper-controller.md"},
+                 {"sourceRevision", "0123456789abcdef0123456789abcdef01234567"},
+                 {"license", "MIT"}};
+  record.merge_patch(change);
+  return record;
+}
+
+json hire_with(const json& blueprint) {
+  return {{"id", "ledger"},
+          {"instructions", "Close the books."},
+          {"profile", {{"displayName", "Ledger"}}},
+          {"blueprint", blueprint}};
+}
+
+TEST_F(FakeLegacyRpc, AHireFromABlueprintNeedsAWellFormedProvenanceAndKeepsItsId) {
+  const json malformed[] = {
+      {{"license", "Apache-2.0"}}, {{"sourceRevision", "abc"}}, {{"source", "http://example.invalid/x.md"}},
+      {{"publisher", ""}},         {{"version", nullptr}},      {{"id", "elsewhere/finance/x"}},
+  };
+  start();
+  auto client = connect_initialized();
+  int id = 2;
+  for (const json& change : malformed) {
+    EXPECT_EQ(call(*client, id++, "agents.create", hire_with(provenance(change)))["error"]["code"], -32602) << change;
+  }
+  const json hired = call(*client, id++, "agents.create", hire_with(provenance(json::object())))["result"];
+  EXPECT_EQ(hired["agent"]["blueprint"], (json{{"id", "agency-agents/finance/bookkeeper-controller"}})) << hired;
+  EXPECT_EQ(hired["agent"]["runtime"]["agentRef"], "global:ledger");
+  EXPECT_EQ(hired["agent"]["owner"], "personal");
+  stop();
+
+  start({{"legacy", {{"capabilities", {{"features", {{"withhold", {"agent.blueprint-provenance.v1"}}}}}}}}});
+  client = connect_initialized();
+  EXPECT_EQ(call(*client, 2, "agents.create", hire_with(provenance(json::object())))["error"]["code"], -32602);
+  json custom = hire_with(nullptr);
+  custom.erase("blueprint");
+  EXPECT_TRUE(call(*client, 3, "agents.create", custom).contains("result")) << "a custom hire needs no feature";
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
                                 "event.task_approval_state", "agent.question.request", "agent.question.resolved",
                                 "external.question.request", "external.question.resolved", "agent.approval.request",
                                 "agent.approval.resolved", "external.approval.request", "external.approval.resolved"}));
-  EXPECT_EQ(names(result["capabilities"]["features"]), std::vector<std::string>{"sessions.readonly-history.v1"});
+  EXPECT_EQ(names(result["capabilities"]["features"]),
+            (std::vector<std::string>{"sessions.readonly-history.v1", "agent.blueprint-provenance.v1"}));
 
   // Every listed method is served (bad parameters at worst); others are not.
   const json methods = result["capabilities"]["methods"];

@@ -25,6 +25,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_catalogue_methods(methods);
     add_directory_methods(methods);
     add_agent_methods(methods);
+    add_agent_change_methods(methods);
     add_settings_methods(methods);
     add_task_methods(methods);
     add_turn_methods(methods);
@@ -62,8 +63,8 @@ const std::vector<std::string>& legacy_event_names() {
 
 const std::vector<std::string>& legacy_feature_names() {
   static const std::vector<std::string> names = {
-      "sessions.readonly-history.v1", "workspace.collaboration.v1", "workspace.collaboration.history.v1",
-      "workspace.collaboration.members.v1", "workspace.collaboration.mentions.v1"};
+      "sessions.readonly-history.v1",       "workspace.collaboration.v1",          "workspace.collaboration.history.v1",
+      "workspace.collaboration.members.v1", "workspace.collaboration.mentions.v1", "agent.blueprint-provenance.v1"};
   return names;
 }
 

@@ -16,8 +16,10 @@ void add_session_methods(LegacyMethodTable& table);
 void add_catalogue_methods(LegacyMethodTable& table);
 // `spaces.list`, `spaces.use`.
 void add_directory_methods(LegacyMethodTable& table);
-// `agents.list`, `.create`, `.update-profile`, `.set-runtime`, `.archive`.
+// `agents.list`.
 void add_agent_methods(LegacyMethodTable& table);
+// `agents.create`, `.update-profile`, `.set-runtime`, `.archive`.
+void add_agent_change_methods(LegacyMethodTable& table);
 // `settings.providers.list`, `settings.organizations.list`,
 // `settings.wechat-group.stop` (served only when the scenario says).
 void add_settings_methods(LegacyMethodTable& table);

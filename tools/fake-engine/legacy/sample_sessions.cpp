@@ -2,6 +2,7 @@
 
 #include "base/iso_time.hpp"
 #include "base/random_ids.hpp"
+#include "legacy/agent_records.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -112,9 +113,12 @@ std::vector<json> sample_agents(const LegacyState& state) {
            {"scope", "global"},
            {"home", state.cwd},
            {"spaceId", state.space_id},
+           {"owner", "personal"},
            {"revision", 1},
-           {"allowedActions", {"edit", "archive"}},
-           {"runtimeId", "pi"},
+           {"allowedActions", {"edit_profile", "archive"}},
+           {"model", "gpt-5"},
+           {"reasoningEffort", "medium"},
+           {"runtime", agent_runtime_record(kColleagueRef, state.space_id, "pi", 1)},
            {"identity",
             {{"version", 1},
              {"displayName", "Mira"},

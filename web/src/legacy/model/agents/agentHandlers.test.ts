@@ -19,6 +19,7 @@ function scripted(options: { methods?: string[]; features?: string[]; fail?: Rec
     supports: (method) => methods.includes(method),
     supportsFeature: (name) => (options.features ?? []).includes(name),
     listAgents: (scope) => answer("agents.list")({}, scope),
+    listModels: () => Promise.resolve({ entries: [] }),
     createAgent: answer("agents.create"),
     updateAgentProfile: answer("agents.update-profile"),
     setAgentRuntime: answer("agents.set-runtime"),
@@ -111,6 +112,39 @@ describe("profile and runtime saves", () => {
     handlers.openEditor({ ...colleague, ref: "global:other" });
     await saving;
     expect(handlers.getSnapshot().catalog).toBeNull();
+  });
+});
+
+describe("the editor's engine choice", () => {
+  const runtimeColleague: AgentEntry = {
+    ...colleague,
+    owner: "personal",
+    spaceId: "personal",
+    allowedActions: ["edit_profile"],
+    runtime: { version: 1, runtimeId: "tavo", revision: 4, spaceId: "personal", agentRef: "global:mira" },
+  };
+
+  it.each([
+    ["an available engine", "pi", [{ ref: "global:mira", runtimeId: "pi", expectedRevision: 4, expectedAgentRevision: 3 }]],
+    ["an engine no longer offered", "old", []],
+    ["the engine in use", "tavo", []],
+  ])("%s", async (_, choice, sent) => {
+    const { client, calls } = scripted();
+    const handlers = handlersWith(client);
+    handlers.openEditor(runtimeColleague);
+    await withCatalog(handlers);
+    calls.length = 0;
+    await handlers.saveRuntimeChoice(choice);
+    expect(calls.map((call) => call[1])).toEqual(sent);
+  });
+
+  it("the editor goes on with the record the answer carries", async () => {
+    const { client } = scripted();
+    const handlers = handlersWith(client);
+    await withCatalog(handlers);
+    handlers.openEditor(runtimeColleague);
+    await handlers.saveRuntimeChoice("pi");
+    expect(handlers.getSnapshot().editing).toEqual(colleague);
   });
 });
 

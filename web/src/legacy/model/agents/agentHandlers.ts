@@ -2,11 +2,14 @@
 // engine, with the dialogs' saving flags and errors.
 
 import { Store } from "../../../lib/store";
+import { runtimeChangeRequest } from "../../../ui/profile/runtimes";
 import type { AgentScope } from "../../engine/operations/agents";
 import type { EngineParams } from "../../engine/operationHost";
 import { readAgentCatalog, type AgentCatalog, type AgentEntry } from "./agentRecords";
 import { AGENT_HANDLER_TEXTS, type AgentLocale } from "./agentTexts";
 import type { HireRequest } from "./hiring";
+import { readModelChoices, type ModelChoices } from "./modelChoices";
+import type { TalentBlueprint } from "../talent/talentTypes";
 
 const STALE_REVISION = -32005;
 const ERROR_UNITS = 240;
@@ -15,6 +18,7 @@ export interface AgentClient {
   supports(method: string): boolean;
   supportsFeature(name: string): boolean;
   listAgents(scope?: AgentScope): Promise<unknown>;
+  listModels(scope?: AgentScope): Promise<unknown>;
   createAgent(agent: EngineParams, scope?: AgentScope): Promise<unknown>;
   updateAgentProfile(change: EngineParams & { ref: string; expectedRevision: number }, scope?: AgentScope): Promise<unknown>;
   setAgentRuntime(change: EngineParams & { ref: string; expectedRevision: number }, scope?: AgentScope): Promise<unknown>;
@@ -35,11 +39,17 @@ export interface AgentHandlerState {
   readonly editorSaving: boolean;
   readonly editorError: string;
   readonly runtimeSaving: boolean;
-  readonly hire: { readonly open: boolean; readonly saving: boolean; readonly error: string; readonly blueprint: Record<string, unknown> | null };
+  readonly hire: { readonly open: boolean; readonly saving: boolean; readonly error: string; readonly blueprint: TalentBlueprint | null };
   readonly marketOpen: boolean;
   // The agent whose conversations the sidebar shows.
   readonly detailRef: string | null;
+  // The agent whose details drawer shows.
+  readonly drawerRef: string | null;
+  // The models the profile editor offers; null until they arrive.
+  readonly editorModels: ModelChoices | null;
 }
+
+export const BLUEPRINT_PROVENANCE_FEATURE = "agent.blueprint-provenance.v1";
 
 export interface ScheduleJob {
   readonly id: string;
@@ -63,6 +73,8 @@ export class AgentHandlers extends Store<AgentHandlerState> {
       hire: { open: false, saving: false, error: "", blueprint: null },
       marketOpen: false,
       detailRef: null,
+      drawerRef: null,
+      editorModels: null,
     });
   }
 
@@ -104,6 +116,33 @@ export class AgentHandlers extends Store<AgentHandlerState> {
     this.update({ catalog: readAgentCatalog(answer), detailRef: null });
   }
 
+  /** The market shows only while the engine can verify where a blueprint comes from. */
+  marketSupported(): boolean {
+    return this.host.client()?.supportsFeature(BLUEPRINT_PROVENANCE_FEATURE) ?? false;
+  }
+
+  openTalentMarket(): void {
+    // A custom hire that asked for inspiration gives way to the market.
+    this.update({ marketOpen: true, hire: { open: false, saving: false, error: "", blueprint: null } });
+  }
+
+  closeMarket(): void {
+    this.update({ marketOpen: false, hire: { ...this.state.hire, blueprint: null } });
+  }
+
+  /** The market stays open underneath while the dialog shows the blueprint. */
+  hireFromBlueprint(blueprint: TalentBlueprint): void {
+    this.update({ hire: { open: true, saving: false, error: "", blueprint } });
+  }
+
+  openDetails(ref: string): void {
+    this.update({ drawerRef: ref });
+  }
+
+  closeDetails(): void {
+    this.update({ drawerRef: null });
+  }
+
   openCustomHire(): void {
     this.update({ marketOpen: false, hire: { open: true, saving: false, error: "", blueprint: null } });
   }
@@ -141,6 +180,18 @@ export class AgentHandlers extends Store<AgentHandlerState> {
 
   openEditor(agent: AgentEntry): void {
     this.update({ editing: agent, editorError: "" });
+    void this.loadEditorModels(agent);
+  }
+
+  private async loadEditorModels(agent: AgentEntry): Promise<void> {
+    const client = this.host.client();
+    if (!client) return;
+    try {
+      const answer = await client.listModels(this.scopeFor(agent, false));
+      if (this.state.editing?.ref === agent.ref) this.update({ editorModels: readModelChoices(answer) });
+    } catch {
+      // Without the list the editor offers the agent's own model and the Space default.
+    }
   }
 
   closeEditor(): void {
@@ -171,6 +222,17 @@ export class AgentHandlers extends Store<AgentHandlerState> {
     }
   }
 
+  supportsRuntimeChange(): boolean {
+    return this.host.client()?.supports("agents.set-runtime") ?? false;
+  }
+
+  /** The editor's engine choice, as the request the engine expects. */
+  saveRuntimeChoice(runtimeId: string): Promise<void> {
+    const agent = this.state.editing;
+    const request = agent ? runtimeChangeRequest(agent, runtimeId, this.state.catalog?.runtimeOptions ?? []) : null;
+    return this.saveAgentRuntime(request ? { ...request } : null);
+  }
+
   /** `request` comes from the profile editor's request builder; null means nothing changed. */
   async saveAgentRuntime(request: (EngineParams & { ref: string; expectedRevision: number }) | null): Promise<void> {
     const agent = this.state.editing;
@@ -182,7 +244,9 @@ export class AgentHandlers extends Store<AgentHandlerState> {
       const answer = await client.setAgentRuntime(request, this.scopeFor(agent, false));
       const current = number === this.runtimeNumber && client === this.host.client() && this.state.editing?.ref === agent.ref;
       if (current) this.storeCatalog(answer);
-      this.update({ runtimeSaving: false });
+      // The editor goes on with the record at its new revisions.
+      const fresh = current ? this.state.catalog?.agents.find((entry) => entry.ref === agent.ref) : undefined;
+      this.update({ runtimeSaving: false, ...(fresh ? { editing: fresh } : {}) });
     } catch (error) {
       await this.editorFailed(error, agent);
     }

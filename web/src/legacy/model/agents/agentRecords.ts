@@ -14,11 +14,27 @@ export interface AgentEntry {
   readonly identity?: Partial<AgentProfile> | null;
   readonly revision?: number;
   readonly allowedActions?: readonly string[];
+  readonly owner?: string;
+  readonly model?: string;
+  readonly reasoningEffort?: string;
+  readonly runtime?: AgentRuntimeRecord | null;
+  // Set when the agent was hired from a talent blueprint.
+  readonly blueprint?: { readonly id?: string } | null;
+}
+
+export interface AgentRuntimeRecord {
+  readonly version?: number;
+  readonly runtimeId?: string;
+  readonly revision?: number;
+  readonly spaceId?: string;
+  readonly agentRef?: string;
+  readonly available?: boolean;
 }
 
 export interface RuntimeOption {
   readonly id: string;
   readonly available: boolean;
+  readonly reason?: string;
 }
 
 export interface AgentCatalog {
@@ -40,6 +56,6 @@ export function readAgentCatalog(answer: unknown): AgentCatalog | null {
     .map((entry) => ({ ...entry, name: typeof entry.name === "string" ? entry.name : entry.ref }) as AgentEntry);
   const runtimeOptions = list(source.runtimeOptions)
     .filter((entry): entry is Record<string, unknown> & { id: string } => isRecord(entry) && typeof entry.id === "string")
-    .map((entry) => ({ id: entry.id, available: entry.available !== false }));
+    .map((entry) => ({ id: entry.id, available: entry.available !== false, ...(typeof entry.reason === "string" ? { reason: entry.reason } : {}) }));
   return { agents, runtimeOptions, dismissedAgentRefs: strings(source.dismissedAgentRefs) };
 }

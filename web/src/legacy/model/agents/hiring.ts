@@ -39,6 +39,8 @@ export interface HireForm {
   readonly brief: string;
   readonly runtimeId: string | null;
   readonly blueprint?: Record<string, unknown>;
+  // A blueprint's portrait; the form has no field for it.
+  readonly avatar?: string;
 }
 
 export interface HireRequest {
@@ -65,6 +67,7 @@ export function hireRequest(form: HireForm, options: readonly RuntimeOption[]): 
     ["character", form.character.trim().toLowerCase()],
   ];
   for (const [key, value] of optional) if (value !== "") profile[key] = value;
+  if (form.avatar) profile.avatar = form.avatar;
   const traits = parseTraits(form.traits);
   if (traits.length > 0) profile.traits = traits;
   return {

@@ -10,7 +10,6 @@ import { conversationPreview } from "../../model/transcript/conversationPreview"
 import type { SessionRecord } from "../../model/window/engineRecords";
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 import { ContactSections } from "./ContactSections";
-import { HireAgentDialog } from "./HireAgentDialog";
 import { NewChatMenu } from "./NewChatMenu";
 import { useStore } from "./useStore";
 
@@ -24,7 +23,6 @@ export interface ContactListProps {
 
 export function ContactList({ model, state, models, roster, engineCwd }: ContactListProps) {
   const { views, creating } = useStore(models.conversations);
-  const { hire } = useStore(models.agents);
   const spaceId = model.activeSpaceId();
   const contacts = useMemo(() => {
     const listed = state.sessions.filter((session) => session.spaceId === spaceId && session.source !== "gateway" && isVisibleConversation(session));
@@ -46,8 +44,7 @@ export function ContactList({ model, state, models, roster, engineCwd }: Contact
   return (
     <>
       <NewChatMenu locale={state.locale} busy={creating} personal={personal} onFreshTopic={freshTopic} onManualHire={() => models.agents.openCustomHire()} />
-      <ContactSections contacts={contacts} locale={state.locale} unread={state.unseenResults} previews={previews} onOpen={open} />
-      {hire.open ? <HireAgentDialog agents={models.agents} locale={state.locale} /> : null}
+      <ContactSections contacts={contacts} locale={state.locale} unread={state.unseenResults} previews={previews} onOpen={open} onDetails={(contact) => models.agents.openDetails(contact.agent.ref)} />
     </>
   );
 }

@@ -16,15 +16,34 @@ export interface ContactSectionsProps {
   readonly unread: ReadonlySet<string>;
   readonly previews: ReadonlyMap<string, string>;
   readonly onOpen: (contact: Contact<SessionRecord>) => void;
+  readonly onDetails?: (contact: Contact<SessionRecord>) => void;
 }
 
-function ContactRow({ contact, locale, unread, preview, onOpen }: { readonly contact: Contact<SessionRecord>; readonly locale: WindowLocale; readonly unread: boolean; readonly preview: string; readonly onOpen: () => void }) {
+interface ContactRowProps {
+  readonly contact: Contact<SessionRecord>;
+  readonly locale: WindowLocale;
+  readonly unread: boolean;
+  readonly preview: string;
+  readonly onOpen: () => void;
+  readonly onDetails?: () => void;
+}
+
+function ContactRow({ contact, locale, unread, preview, onOpen, onDetails }: ContactRowProps) {
   const texts = localTexts(CONVERSATION_TEXTS, locale);
   const root = isRootAgent(contact.agent);
   const name = agentDisplayName(contact.agent);
   return (
     <li className="legacy-contact" data-agent-ref={contact.agent.ref}>
-      <button type="button" className="legacy-contact-open" onClick={onOpen}>
+      <button
+        type="button"
+        className="legacy-contact-open"
+        onClick={onOpen}
+        onContextMenu={(event) => {
+          if (!onDetails) return;
+          event.preventDefault();
+          onDetails();
+        }}
+      >
         <AgentPortrait agentRef={contact.agent.ref} name={name} identity={contact.agent.identity} systemRole={contact.agent.systemRole} size={root ? "large" : "medium"} />
         <span className="legacy-contact-text">
           <span className="legacy-contact-name">
@@ -38,11 +57,16 @@ function ContactRow({ contact, locale, unread, preview, onOpen }: { readonly con
           </span>
         </span>
       </button>
+      {onDetails ? (
+        <button type="button" className="legacy-contact-more" title={`${name} · ${texts.details}`} aria-label={`${name} · ${texts.details}`} onClick={onDetails}>
+          ···
+        </button>
+      ) : null}
     </li>
   );
 }
 
-export function ContactSections({ contacts, locale, unread, previews, onOpen }: ContactSectionsProps) {
+export function ContactSections({ contacts, locale, unread, previews, onOpen, onDetails }: ContactSectionsProps) {
   const texts = localTexts(CONVERSATION_TEXTS, locale);
   const sections = [
     { title: texts.mainAssistant, members: contacts.filter((contact) => isRootAgent(contact.agent)) },
@@ -63,6 +87,7 @@ export function ContactSections({ contacts, locale, unread, previews, onOpen }: 
                   unread={contact.conversations.some((conversation) => unread.has(conversation.id))}
                   preview={contact.latest ? (previews.get(contact.latest.id) ?? "") : ""}
                   onOpen={() => onOpen(contact)}
+                  onDetails={onDetails ? () => onDetails(contact) : undefined}
                 />
               ))}
             </ul>

@@ -12,6 +12,8 @@ import { CONVERSATION_TEXTS } from "./conversationTexts";
 import { SessionTranscript } from "./SessionTranscript";
 import type { AgentEntry } from "../../model/agents/agentRecords";
 import { useStore } from "./useStore";
+import { DismissedAgentNotice } from "../agents/DismissedAgentNotice";
+import { ENTRY_TEXTS } from "../agents/entryTexts";
 import "./conversation.css";
 
 export interface ConversationPaneProps {
@@ -37,16 +39,24 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
     <div className="legacy-conversation-pane">
       {session ? (
         <header className="legacy-conversation-head">
-          <AgentPortrait agentRef={agent?.ref ?? "main"} name={name} identity={agent?.identity} systemRole={agent?.systemRole} size="medium" />
-          <span className="legacy-conversation-head-text">
-            <strong>{name}</strong>
-            <small>{(agent && agentSubtitle(agent)) || texts.yourColleague}</small>
-          </span>
+          <button
+            type="button"
+            className="legacy-conversation-person"
+            aria-label={localTexts(ENTRY_TEXTS, state.locale).viewDetailsFor.replace("{name}", name)}
+            onClick={() => models.agents.openDetails(agent?.ref ?? "main")}
+          >
+            <AgentPortrait agentRef={agent?.ref ?? "main"} name={name} identity={agent?.identity} systemRole={agent?.systemRole} size="medium" />
+            <span className="legacy-conversation-head-text">
+              <strong>{name}</strong>
+              <small>{(agent && agentSubtitle(agent)) || texts.yourColleague}</small>
+            </span>
+          </button>
           <button type="button" className="ui-button" disabled={conversations.creating} onClick={() => void models.conversations.startConversation(session.cwd, session.agentRef ?? "main")}>
             {texts.newTopic}
           </button>
         </header>
       ) : null}
+      {session?.agentRef ? <DismissedAgentNotice agents={models.agents} agentRef={session.agentRef} locale={state.locale} /> : null}
       {view?.readOnly ? (
         <p className="legacy-read-only" role="note">
           {texts.readOnly} {view.readOnly}

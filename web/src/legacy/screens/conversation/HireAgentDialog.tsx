@@ -1,5 +1,5 @@
-// Hiring a custom colleague: a username, a public profile, a private brief
-// and the runtime it runs on.
+// Hiring a colleague, custom or from a talent blueprint: a username, a public
+// profile, a private brief and the runtime it runs on.
 
 import { useState, type ReactNode } from "react";
 import { AgentPortrait } from "../../../ui/portrait/AgentPortrait";
@@ -7,6 +7,9 @@ import type { AgentHandlers } from "../../model/agents/agentHandlers";
 import { canHire, defaultRuntime, hireRequest, portraitRef, previewName, usernameSlug, type HireForm } from "../../model/agents/hiring";
 import type { WindowLocale } from "../../model/window/LegacyWindowModel";
 import { localTexts } from "../../model/window/localTexts";
+import { pickLocalized } from "../../model/talent/talent-blueprint";
+import { blueprintHireForm } from "../../model/agents/talentHiring";
+import { BLUEPRINT_HIRE_TEXTS } from "./blueprintHireTexts";
 import { HIRE_TEXTS } from "./hireTexts";
 import { useStore } from "./useStore";
 
@@ -22,11 +25,20 @@ function Field({ label, children }: { readonly label: string; readonly children:
   );
 }
 
-export function HireAgentDialog({ agents, locale }: { readonly agents: AgentHandlers; readonly locale: WindowLocale }) {
+export interface HireAgentDialogProps {
+  readonly agents: AgentHandlers;
+  readonly locale: WindowLocale;
+  // The engine can verify blueprints, so the market may be offered.
+  readonly marketSupported: boolean;
+}
+
+export function HireAgentDialog({ agents, locale, marketSupported }: HireAgentDialogProps) {
   const texts = localTexts(HIRE_TEXTS, locale);
+  const blueprintTexts = localTexts(BLUEPRINT_HIRE_TEXTS, locale);
   const { hire, catalog } = useStore(agents);
   const options = catalog?.runtimeOptions ?? [];
-  const [form, setForm] = useState<HireForm>(() => ({
+  const blueprint = hire.blueprint;
+  const [form, setForm] = useState<HireForm>(() => blueprint ? blueprintHireForm(blueprint, locale, defaultRuntime(options)) : ({
     username: "",
     displayName: "",
     title: "",
@@ -38,6 +50,7 @@ export function HireAgentDialog({ agents, locale }: { readonly agents: AgentHand
     brief: "",
     runtimeId: defaultRuntime(options),
   }));
+  const heading = blueprint ? `${blueprintTexts.onboard}${pickLocalized(blueprint.name, locale)}` : texts.heading;
   const set = (key: keyof HireForm) => (event: { target: { value: string } }) => setForm({ ...form, [key]: event.target.value });
   const slug = usernameSlug(form.username);
   const close = () => agents.closeHire();
@@ -46,19 +59,33 @@ export function HireAgentDialog({ agents, locale }: { readonly agents: AgentHand
       <form
         className="legacy-dialog legacy-hire"
         role="dialog"
-        aria-label={texts.heading}
-        onKeyDown={(event) => event.key === "Escape" && close()}
+        aria-label={heading}
+        onKeyDown={(event) => {
+          if (event.key !== "Escape") return;
+          // The market underneath must not take the same key.
+          event.stopPropagation();
+          close();
+        }}
         onSubmit={(event) => {
           event.preventDefault();
           if (canHire(form, options, hire.saving)) void agents.hireAgent(hireRequest(form, options));
         }}
       >
-        <small>{texts.eyebrow}</small>
-        <h2>{texts.heading}</h2>
-        <p>{texts.lead}</p>
-        <AgentPortrait agentRef={portraitRef(slug)} name={previewName(form.displayName, slug, "New Agent")} size="large" />
+        <small>{blueprint ? blueprintTexts.eyebrow : texts.eyebrow}</small>
+        <h2>{heading}</h2>
+        <p>{blueprint ? blueprintTexts.lead : texts.lead}</p>
+        {blueprint ? (
+          <p className="legacy-hire-blueprint">
+            <strong>{blueprintTexts.versioned}</strong> {blueprint.id} · v{blueprint.version} · MIT <small>{blueprintTexts.noGrants}</small>
+          </p>
+        ) : marketSupported ? (
+          <button type="button" className="legacy-link" onClick={() => agents.openTalentMarket()}>
+            {blueprintTexts.inspiration}
+          </button>
+        ) : null}
+        <AgentPortrait agentRef={portraitRef(slug)} name={previewName(form.displayName, slug, "New Agent")} identity={form.avatar ? { avatar: form.avatar } : undefined} size="large" />
         <Field label={texts.username}>
-          <input name="username" maxLength={64} placeholder="product-designer" value={form.username} onChange={set("username")} />
+          <input name="username" autoFocus maxLength={64} placeholder="product-designer" value={form.username} onChange={set("username")} />
         </Field>
         <small>{texts.savedAs.replace("{slug}", slug || "…")}</small>
         <Field label={texts.displayName}>

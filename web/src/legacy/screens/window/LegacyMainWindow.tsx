@@ -29,6 +29,7 @@ import { SpaceSwitcher } from "../conversation/SpaceSwitcher";
 import { ConversationErrorLine } from "../conversation/ConversationErrorLine";
 import { CollaborationLauncher, CollaborationOverlay } from "../collaboration/CollaborationOverlay";
 import { discardCollaborationModel } from "../../model/collaboration/collaborationModels";
+import { AgentOverlays } from "../agents/AgentOverlays";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -157,6 +158,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             <span>{texts.switchingSpaceHint}</span>
           </div>
         ) : null}
+        <AgentOverlays model={model} state={state} models={conversationModels} roster={roster} />
         {state.settings.open ? <LegacySettingsDialog model={model} state={state} connection={connection} activeSpaceName={activeSpace?.name ?? ""} /> : null}
       </div>
     </TranslationProvider>
