@@ -80,7 +80,9 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
                                 "external.question.request", "external.question.resolved", "agent.approval.request",
                                 "agent.approval.resolved", "external.approval.request", "external.approval.resolved"}));
   EXPECT_EQ(names(result["capabilities"]["features"]),
-            (std::vector<std::string>{"sessions.readonly-history.v1", "agent.blueprint-provenance.v1"}));
+            (std::vector<std::string>{"sessions.readonly-history.v1", "workspace.collaboration.v1",
+                                      "workspace.collaboration.history.v1", "workspace.collaboration.members.v1",
+                                      "workspace.collaboration.mentions.v1", "agent.blueprint-provenance.v1"}));
 
   // Every listed method is served (bad parameters at worst); others are not.
   const json methods = result["capabilities"]["methods"];
