@@ -18,7 +18,6 @@ void add_catalogue_methods(LegacyMethodTable& table);
 void add_directory_methods(LegacyMethodTable& table);
 // `agents.list`, `.create`, `.update-profile`, `.set-runtime`, `.archive`.
 void add_agent_methods(LegacyMethodTable& table);
-// `settings.providers.list`, `settings.organizations.list`,
 // `settings.wechat-group.stop` (served only when the scenario says).
 void add_settings_methods(LegacyMethodTable& table);
 // `session.interrupt`, and the busy conversations it ends.
@@ -40,5 +39,9 @@ nlohmann::json open_delegated_requests(const LegacyState& state, const std::stri
 void add_automation_methods(LegacyMethodTable& table);
 // `artifact.list`.
 void add_artifact_methods(LegacyMethodTable& table);
+// `settings.providers.*` and `settings.profiles.unpin`.
+void add_provider_methods(LegacyMethodTable& table);
+// `settings.organizations.*` and `settings.vision.*`.
+void add_organization_methods(LegacyMethodTable& table);
 
 }  // namespace tavo::fake_engine
