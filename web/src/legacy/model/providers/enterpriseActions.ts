@@ -16,10 +16,10 @@ export async function clickEnterprise(store: ProviderPageStore, id: string): Pro
   if (store.state.organizationBusy) return;
   store.begin({ selection: { kind: "organization", id }, apiKey: "", enrollCode: "" });
   const connection = store.state.organizations?.connections.find((entry) => entry.id === id);
-  if (connection && !connection.active && switchable(store.state.organizations, connection)) await useEnterprise(store, id);
+  if (connection && !connection.active && switchable(store.state.organizations, connection)) await switchToEnterprise(store, id);
 }
 
-export async function useEnterprise(store: ProviderPageStore, id: string): Promise<void> {
+export async function switchToEnterprise(store: ProviderPageStore, id: string): Promise<void> {
   if (store.state.organizationBusy || store.state.organizations?.switchLocked) return;
   store.begin({ organizationBusy: `use:${id}` });
   const host = store.host();

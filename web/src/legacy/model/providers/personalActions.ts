@@ -125,7 +125,7 @@ export async function testSaved(store: ProviderPageStore, id: string): Promise<v
   }
 }
 
-export async function useConnection(store: ProviderPageStore, id: string): Promise<void> {
+export async function switchToConnection(store: ProviderPageStore, id: string): Promise<void> {
   const { settings } = store.state;
   if (!settings || switchLocked(settings) || store.busy) return;
   store.begin({ personalBusy: `use:${id}` });

@@ -128,7 +128,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
             <span>{texts.switchingSpaceHint}</span>
           </div>
         ) : null}
-        {state.settings.open ? <LegacySettingsDialog model={model} state={state} connection={connection} activeSpaceName={activeSpace?.name ?? ""} /> : null}
+        {state.settings.open ? <LegacySettingsDialog model={model} state={state} connection={connection} activeSpaceName={activeSpace?.name ?? ""} runRouteMutation={conversationModels.runRouteMutation} /> : null}
       </div>
     </TranslationProvider>
   );
