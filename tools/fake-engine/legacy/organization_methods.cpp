@@ -81,7 +81,8 @@ json remove(const LegacyCall& call) {
   const auto id = string_param(call.params, "id");
   const bool was_active = organization_of(book, id)->value("active", false);
   std::erase_if(book.organizations, [&](const json& entry) { return entry["id"] == id; });
-  if (was_active) activate_personal(call.engine, book.connections.empty() ? "" : book.connections.front().value("id", ""));
+  if (was_active)
+    activate_personal(call.engine, book.connections.empty() ? "" : book.connections.front().value("id", ""));
   return organization_list(call.engine);
 }
 

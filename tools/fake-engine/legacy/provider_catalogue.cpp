@@ -26,11 +26,11 @@ json build() {
   json token_plan = entry("token-plan", "Token Plan", "cloud", "api-key", "qwen3.8-max",
                           "https://token-plan.example.com/v1", {"qwen3.8-max", "qwen3.8-flash", "qwen3.7-max"});
   token_plan["knownVisionModels"] = {"qwen3.8-max", "qwen3.8-flash"};
-  json coding = entry("volcengine-coding-plan", "Coding Plan", "cloud", "api-key", "ark-code-latest",
-                      "https://ark.example.com/api/coding/v3",
-                      {"ark-code-latest", "doubao-seed-2.1-pro", "glm-5.3", "kimi-k3"});
-  json openai = entry("openai", "OpenAI", "cloud", "api-key", "gpt-5", "https://api.openai.com/v1",
-                      {"gpt-5", "gpt-5-mini"});
+  json coding =
+      entry("volcengine-coding-plan", "Coding Plan", "cloud", "api-key", "ark-code-latest",
+            "https://ark.example.com/api/coding/v3", {"ark-code-latest", "doubao-seed-2.1-pro", "glm-5.3", "kimi-k3"});
+  json openai =
+      entry("openai", "OpenAI", "cloud", "api-key", "gpt-5", "https://api.openai.com/v1", {"gpt-5", "gpt-5-mini"});
   openai["knownVisionModels"] = {"gpt-5", "gpt-5-mini"};
   json deepseek = entry("deepseek", "DeepSeek", "cloud", "api-key", "deepseek-chat", "https://api.deepseek.com",
                         {"deepseek-chat", "deepseek-reasoner"});

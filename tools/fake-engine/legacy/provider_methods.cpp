@@ -109,22 +109,22 @@ json create(const LegacyCall& call) {
   if (entry["auth"] == "api-key" && key.empty()) fail(-32602, "An API key is required for this provider.");
   json effort_levels = json::array();
   for (const auto& known : entry["knownModelEntries"]) effort_levels = known["effortLevels"];
-  book.connections.push_back({{"id", id},
-                              {"label", string_param(call.params, "label")},
-                              {"provider", provider},
-                              {"model", string_param(call.params, "model")},
-                              {"baseURL", optional_string_param(call.params, "baseURL")
-                                              .value_or(entry.value("defaultBaseURL", ""))},
-                              {"reasoningEffort", text_or_empty(call.params, "reasoningEffort")},
-                              {"location", entry["location"]},
-                              {"active", false},
-                              {"removable", true},
-                              {"legacyPersonal", false},
-                              {"keyHint", key.empty() ? "" : key_hint(key)},
-                              {"effortLevels", effort_levels},
-                              {"accounting", entry["accounting"]},
-                              {"health", {{"state", "unknown"}}},
-                              {"capabilities", {{"toolCalling", "supported"}}}});
+  book.connections.push_back(
+      {{"id", id},
+       {"label", string_param(call.params, "label")},
+       {"provider", provider},
+       {"model", string_param(call.params, "model")},
+       {"baseURL", optional_string_param(call.params, "baseURL").value_or(entry.value("defaultBaseURL", ""))},
+       {"reasoningEffort", text_or_empty(call.params, "reasoningEffort")},
+       {"location", entry["location"]},
+       {"active", false},
+       {"removable", true},
+       {"legacyPersonal", false},
+       {"keyHint", key.empty() ? "" : key_hint(key)},
+       {"effortLevels", effort_levels},
+       {"accounting", entry["accounting"]},
+       {"health", {{"state", "unknown"}}},
+       {"capabilities", {{"toolCalling", "supported"}}}});
   if (call.params.value("activate", false) && !book.switch_locked) activate_personal(call.engine, id);
   return provider_record(call.engine);
 }

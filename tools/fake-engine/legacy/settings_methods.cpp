@@ -17,8 +17,6 @@ json stop_wechat_group(const LegacyCall& call) {
 
 }  // namespace
 
-void add_settings_methods(LegacyMethodTable& table) {
-  table["settings.wechat-group.stop"] = stop_wechat_group;
-}
+void add_settings_methods(LegacyMethodTable& table) { table["settings.wechat-group.stop"] = stop_wechat_group; }
 
 }  // namespace tavo::fake_engine
