@@ -5,7 +5,7 @@ import { addFormProvider, connectionDraftFor, connectionPayload, type Connection
 import { movedFallback, type FallbackMove } from "./fallbackOrder";
 import type { ProviderPageStore } from "./ProviderSettingsModel";
 import { readProviderSettings, readTestResult } from "./providerRecords";
-import { freshPersonalId, isSubscriptionPlan, routeKey, slugOf, switchLocked } from "./routeRules";
+import { freshPersonalId, isSubscriptionPlan, redactSecret, routeKey, slugOf, switchLocked } from "./routeRules";
 import { activeSelection } from "./selection";
 
 const enterpriseIds = (store: ProviderPageStore) => (store.state.organizations?.connections ?? []).map((connection) => connection.id);
@@ -74,7 +74,7 @@ export async function verifyNew(store: ProviderPageStore): Promise<void> {
     } else if (result.ok) {
       store.patch({ liveModels: result.models, liveEntries: result.entries, verifiedRoutes: new Set([...verified, key]), success: { key: "connected" } });
     } else {
-      store.patch({ liveModels: [], liveEntries: [], error: result.error ? { text: result.error } : { key: "connectionFailed" } });
+      store.patch({ liveModels: [], liveEntries: [], error: result.error ? { text: redactSecret(result.error, apiKey.trim()) } : { key: "connectionFailed" } });
     }
   } catch (error) {
     store.fail(error, apiKey.trim());

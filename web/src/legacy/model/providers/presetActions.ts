@@ -4,7 +4,7 @@
 import { presetFor, presetPayload, type PresetDraft } from "./drafts";
 import type { ProviderPageStore } from "./ProviderSettingsModel";
 import { readOrganizationList, readProviderSettings, readTestResult } from "./providerRecords";
-import { isSubscriptionPlan, routeKey } from "./routeRules";
+import { isSubscriptionPlan, redactSecret, routeKey } from "./routeRules";
 import { activeSelection } from "./selection";
 import { isObject } from "../../../lib/json";
 
@@ -50,7 +50,7 @@ export async function testPreset(store: ProviderPageStore): Promise<void> {
     if (missing && isSubscriptionPlan(draft.provider)) store.patch({ error: { key: "modelNotAuthorized" } });
     else if (result.ok) {
       store.patch({ verifiedRoutes: new Set([...store.state.verifiedRoutes, routeKey(draft.provider, draft.baseURL, draft.model)]), success: { key: "connected" } });
-    } else store.patch({ error: result.error ? { text: result.error } : { key: "connectionFailed" } });
+    } else store.patch({ error: result.error ? { text: redactSecret(result.error, apiKey.trim()) } : { key: "connectionFailed" } });
   } catch (error) {
     store.fail(error, apiKey.trim());
   } finally {

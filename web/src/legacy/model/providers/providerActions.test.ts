@@ -111,6 +111,18 @@ describe("a typed secret never shows in an error", () => {
     expect(store.state.error).toEqual({ text: "refused [redacted]; again [redacted]" });
   });
 
+  it.each([
+    ["a connection test", "testProviderSettings", (store: ProviderPageStore) => verifyNew(store)],
+    ["a preset test", "testProviderSettings", (store: ProviderPageStore) => testPreset(store)],
+  ])("in the failed answer of %s", async (_, method, act) => {
+    const { store } = page({ [method]: async () => ({ ok: false, models: [], error: `bad key ${KEY}` }) });
+    await loadPage(store, null);
+    openAddForm(store, "deepseek");
+    setApiKey(store, KEY);
+    await act(store);
+    expect(store.state.error).toEqual({ text: "bad key [redacted]" });
+  });
+
   it("after a create the key field is already empty", async () => {
     const { store } = page({ createProviderConnection: rejectWith(KEY) });
     await loadPage(store, null);

@@ -3,6 +3,7 @@
 
 import type { ProviderPageStore } from "./ProviderSettingsModel";
 import { readProviderSettings, readTestResult } from "./providerRecords";
+import { redactSecret } from "./routeRules";
 import { offeredVisionModels, visionAdapters, type VisionForm, type VisionSource } from "./visionRules";
 
 const reset = { visionKey: "", clearVisionKey: false };
@@ -64,7 +65,7 @@ export async function verifyVision(store: ProviderPageStore): Promise<void> {
     const result = readTestResult(await host.client!.testVisionSettings(visionPayload(vision.form, secret, clearVisionKey), host.cwd));
     const model = result.ok && !result.models.includes(vision.form.model) ? (result.models[0] ?? "") : vision.form.model;
     setForm(store, { ...vision.form, model }, result.models, result.ok);
-    store.patch(result.ok ? { success: { key: "visionLoaded" } } : { error: result.error ? { text: result.error } : { key: "visionNoModels" } });
+    store.patch(result.ok ? { success: { key: "visionLoaded" } } : { error: result.error ? { text: redactSecret(result.error, secret) } : { key: "visionNoModels" } });
   } catch (error) {
     setForm(store, vision.form, [], false);
     store.fail(error, secret);

@@ -29,10 +29,10 @@ function FallbackSection({ store, state, t, connection }: PageProps & { connecti
         {index >= 0 ? (
           <>
             <button type="button" className="ui-button" aria-label={t("automaticFallbackEarlier")} title={t("automaticFallbackEarlier")} disabled={off || index === 0} onClick={() => void moveFallback(store, connection.id, "earlier")}>
-              ↑
+              {t("upMark")}
             </button>
             <button type="button" className="ui-button" aria-label={t("automaticFallbackLater")} title={t("automaticFallbackLater")} disabled={off || index === order.length - 1} onClick={() => void moveFallback(store, connection.id, "later")}>
-              ↓
+              {t("downMark")}
             </button>
             <button type="button" className="ui-button" disabled={off} onClick={() => void moveFallback(store, connection.id, "disable")}>
               {t("automaticFallbackDisable")}

@@ -17,7 +17,7 @@ export function PersonalGroup({ store, state, t, locale }: PageProps) {
       <header className="provider-group-head">
         <h3>{t("personalConnections")}</h3>
         <button type="button" className="ui-button provider-add" aria-label={t("addPersonal")} title={t("addPersonal")} disabled={!list || adding || locked} onClick={() => openAddForm(store)}>
-          +
+          {t("addMark")}
         </button>
       </header>
       <p className="settings-description">{list ? t("personalConnectionCount", { count: list.length }) : t("personalUnavailable")}</p>
@@ -68,7 +68,7 @@ export function EnterpriseGroup({ store, state, t }: PageProps) {
       <header className="provider-group-head">
         <h3>{t("managed")}</h3>
         <button type="button" className="ui-button provider-add" aria-label={t("addOrganization")} title={t("addOrganization")} disabled={unsupported || busy} onClick={() => openEnrollment(store)}>
-          +
+          {t("addMark")}
         </button>
       </header>
       <p className="settings-description">{caption}</p>

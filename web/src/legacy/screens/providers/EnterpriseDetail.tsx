@@ -31,7 +31,7 @@ export function EnterpriseDetail(props: PageProps & { connection: EnterpriseConn
       </header>
       <dl className="provider-facts">
         <dt>{t("organizationModel")}</dt>
-        <dd>{connection.model || "—"}</dd>
+        <dd>{connection.model || t("noValue")}</dd>
         <dt>{t("defaultEffort")}</dt>
         <dd>{connection.reasoningEffort ? effortName(connection.reasoningEffort, t) : t("effortAutomatic")}</dd>
         <dt>{t("controlAddress")}</dt>
@@ -60,7 +60,7 @@ export function EnterpriseDetail(props: PageProps & { connection: EnterpriseConn
       <AccountingNote authority={connection.active ? (current.accounting ?? "organization") : "organization"} t={t} />
       <p className="settings-description">{t("managedData")}</p>
       {state.organizations?.switchLocked && current.profileSource !== "pin" ? <p role="alert">{t("pinned")}</p> : null}
-      {check !== undefined ? <p data-check={check ? "ok" : "failed"}>{check ? `✓ ${t("reachable")}` : `! ${t("unreachable")}`}</p> : null}
+      {check !== undefined ? <p data-check={check ? "ok" : "failed"}>{check ? `${t("checkMark")} ${t("reachable")}` : `${t("warningMark")} ${t("unreachable")}`}</p> : null}
       <div className="provider-actions">
         <button type="button" className="ui-button" disabled={busy} onClick={() => void checkEnterprise(store, connection.id)}>
           {state.organizationBusy === `check:${connection.id}` ? t("checkingOrganization") : t("checkOrganization")}

@@ -11,7 +11,7 @@ export interface ModelComboboxProps {
   readonly options: readonly string[];
   readonly disabled?: boolean;
   readonly allowCustom?: boolean;
-  readonly labels: { readonly search: string; readonly custom: string; readonly customBadge: string; readonly noMatches: string; readonly current: string };
+  readonly labels: { readonly search: string; readonly custom: string; readonly customBadge: string; readonly noMatches: string; readonly current: string; readonly check: string };
   readonly formatOption: (id: string) => string;
   readonly describeOption: (id: string) => string;
   readonly onChange: (value: string) => void;
@@ -134,7 +134,7 @@ export function ModelCombobox({ id, value, options, disabled, allowCustom = true
                   >
                     <span>{name}</span>
                     {isCustom ? <span className="settings-badge">{labels.customBadge}</span> : null}
-                    {entry === value ? <span aria-label={labels.current}>✓</span> : null}
+                    {entry === value ? <span aria-label={labels.current}>{labels.check}</span> : null}
                     {hint ? <small>{hint}</small> : null}
                   </li>
                 );

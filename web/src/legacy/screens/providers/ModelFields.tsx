@@ -63,7 +63,7 @@ export function ModelFields(props: ModelFieldsProps) {
         value={model}
         options={options}
         disabled={props.disabled}
-        labels={{ search: t("modelSearch"), custom: t("customModel"), customBadge: t("customModelBadge"), noMatches: t("noModelMatches"), current: t("active") }}
+        labels={{ search: t("modelSearch"), custom: t("customModel"), customBadge: t("customModelBadge"), noMatches: t("noModelMatches"), current: t("active"), check: t("checkMark") }}
         formatOption={formatModel(plan, locale)}
         describeOption={describeModel(plan, locale)}
         onChange={props.onModel}

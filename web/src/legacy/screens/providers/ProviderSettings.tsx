@@ -149,7 +149,7 @@ export function ProviderSettings(props: ProviderSettingsProps) {
       </p>
     ) : (
       <p className="settings-empty" role="status">
-        …
+        {t("pendingMark")}
       </p>
     );
   }

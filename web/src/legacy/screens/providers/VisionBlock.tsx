@@ -55,7 +55,7 @@ function VisionFields({ store, state, t, locale }: PageProps) {
         options={offered}
         allowCustom={false}
         disabled={running}
-        labels={{ search: t("modelSearch"), custom: t("customModel"), customBadge: t("customModelBadge"), noMatches: t("noModelMatches"), current: t("active") }}
+        labels={{ search: t("modelSearch"), custom: t("customModel"), customBadge: t("customModelBadge"), noMatches: t("noModelMatches"), current: t("active"), check: t("checkMark") }}
         formatOption={formatModel(hintPlan, locale)}
         describeOption={describeModel(hintPlan, locale)}
         onChange={(model) => setVisionField(store, { model })}
@@ -89,7 +89,7 @@ function VisionFields({ store, state, t, locale }: PageProps) {
           {record.apiKeyConfigured && needsKey ? (
             <button type="button" className="ui-button" aria-pressed={state.clearVisionKey} onClick={() => store.patch({ clearVisionKey: !state.clearVisionKey, visionKey: "" })}>
               {t("visionClearKey")}
-              {state.clearVisionKey ? " ✓" : ""}
+              {state.clearVisionKey ? ` ${t("checkMark")}` : ""}
             </button>
           ) : null}
         </>

@@ -4,17 +4,17 @@
 import { useT } from "../../../i18n/TranslationContext";
 import { deferredComponent } from "../../../ui/lazy/deferredComponent";
 import { compareEngineVersion } from "../../model/lifecycle/versions";
+import { ROUTE_MUTATION_TEXTS } from "../../model/conversations/routeMutation";
 import type { LegacyConnection } from "../../model/window/connection";
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 import type { ProviderSettingsProps } from "../providers/ProviderSettings";
 import { SettingsLoading, SettingsPage } from "./SettingsLayout";
+import { SETTINGS_TEXTS } from "./settingsTexts";
 
 export const ProviderSettingsPage = deferredComponent<ProviderSettingsProps>(
   () => import("../providers/ProviderSettings").then((module) => module.ProviderSettings),
-  () => <SettingsLoading text="…" />,
+  () => <SettingsLoading text={SETTINGS_TEXTS.en.pendingVersion} />,
 );
-
-const refused = () => Promise.reject(new Error("Another Space switch is still in progress."));
 
 export function ProvidersSection(props: {
   readonly model: LegacyWindowModel;
@@ -34,7 +34,7 @@ export function ProvidersSection(props: {
         cwd={selected?.cwd || connection.engineInfo.cwd}
         locale={state.locale}
         scope={selected ? "workspace" : "global"}
-        runRouteMutation={props.runRouteMutation ?? refused}
+        runRouteMutation={props.runRouteMutation ?? (() => Promise.reject(new Error(ROUTE_MUTATION_TEXTS[state.locale].busy)))}
         onSaved={() => void model.reloadDirectories()}
         onOrganizationActivated={() => void model.reloadDirectories()}
         engineNeedsRestart={comparison === "older" || comparison === "incompatible"}

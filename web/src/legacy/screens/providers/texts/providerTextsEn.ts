@@ -2,6 +2,13 @@
 
 export const PROVIDER_TEXTS_EN = {
   title: "Models & connections",
+  addMark: "+",
+  upMark: "↑",
+  downMark: "↓",
+  checkMark: "✓",
+  warningMark: "!",
+  noValue: "—",
+  pendingMark: "…",
   choose: "Choose a model connection",
   refresh: "Refresh",
   unavailable: "This Desktop build includes an engine that is too old for provider settings. Update Tavo Desktop and restart it.",

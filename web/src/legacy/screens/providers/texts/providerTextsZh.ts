@@ -4,6 +4,13 @@ import type { ProviderTextKey } from "./providerTextsEn";
 
 export const PROVIDER_TEXTS_ZH: Readonly<Record<ProviderTextKey, string>> = {
   title: "模型与连接",
+  addMark: "+",
+  upMark: "↑",
+  downMark: "↓",
+  checkMark: "✓",
+  warningMark: "!",
+  noValue: "—",
+  pendingMark: "…",
   choose: "选择模型连接",
   refresh: "刷新",
   unavailable: "当前桌面版内置的引擎版本过旧，无法管理模型设置。请更新 Tavo Desktop 并重新启动。",
