@@ -23,13 +23,17 @@ TEST_F(FakeLegacyRpc, PersonalConnectionsAreCreatedUsedOrderedAndRemoved) {
   EXPECT_EQ(ids_of(listed["connections"]), json({"default"}));
   EXPECT_EQ(listed["current"]["capabilities"]["contextWindowTokens"], 1000000);
   const json created = call(*client, 3, "settings.providers.connections.create",
-                            {{"id", "deepseek-work"}, {"label", "DeepSeek work"}, {"provider", "deepseek"},
-                             {"model", "deepseek-chat"}, {"apiKey", "sk-secret-9876"}, {"activate", true}})["result"];
+                            {{"id", "deepseek-work"},
+                             {"label", "DeepSeek work"},
+                             {"provider", "deepseek"},
+                             {"model", "deepseek-chat"},
+                             {"apiKey", "sk-secret-9876"},
+                             {"activate", true}})["result"];
   EXPECT_EQ(created["current"]["profileId"], "deepseek-work");
   EXPECT_EQ(created["connections"][1]["keyHint"], "sk-…9876");
   EXPECT_EQ(created.dump().find("sk-secret-9876"), std::string::npos);
-  EXPECT_EQ(call(*client, 4, "settings.providers.failover.save", {{"connectionIds", {"deepseek-work", "default"}}})["result"]
-                ["fallbackConnectionIds"],
+  EXPECT_EQ(call(*client, 4, "settings.providers.failover.save",
+                 {{"connectionIds", {"deepseek-work", "default"}}})["result"]["fallbackConnectionIds"],
             json({"deepseek-work", "default"}));
   EXPECT_TRUE(call(*client, 5, "settings.providers.failover.save", {{"connectionIds", {"a", "b", "c", "d", "e"}}})
                   .contains("error"));
@@ -48,12 +52,16 @@ TEST_F(FakeLegacyRpc, ScriptedFailuresRepeatTheSecretAndTestsAnswerTheScriptedMo
   const json tested = call(*client, 2, "settings.providers.test",
                            {{"provider", "token-plan"}, {"model", "qwen3.8-max"}, {"apiKey", "k"}})["result"];
   EXPECT_EQ(tested["models"], json({"qwen3.8-flash"}));
-  const json failed = call(*client, 3, "settings.providers.connections.create",
-                           {{"id", "x"}, {"label", "X"}, {"provider", "deepseek"}, {"model", "m"}, {"apiKey", "sk-77"}});
+  const json failed =
+      call(*client, 3, "settings.providers.connections.create",
+           {{"id", "x"}, {"label", "X"}, {"provider", "deepseek"}, {"model", "m"}, {"apiKey", "sk-77"}});
   EXPECT_EQ(failed["error"]["message"], "Key sk-77 was rejected (sk-77)");
   const json enroll = call(*client, 4, "settings.organizations.enroll",
-                           {{"id", "acme"}, {"label", "Acme"}, {"gatewayUrl", "https://control.acme.example"},
-                            {"code", "WRONG-1"}, {"activate", true}});
+                           {{"id", "acme"},
+                            {"label", "Acme"},
+                            {"gatewayUrl", "https://control.acme.example"},
+                            {"code", "WRONG-1"},
+                            {"activate", true}});
   EXPECT_NE(enroll["error"]["message"].get<std::string>().find("WRONG-1"), std::string::npos);
   stop();
 }
@@ -62,8 +70,11 @@ TEST_F(FakeLegacyRpc, EnterpriseConnectionsEnrollSwitchAndRefuseWhenExpired) {
   start({{"legacy", {{"providers", {{"organizations", {{{"id", "old"}, {"accessState", "expired"}}}}}}}}});
   auto client = connect_initialized();
   const json enrolled = call(*client, 2, "settings.organizations.enroll",
-                             {{"id", "acme"}, {"label", "Acme"}, {"gatewayUrl", "https://control.acme.example:8443"},
-                              {"code", "TAVO-2468"}, {"activate", true}})["result"];
+                             {{"id", "acme"},
+                              {"label", "Acme"},
+                              {"gatewayUrl", "https://control.acme.example:8443"},
+                              {"code", "TAVO-2468"},
+                              {"activate", true}})["result"];
   EXPECT_EQ(enrolled["activeId"], "acme");
   EXPECT_EQ(enrolled["connections"][1]["gatewayHost"], "control.acme.example");
   EXPECT_EQ(call(*client, 3, "settings.providers.list")["result"]["current"]["profileKind"], "gateway");
@@ -78,8 +89,9 @@ TEST_F(FakeLegacyRpc, TheVisionRouteIsVerifiedAndSaved) {
   const json tested = call(*client, 2, "settings.vision.test", {{"source", "current"}})["result"];
   EXPECT_EQ(tested["ok"], true);
   EXPECT_EQ(tested["models"], json({"gpt-5", "gpt-5-mini"}));
-  EXPECT_EQ(call(*client, 3, "settings.vision.test", {{"source", "custom"}, {"provider", "token-plan"}})["result"]["ok"],
-            false);
+  EXPECT_EQ(
+      call(*client, 3, "settings.vision.test", {{"source", "custom"}, {"provider", "token-plan"}})["result"]["ok"],
+      false);
   const json saved = call(*client, 4, "settings.vision.save",
                           {{"enabled", true}, {"source", "current"}, {"model", "gpt-5-mini"}})["result"];
   EXPECT_EQ(saved["vision"]["enabled"], true);
