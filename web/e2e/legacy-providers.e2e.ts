@@ -166,4 +166,48 @@ describe.skipIf(!fakeEngineExe)("model connections in the older interface", () =
     await page.waitForSelector("text=This Desktop build includes an engine that is too old for provider settings. Update Tavo Desktop and restart it.");
     expect(await page.locator(".provider-settings").count()).toBe(0);
   });
+
+  it("names an older engine and a project pin, and removes the pin while a parent's remains", async () => {
+    const scenario = { legacy: { version: "1.1.0", providers: { current: { profileSource: "pin" }, parentPin: true } } };
+    const { page, home } = await suite.openLegacy(scenario);
+    await openProviders(page);
+    await page.waitForSelector(".provider-settings [role=alert] >> text=The running Tavo engine is older than this Desktop");
+    expect(await button(page, "Restart engine").count()).toBe(1);
+    expect(await page.textContent(".provider-route")).toContain("project override");
+    await button(page, "Use global default here").click();
+    await page.waitForSelector(".provider-success >> text=One project override was removed, but another parent-directory override still applies.");
+    expect(paramsOf(home, "settings.profiles.unpin")).toHaveLength(1);
+  });
+
+  it("gives an engine with one personal profile the preset form, saving it as Personal", async () => {
+    const { page, home } = await suite.openLegacy({ legacy: { providers: { connections: false } } });
+    await openProviders(page);
+    await page.waitForSelector(".provider-detail[data-detail=preset]");
+    expect(await page.textContent(".provider-group")).toContain("Update the bundled Tavo engine to save more than one personal connection.");
+    expect(await button(page, "Add model connection").isDisabled()).toBe(true);
+    await detail(page).getByLabel("API key").fill("sk-preset-1");
+    await button(page, "Test connection").click();
+    await page.waitForSelector(".provider-success >> text=This saved connection and model responded normally.");
+    await button(page, "Save & switch to Personal").click();
+    await page.waitForSelector(".provider-success >> text=Saved. New sessions use this connection");
+    expect(paramsOf(home, "settings.providers.save")).toEqual([expect.objectContaining({ provider: "openai", model: "gpt-5", apiKey: "sk-preset-1", activatePersonal: true })]);
+    expect(await detail(page).getByLabel("API key").inputValue()).toBe("");
+  });
+
+  it("enrolls an enterprise connection and switches to it", async () => {
+    const { page, home } = await suite.openLegacy();
+    await openProviders(page);
+    await page.getByRole("button", { name: "Add your first enterprise connection" }).click();
+    await detail(page).getByLabel("Tavo Control URL").fill("https://control.acme.example");
+    await detail(page).getByText("Connection details").click();
+    expect(await detail(page).getByLabel("Local connection ID").inputValue()).toBe("control.acme.example");
+    await detail(page).getByLabel("Connection name").fill("Acme production");
+    expect(await detail(page).getByLabel("Local connection ID").inputValue()).toBe("acme-production");
+    await detail(page).getByLabel("One-time registration code").fill("TAVO-2468");
+    await button(page, "Add & switch").click();
+    await page.waitForSelector(".provider-success >> text=Enterprise connection added and selected.");
+    await page.waitForSelector(".provider-entry[data-organization=acme-production] >> text=In use");
+    expect(await page.textContent(".provider-route")).toContain("Acme production");
+    expect(paramsOf(home, "settings.organizations.enroll")).toEqual([expect.objectContaining({ id: "acme-production", activate: true })]);
+  });
 });
