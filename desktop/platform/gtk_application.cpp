@@ -28,6 +28,7 @@
 #include "platform/permission_set.hpp"
 #include "platform/plugin_router.hpp"
 #include "platform/relaunch.hpp"
+#include "platform/rendering_policy.hpp"
 #include "platform/reply_channel.hpp"
 #include "platform/webview_window.hpp"
 #include "platform/window_registry.hpp"
@@ -347,6 +348,7 @@ class GtkApp final : public Application, public WindowHost, public AutomationHos
 
 Result<std::unique_ptr<Application>> build_application(int& argc, char**& argv, AppDefinition definition) {
   std::vector<std::string> launch_args(argv, argv + argc);  // before GTK takes its own options
+  apply_rendering_policy();                                 // before any web process inherits the environment
   if (!gtk_init_check(&argc, &argv)) return fail("GTK could not open a display");
   auto app = std::make_unique<GtkApp>(std::move(definition), std::move(launch_args));
   if (auto ready = app->init(); !ready) return std::move(ready).take_error();

@@ -7,6 +7,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
+import { closeLegacyApp } from "./legacy_app.mjs";
 import { makeHome, openApp } from "./webdriver.mjs";
 
 const artifacts = process.env.TAVO_ARTIFACT_DIR ?? path.join(process.cwd(), "artifacts");
@@ -77,14 +78,6 @@ test("Control with N opens a picked project folder; the sidebar and a task trans
     await keepScreenshot(driver, "legacy-failure.png");
     throw error;
   } finally {
-    const record = path.join(home.home, ".tavo", "serve.json");
-    try {
-      const { pid } = JSON.parse(readFileSync(record, "utf8"));
-      await driver.invoke("terminate_legacy_serve", { expectedPid: pid });
-    } catch {
-      // No engine was started.
-    }
-    await driver.stop();
-    await home.remove();
+    await closeLegacyApp(driver, home);
   }
 });

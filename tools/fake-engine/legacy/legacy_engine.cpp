@@ -32,6 +32,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_delegated_methods(methods);
     add_automation_methods(methods);
     add_artifact_methods(methods);
+    add_collaboration_methods(methods);
     add_provider_methods(methods);
     add_organization_methods(methods);
     return methods;
@@ -62,7 +63,9 @@ const std::vector<std::string>& legacy_event_names() {
 }
 
 const std::vector<std::string>& legacy_feature_names() {
-  static const std::vector<std::string> names = {"sessions.readonly-history.v1"};
+  static const std::vector<std::string> names = {
+      "sessions.readonly-history.v1", "workspace.collaboration.v1", "workspace.collaboration.history.v1",
+      "workspace.collaboration.members.v1", "workspace.collaboration.mentions.v1"};
   return names;
 }
 

@@ -175,6 +175,9 @@ LegacyScenario load_legacy_scenario(const Scenario& base) {
   }
   if (const auto* stream = member(*doc, "stream")) scenario.stream = stream_script(*stream);
   if (const auto* turn = member(*doc, "turn")) scenario.turn = load_turn_script(*turn);
+  if (const auto* collaboration = member(*doc, "collaboration")) {
+    scenario.collaboration = load_collaboration_script(*collaboration);
+  }
   if (const auto* providers = member(*doc, "providers")) scenario.providers = load_provider_scenario(*providers);
   return scenario;
 }

@@ -30,6 +30,8 @@
 //                                  `server.shutdown` answers -32002 while
 //                                  one is left, `session.interrupt` ends it
 //     "turn": {...}                how turns go: see turn_script.hpp
+//     "collaboration": {...}       the shared Workspaces: see
+//                                  collaboration_script.hpp
 //     "providers": {...}           model routes: see provider_scenario.hpp
 //     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
 //                                  (unlisted without this key), answering
@@ -66,6 +68,7 @@
 
 #include "base/scenario.hpp"
 #include "jsonrpc/method_scripts.hpp"
+#include "legacy/collaboration_script.hpp"
 #include "legacy/provider_scenario.hpp"
 #include "legacy/turn_script.hpp"
 
@@ -125,6 +128,7 @@ struct LegacyScenario {
   std::optional<nlohmann::json> event_stream_patch = nlohmann::json::object();
   StreamScript stream;
   TurnScript turn;
+  CollaborationScript collaboration;
   ProviderScenario providers;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "legacy/collaboration_state.hpp"
 #include "legacy/provider_book.hpp"
 
 namespace tavo::fake_engine {
@@ -72,6 +73,8 @@ struct LegacyState {
   std::map<std::string, nlohmann::json> task_approvals;
   // The first outcome of each command id: {"result"} or {"error"}.
   std::map<std::string, nlohmann::json> command_outcomes;
+  // The account's shared Workspaces, made on the first collaboration call.
+  CollaborationState collaboration;
   ProviderBook providers;
 
   LegacySession* session(const std::string& id);

@@ -39,6 +39,8 @@ nlohmann::json open_delegated_requests(const LegacyState& state, const std::stri
 void add_automation_methods(LegacyMethodTable& table);
 // `artifact.list`.
 void add_artifact_methods(LegacyMethodTable& table);
+// `workspace.collaboration.*`: the account's shared Workspaces.
+void add_collaboration_methods(LegacyMethodTable& table);
 // `settings.providers.*` and `settings.profiles.unpin`.
 void add_provider_methods(LegacyMethodTable& table);
 // `settings.organizations.*` and `settings.vision.*`.

@@ -13,9 +13,11 @@ export interface BrandBlockProps {
   readonly spaceName: string;
   // Shown in place of the Space's name when the window can switch Spaces.
   readonly spaceSwitcher?: ReactNode;
+  // Below the Space: the collaboration launcher, when the engine offers it.
+  readonly launcher?: ReactNode;
 }
 
-export function BrandBlock({ locale, desktopVersion, spaceName, spaceSwitcher }: BrandBlockProps) {
+export function BrandBlock({ locale, desktopVersion, spaceName, spaceSwitcher, launcher }: BrandBlockProps) {
   const { t } = useT();
   const texts = localTexts(WINDOW_TEXTS, locale);
   return (
@@ -32,6 +34,7 @@ export function BrandBlock({ locale, desktopVersion, spaceName, spaceSwitcher }:
           {spaceName}
         </span>
       ) : null)}
+      {launcher}
     </div>
   );
 }

@@ -27,6 +27,8 @@ import { ZoneContent } from "./ZoneContent";
 import { useConversationModels, useRoster } from "../conversation/useConversationModels";
 import { SpaceSwitcher } from "../conversation/SpaceSwitcher";
 import { ConversationErrorLine } from "../conversation/ConversationErrorLine";
+import { CollaborationLauncher, CollaborationOverlay } from "../collaboration/CollaborationOverlay";
+import { discardCollaborationModel } from "../../model/collaboration/collaborationModels";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -42,15 +44,38 @@ export function LegacyMainWindow({ lifecycle, state, model: given }: LegacyMainW
   const appLocale = useT().locale;
   useEffect(() => model.followLocale(appLocale === "en" ? "en" : "zh"), [model, appLocale]);
   const connection = connectionFrom(lifecycle, state);
-  return connection ? <LegacyWindowView connection={connection} model={model} /> : null;
+  const client = connection?.client ?? null;
+  const [collaborationOpen, setCollaborationOpen] = useState(false);
+  const windowLocale = useWindowState(model).locale;
+  useEffect(() => (client ? () => discardCollaborationModel(client) : undefined), [client]);
+  const collaboration = collaborationOpen ? (
+    <CollaborationOverlay
+      client={client}
+      locale={windowLocale}
+      onClose={() => setCollaborationOpen(false)}
+      onSignIn={() => {
+        setCollaborationOpen(false);
+        model.openSettingsOn("mobile");
+      }}
+    />
+  ) : null;
+  return (
+    <>
+      {connection ? <LegacyWindowView connection={connection} model={model} collaborationOpen={collaborationOpen} onOpenCollaboration={() => setCollaborationOpen(true)} /> : null}
+      {collaboration}
+    </>
+  );
 }
 
 export interface LegacyWindowViewProps {
   readonly connection: LegacyConnection;
   readonly model: LegacyWindowModel;
+  // The collaboration overlay covers the window; it stays mounted underneath.
+  readonly collaborationOpen?: boolean;
+  readonly onOpenCollaboration?: () => void;
 }
 
-export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
+export function LegacyWindowView({ connection, model, collaborationOpen = false, onOpenCollaboration }: LegacyWindowViewProps) {
   const state = useWindowState(model);
   const { t } = useLegacyTranslator(state.locale);
   const search = useRef<HTMLInputElement>(null);
@@ -64,8 +89,11 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
     return () => model.detach(client);
   }, [model, client, engineInfo.cwd]);
 
+  const covered = useRef(collaborationOpen);
+  covered.current = collaborationOpen;
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
+      if (covered.current) return;
       const action = shortcutAction(event);
       if (!action) return;
       event.preventDefault();
@@ -92,7 +120,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
 
   return (
     <TranslationProvider locale={state.locale === "en" ? "en" : "zh-Hans"} t={t}>
-      <div className="legacy-window" data-zone={state.zone}>
+      <div className="legacy-window" data-zone={state.zone} hidden={collaborationOpen}>
         <NavigationRail
           activePlace={state.settings.open ? "settings" : state.zone}
           items={railItems(offered, state, t)}
@@ -106,6 +134,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
         <aside className="legacy-side">
           <BrandBlock locale={state.locale} desktopVersion={connection.desktopVersion} spaceName={activeSpace?.name ?? ""}
             spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
+            launcher={onOpenCollaboration ? <CollaborationLauncher client={client} locale={state.locale} onOpen={onOpenCollaboration} /> : null}
           />
           {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
