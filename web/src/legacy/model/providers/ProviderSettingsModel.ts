@@ -50,7 +50,8 @@ export interface ProviderPageState {
   readonly vision: VisionState;
   readonly visionKey: string;
   readonly clearVisionKey: boolean;
-  readonly visionBusy: boolean;
+  // Which vision call runs, if any.
+  readonly visionBusy: "" | "test" | "save";
 }
 
 export const EMPTY_VISION: VisionState = { form: { enabled: false, source: "current", provider: "", model: "", baseURL: "" }, models: [], verified: false };
@@ -81,7 +82,7 @@ export const INITIAL_PAGE: ProviderPageState = {
   vision: EMPTY_VISION,
   visionKey: "",
   clearVisionKey: false,
-  visionBusy: false,
+  visionBusy: "",
 };
 
 export const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));

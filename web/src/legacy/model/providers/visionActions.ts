@@ -59,7 +59,7 @@ function visionPayload(form: VisionForm, key: string, clearKey: boolean): Record
 export async function verifyVision(store: ProviderPageStore): Promise<void> {
   const { vision, visionKey, clearVisionKey } = store.state;
   const secret = visionKey.trim();
-  store.begin({ visionBusy: true, vision: { ...vision, verified: false } });
+  store.begin({ visionBusy: "test", vision: { ...vision, verified: false } });
   const host = store.host();
   try {
     const result = readTestResult(await host.client!.testVisionSettings(visionPayload(vision.form, secret, clearVisionKey), host.cwd));
@@ -70,7 +70,7 @@ export async function verifyVision(store: ProviderPageStore): Promise<void> {
     setForm(store, vision.form, [], false);
     store.fail(error, secret);
   } finally {
-    store.patch({ visionBusy: false });
+    store.patch({ visionBusy: "" });
   }
 }
 
@@ -78,7 +78,7 @@ export async function saveVision(store: ProviderPageStore): Promise<void> {
   const { vision, visionKey, clearVisionKey } = store.state;
   const secret = visionKey.trim();
   const payload = vision.form.enabled ? { enabled: true, ...visionPayload(vision.form, secret, clearVisionKey) } : { enabled: false };
-  store.begin({ visionKey: "", visionBusy: true });
+  store.begin({ visionKey: "", visionBusy: "save" });
   const host = store.host();
   try {
     const record = readProviderSettings(await host.runRouteMutation(() => host.client!.saveVisionSettings(payload, host.cwd)));
@@ -88,6 +88,6 @@ export async function saveVision(store: ProviderPageStore): Promise<void> {
   } catch (error) {
     store.fail(error, secret);
   } finally {
-    store.patch({ visionBusy: false });
+    store.patch({ visionBusy: "" });
   }
 }

@@ -46,6 +46,7 @@ function pendingKey(props: PageProps): string | null {
   if (personalBusy === "test-new" || phase === "testing") return "testing";
   if (personalBusy.startsWith("use:")) return "usingPersonal";
   if (personalBusy.startsWith("remove:")) return "removingPersonal";
+  if (visionBusy === "test") return null;
   return phase === "saving" || personalBusy || organizationBusy || visionBusy ? "saving" : null;
 }
 

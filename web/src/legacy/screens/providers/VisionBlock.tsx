@@ -21,7 +21,7 @@ function VisionFields({ store, state, t, locale }: PageProps) {
   const kept = keepVisionKey(record, form, state.clearVisionKey);
   const needsKey = form.source === "custom" && adapter?.auth === "api-key";
   const hintPlan = form.source === "custom" ? form.provider : settings.current.provider;
-  const running = state.visionBusy;
+  const running = state.visionBusy !== "";
   const canVerify = (form.source === "current" || !!adapter) && (!needsKey || state.visionKey.trim() !== "" || kept) && !running;
   return (
     <>
@@ -116,7 +116,7 @@ export function VisionBlock(props: PageProps & { blockRef: React.RefObject<HTMLE
   const noModels = managed && !form.enabled && (record?.availableModels.length ?? 0) === 0;
   const offered = record ? offeredVisionModels(settings, state.vision) : [];
   const savable =
-    !state.visionBusy &&
+    state.visionBusy === "" &&
     (!form.enabled || (form.model.trim() !== "" && offered.includes(form.model) && visionModelAuthorized(record, form.source, form.model) && (managed || verified)));
   return (
     <section ref={props.blockRef} className="provider-vision" aria-labelledby="provider-vision-title" tabIndex={-1}>
@@ -130,7 +130,7 @@ export function VisionBlock(props: PageProps & { blockRef: React.RefObject<HTMLE
           <input
             type="checkbox"
             checked={form.enabled}
-            disabled={!record.editable || state.visionBusy || noModels}
+            disabled={!record.editable || state.visionBusy !== "" || noModels}
             onChange={(event) => setVisionEnabled(store, event.target.checked)}
           />
           {t("visionEnabled")}
@@ -147,7 +147,7 @@ export function VisionBlock(props: PageProps & { blockRef: React.RefObject<HTMLE
       ) : null}
       {editable && record.editable ? (
         <button type="button" className="ui-button ui-button-primary" disabled={!savable} onClick={() => void saveVision(store)}>
-          {state.visionBusy ? t("visionSaving") : t("visionSave")}
+          {state.visionBusy === "save" ? t("visionSaving") : t("visionSave")}
         </button>
       ) : null}
     </section>
