@@ -135,16 +135,27 @@ describe.skipIf(!fakeEngineExe)("model connections in the older interface", () =
     expect(paramsOf(home, "settings.organizations.enroll")).toEqual([expect.objectContaining({ id: "acme", code: "WRONG-55", gatewayUrl: "https://control.acme.example" })]);
   });
 
-  it("selects an expired enterprise connection without switching and offers Re-enroll", async () => {
-    const organizations = [{ id: "old", label: "Old Corp", accessState: "expired" }];
+  it("switches to a valid enterprise connection on click, never to an expired one, and warns of an expiring token", async () => {
+    const soon = new Date(Date.now() + 3_600_000).toISOString();
+    const organizations = [
+      { id: "old", label: "Old Corp", accessState: "expired" },
+      { id: "acme", label: "Acme", accessState: "expiring", expiresAt: soon },
+    ];
     const { page, home } = await suite.openLegacy({ legacy: { providers: { organizations } } });
     await openProviders(page);
     await page.click(".provider-entry[data-organization=old]");
     await page.waitForSelector(".provider-detail[data-detail=organization] >> text=Old Corp");
     await page.waitForSelector(".provider-detail >> text=Expired");
+    expect(paramsOf(home, "settings.organizations.use")).toEqual([]);
+    await page.click(".provider-entry[data-organization=acme]");
+    await page.waitForSelector(".provider-success >> text=Organization switched.");
+    expect(paramsOf(home, "settings.organizations.use")).toEqual([expect.objectContaining({ id: "acme" })]);
+    await page.waitForSelector(".provider-settings [data-token=expiring] >> text=Expires soon");
+    await page.click(".provider-entry[data-organization=old]");
     await button(page, "Re-enroll").click();
     await page.waitForSelector("text=Re-enroll enterprise access");
-    expect(paramsOf(home, "settings.organizations.use")).toEqual([]);
+    expect(await page.locator(".provider-enroll-form").getByText("Connection details").count()).toBe(0);
+    expect(paramsOf(home, "settings.organizations.use")).toHaveLength(1);
   });
 
   it("verifies and saves the vision-first route", async () => {
