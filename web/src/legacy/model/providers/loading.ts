@@ -1,7 +1,7 @@
 // Loading the page: the provider record and the enterprise list together,
 // then the selection. A later load or the page's end drops older answers.
 
-import { connectionDraftFor } from "./drafts";
+import { connectionDraftFor, presetFor } from "./drafts";
 import { messageOf, type ProviderPageStore } from "./ProviderSettingsModel";
 import { readOrganizationList, readProviderSettings } from "./providerRecords";
 import { selectablePresets } from "./routeRules";
@@ -44,6 +44,9 @@ export async function loadPage(store: ProviderPageStore, focus: FocusConnection 
   const keep = previous && (previous.kind === "connection" || previous.kind === "organization") ? previous : null;
   const loaded = selectAfterLoad({ record, organizations: list, organizationsFailed: failed, focus, handled: store.handledFocus, previous: keep });
   store.handledFocus = loaded.handled;
+  // A retired current provider opens the form of the preset that replaces it.
+  const preset = loaded.selection.kind === "provider" ? record.providers.find((entry) => entry.id === loaded.selection.id) : undefined;
+  if (preset && preset.id !== record.current.provider) store.patch({ presetDraft: presetFor(preset, record.current), liveEntries: preset.knownModelEntries });
   store.patch({ selection: loaded.selection, ...(loaded.error ? { error: { key: loaded.error } } : {}), phase: "idle" });
 }
 

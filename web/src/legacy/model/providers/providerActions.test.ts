@@ -158,3 +158,12 @@ describe("a typed secret never shows in an error", () => {
     expect(store.state.enrollCode).toBe("");
   });
 });
+
+describe("the preset form after loading", () => {
+  it("opens a retired current provider on the preset that replaces it", async () => {
+    const { store } = page({ listProviderSettings: async () => ({ ...RECORD, connections: undefined, current: { profileId: "personal", provider: "qwen", model: "qwen-max" } }) });
+    await loadPage(store, null);
+    expect(store.state.selection).toEqual({ kind: "provider", id: "token-plan" });
+    expect(store.state.presetDraft).toEqual({ provider: "token-plan", model: "qwen3.8-max", baseURL: "https://plan.example/v1", reasoningEffort: "" });
+  });
+});
