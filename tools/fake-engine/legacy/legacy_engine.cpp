@@ -34,6 +34,8 @@ const LegacyMethodTable& legacy_method_table() {
     add_automation_methods(methods);
     add_artifact_methods(methods);
     add_collaboration_methods(methods);
+    add_provider_methods(methods);
+    add_organization_methods(methods);
     return methods;
   }();
   return table;

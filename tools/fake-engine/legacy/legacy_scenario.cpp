@@ -178,6 +178,7 @@ LegacyScenario load_legacy_scenario(const Scenario& base) {
   if (const auto* collaboration = member(*doc, "collaboration")) {
     scenario.collaboration = load_collaboration_script(*collaboration);
   }
+  if (const auto* providers = member(*doc, "providers")) scenario.providers = load_provider_scenario(*providers);
   return scenario;
 }
 

@@ -32,6 +32,7 @@
 //     "turn": {...}                how turns go: see turn_script.hpp
 //     "collaboration": {...}       the shared Workspaces: see
 //                                  collaboration_script.hpp
+//     "providers": {...}           model routes: see provider_scenario.hpp
 //     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
 //                                  (unlisted without this key), answering
 //                                  {"active": false} merged with this object
@@ -68,6 +69,7 @@
 #include "base/scenario.hpp"
 #include "jsonrpc/method_scripts.hpp"
 #include "legacy/collaboration_script.hpp"
+#include "legacy/provider_scenario.hpp"
 #include "legacy/turn_script.hpp"
 
 namespace tavo::fake_engine {
@@ -127,6 +129,7 @@ struct LegacyScenario {
   StreamScript stream;
   TurnScript turn;
   CollaborationScript collaboration;
+  ProviderScenario providers;
 };
 
 // Whether the engine serves `method` at all under this scenario.

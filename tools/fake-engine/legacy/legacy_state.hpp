@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "legacy/collaboration_state.hpp"
+#include "legacy/provider_book.hpp"
 
 namespace tavo::fake_engine {
 
@@ -74,6 +75,7 @@ struct LegacyState {
   std::map<std::string, nlohmann::json> command_outcomes;
   // The account's shared Workspaces, made on the first collaboration call.
   CollaborationState collaboration;
+  ProviderBook providers;
 
   LegacySession* session(const std::string& id);
   // The Space the conversation belongs to, and its profile.

@@ -20,7 +20,6 @@ void add_directory_methods(LegacyMethodTable& table);
 void add_agent_methods(LegacyMethodTable& table);
 // `agents.create`, `.update-profile`, `.set-runtime`, `.archive`.
 void add_agent_change_methods(LegacyMethodTable& table);
-// `settings.providers.list`, `settings.organizations.list`,
 // `settings.wechat-group.stop` (served only when the scenario says).
 void add_settings_methods(LegacyMethodTable& table);
 // `session.interrupt`, and the busy conversations it ends.
@@ -44,5 +43,9 @@ void add_automation_methods(LegacyMethodTable& table);
 void add_artifact_methods(LegacyMethodTable& table);
 // `workspace.collaboration.*`: the account's shared Workspaces.
 void add_collaboration_methods(LegacyMethodTable& table);
+// `settings.providers.*` and `settings.profiles.unpin`.
+void add_provider_methods(LegacyMethodTable& table);
+// `settings.organizations.*` and `settings.vision.*`.
+void add_organization_methods(LegacyMethodTable& table);
 
 }  // namespace tavo::fake_engine

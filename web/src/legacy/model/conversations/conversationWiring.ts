@@ -9,6 +9,7 @@ import { AgentHandlers } from "../agents/agentHandlers";
 import type { LegacyWindowModel } from "../window/LegacyWindowModel";
 import { ConversationsModel } from "./ConversationsModel";
 import { ProjectFolderActions } from "./projectFolderActions";
+import { runRouteMutation } from "./routeMutation";
 import { SpaceSwitcher } from "./spaceSwitch";
 
 export interface ConversationModels {
@@ -16,6 +17,8 @@ export interface ConversationModels {
   readonly agents: AgentHandlers;
   readonly spaces: SpaceSwitcher;
   readonly folders: ProjectFolderActions;
+  // A route-changing settings call under the Space-switch lock, then the Spaces read again.
+  readonly runRouteMutation: <T>(operation: () => Promise<T>) => Promise<T>;
 }
 
 export interface ConversationWiring {
@@ -89,5 +92,6 @@ export function createConversationModels({ window, client, engineCwd, text, conf
     confirm,
     removeQuestion: (name) => `${text("removeProjectConfirm")} “${name}”?\n\n${text("removeProjectKeepsData")}\n${text("removeProjectRestore")}`,
   });
-  return { conversations, agents, spaces, folders };
+  const routeHost = { client: () => client, locale, mayLeave: () => true, workingFolder: () => selectedRecord()?.cwd || engineCwd, resetEngineState: () => conversations.reset() };
+  return { conversations, agents, spaces, folders, runRouteMutation: (operation) => runRouteMutation(spaces, routeHost, operation) };
 }

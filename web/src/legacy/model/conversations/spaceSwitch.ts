@@ -53,6 +53,19 @@ export class SpaceSwitcher {
     return this.running;
   }
 
+  /** Holds the switching flag for a route change; false while a switch runs. */
+  claim(): boolean {
+    if (this.running) return false;
+    this.running = true;
+    this.host.setSwitching(true);
+    return true;
+  }
+
+  release(): void {
+    this.running = false;
+    this.host.setSwitching(false);
+  }
+
   private async load(client: SpaceClient, spaceId: string, cwd: string, given?: unknown): Promise<SpaceLoad> {
     const directory = given ?? (await client.useSpace(spaceId, cwd));
     if (activeIdOf(directory) !== spaceId) throw new Error(SPACE_SWITCH_TEXTS.differentSpace);

@@ -54,6 +54,14 @@ export interface SettingsDialogState {
   readonly pendingFocusId: string | null;
   readonly moduleDockOpen: boolean;
   readonly automationView: string;
+  // Asks of other screens for the model connections page.
+  readonly providerFocus: ProviderFocus;
+}
+
+export interface ProviderFocus {
+  readonly visionRequest: number;
+  readonly enrollmentRequest: number;
+  readonly connection: { readonly profileId: string; readonly request: number } | null;
 }
 
 export interface WindowState {
@@ -123,7 +131,14 @@ export class LegacyWindowModel extends Store<WindowState> {
       unseenRunCount: 0,
       searchText: "",
       spaceSwitching: false,
-      settings: { open: false, section: "providers", pendingFocusId: null, moduleDockOpen: false, automationView: "tasks" },
+      settings: {
+        open: false,
+        section: "providers",
+        pendingFocusId: null,
+        moduleDockOpen: false,
+        automationView: "tasks",
+        providerFocus: { visionRequest: 0, enrollmentRequest: 0, connection: null },
+      },
       approval: readApproval(),
       executionView: readExecutionView(),
     });
@@ -339,14 +354,40 @@ export class LegacyWindowModel extends Store<WindowState> {
   }
 
   closeSettings(): void {
-    this.updateSettings({ open: false });
+    this.updateSettings({ open: false, providerFocus: { ...this.state.settings.providerFocus, connection: null } });
   }
 
   selectSection(section: SettingsSection): void {
     this.preloadSection(section);
     const focus = section === "security" ? { pendingFocusId: SECURITY_FOCUS_ID } : {};
     if (section !== this.state.settings.section) this.viewGeneration += 1;
-    this.updateSettings({ section, ...focus });
+    const providerFocus = section === "providers" ? this.state.settings.providerFocus : { ...this.state.settings.providerFocus, connection: null };
+    this.updateSettings({ section, ...focus, providerFocus });
+  }
+
+  /** Opens "Models & connections" on one connection, or on the active route when none is named. */
+  openConnectionSettings(profileId: string | null): void {
+    if (!this.setZone("settings")) return;
+    this.selectSection("providers");
+    const focus = this.state.settings.providerFocus;
+    const request = (focus.connection?.request ?? 0) + 1;
+    this.updateSettings({ providerFocus: { ...focus, connection: profileId ? { profileId, request } : null } });
+  }
+
+  /** Opens "Models & connections" on its vision-first block. */
+  openVisionSettings(): void {
+    const focus = this.state.settings.providerFocus;
+    this.updateSettings({ providerFocus: { ...focus, visionRequest: focus.visionRequest + 1 } });
+    this.selectSection("providers");
+    this.setZone("settings");
+  }
+
+  /** Opens "Models & connections" with an empty enrolment form. */
+  openEnrollment(): void {
+    if (!this.setZone("settings")) return;
+    this.selectSection("providers");
+    const focus = this.state.settings.providerFocus;
+    this.updateSettings({ providerFocus: { ...focus, enrollmentRequest: focus.enrollmentRequest + 1 } });
   }
 
   focusDone(): void {

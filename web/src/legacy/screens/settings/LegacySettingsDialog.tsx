@@ -12,6 +12,7 @@ import { BrandBlock } from "../window/BrandBlock";
 import { WindowFooter } from "../window/WindowFooter";
 import { EngineSection } from "./EngineSection";
 import { LanguageSection } from "./LanguageSection";
+import { ProvidersSection } from "./ProvidersSection";
 import { SecuritySection } from "./SecuritySection";
 import { SettingsLoading, SettingsPage } from "./SettingsLayout";
 import { SettingsNavigation } from "./SettingsNavigation";
@@ -23,6 +24,7 @@ export interface LegacySettingsDialogProps {
   readonly state: WindowState;
   readonly connection: LegacyConnection;
   readonly activeSpaceName: string;
+  readonly runRouteMutation?: <T>(operation: () => Promise<T>) => Promise<T>;
 }
 
 // The description keys of the pages whose content loads later.
@@ -49,8 +51,9 @@ function LaterSection({ section }: { readonly section: SettingsSection }) {
   );
 }
 
-function SectionStage({ model, state, connection }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
+function SectionStage({ model, state, connection, runRouteMutation }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
   const section = state.settings.section;
+  if (section === "providers") return <ProvidersSection model={model} state={state} connection={connection} runRouteMutation={runRouteMutation} />;
   if (section === "engine") return <EngineSection connection={connection} />;
   if (section === "security") return <SecuritySection model={model} state={state} />;
   if (section === "lang") return <LanguageSection model={model} state={state} />;
@@ -69,7 +72,7 @@ function usePendingFocus(model: LegacyWindowModel, state: WindowState): void {
   }, [model, section, pendingFocusId]);
 }
 
-export function LegacySettingsDialog({ model, state, connection, activeSpaceName }: LegacySettingsDialogProps) {
+export function LegacySettingsDialog({ model, state, connection, activeSpaceName, runRouteMutation }: LegacySettingsDialogProps) {
   const { t } = useT();
   const texts = useSettingsTexts();
   usePendingFocus(model, state);
@@ -93,7 +96,7 @@ export function LegacySettingsDialog({ model, state, connection, activeSpaceName
           <WindowFooter locale={state.locale} engineInfo={connection.engineInfo} />
         </aside>
         <div className="legacy-settings-stage">
-          <SectionStage model={model} state={state} connection={connection} />
+          <SectionStage model={model} state={state} connection={connection} runRouteMutation={runRouteMutation} />
         </div>
       </div>
     </ModalDialog>

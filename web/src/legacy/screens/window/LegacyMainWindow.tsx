@@ -159,7 +159,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
           </div>
         ) : null}
         <AgentOverlays model={model} state={state} models={conversationModels} roster={roster} />
-        {state.settings.open ? <LegacySettingsDialog model={model} state={state} connection={connection} activeSpaceName={activeSpace?.name ?? ""} /> : null}
+        {state.settings.open ? <LegacySettingsDialog model={model} state={state} connection={connection} activeSpaceName={activeSpace?.name ?? ""} runRouteMutation={conversationModels.runRouteMutation} /> : null}
       </div>
     </TranslationProvider>
   );
