@@ -5,9 +5,11 @@
 import { useEffect } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import { ModalDialog } from "../../../ui/dialog/ModalDialog";
+import type { AutomationBoard } from "../../model/automations/AutomationBoard";
 import type { LegacyConnection } from "../../model/window/connection";
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 import { SECTION_LABEL_KEYS, type SettingsSection } from "../../model/window/settingsSections";
+import { AutomationSettingsPage } from "../automations/BoardHost";
 import { BrandBlock } from "../window/BrandBlock";
 import { WindowFooter } from "../window/WindowFooter";
 import { EngineSection } from "./EngineSection";
@@ -23,6 +25,7 @@ export interface LegacySettingsDialogProps {
   readonly state: WindowState;
   readonly connection: LegacyConnection;
   readonly activeSpaceName: string;
+  readonly board?: AutomationBoard;
 }
 
 // The description keys of the pages whose content loads later.
@@ -49,8 +52,9 @@ function LaterSection({ section }: { readonly section: SettingsSection }) {
   );
 }
 
-function SectionStage({ model, state, connection }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
+function SectionStage({ model, state, connection, board }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
   const section = state.settings.section;
+  if (section === "automations" && board) return <AutomationSettingsPage board={board} model={model} state={state} />;
   if (section === "engine") return <EngineSection connection={connection} />;
   if (section === "security") return <SecuritySection model={model} state={state} />;
   if (section === "lang") return <LanguageSection model={model} state={state} />;
@@ -69,7 +73,7 @@ function usePendingFocus(model: LegacyWindowModel, state: WindowState): void {
   }, [model, section, pendingFocusId]);
 }
 
-export function LegacySettingsDialog({ model, state, connection, activeSpaceName }: LegacySettingsDialogProps) {
+export function LegacySettingsDialog({ model, state, connection, activeSpaceName, board }: LegacySettingsDialogProps) {
   const { t } = useT();
   const texts = useSettingsTexts();
   usePendingFocus(model, state);
@@ -93,7 +97,7 @@ export function LegacySettingsDialog({ model, state, connection, activeSpaceName
           <WindowFooter locale={state.locale} engineInfo={connection.engineInfo} />
         </aside>
         <div className="legacy-settings-stage">
-          <SectionStage model={model} state={state} connection={connection} />
+          <SectionStage model={model} state={state} connection={connection} board={board} />
         </div>
       </div>
     </ModalDialog>
