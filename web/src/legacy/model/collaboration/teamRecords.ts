@@ -61,7 +61,7 @@ export function readRoom(answer: unknown): AgentRoom | null {
     ...record,
     name: typeof record.name === "string" ? record.name : record.id,
     participantPaths: Array.isArray(record.participantPaths) ? record.participantPaths : [],
-    messages: (Array.isArray(record.messages) ? record.messages : []).filter(withId),
+    messages: (Array.isArray(record.messages) ? record.messages : []).filter(withId) as unknown as RoomMessage[],
   };
 }
 
