@@ -70,8 +70,8 @@ export class AutomationBoard extends Store<BoardState> {
   attach(client: BoardClient): void {
     this.detach();
     this.client = client;
-    this.update({ data: null, replay: null, loadingRunId: null });
-    this.refreshUnseen();
+    this.setData(null);
+    this.update({ replay: null, loadingRunId: null });
     void this.load();
     this.timer = setInterval(() => void this.load(), BOARD_POLL_MS);
   }
@@ -90,15 +90,14 @@ export class AutomationBoard extends Store<BoardState> {
     if (!client) return;
     const generation = ++this.loadGeneration;
     if (!this.host.isPersonal()) {
-      this.update({ data: null, replay: null });
-      this.refreshUnseen();
+      this.update({ replay: null });
+      this.setData(null);
       return;
     }
     try {
       const answer = await client.listAutomation();
       if (this.client !== client || generation !== this.loadGeneration || !this.host.isPersonal()) return;
-      this.update({ data: readBoard(answer) });
-      this.refreshUnseen();
+      this.setData(readBoard(answer));
     } catch {
       // The last board stays; the next poll asks again.
     }
@@ -107,15 +106,19 @@ export class AutomationBoard extends Store<BoardState> {
   /** The count on the navigation: runs updated since they were last viewed. */
   refreshUnseen(): void {
     const { data } = this.state;
-    if (data === null || data === "old-server" || !this.host.isPersonal()) {
-      this.host.setUnseenRunCount(0);
-      return;
-    }
+    // Without runs the count went to 0 when the data did; a view or page change leaves it.
+    if (data === null || data === "old-server" || !this.host.isPersonal()) return;
     if (this.host.settingsShowRuns()) {
       this.markSeen();
       return;
     }
     this.host.setUnseenRunCount(unseenRunCount(data.sessions, this.host.readSeen()));
+  }
+
+  private setData(data: BoardData): void {
+    this.update({ data });
+    if (data === null || data === "old-server") this.host.setUnseenRunCount(0);
+    else this.refreshUnseen();
   }
 
   markSeen(): void {
