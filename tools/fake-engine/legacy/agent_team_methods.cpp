@@ -176,8 +176,10 @@ json post_room(const LegacyCall& call) {
     const long long number = team.team.value("nextMessage", 1);
     team.team["nextMessage"] = number + 1;
     auto& messages = room["messages"];
-    messages.push_back(
-        {{"id", "m" + std::to_string(number)}, {"sourcePath", "/root"}, {"content", text}, {"createdAt", iso_time_from_now()}});
+    messages.push_back({{"id", "m" + std::to_string(number)},
+                        {"sourcePath", "/root"},
+                        {"content", text},
+                        {"createdAt", iso_time_from_now()}});
     // The engine keeps the newest messages only.
     if (messages.size() > kRoomMessageLimit) {
       messages.erase(messages.begin(), messages.end() - static_cast<long>(kRoomMessageLimit));

@@ -60,7 +60,7 @@ LegacySession run(const LegacyState& state, const char* job_id, const char* job_
 }
 
 json member(const char* id, const char* name, const char* runtime, const char* status, json extra = json::object()) {
-  json agent = {{"id", id},         {"name", name},          {"path", std::string("/root/") + name},
+  json agent = {{"id", id},           {"name", name},     {"path", std::string("/root/") + name},
                 {"runtime", runtime}, {"status", status}, {"pendingMessages", 0}};
   agent.merge_patch(extra);
   return agent;
