@@ -94,13 +94,16 @@ async function build(dir) {
 function serve(root) {
   const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
   const server = createServer((request, response) => {
-    const file = path.join(root, path.normalize(new URL(request.url, "http://x").pathname === "/" ? "/index.html" : new URL(request.url, "http://x").pathname));
-    if (!file.startsWith(root)) return void response.writeHead(404).end();
+    const asked = new URL(request.url, "http://127.0.0.1").pathname;
+    const file = path.join(root, path.normalize(asked === "/" ? "/index.html" : asked));
+    let body = null;
     try {
-      response.writeHead(200, { "content-type": types[path.extname(file)] ?? "application/octet-stream" }).end(readFileSync(file));
+      body = file.startsWith(root) ? readFileSync(file) : null;
     } catch {
-      response.writeHead(404).end();
+      body = null;
     }
+    if (body === null) return void response.writeHead(404).end();
+    response.writeHead(200, { "content-type": types[path.extname(file)] ?? "application/octet-stream" }).end(body);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
@@ -121,14 +124,20 @@ try {
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   await page.waitForSelector(".automation-row");
   const views = [];
+  const byView = {};
   const typing = [];
   for (let round = 0; round < rounds; round += 1) {
-    for (const view of ["attention", "paused", "runs", "tasks"]) views.push(await page.evaluate(`(${MEASURE})(["view", "${view}"])`));
+    for (const view of ["attention", "paused", "runs", "tasks"]) {
+      const sample = await page.evaluate(`(${MEASURE})(["view", "${view}"])`);
+      views.push(sample);
+      (byView[view] ??= []).push(sample);
+    }
     let text = "";
     for (const character of "digest 1") typing.push(await page.evaluate(`(${MEASURE})(["search", ${JSON.stringify((text += character))}])`));
     typing.push(await page.evaluate(`(${MEASURE})(["search", ""])`));
   }
   report("switch view", views);
+  for (const [view, samples] of Object.entries(byView)) report(`  to ${view}`, samples);
   report("type a search", typing);
 } finally {
   server.close();

@@ -20,6 +20,27 @@ export function acceptedTime(value: unknown): number | null {
   return Number.isFinite(parsed) ? parsed : null;
 }
 
+// Building a formatter costs far more than using one; boards format thousands of times.
+const formatters = new Map<string, Intl.DateTimeFormat>();
+function dateFormat(locale: string, withDate: boolean): Intl.DateTimeFormat {
+  const key = `${locale}\n${withDate}`;
+  let format = formatters.get(key);
+  if (!format) {
+    format = new Intl.DateTimeFormat(locale, withDate ? { month: "short", day: "numeric", hour: "2-digit", minute: "2-digit" } : { hour: "2-digit", minute: "2-digit" });
+    formatters.set(key, format);
+  }
+  return format;
+}
+const relativeFormatters = new Map<string, Intl.RelativeTimeFormat>();
+function relativeFormat(locale: string): Intl.RelativeTimeFormat {
+  let format = relativeFormatters.get(locale);
+  if (!format) {
+    format = new Intl.RelativeTimeFormat(locale, { numeric: "auto" });
+    relativeFormatters.set(locale, format);
+  }
+  return format;
+}
+
 function startOfDay(ms: number): number {
   const day = new Date(ms);
   day.setHours(0, 0, 0, 0);
@@ -30,11 +51,11 @@ function startOfDay(ms: number): number {
 export function timeLabel(value: unknown, copy: AutomationCopy, locale: string, now = Date.now()): string {
   const time = acceptedTime(value);
   if (time === null) return typeof value === "string" && value !== "" ? value : copy.unknown;
-  const clock = new Intl.DateTimeFormat(locale, { hour: "2-digit", minute: "2-digit" }).format(time);
+  const clock = dateFormat(locale, false).format(time);
   const days = Math.round((startOfDay(time) - startOfDay(now)) / 86_400_000);
   if (days === 0) return `${copy.today} ${clock}`;
   if (days === 1) return `${copy.tomorrow} ${clock}`;
-  return new Intl.DateTimeFormat(locale, { month: "short", day: "numeric", hour: "2-digit", minute: "2-digit" }).format(time);
+  return dateFormat(locale, true).format(time);
 }
 
 /** "3 minutes ago", "yesterday", "in 2 hours" in the locale's words. */
@@ -42,7 +63,7 @@ export function relativeTime(value: unknown, locale: string, now = Date.now()): 
   const time = acceptedTime(value);
   if (time === null) return "";
   const difference = time - now;
-  const format = new Intl.RelativeTimeFormat(locale, { numeric: "auto" });
+  const format = relativeFormat(locale);
   const size = Math.abs(difference);
   if (size < 60_000) return format.format(Math.round(difference / 1000), "second");
   if (size < 3_600_000) return format.format(Math.round(difference / 60_000), "minute");

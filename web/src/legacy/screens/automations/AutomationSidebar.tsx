@@ -1,6 +1,7 @@
 // The board's views with their counts; the full form adds a heading and the
 // scheduler's note.
 
+import { useMemo } from "react";
 import { automationCopy, type AutomationCopy } from "../../model/automations/automationCopy";
 import type { AutomationJob, AutomationRun, AutomationView, SchedulerStatus } from "../../model/automations/automationRecords";
 import { viewCounts } from "../../model/automations/boardLists";
@@ -20,7 +21,7 @@ const VIEW_LABELS = { tasks: "allTasks", attention: "attention", paused: "paused
 
 export function AutomationSidebar({ copy: given, compact = false, jobs, sessions, scheduler, view, onViewChange }: AutomationSidebarProps) {
   const copy = automationCopy(given);
-  const counts = viewCounts(jobs ? { jobs, sessions: sessions ?? [], scheduler } : null);
+  const counts = useMemo(() => viewCounts(jobs ? { jobs, sessions: sessions ?? [], scheduler } : null), [jobs, sessions, scheduler]);
   const nav = (
     <nav className="automation-nav" aria-label={copy.navLabel}>
       {(Object.keys(VIEW_LABELS) as AutomationView[]).map((id) => (

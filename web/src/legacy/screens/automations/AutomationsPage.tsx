@@ -1,7 +1,7 @@
 // The board's page: header, scheduler health, metrics, and either the run
 // history or the schedules of the current view; a schedule opens in place.
 
-import { useState } from "react";
+import { useMemo, useState } from "react";
 import { automationCopy, type AutomationCopy } from "../../model/automations/automationCopy";
 import type { AutomationJob, AutomationRun, AutomationView, SchedulerStatus } from "../../model/automations/automationRecords";
 import { timeLabel } from "../../model/automations/automationTimes";
@@ -10,6 +10,7 @@ import { schedulerPanel } from "../../model/automations/jobState";
 import { JobDetail } from "./JobDetail";
 import { JobRow } from "./JobRow";
 import { RunList } from "./RunList";
+import { useGrowingList } from "./useGrowingList";
 
 export interface AutomationsPageProps {
   readonly copy?: Partial<AutomationCopy>;
@@ -64,17 +65,17 @@ function SchedulerPanel({ scheduler, copy, locale }: { readonly scheduler?: Sche
 }
 
 export function AutomationsPage({ copy: given, locale = "en", jobs, sessions, scheduler, view, openReplay, onManage }: AutomationsPageProps) {
-  const copy = automationCopy(given);
+  const copy = useMemo(() => automationCopy(given), [given]);
   const [search, setSearch] = useState("");
   const [openJobId, setOpenJobId] = useState<string | null>(null);
-  const runs = sessions ?? [];
+  const runs = useMemo(() => sessions ?? [], [sessions]);
+  const listed = useMemo(() => (jobs && view !== "runs" ? pageJobs({ jobs, sessions: runs, scheduler }, view, search, copy) : []), [jobs, runs, scheduler, view, search, copy]);
+  const { shown, sentinel } = useGrowingList(listed.length, listed);
   const openJob = openJobId !== null ? jobs?.find((job) => job.id === openJobId) : undefined;
   if (openJob) {
     return <JobDetail job={openJob} runs={runs} scheduler={scheduler} copy={copy} locale={locale} onBack={() => setOpenJobId(null)} onManage={onManage} openReplay={openReplay} />;
   }
   const heading = copy[VIEW_HEADINGS[view]];
-  const records = jobs ? { jobs, sessions: runs, scheduler } : null;
-  const listed = records ? pageJobs(records, view, search, copy) : [];
   const filtered = search.trim() !== "" || view !== "tasks";
   return (
     <section className="automation-page" aria-label={copy.title}>
@@ -117,9 +118,10 @@ export function AutomationsPage({ copy: given, locale = "en", jobs, sessions, sc
             </div>
           ) : (
             <ul className="automation-rows">
-              {listed.map(({ job, state }) => (
+              {listed.slice(0, shown).map(({ job, state }) => (
                 <JobRow key={job.id} job={job} state={state} copy={copy} locale={locale} onOpen={() => setOpenJobId(job.id)} />
               ))}
+              {shown < listed.length ? <li ref={sentinel} className="automation-more" aria-hidden="true" /> : null}
             </ul>
           )}
         </>

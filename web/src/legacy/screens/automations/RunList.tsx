@@ -1,11 +1,12 @@
 // The run history, newest first, with attention and "NEW" marks.
 
-import { useState } from "react";
+import { useMemo, useState } from "react";
 import type { AutomationCopy } from "../../model/automations/automationCopy";
 import type { AutomationJob, AutomationRun } from "../../model/automations/automationRecords";
 import { durationText, timeLabel } from "../../model/automations/automationTimes";
 import { runList } from "../../model/automations/boardLists";
 import { resultLabel } from "../../model/automations/jobState";
+import { useGrowingList } from "./useGrowingList";
 
 export interface RunListProps {
   readonly copy: AutomationCopy;
@@ -17,7 +18,8 @@ export interface RunListProps {
 
 export function RunList({ copy, locale, runs, jobs, openReplay }: RunListProps) {
   const [loading, setLoading] = useState<string | null>(null);
-  const listed = runList(runs, jobs, copy);
+  const listed = useMemo(() => runList(runs, jobs, copy), [runs, jobs, copy]);
+  const { shown, sentinel } = useGrowingList(listed.length, listed);
   if (listed.length === 0) return <p className="automation-empty">{copy.noRuns}</p>;
   const open = (run: AutomationRun) => {
     setLoading(run.id);
@@ -25,7 +27,7 @@ export function RunList({ copy, locale, runs, jobs, openReplay }: RunListProps) 
   };
   return (
     <ul className="automation-runs">
-      {listed.map(({ run, status, error, name, attention, fresh }) => {
+      {listed.slice(0, shown).map(({ run, status, error, name, attention, fresh }) => {
         const result = resultLabel(status, copy);
         const when = timeLabel(run.startedAt ?? run.updatedAt ?? run.finishedAt, copy, locale);
         const duration = durationText(run.durationMs);
@@ -46,6 +48,7 @@ export function RunList({ copy, locale, runs, jobs, openReplay }: RunListProps) 
           </li>
         );
       })}
+      {shown < listed.length ? <li ref={sentinel} className="automation-more" aria-hidden="true" /> : null}
     </ul>
   );
 }
