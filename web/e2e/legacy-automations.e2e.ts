@@ -108,6 +108,18 @@ describe.skipIf(!fakeEngineExe)("the scheduled-task board", () => {
     expect(calls(home, "automation.list")).toBe(before);
   });
 
+  it("lays out a long list as it scrolls near its end", async () => {
+    const jobs = Array.from({ length: 120 }, (_, index) => ({ id: `job-${index}`, name: `Schedule ${index}`, scheduleSpec: "0 9 * * *", enabled: true }));
+    const { page } = await suite.openLegacy({ methods: { "automation.list": { result: { jobs, sessions: [] } } } });
+    await openBoard(page);
+    expect(await page.locator(".automation-row").count()).toBe(50);
+    await page.locator(".automation-row").last().scrollIntoViewIfNeeded();
+    await expect.poll(() => page.locator(".automation-row").count()).toBe(100);
+    await page.locator(".automation-row").last().scrollIntoViewIfNeeded();
+    await expect.poll(() => page.locator(".automation-row").count()).toBe(120);
+    expect(await page.locator(".automation-more").count()).toBe(0);
+  });
+
   it("asks for a newer engine when it does not know scheduled runs", async () => {
     const { page } = await suite.openLegacy({ legacy: { capabilities: { methods: { withhold: ["automation.list"] } } } });
     await page.click(".legacy-boot-card[data-intent=assistant] button", { timeout: READY_MS });
