@@ -24,7 +24,7 @@ test("Control with 3 shows the scheduled tasks, and a run opens read-only", asyn
 
     await driver.execute("document.querySelector('.automation-nav-item[data-view=runs]').click()");
     await driver.waitFor(async () => (await count(driver, ".automation-run")) > 0, "the run history");
-    await driver.execute("document.querySelector('.automation-run button').click()");
+    await driver.execute("[...document.querySelectorAll('.automation-run')].find((run) => run.textContent.includes('Morning digest')).querySelector('button').click()");
     await driver.waitFor(async () => (await count(driver, ".legacy-window[data-zone=auto] .automation-replay")) > 0, "the run's replay");
     await keepScreenshot(driver, "legacy-automations-replay.png");
   } catch (error) {
