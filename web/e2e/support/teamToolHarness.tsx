@@ -1,3 +1,4 @@
+/// <reference types="vite/client" />
 // A page that shows the agent collaboration tool alone, connected to a fake
 // older engine, until the extension dock that will host it exists. The
 // engine's address, token and the owner conversation come in the hash.
