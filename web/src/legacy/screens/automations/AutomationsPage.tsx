@@ -1,7 +1,7 @@
 // The board's page: header, scheduler health, metrics, and either the run
 // history or the schedules of the current view; a schedule opens in place.
 
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { automationCopy, type AutomationCopy } from "../../model/automations/automationCopy";
 import type { AutomationJob, AutomationRun, AutomationView, SchedulerStatus } from "../../model/automations/automationRecords";
 import { timeLabel } from "../../model/automations/automationTimes";
@@ -72,6 +72,11 @@ export function AutomationsPage({ copy: given, locale = "en", jobs, sessions, sc
   const listed = useMemo(() => (jobs && view !== "runs" ? pageJobs({ jobs, sessions: runs, scheduler }, view, search, copy) : []), [jobs, runs, scheduler, view, search, copy]);
   const { shown, sentinel } = useGrowingList(listed.length, listed);
   const openJob = openJobId !== null ? jobs?.find((job) => job.id === openJobId) : undefined;
+  // A schedule deleted elsewhere closes its page for good, even if its id comes back.
+  const vanished = openJobId !== null && jobs !== null && openJob === undefined;
+  useEffect(() => {
+    if (vanished) setOpenJobId(null);
+  }, [vanished]);
   if (openJob) {
     return <JobDetail job={openJob} runs={runs} scheduler={scheduler} copy={copy} locale={locale} onBack={() => setOpenJobId(null)} onManage={onManage} openReplay={openReplay} />;
   }
