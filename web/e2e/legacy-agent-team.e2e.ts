@@ -14,6 +14,7 @@ import { legacyEngineHome, type LegacyEngineHome } from "./support/legacyEngine"
 import { serveDirectory, type StaticServer } from "./support/staticServer";
 
 const web = path.resolve(import.meta.dirname, "..");
+const SHOTS = process.env.TAVO_SCREENSHOTS ?? "";
 let browser: Browser | undefined;
 let server: StaticServer | undefined;
 let built = "";
@@ -44,7 +45,7 @@ async function openTool(scenario: object = {}): Promise<{ page: Page; home: Lega
   await side.initialize(record.token as string);
   const sessions = ((await side.listSessions()) as { sessions: Array<{ id: string; cwd: string }> }).sessions;
   const [owner, other] = [sessions[0]!, sessions[1]!];
-  const context = await browser!.newContext();
+  const context = await browser!.newContext({ viewport: { width: 1100, height: 760 } });
   await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: server!.origin });
   const page = await context.newPage();
   await page.clock.install();
@@ -128,6 +129,7 @@ describe.skipIf(!fakeEngineExe)("the agent collaboration tool", () => {
     await page.waitForSelector("[data-task=task-billing] >> text=Recovery command copied");
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(`tavo coding resume 'it'"'"'s; rm -rf ~'`);
     expect(await page.locator("[data-task=task-notes] >> text=Copy CLI recovery command").count()).toBe(0);
+    if (SHOTS) await page.screenshot({ path: path.join(SHOTS, "legacy-agent-team.png") });
   });
 
   it("shows only the update notice and calls nothing without the team methods", async () => {

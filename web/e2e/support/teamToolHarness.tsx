@@ -5,6 +5,7 @@
 import { createRoot } from "react-dom/client";
 import { EngineClient } from "../../src/legacy/engine";
 import AgentCollaborationSurface from "../../src/legacy/screens/collaboration/AgentCollaborationSurface";
+import "../../src/styles.css";
 
 interface HarnessTarget {
   readonly host: string;
