@@ -78,7 +78,7 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
                                 "event.text", "event.tool", "event.notice", "event.diff", "approval.request",
                                 "event.task_approval_state", "agent.question.request", "agent.question.resolved",
                                 "external.question.request", "external.question.resolved", "agent.approval.request",
-                                "agent.approval.resolved", "external.approval.request", "external.approval.resolved"}));
+                                "agent.approval.resolved", "external.approval.request", "external.approval.resolved", "event.agent_state"}));
   EXPECT_EQ(names(result["capabilities"]["features"]),
             (std::vector<std::string>{"sessions.readonly-history.v1", "workspace.collaboration.v1",
                                       "workspace.collaboration.history.v1", "workspace.collaboration.members.v1",
@@ -149,13 +149,26 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
       {{{"capabilities",
          {{"events", {{"add", {"event.surface"}}}}, {"features", {"task.approvals.v1", "coding.settings.v1"}}}}},
        [&](const json& result) {
-         EXPECT_EQ(names(capabilities(result, "events")),
-                   (std::vector<std::string>{
-                       "event.session_changed", "event.task_state", "event.turn_end", "event.turn_start", "event.text",
-                       "event.tool", "event.notice", "event.diff", "approval.request", "event.task_approval_state",
-                       "agent.question.request", "agent.question.resolved", "external.question.request",
-                       "external.question.resolved", "agent.approval.request", "agent.approval.resolved",
-                       "external.approval.request", "external.approval.resolved", "event.surface"}));
+         EXPECT_EQ(names(capabilities(result, "events")), (std::vector<std::string>{"event.session_changed",
+                                                                                    "event.task_state",
+                                                                                    "event.turn_end",
+                                                                                    "event.turn_start",
+                                                                                    "event.text",
+                                                                                    "event.tool",
+                                                                                    "event.notice",
+                                                                                    "event.diff",
+                                                                                    "approval.request",
+                                                                                    "event.task_approval_state",
+                                                                                    "agent.question.request",
+                                                                                    "agent.question.resolved",
+                                                                                    "external.question.request",
+                                                                                    "external.question.resolved",
+                                                                                    "agent.approval.request",
+                                                                                    "agent.approval.resolved",
+                                                                                    "external.approval.request",
+                                                                                    "external.approval.resolved",
+                                                                                    "event.agent_state",
+                                                                                    "event.surface"}));
          EXPECT_EQ(names(capabilities(result, "features")),
                    (std::vector<std::string>{"task.approvals.v1", "coding.settings.v1"}));
        }},

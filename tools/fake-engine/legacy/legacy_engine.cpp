@@ -32,6 +32,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_approval_methods(methods);
     add_delegated_methods(methods);
     add_automation_methods(methods);
+    add_agent_team_methods(methods);
     add_artifact_methods(methods);
     add_collaboration_methods(methods);
     add_provider_methods(methods);
@@ -59,7 +60,8 @@ const std::vector<std::string>& legacy_event_names() {
                                                  "agent.approval.request",
                                                  "agent.approval.resolved",
                                                  "external.approval.request",
-                                                 "external.approval.resolved"};
+                                                 "external.approval.resolved",
+                                                 "event.agent_state"};
   return names;
 }
 

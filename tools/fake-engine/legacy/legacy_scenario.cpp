@@ -179,6 +179,7 @@ LegacyScenario load_legacy_scenario(const Scenario& base) {
     scenario.collaboration = load_collaboration_script(*collaboration);
   }
   if (const auto* providers = member(*doc, "providers")) scenario.providers = load_provider_scenario(*providers);
+  scenario.automation = load_automation_script(*doc);
   return scenario;
 }
 

@@ -33,6 +33,7 @@
 //     "collaboration": {...}       the shared Workspaces: see
 //                                  collaboration_script.hpp
 //     "providers": {...}           model routes: see provider_scenario.hpp
+//     "scheduler", "teamBudgetExhausted": see automation_scenario.hpp
 //     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
 //                                  (unlisted without this key), answering
 //                                  {"active": false} merged with this object
@@ -70,6 +71,7 @@
 #include "jsonrpc/method_scripts.hpp"
 #include "legacy/collaboration_script.hpp"
 #include "legacy/provider_scenario.hpp"
+#include "legacy/automation_scenario.hpp"
 #include "legacy/turn_script.hpp"
 
 namespace tavo::fake_engine {
@@ -130,6 +132,7 @@ struct LegacyScenario {
   TurnScript turn;
   CollaborationScript collaboration;
   ProviderScenario providers;
+  AutomationScript automation;
 };
 
 // Whether the engine serves `method` at all under this scenario.

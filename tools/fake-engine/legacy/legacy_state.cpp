@@ -1,5 +1,6 @@
 #include "legacy/legacy_state.hpp"
 
+#include "legacy/sample_automations.hpp"
 #include "legacy/sample_sessions.hpp"
 
 namespace tavo::fake_engine {
@@ -33,6 +34,9 @@ LegacySession* LegacyState::session(const std::string& id) {
   for (auto& session : sessions) {
     if (session.id == id) return &session;
   }
+  for (auto& run : scheduled_runs) {
+    if (run.id == id) return &run;
+  }
   return nullptr;
 }
 
@@ -42,6 +46,9 @@ LegacyState make_legacy_state(const std::string& cwd, bool needs_credentials) {
   state.needs_credentials = needs_credentials;
   state.sessions = sample_sessions(state);
   state.agents = sample_agents(state);
+  state.automation_jobs = sample_automation_jobs(state);
+  state.scheduled_runs = sample_scheduled_runs(state);
+  state.agent_teams = sample_agent_teams(state);
   return state;
 }
 

@@ -37,6 +37,8 @@ struct LegacySession {
   // Numbers the task states of this conversation's one stream.
   long long task_sequence = 0;
   nlohmann::json history = nlohmann::json::array();  // {role, text, attachments}, oldest first
+  // A scheduled run's own record fields (status, times, summary), or null.
+  nlohmann::json run = nullptr;
 
   // The record `session.list` answers.
   nlohmann::json record(const std::string& profile_id, const std::string& space_id) const;
@@ -61,6 +63,12 @@ struct LegacyState {
   // The current folder pins the active Space: `spaces.use` refuses others.
   bool switch_locked = false;
   std::vector<LegacySession> sessions;
+  // Scheduled runs: read and forked as conversations, never listed as one.
+  std::vector<LegacySession> scheduled_runs;
+  // The scheduled jobs `automation.list` answers.
+  nlohmann::json automation_jobs = nlohmann::json::array();
+  // Each conversation's delegated agent team, by owner session id.
+  std::map<std::string, nlohmann::json> agent_teams;
   // The hired colleagues, each an agent record with its `revision`.
   std::vector<nlohmann::json> agents;
   std::vector<std::string> dismissed_agent_refs;

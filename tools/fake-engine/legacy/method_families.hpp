@@ -39,6 +39,8 @@ void record_delegated_request(LegacyState& state, const std::string& method, con
 nlohmann::json open_delegated_requests(const LegacyState& state, const std::string& method);
 // `automation.list`.
 void add_automation_methods(LegacyMethodTable& table);
+// `session.agents.*` and `session.agent-rooms.*`: a conversation's agent team.
+void add_agent_team_methods(LegacyMethodTable& table);
 // `artifact.list`.
 void add_artifact_methods(LegacyMethodTable& table);
 // `workspace.collaboration.*`: the account's shared Workspaces.

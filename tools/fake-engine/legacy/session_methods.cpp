@@ -107,6 +107,7 @@ json fork(const LegacyCall& call) {
   copy.job_id.clear();
   copy.task_state.clear();
   copy.task = nullptr;
+  copy.run = nullptr;
   state.sessions.insert(state.sessions.begin(), copy);
   call.engine.announce(kChanged);
   return {{"sessionId", copy.id},

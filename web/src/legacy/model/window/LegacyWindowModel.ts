@@ -339,6 +339,11 @@ export class LegacyWindowModel extends Store<WindowState> {
     this.updateSettings({ automationView: view });
   }
 
+  /** The scheduled-task view the zone and the settings page share. */
+  setAutomationView(view: string): void {
+    this.updateSettings({ automationView: view });
+  }
+
   private preloadZone(zone: Zone): void {
     this.options.zoneLoaders?.[zone]?.().catch(ignore);
   }

@@ -5,9 +5,11 @@
 import { useEffect } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import { ModalDialog } from "../../../ui/dialog/ModalDialog";
+import type { AutomationBoard } from "../../model/automations/AutomationBoard";
 import type { LegacyConnection } from "../../model/window/connection";
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 import { SECTION_LABEL_KEYS, type SettingsSection } from "../../model/window/settingsSections";
+import { AutomationSettingsPage } from "../automations/BoardHost";
 import { BrandBlock } from "../window/BrandBlock";
 import { WindowFooter } from "../window/WindowFooter";
 import { EngineSection } from "./EngineSection";
@@ -25,6 +27,7 @@ export interface LegacySettingsDialogProps {
   readonly connection: LegacyConnection;
   readonly activeSpaceName: string;
   readonly runRouteMutation?: <T>(operation: () => Promise<T>) => Promise<T>;
+  readonly board?: AutomationBoard;
 }
 
 // The description keys of the pages whose content loads later.
@@ -51,9 +54,10 @@ function LaterSection({ section }: { readonly section: SettingsSection }) {
   );
 }
 
-function SectionStage({ model, state, connection, runRouteMutation }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
+function SectionStage({ model, state, connection, runRouteMutation, board }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
   const section = state.settings.section;
   if (section === "providers") return <ProvidersSection model={model} state={state} connection={connection} runRouteMutation={runRouteMutation} />;
+  if (section === "automations" && board) return <AutomationSettingsPage board={board} model={model} state={state} />;
   if (section === "engine") return <EngineSection connection={connection} />;
   if (section === "security") return <SecuritySection model={model} state={state} />;
   if (section === "lang") return <LanguageSection model={model} state={state} />;
@@ -72,7 +76,7 @@ function usePendingFocus(model: LegacyWindowModel, state: WindowState): void {
   }, [model, section, pendingFocusId]);
 }
 
-export function LegacySettingsDialog({ model, state, connection, activeSpaceName, runRouteMutation }: LegacySettingsDialogProps) {
+export function LegacySettingsDialog({ model, state, connection, activeSpaceName, runRouteMutation, board }: LegacySettingsDialogProps) {
   const { t } = useT();
   const texts = useSettingsTexts();
   usePendingFocus(model, state);
@@ -96,7 +100,7 @@ export function LegacySettingsDialog({ model, state, connection, activeSpaceName
           <WindowFooter locale={state.locale} engineInfo={connection.engineInfo} />
         </aside>
         <div className="legacy-settings-stage">
-          <SectionStage model={model} state={state} connection={connection} runRouteMutation={runRouteMutation} />
+          <SectionStage model={model} state={state} connection={connection} runRouteMutation={runRouteMutation} board={board} />
         </div>
       </div>
     </ModalDialog>

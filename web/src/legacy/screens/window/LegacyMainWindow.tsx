@@ -30,6 +30,8 @@ import { ConversationErrorLine } from "../conversation/ConversationErrorLine";
 import { CollaborationLauncher, CollaborationOverlay } from "../collaboration/CollaborationOverlay";
 import { discardCollaborationModel } from "../../model/collaboration/collaborationModels";
 import { AgentOverlays } from "../agents/AgentOverlays";
+import { AutomationZoneSidebar } from "../automations/BoardHost";
+import { useAutomationBoard } from "../automations/useAutomationBoard";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -84,6 +86,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   useFollowThemeMode();
   const conversationModels = useConversationModels(model, client, engineInfo.cwd, t);
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
+  const board = useAutomationBoard(model, client, conversationModels);
 
   useEffect(() => {
     model.attach(client, engineInfo.cwd);
@@ -137,7 +140,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
             launcher={onOpenCollaboration ? <CollaborationLauncher client={client} locale={state.locale} onOpen={onOpenCollaboration} /> : null}
           />
-          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : <span className="legacy-side-fill" />}
+          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
         <main className="legacy-main">
@@ -150,7 +153,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             </div>
           ) : null}
           <ConversationErrorLine models={conversationModels} locale={state.locale} />
-          <ZoneContent state={state} conversations={conversationModels} roster={roster} />
+          <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} />
         </main>
         {state.spaceSwitching ? (
           <div className="legacy-shield" role="status">
@@ -159,7 +162,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
           </div>
         ) : null}
         <AgentOverlays model={model} state={state} models={conversationModels} roster={roster} />
-        {state.settings.open ? <LegacySettingsDialog model={model} state={state} connection={connection} activeSpaceName={activeSpace?.name ?? ""} runRouteMutation={conversationModels.runRouteMutation} /> : null}
+        {state.settings.open ? <LegacySettingsDialog model={model} state={state} connection={connection} activeSpaceName={activeSpace?.name ?? ""} runRouteMutation={conversationModels.runRouteMutation} board={board} /> : null}
       </div>
     </TranslationProvider>
   );

@@ -2,19 +2,24 @@
 // until then each shows the loading line.
 
 import { useT } from "../../../i18n/TranslationContext";
-import type { WindowState } from "../../model/window/LegacyWindowModel";
+import type { AutomationBoard } from "../../model/automations/AutomationBoard";
+import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 import type { AgentEntry } from "../../model/agents/agentRecords";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
+import { AutomationZonePage } from "../automations/BoardHost";
 import { ConversationPane } from "../conversation/ConversationPane";
 
 export interface ZoneContentProps {
   readonly state: WindowState;
   readonly conversations: ConversationModels;
   readonly roster: readonly AgentEntry[];
+  readonly model: LegacyWindowModel;
+  readonly board: AutomationBoard;
 }
 
-export function ZoneContent({ state, conversations, roster }: ZoneContentProps) {
+export function ZoneContent({ state, conversations, roster, model, board }: ZoneContentProps) {
   const { t } = useT();
+  if (state.zone === "auto") return <AutomationZonePage board={board} model={model} state={state} />;
   if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
     return <ConversationPane state={state} models={conversations} roster={roster} />;
   }
