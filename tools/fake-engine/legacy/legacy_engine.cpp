@@ -32,6 +32,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_delegated_methods(methods);
     add_automation_methods(methods);
     add_artifact_methods(methods);
+    add_desk_methods(methods);
     return methods;
   }();
   return table;

@@ -175,6 +175,7 @@ LegacyScenario load_legacy_scenario(const Scenario& base) {
   }
   if (const auto* stream = member(*doc, "stream")) scenario.stream = stream_script(*stream);
   if (const auto* turn = member(*doc, "turn")) scenario.turn = load_turn_script(*turn);
+  scenario.desk = load_desk_scenario(member(*doc, "desk"));
   return scenario;
 }
 

@@ -30,6 +30,7 @@
 //                                  `server.shutdown` answers -32002 while
 //                                  one is left, `session.interrupt` ends it
 //     "turn": {...}                how turns go: see turn_script.hpp
+//     "desk": {...}                the organization desk: see desk_scenario.hpp
 //     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
 //                                  (unlisted without this key), answering
 //                                  {"active": false} merged with this object
@@ -65,6 +66,7 @@
 
 #include "base/scenario.hpp"
 #include "jsonrpc/method_scripts.hpp"
+#include "legacy/desk_scenario.hpp"
 #include "legacy/turn_script.hpp"
 
 namespace tavo::fake_engine {
@@ -123,6 +125,7 @@ struct LegacyScenario {
   std::optional<nlohmann::json> event_stream_patch = nlohmann::json::object();
   StreamScript stream;
   TurnScript turn;
+  DeskScenario desk;
 };
 
 // Whether the engine serves `method` at all under this scenario.

@@ -40,5 +40,9 @@ nlohmann::json open_delegated_requests(const LegacyState& state, const std::stri
 void add_automation_methods(LegacyMethodTable& table);
 // `artifact.list`.
 void add_artifact_methods(LegacyMethodTable& table);
+// `desk.connections.list`, `desk.snapshot`, `desk.task.*`: the organization desk.
+void add_desk_methods(LegacyMethodTable& table);
+// The organizations only the desk scenario enrolls, after the others.
+void add_desk_organizations(const LegacyEngine& engine, nlohmann::json& connections);
 
 }  // namespace tavo::fake_engine

@@ -51,7 +51,8 @@ json organizations(const LegacyCall& call) {
                            {"model", "gpt-5"},
                            {"availableModels", {"gpt-5"}}});
   }
-  return {{"connections", connections}, {"switchLocked", false}};
+  add_desk_organizations(call.engine, connections);
+  return {{"connections", connections}, {"switchLocked", call.engine.state.switch_locked}};
 }
 
 // The retired group scene: whatever the scenario says it reports.
