@@ -27,6 +27,8 @@ import { ZoneContent } from "./ZoneContent";
 import { useConversationModels, useRoster } from "../conversation/useConversationModels";
 import { SpaceSwitcher } from "../conversation/SpaceSwitcher";
 import { ConversationErrorLine } from "../conversation/ConversationErrorLine";
+import { GroupsZoneSide, GroupsZoneStage } from "../groups/GroupsZone";
+import { useGroupsZone } from "../groups/useGroupsZone";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -58,6 +60,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
   useFollowThemeMode();
   const conversationModels = useConversationModels(model, client, engineInfo.cwd, t);
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
+  const groups = useGroupsZone(model, connection, conversationModels, state, t);
 
   useEffect(() => {
     model.attach(client, engineInfo.cwd);
@@ -107,7 +110,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
           <BrandBlock locale={state.locale} desktopVersion={connection.desktopVersion} spaceName={activeSpace?.name ?? ""}
             spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
           />
-          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : <span className="legacy-side-fill" />}
+          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
         <main className="legacy-main">
@@ -120,7 +123,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
             </div>
           ) : null}
           <ConversationErrorLine models={conversationModels} locale={state.locale} />
-          <ZoneContent state={state} conversations={conversationModels} roster={roster} />
+          {state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} />}
         </main>
         {state.spaceSwitching ? (
           <div className="legacy-shield" role="status">

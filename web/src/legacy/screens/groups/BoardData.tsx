@@ -1,0 +1,73 @@
+// A read board: when it was read, the filter, the four counts and the cards.
+
+import { useCallback, useEffect, useRef } from "react";
+import type { DeskEntry } from "../../model/desk/deskBoardState";
+import { deskTimeText } from "../../model/desk/deskFormat";
+import type { DeskSnapshot, DeskState } from "../../model/desk/deskRecords";
+import type { GroupsCopy } from "./groupsCopy";
+import { StateFilter } from "./StateFilter";
+import { TaskCard } from "./TaskCard";
+
+export interface BoardDataProps {
+  readonly copy: GroupsCopy;
+  readonly entry: DeskEntry<DeskSnapshot> & { readonly data: DeskSnapshot };
+  readonly filter: DeskState;
+  readonly canManage: boolean;
+  onRead(state: DeskState): void;
+  onOpen(taskId: string): void;
+}
+
+export function BoardData({ copy, entry, filter, canManage, onRead, onOpen }: BoardDataProps) {
+  const { data } = entry;
+  const loading = entry.phase === "loading";
+  // One callback for every card, so a re-render redraws only the cards that changed.
+  const latestOpen = useRef(onOpen);
+  useEffect(() => {
+    latestOpen.current = onOpen;
+  }, [onOpen]);
+  const open = useCallback((taskId: string) => latestOpen.current(taskId), []);
+  const metrics = [
+    [copy.tasksMetric, data.tasks.length],
+    [copy.agentsMetric, data.agents.filter((agent) => !agent.revoked).length],
+    [copy.activityMetric, data.events.length],
+    [copy.circlesMetric, data.circles.length],
+  ] as const;
+  return (
+    <div className="groups-board" data-phase={entry.phase}>
+      <div className="groups-toolbar">
+        <span className="groups-last-read">
+          {copy.lastRead}: {deskTimeText(data.fetchedAt, copy.locale)}
+          {data.truncated ? ` · ${copy.truncated}` : ""}
+        </span>
+        <button type="button" className="ui-button groups-refresh" disabled={loading} onClick={() => onRead(filter)}>
+          {loading ? copy.readingBoard : copy.refreshBoard}
+        </button>
+      </div>
+      <StateFilter copy={copy} current={filter} onChoose={onRead} />
+      {entry.phase === "error" && entry.error ? <p className="groups-inline-error" role="alert">{entry.error}</p> : null}
+      {canManage ? null : <p className="groups-hint">{copy.manageUnavailable}</p>}
+      <dl className="groups-metrics">
+        {metrics.map(([label, count], index) => (
+          <div key={label}>
+            <dt>
+              <b>{String(index + 1).padStart(2, "0")}</b> {label}
+            </dt>
+            <dd>{count}</dd>
+          </div>
+        ))}
+      </dl>
+      {data.tasks.length > 0 ? (
+        <div className="groups-tasks">
+          {data.tasks.map((task) => (
+            <TaskCard key={task.id} copy={copy} task={task} onOpen={open} />
+          ))}
+        </div>
+      ) : (
+        <div className="groups-card groups-empty">
+          <strong>{copy.noTasks}</strong>
+          <p>{copy.noTasksHint}</p>
+        </div>
+      )}
+    </div>
+  );
+}
