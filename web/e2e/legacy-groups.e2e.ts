@@ -3,7 +3,7 @@
 // task, a claim lapsing while its dossier is open, and a pinned organization.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { engineSuite, paramsOf, sent } from "./support/engineSuite";
+import { engineSuite, paramsOf } from "./support/engineSuite";
 import { fakeEngineExe } from "./support/fakeEngine";
 import type { LegacyEngineHome } from "./support/legacyEngine";
 
@@ -18,6 +18,8 @@ async function openGroups(page: Page) {
   await page.waitForSelector("[data-entry='core.groups']");
   await page.keyboard.press("Control+4");
 }
+
+const sent = (home: LegacyEngineHome, method: string) => home.frames().filter((frame) => frame.message?.method === method);
 
 // Waits until the engine has received `count` calls of `method`.
 async function calls(home: LegacyEngineHome, method: string, count: number) {

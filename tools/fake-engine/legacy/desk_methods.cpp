@@ -50,12 +50,8 @@ DeskItem& item_for(DeskBoard& board, const std::string& task_id) {
 }
 
 json details(const std::string& profile_id, const DeskItem& item) {
-  return {{"profileId", profile_id},
-          {"task", item.task},
-          {"events", item.events},
-          {"comments", item.comments},
-          {"sources", item.sources},
-          {"diffs", item.diffs}};
+  return {{"profileId", profile_id},   {"task", item.task},       {"events", item.events},
+          {"comments", item.comments}, {"sources", item.sources}, {"diffs", item.diffs}};
 }
 
 // A text member of at most `limit` characters; absent reads as empty.
@@ -131,14 +127,10 @@ json snapshot(const LegacyCall& call) {
   }
   std::sort(events.begin(), events.end(), [](const json& a, const json& b) { return a["at"] > b["at"]; });
   if (events.size() > kSnapshotEvents) events.erase(events.begin() + kSnapshotEvents, events.end());
-  return {{"profileId", profile_id},
-          {"fetchedAt", now_ms()},
-          {"truncated", bounded},
-          {"me", desk_actor(call.engine.scenario.desk)},
-          {"tasks", tasks},
-          {"agents", desk_agents()},
-          {"events", events},
-          {"circles", desk_circles()}};
+  return {{"profileId", profile_id}, {"fetchedAt", now_ms()},
+          {"truncated", bounded},    {"me", desk_actor(call.engine.scenario.desk)},
+          {"tasks", tasks},          {"agents", desk_agents()},
+          {"events", events},        {"circles", desk_circles()}};
 }
 
 json get_task(const LegacyCall& call) {
@@ -238,7 +230,8 @@ json complete_task(const LegacyCall& call) {
   DeskMove move;
   move.target = "done";
   move.note = bounded_text(call.params, "detail", 2000);
-  const auto& task = item_for(board_for(call, string_param(call.params, "profileId")), string_param(call.params, "taskId")).task;
+  const auto& task =
+      item_for(board_for(call, string_param(call.params, "profileId")), string_param(call.params, "taskId")).task;
   if (task.value("claimedBy", "") != kDeskActorId) fail(kRefused, "Only the claimer can complete this task.");
   return move_task(call, release_fields(call.params, move), "completed");
 }

@@ -22,15 +22,9 @@ bool blank(const std::string& value) { return value.find_first_not_of(" \t\r\n")
 }  // namespace
 
 bool is_desk_state(const std::string& state) {
-  static const std::vector<std::string> states = {"open",
-                                                  "claimed",
-                                                  "blocked",
-                                                  "waiting_user",
-                                                  "waiting_release",
-                                                  "waiting_verification",
-                                                  "review",
-                                                  "done",
-                                                  "cancelled"};
+  static const std::vector<std::string> states = {
+      "open",   "claimed", "blocked",  "waiting_user", "waiting_release", "waiting_verification",
+      "review", "done",    "cancelled"};
   return std::find(states.begin(), states.end(), state) != states.end();
 }
 
@@ -79,10 +73,12 @@ std::optional<std::string> refuse_move(const json& task, const json& actor, cons
     return "A task cannot move from " + state + " to " + move.target + ".";
   }
   if (desk_claim_expired(task, now_ms)) return "The claim expired. Reclaim the task before moving it.";
-  if (!owner && !claimer && text(task, "createdBy") != me) return "Only an owner, the creator or the claimer can move this task.";
+  if (!owner && !claimer && text(task, "createdBy") != me)
+    return "Only an owner, the creator or the claimer can move this task.";
   const bool other_session = has_session(task) && !claimer;
   if (other_session && !owner) return "Another Agent session holds this task.";
-  if ((state == "done" || state == "cancelled") && !owner) return "Only an organization owner can reopen finished work.";
+  if ((state == "done" || state == "cancelled") && !owner)
+    return "Only an organization owner can reopen finished work.";
   if (move.target == "done") {
     if (other_session) return "Another Agent session holds this task.";
     if (!approved(task)) return "High-risk work needs an owner's approval before it is done.";

@@ -31,14 +31,20 @@ const SampleTask kSample[] = {
     {"Rotate the billing export credentials", "dispatch", "open", "high", "urgent", "major", "actor-lin", "", 0, 0},
     {"Invoice PDF misses the tax line", "feedback", "open", "low", "high", "critical", "actor-sam", "", 0, 2},
     {"Migrate the status page", "dispatch", "claimed", "low", "normal", "minor", "actor-lin", "actor-lin", 240, 0},
-    {"Search ignores accented names", "feedback", "blocked", "low", "high", "major", "actor-avery", "actor-avery", 0, 1},
-    {"Confirm the retention policy wording", "dispatch", "waiting_user", "low", "low", "cosmetic", "actor-avery", "actor-avery", 0, 0},
-    {"Export totals differ by one cent", "feedback", "waiting_release", "low", "normal", "major", "actor-sam", "actor-avery", 0, 1},
-    {"Dark mode loses the focus ring", "feedback", "waiting_verification", "low", "normal", "minor", "actor-sam", "actor-avery", 0, 3},
-    {"Calendar sync drops recurring events", "feedback", "review", "low", "high", "major", "actor-sam", "actor-avery", 0, 1},
+    {"Search ignores accented names", "feedback", "blocked", "low", "high", "major", "actor-avery", "actor-avery", 0,
+     1},
+    {"Confirm the retention policy wording", "dispatch", "waiting_user", "low", "low", "cosmetic", "actor-avery",
+     "actor-avery", 0, 0},
+    {"Export totals differ by one cent", "feedback", "waiting_release", "low", "normal", "major", "actor-sam",
+     "actor-avery", 0, 1},
+    {"Dark mode loses the focus ring", "feedback", "waiting_verification", "low", "normal", "minor", "actor-sam",
+     "actor-avery", 0, 3},
+    {"Calendar sync drops recurring events", "feedback", "review", "low", "high", "major", "actor-sam", "actor-avery",
+     0, 1},
     {"Archive the 2025 audit folders", "dispatch", "done", "low", "low", "minor", "actor-avery", "actor-lin", 0, 0},
     {"Typo in the welcome e-mail", "feedback", "cancelled", "low", "low", "cosmetic", "actor-sam", "", 0, 1},
-    {"Draft the quarterly access review", "dispatch", "claimed", "low", "normal", "minor", "actor-avery", "actor-avery", -5, 0},
+    {"Draft the quarterly access review", "dispatch", "claimed", "low", "normal", "minor", "actor-avery", "actor-avery",
+     -5, 0},
 };
 
 json event(long long id, const char* action, const char* actor, const std::string& detail, long long at) {
@@ -58,7 +64,8 @@ json desk_agents() {
 }
 
 json desk_circles() {
-  return json::array({{{"id", "circle-support"}, {"name", "Support"}}, {{"id", "circle-platform"}, {"name", "Platform"}}});
+  return json::array(
+      {{{"id", "circle-support"}, {"name", "Support"}}, {{"id", "circle-platform"}, {"name", "Platform"}}});
 }
 
 void seed_desk(DeskBoard& board, const DeskScenario& scenario, long long now_ms) {
@@ -93,14 +100,16 @@ void seed_desk(DeskBoard& board, const DeskScenario& scenario, long long now_ms)
     }
     DeskItem item{task};
     item.events.push_back(event(board.next_record++, "created", sample.created_by, "", created));
-    if (*sample.claimed_by) item.events.push_back(event(board.next_record++, "claimed", sample.claimed_by, "", created + kMinute));
+    if (*sample.claimed_by)
+      item.events.push_back(event(board.next_record++, "claimed", sample.claimed_by, "", created + kMinute));
     for (int i = 0; i < sample.sources; ++i) {
       item.sources.push_back({{"id", "src-" + std::to_string(board.next_record++)},
                               {"sourceKind", i == 0 ? "email" : "chat"},
                               {"reporterRef", "customer-" + std::to_string(i + 1)}});
     }
     if (std::string(sample.state) == "review") {
-      item.diffs.push_back({{"id", "diff-1"}, {"worktreeLabel", "calendar-fix"}, {"headRef", "a1b2c3d"}, {"state", "ready"}});
+      item.diffs.push_back(
+          {{"id", "diff-1"}, {"worktreeLabel", "calendar-fix"}, {"headRef", "a1b2c3d"}, {"state", "ready"}});
       item.comments.push_back({{"id", "cm-" + std::to_string(board.next_record++)},
                                {"actor", "actor-lin"},
                                {"body", "The patch is ready for a second look."},

@@ -11,7 +11,8 @@ DeskScenario load_desk_scenario(const nlohmann::json* doc) {
   if (!doc->is_object()) bad_key(where, "an object");
   desk.enabled = true;
   if (const auto* role = member(*doc, "role")) {
-    if (!role->is_string() || (*role != "owner" && *role != "member")) bad_key(where + ".role", "\"owner\" or \"member\"");
+    if (!role->is_string() || (*role != "owner" && *role != "member"))
+      bad_key(where + ".role", "\"owner\" or \"member\"");
     desk.role = role->get<std::string>();
   }
   desk.unbound = flag(*doc, "unbound", where);

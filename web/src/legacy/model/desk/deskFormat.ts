@@ -8,11 +8,23 @@ const PRODUCT_NAME = "Tavo";
 export const MAX_TIMER_MS = 2_147_000_000;
 const EXPIRY_MARGIN_MS = 50;
 
+// A formatter is costly to make and a board shows a thousand times.
+const formatters = new Map<string, Intl.DateTimeFormat>();
+
+function formatterFor(locale: "en" | "zh"): Intl.DateTimeFormat {
+  let formatter = formatters.get(locale);
+  if (!formatter) {
+    formatter = new Intl.DateTimeFormat(locale === "en" ? "en-US" : "zh-CN", { month: "short", day: "numeric", hour: "2-digit", minute: "2-digit" });
+    formatters.set(locale, formatter);
+  }
+  return formatter;
+}
+
 /** An epoch time as month, day, hour and minute, or "—". */
 export function deskTimeText(value: unknown, locale: "en" | "zh"): string {
   if (typeof value !== "number" || !Number.isFinite(value) || value <= 0) return NONE;
   try {
-    return new Intl.DateTimeFormat(locale === "en" ? "en-US" : "zh-CN", { month: "short", day: "numeric", hour: "2-digit", minute: "2-digit" }).format(value);
+    return formatterFor(locale).format(value);
   } catch {
     return NONE;
   }

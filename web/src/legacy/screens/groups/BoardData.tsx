@@ -1,12 +1,11 @@
 // A read board: when it was read, the filter, the four counts and the cards.
 
-import { useCallback, useEffect, useRef } from "react";
 import type { DeskEntry } from "../../model/desk/deskBoardState";
 import { deskTimeText } from "../../model/desk/deskFormat";
 import type { DeskSnapshot, DeskState } from "../../model/desk/deskRecords";
 import type { GroupsCopy } from "./groupsCopy";
 import { StateFilter } from "./StateFilter";
-import { TaskCard } from "./TaskCard";
+import { TaskGrid } from "./TaskGrid";
 
 export interface BoardDataProps {
   readonly copy: GroupsCopy;
@@ -20,12 +19,6 @@ export interface BoardDataProps {
 export function BoardData({ copy, entry, filter, canManage, onRead, onOpen }: BoardDataProps) {
   const { data } = entry;
   const loading = entry.phase === "loading";
-  // One callback for every card, so a re-render redraws only the cards that changed.
-  const latestOpen = useRef(onOpen);
-  useEffect(() => {
-    latestOpen.current = onOpen;
-  }, [onOpen]);
-  const open = useCallback((taskId: string) => latestOpen.current(taskId), []);
   const metrics = [
     [copy.tasksMetric, data.tasks.length],
     [copy.agentsMetric, data.agents.filter((agent) => !agent.revoked).length],
@@ -33,7 +26,7 @@ export function BoardData({ copy, entry, filter, canManage, onRead, onOpen }: Bo
     [copy.circlesMetric, data.circles.length],
   ] as const;
   return (
-    <div className="groups-board" data-phase={entry.phase}>
+    <div className="groups-board" data-phase={entry.phase} data-fetched-at={data.fetchedAt}>
       <div className="groups-toolbar">
         <span className="groups-last-read">
           {copy.lastRead}: {deskTimeText(data.fetchedAt, copy.locale)}
@@ -57,11 +50,7 @@ export function BoardData({ copy, entry, filter, canManage, onRead, onOpen }: Bo
         ))}
       </dl>
       {data.tasks.length > 0 ? (
-        <div className="groups-tasks">
-          {data.tasks.map((task) => (
-            <TaskCard key={task.id} copy={copy} task={task} onOpen={open} />
-          ))}
-        </div>
+        <TaskGrid copy={copy} tasks={data.tasks} onOpen={onOpen} />
       ) : (
         <div className="groups-card groups-empty">
           <strong>{copy.noTasks}</strong>
