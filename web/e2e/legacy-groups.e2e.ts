@@ -156,6 +156,42 @@ describe.skipIf(!fakeEngineExe)("the organization desk", () => {
     await page.waitForSelector(".groups-workflow >> text=The previous claim expired");
   });
 
+  it("lets an owner approve high-risk work, which then may be claimed", async () => {
+    const { page, home } = await suite.openLegacy(withDesk());
+    await openGroups(page);
+    await openTask(page, "Rotate the billing export credentials");
+    expect(await page.locator(".groups-claim").count()).toBe(0);
+    await page.waitForSelector(".groups-workflow >> text=Waiting for an organization owner to approve");
+    const question = new Promise<string>((resolve) => page.once("dialog", (dialog) => void dialog.accept().then(() => resolve(dialog.message()))));
+    await page.click(".groups-approve");
+    expect(await question).toBe(
+      "Approve this high-risk task?\n\nOrganization: Northwind Research\nTask: T-102\nTitle: Rotate the billing export credentials\n\nThis records your accountable approval and allows an Agent to claim the task.",
+    );
+    await page.waitForSelector(".groups-claim >> text=Claim task");
+    expect(await calls(home, "desk.task.ack", 1)).toEqual([{ profileId: "northwind", taskId: "T-102" }]);
+  });
+
+  it("shows a member no workflow for a task another Agent session holds", async () => {
+    const { page } = await suite.openLegacy(withDesk({ role: "member" }));
+    await openGroups(page);
+    await card(page, "Refresh the onboarding checklist").waitFor();
+    await page.click(".groups-chip[data-state=claimed]");
+    await openTask(page, "Migrate the status page");
+    await page.waitForSelector(".groups-workflow >> text=An active Agent session owns this task.");
+    expect(await page.locator(".groups-workflow-form").count()).toBe(0);
+  });
+
+  it("switches the Space to the organization chosen", async () => {
+    const { page, home } = await suite.openLegacy(withDesk());
+    await openGroups(page);
+    await card(page, "Refresh the onboarding checklist").waitFor();
+    await page.click(".groups-organization[data-organization=northwind]");
+    expect(await calls(home, "spaces.use", 1)).toMatchObject([{ spaceId: "org-northwind" }]);
+    await expect.poll(() => sent(home, "desk.connections.list").length).toBeGreaterThanOrEqual(2);
+    await page.waitForSelector(".groups-organization[data-organization=northwind][aria-current=page]:not([disabled])");
+    await card(page, "Refresh the onboarding checklist").waitFor();
+  });
+
   it("refuses to switch to an organization the project pins", async () => {
     const { page, home } = await suite.openLegacy(withDesk({ unbound: true }, { switchLocked: true }));
     await openGroups(page);

@@ -7,6 +7,7 @@ import type { DeskState } from "../../model/desk/deskRecords";
 import { BoardData } from "./BoardData";
 import { ErrorCard } from "./ErrorCard";
 import type { GroupsStageProps } from "./groupsProps";
+import { NoOrganizations } from "./NoOrganizations";
 import { StateFilter } from "./StateFilter";
 import { WorkComposer } from "./WorkComposer";
 
@@ -51,18 +52,7 @@ function BoardBody({ copy, directory, state, filter, canManage, onRetryDirectory
   const profileId = state.selectedProfileId;
   if (directory.phase === "idle" || directory.phase === "loading") return <p className="groups-status" role="status">{copy.directoryLoading}</p>;
   if (directory.phase === "error") return <ErrorCard copy={copy} message={directory.error} onRetry={onRetryDirectory} />;
-  if (!profileId) {
-    return (
-      <div className="groups-card">
-        <b>00 / ORGANIZATION</b>
-        <strong>{copy.noOrganizations}</strong>
-        <p>{copy.noOrganizationsHint}</p>
-        <button type="button" className="ui-button" onClick={onJoinOrganization}>
-          {copy.joinOrganization}
-        </button>
-      </div>
-    );
-  }
+  if (!profileId) return <NoOrganizations copy={copy} code="00 / ORGANIZATION" className="groups-card" onJoin={onJoinOrganization} />;
   const desk = directory.desk?.connections.find((entry) => entry.profileId === profileId);
   if (!desk?.configured) {
     return (

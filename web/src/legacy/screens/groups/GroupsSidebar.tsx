@@ -6,6 +6,7 @@ import type { DeskBoardState } from "../../model/desk/deskBoardState";
 import { organizationInitials } from "../../model/desk/deskFormat";
 import type { DeskDirectory } from "../../model/desk/DeskModel";
 import type { GroupsCopy } from "./groupsCopy";
+import { NoOrganizations } from "./NoOrganizations";
 
 export interface GroupsSidebarProps {
   readonly brand?: ReactNode;
@@ -73,17 +74,7 @@ function SidebarBody({ copy, directory, state, switchingProfileId, onSelectOrgan
     );
   }
   const organizations = directory.organizations?.connections ?? [];
-  if (organizations.length === 0) {
-    return (
-      <div className="groups-sidebar-empty">
-        <strong>{copy.noOrganizations}</strong>
-        <p>{copy.noOrganizationsHint}</p>
-        <button type="button" className="ui-button" onClick={onJoinOrganization}>
-          {copy.joinOrganization}
-        </button>
-      </div>
-    );
-  }
+  if (organizations.length === 0) return <NoOrganizations copy={copy} className="groups-sidebar-empty" onJoin={onJoinOrganization} />;
   return (
     <ul className="groups-organizations">
       {organizations.map((organization) => {
