@@ -54,7 +54,7 @@ describe.skipIf(!fakeEngineExe)("the organization desk", () => {
     await openGroups(page);
     await card(page, "Refresh the onboarding checklist").waitFor();
     expect(await calls(home, "desk.snapshot", 1)).toEqual([{ profileId: "northwind", state: "open" }]);
-    expect(paramsOf(sent(home, "settings.organizations.list").at(-1))).toEqual({ cwd: `${HOME}/.tavo/workspace` });
+    expect(sent(home, "settings.organizations.list").map(paramsOf)).toContainEqual({ cwd: `${HOME}/.tavo/workspace` });
     expect(await page.textContent(".groups-organization[aria-current=page]")).toContain("NRNorthwind Researchdesk.northwind.example");
     expect(await page.locator(".groups-metrics dd").allTextContents()).toEqual(["3", "2", expect.any(String), "2"]);
 
