@@ -125,11 +125,16 @@ export class DeskModel extends Store<DeskModelState> {
     return client !== null && DESK_CHANGE_METHODS.every((method) => client.supports(method));
   }
 
-  /** Forgets everything read, as after a connection or Space change. */
+  /** Forgets everything read and any switch under way, as after a connection or Space change. */
   reset(): void {
+    this.forget();
+    this.update({ switchingProfileId: null });
+  }
+
+  private forget(): void {
     this.directoryGeneration += 1;
     this.readGeneration += 1;
-    this.update({ directory: { ...this.state.directory, phase: "idle" }, board: EMPTY_DESK_BOARD, switchingProfileId: null });
+    this.update({ directory: { ...this.state.directory, phase: "idle" }, board: EMPTY_DESK_BOARD });
   }
 
   async loadDirectory(): Promise<void> {
@@ -262,7 +267,7 @@ export class DeskModel extends Store<DeskModelState> {
     try {
       const switched = await this.host.switchSpace(space);
       if (!switched || this.host.client() !== client) return;
-      this.reset();
+      this.forget();
       await this.loadDirectory();
       this.dispatch({ type: "selectProfile", profileId: id });
     } catch (error) {

@@ -1,7 +1,7 @@
 // Everything the "groups" zone's views need from the window: the desk
 // model for this connection, its state, the texts and the callbacks.
 
-import { useEffect, useMemo } from "react";
+import { useEffect, useMemo, useRef } from "react";
 import type { Translate } from "../../../i18n";
 import { createDeskModel, deskWindowActions } from "../../model/desk/deskWiring";
 import type { DeskModelState } from "../../model/desk/DeskModel";
@@ -27,6 +27,17 @@ export function useGroupsZone(window: LegacyWindowModel, connection: LegacyConne
   useEffect(() => {
     if (shown) void desk.loadDirectory();
   }, [desk, shown]);
+
+  // Another Space makes what was read stale; a switch the desk runs itself reloads on its own.
+  const activeSpace = state.spaceDirectory?.activeId;
+  const lastSpace = useRef(activeSpace);
+  useEffect(() => {
+    const previous = lastSpace.current;
+    lastSpace.current = activeSpace;
+    if (previous === undefined || previous === activeSpace || desk.getSnapshot().switchingProfileId !== null) return;
+    desk.reset();
+    if (shown) void desk.loadDirectory();
+  }, [desk, activeSpace, shown]);
 
   const callbacks = useMemo<GroupsCallbacks>(() => {
     const actions = deskWindowActions(window);
