@@ -12,7 +12,6 @@ export interface TaskCardProps {
 export const TaskCard = memo(function TaskCard({ copy, task, onOpen }: TaskCardProps) {
   return (
     <button type="button" className="groups-task" data-task={task.id} data-state={task.state} onClick={() => onOpen(task.id)}>
-      <span className="groups-task-mark" aria-hidden="true" />
       <span className="groups-task-tags">
         <span>{task.kind === "dispatch" ? copy.kindDispatch : copy.kindFeedback}</span>
         <span data-risk={task.risk}>{task.risk === "high" ? copy.riskHigh : copy.riskLow}</span>

@@ -8,7 +8,9 @@ import type { DeskModelState } from "../../model/desk/DeskModel";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
 import type { LegacyConnection } from "../../model/window/connection";
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
+import { whenIdle } from "../../../ui/lazy/whenIdle";
 import { useStore } from "../conversation/useStore";
+import { preloadGroups } from "./GroupsZone";
 import { groupsCopy } from "./groupsCopy";
 import type { GroupsCallbacks, GroupsStageProps } from "./groupsProps";
 
@@ -27,6 +29,10 @@ export function useGroupsZone(window: LegacyWindowModel, connection: LegacyConne
   useEffect(() => {
     if (shown) void desk.loadDirectory();
   }, [desk, shown]);
+
+  // With an organization the entry is offered: its code loads while the page is idle.
+  const offered = state.organizationConnections.length > 0;
+  useEffect(() => (offered ? whenIdle(preloadGroups) : undefined), [offered]);
 
   // Another Space makes what was read stale; a switch the desk runs itself reloads on its own.
   const activeSpace = state.spaceDirectory?.activeId;
