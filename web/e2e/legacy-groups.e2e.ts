@@ -64,6 +64,17 @@ describe.skipIf(!fakeEngineExe)("the organization desk", () => {
     expect(await page.locator(".groups-task").count()).toBe(1);
   });
 
+  it("keeps the board read-only when the engine lacks a change method", async () => {
+    const { page } = await suite.openLegacy(withDesk({}, { capabilities: { ...DESK_FEATURE, methods: { withhold: ["desk.task.comment"] } } }));
+    await openGroups(page);
+    await card(page, "Refresh the onboarding checklist").waitFor();
+    expect(await page.textContent("[data-view=board] .groups-header .groups-badge")).toBe("read-only · no polling");
+    expect(await page.locator("button >> text=＋ Create work").count()).toBe(0);
+    await page.waitForSelector(".groups-board >> text=Update the Tavo engine to manage organization work.");
+    await openTask(page, "Refresh the onboarding checklist");
+    expect(await page.locator(".groups-workflow, .groups-comment-box").count()).toBe(0);
+  });
+
   it("files work with the title trimmed and the details as typed, then opens it", async () => {
     const { page, home } = await suite.openLegacy(withDesk());
     await openGroups(page);

@@ -3,6 +3,7 @@
 import type { DeskEntry } from "../../model/desk/deskBoardState";
 import { deskTimeText } from "../../model/desk/deskFormat";
 import type { DeskSnapshot, DeskState } from "../../model/desk/deskRecords";
+import { ErrorCard } from "./ErrorCard";
 import type { GroupsCopy } from "./groupsCopy";
 import { StateFilter } from "./StateFilter";
 import { TaskGrid } from "./TaskGrid";
@@ -37,7 +38,7 @@ export function BoardData({ copy, entry, filter, canManage, onRead, onOpen }: Bo
         </button>
       </div>
       <StateFilter copy={copy} current={filter} onChoose={onRead} />
-      {entry.phase === "error" && entry.error ? <p className="groups-inline-error" role="alert">{entry.error}</p> : null}
+      {entry.phase === "error" ? <ErrorCard copy={copy} message={entry.error ?? ""} onRetry={() => onRead(filter)} /> : null}
       {canManage ? null : <p className="groups-hint">{copy.manageUnavailable}</p>}
       <dl className="groups-metrics">
         {metrics.map(([label, count], index) => (

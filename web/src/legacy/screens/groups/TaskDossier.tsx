@@ -90,7 +90,7 @@ export function TaskDossier(props: TaskDossierProps) {
         </p>
         <span className="groups-badge">{canManage ? copy.managed : copy.readOnly}</span>
       </header>
-      {entry.phase === "error" && !task ? <ErrorCard copy={copy} message={entry.error ?? ""} onRetry={() => props.onOpenTask(profileId, taskId)} /> : null}
+      {entry.phase === "error" ? <ErrorCard copy={copy} message={entry.error ?? ""} onRetry={() => props.onOpenTask(profileId, taskId)} /> : null}
       {!task ? (
         entry.phase === "error" ? null : <p className="groups-status" role="status">{copy.readingBoard}</p>
       ) : (
