@@ -5,7 +5,7 @@
 import { Store } from "../../../lib/store";
 import { personalWorkspace } from "../conversations/companyAccess";
 import type { WindowLocale } from "../window/LegacyWindowModel";
-import { deskBoardReducer, EMPTY_DESK_BOARD, profileRevision, type DeskBoardAction, type DeskBoardState } from "./deskBoardState";
+import { deskBoardReducer, EMPTY_DESK_BOARD, entryOf, profileRevision, type DeskBoardAction, type DeskBoardState } from "./deskBoardState";
 import {
   readDeskConnections,
   readDeskSnapshot,
@@ -18,6 +18,7 @@ import {
   type OrganizationRecord,
 } from "./deskRecords";
 import { DESK_TEXTS } from "./deskTexts";
+import { withUnchangedTasks } from "./sameTasks";
 
 export const DESK_FEATURE = "collaboration.remote.v1";
 export const DESK_CHANGE_METHODS = ["desk.task.create", "desk.task.claim", "desk.task.ack", "desk.task.transition", "desk.task.complete", "desk.task.cancel", "desk.task.comment"] as const;
@@ -182,7 +183,8 @@ export class DeskModel extends Store<DeskModelState> {
     try {
       const data = readDeskSnapshot(await client.deskSnapshot(profileId, state));
       if (!data) throw new Error(this.texts().noSnapshot);
-      this.dispatch({ type: "snapshotSucceeded", profileId, generation, data });
+      const previous = entryOf(this.state.board.snapshotsByProfile, profileId).data;
+      this.dispatch({ type: "snapshotSucceeded", profileId, generation, data: withUnchangedTasks(previous, data) });
     } catch (error) {
       this.dispatch({ type: "snapshotFailed", profileId, generation, error: messageOf(error).slice(0, DIRECTORY_ERROR_UNITS) });
     }
