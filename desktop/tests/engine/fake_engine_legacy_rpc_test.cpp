@@ -72,13 +72,13 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
   EXPECT_TRUE(stream["streamId"].is_string() && !stream["streamId"].empty()) << stream;
   EXPECT_EQ(stream["currentSequence"], 0);
   EXPECT_EQ(stream["earliestSequence"], 1);
-  EXPECT_EQ(
-      names(result["capabilities"]["events"]),
-      (std::vector<std::string>{"event.session_changed", "event.task_state", "event.turn_end", "event.turn_start",
-                                "event.text", "event.tool", "event.notice", "event.diff", "approval.request",
-                                "event.task_approval_state", "agent.question.request", "agent.question.resolved",
-                                "external.question.request", "external.question.resolved", "agent.approval.request",
-                                "agent.approval.resolved", "external.approval.request", "external.approval.resolved", "event.agent_state"}));
+  EXPECT_EQ(names(result["capabilities"]["events"]),
+            (std::vector<std::string>{"event.session_changed", "event.task_state", "event.turn_end", "event.turn_start",
+                                      "event.text", "event.tool", "event.notice", "event.diff", "approval.request",
+                                      "event.task_approval_state", "agent.question.request", "agent.question.resolved",
+                                      "external.question.request", "external.question.resolved",
+                                      "agent.approval.request", "agent.approval.resolved", "external.approval.request",
+                                      "external.approval.resolved", "event.agent_state"}));
   EXPECT_EQ(names(result["capabilities"]["features"]),
             (std::vector<std::string>{"sessions.readonly-history.v1", "workspace.collaboration.v1",
                                       "workspace.collaboration.history.v1", "workspace.collaboration.members.v1",

@@ -37,6 +37,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_collaboration_methods(methods);
     add_provider_methods(methods);
     add_organization_methods(methods);
+    add_desk_methods(methods);
     return methods;
   }();
   return table;

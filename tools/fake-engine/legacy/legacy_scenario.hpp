@@ -34,6 +34,7 @@
 //                                  collaboration_script.hpp
 //     "providers": {...}           model routes: see provider_scenario.hpp
 //     "scheduler", "teamBudgetExhausted": see automation_scenario.hpp
+//     "desk": {...}                the organization desk: see desk_scenario.hpp
 //     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
 //                                  (unlisted without this key), answering
 //                                  {"active": false} merged with this object
@@ -69,9 +70,10 @@
 
 #include "base/scenario.hpp"
 #include "jsonrpc/method_scripts.hpp"
-#include "legacy/collaboration_script.hpp"
-#include "legacy/provider_scenario.hpp"
 #include "legacy/automation_scenario.hpp"
+#include "legacy/collaboration_script.hpp"
+#include "legacy/desk_scenario.hpp"
+#include "legacy/provider_scenario.hpp"
 #include "legacy/turn_script.hpp"
 
 namespace tavo::fake_engine {
@@ -133,6 +135,7 @@ struct LegacyScenario {
   CollaborationScript collaboration;
   ProviderScenario providers;
   AutomationScript automation;
+  DeskScenario desk;
 };
 
 // Whether the engine serves `method` at all under this scenario.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "legacy/collaboration_state.hpp"
+#include "legacy/desk_state.hpp"
 #include "legacy/provider_book.hpp"
 
 namespace tavo::fake_engine {
@@ -84,6 +85,7 @@ struct LegacyState {
   // The account's shared Workspaces, made on the first collaboration call.
   CollaborationState collaboration;
   ProviderBook providers;
+  DeskBoard desk;
 
   LegacySession* session(const std::string& id);
   // The Space the conversation belongs to, and its profile.

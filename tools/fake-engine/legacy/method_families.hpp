@@ -49,5 +49,9 @@ void add_collaboration_methods(LegacyMethodTable& table);
 void add_provider_methods(LegacyMethodTable& table);
 // `settings.organizations.*` and `settings.vision.*`.
 void add_organization_methods(LegacyMethodTable& table);
+// `desk.connections.list`, `desk.snapshot`, `desk.task.*`: the organization desk.
+void add_desk_methods(LegacyMethodTable& table);
+// The organizations only the desk scenario enrolls, after the others.
+void add_desk_organizations(const LegacyEngine& engine, nlohmann::json& connections);
 
 }  // namespace tavo::fake_engine

@@ -34,7 +34,9 @@ std::string host_of(const std::string& address) {
 
 json list(const LegacyCall& call) {
   optional_string_param(call.params, "cwd");
-  return organization_list(call.engine);
+  auto answer = organization_list(call.engine);
+  add_desk_organizations(call.engine, answer["connections"]);
+  return answer;
 }
 
 json enroll(const LegacyCall& call) {

@@ -222,6 +222,11 @@ export class LegacyWindowModel extends Store<WindowState> {
     ]).then(ignore);
   }
 
+  /** An organization list read elsewhere, as by the desk, also serves the window. */
+  takeOrganizations(answer: unknown): void {
+    this.update({ organizationConnections: readOrganizationConnections(answer) });
+  }
+
   private selectedCwd(): string {
     const session = this.state.sessions.find((entry) => entry.id === this.state.activeSessionId);
     return session?.cwd || this.cwd;

@@ -26,6 +26,10 @@ const client = {
   listSpaces: async () => ({ activeId: "personal", spaces: [{ id: "personal", name: "Personal" }] }),
   listOrganizationConnections: async () => ({ connections: [{ id: "org", label: "Org" }] }),
   listAgents: async () => ({ agents: [] }),
+  // An engine without the organization desk.
+  supports: () => false,
+  supportsFeature: () => false,
+  listDeskConnections: async () => null,
 } as unknown as EngineClient;
 
 const connection = (change: Partial<LegacyConnection> = {}): LegacyConnection => ({

@@ -32,6 +32,8 @@ import { discardCollaborationModel } from "../../model/collaboration/collaborati
 import { AgentOverlays } from "../agents/AgentOverlays";
 import { AutomationZoneSidebar } from "../automations/BoardHost";
 import { useAutomationBoard } from "../automations/useAutomationBoard";
+import { GroupsZoneSide, GroupsZoneStage } from "../groups/GroupsZone";
+import { useGroupsZone } from "../groups/useGroupsZone";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -87,6 +89,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   const conversationModels = useConversationModels(model, client, engineInfo.cwd, t);
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
   const board = useAutomationBoard(model, client, conversationModels);
+  const groups = useGroupsZone(model, connection, conversationModels, state, t);
 
   useEffect(() => {
     model.attach(client, engineInfo.cwd);
@@ -140,7 +143,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
             launcher={onOpenCollaboration ? <CollaborationLauncher client={client} locale={state.locale} onOpen={onOpenCollaboration} /> : null}
           />
-          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : <span className="legacy-side-fill" />}
+          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
         <main className="legacy-main">
@@ -153,7 +156,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             </div>
           ) : null}
           <ConversationErrorLine models={conversationModels} locale={state.locale} />
-          <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} />
+          {state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} />}
         </main>
         {state.spaceSwitching ? (
           <div className="legacy-shield" role="status">
