@@ -32,6 +32,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_delegated_methods(methods);
     add_automation_methods(methods);
     add_artifact_methods(methods);
+    add_settings_page_methods(methods);
     return methods;
   }();
   return table;
@@ -60,7 +61,7 @@ const std::vector<std::string>& legacy_event_names() {
 }
 
 const std::vector<std::string>& legacy_feature_names() {
-  static const std::vector<std::string> names = {"sessions.readonly-history.v1"};
+  static const std::vector<std::string> names = {"sessions.readonly-history.v1", "coding.settings.v1"};
   return names;
 }
 

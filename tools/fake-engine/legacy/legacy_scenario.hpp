@@ -30,6 +30,8 @@
 //                                  `server.shutdown` answers -32002 while
 //                                  one is left, `session.interrupt` ends it
 //     "turn": {...}                how turns go: see turn_script.hpp
+//     "settingsPages": {...}       how the settings pages' methods start:
+//                                  see settings_pages_scenario.hpp
 //     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
 //                                  (unlisted without this key), answering
 //                                  {"active": false} merged with this object
@@ -119,6 +121,7 @@ struct LegacyScenario {
   std::vector<BusyScript> busy;
   // Nothing: the engine does not serve `settings.wechat-group.stop`.
   std::optional<nlohmann::json> wechat_group_stop;
+  nlohmann::json settings_pages = nlohmann::json::object();
   // Nothing: the handshake leaves `eventStream` out.
   std::optional<nlohmann::json> event_stream_patch = nlohmann::json::object();
   StreamScript stream;

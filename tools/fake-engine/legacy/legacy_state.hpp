@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "legacy/settings_pages_state.hpp"
+
 namespace tavo::fake_engine {
 
 // The one organization Space the fake knows, and its profile.
@@ -70,6 +72,7 @@ struct LegacyState {
   std::map<std::string, nlohmann::json> task_approvals;
   // The first outcome of each command id: {"result"} or {"error"}.
   std::map<std::string, nlohmann::json> command_outcomes;
+  SettingsPagesState pages;
 
   LegacySession* session(const std::string& id);
   // The Space the conversation belongs to, and its profile.

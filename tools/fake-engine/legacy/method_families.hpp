@@ -40,5 +40,8 @@ nlohmann::json open_delegated_requests(const LegacyState& state, const std::stri
 void add_automation_methods(LegacyMethodTable& table);
 // `artifact.list`.
 void add_artifact_methods(LegacyMethodTable& table);
+// `settings.coding.*`, `settings.computer.*`, `settings.decision.*`,
+// `learning.*` and `plugins.set`.
+void add_settings_page_methods(LegacyMethodTable& table);
 
 }  // namespace tavo::fake_engine

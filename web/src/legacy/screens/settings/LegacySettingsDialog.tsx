@@ -17,6 +17,7 @@ import { SettingsLoading, SettingsPage } from "./SettingsLayout";
 import { SettingsNavigation } from "./SettingsNavigation";
 import { useSettingsTexts } from "./settingsTexts";
 import "./settings.css";
+import "./settingsPages.css";
 
 export interface LegacySettingsDialogProps {
   readonly model: LegacyWindowModel;
@@ -51,7 +52,7 @@ function LaterSection({ section }: { readonly section: SettingsSection }) {
 
 function SectionStage({ model, state, connection }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
   const section = state.settings.section;
-  if (section === "engine") return <EngineSection connection={connection} />;
+  if (section === "engine") return <EngineSection connection={connection} spaceId={model.activeSpaceId()} />;
   if (section === "security") return <SecuritySection model={model} state={state} />;
   if (section === "lang") return <LanguageSection model={model} state={state} />;
   return <LaterSection section={section} />;

@@ -1,0 +1,108 @@
+// The older interface's settings pages against the fake `tavo serve`: the
+// command-line tool card and the coding worker on "App & updates", Computer
+// Use and Action Guard on "Safety & permissions", the learning ledger and the
+// capability directory.
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import type { LegacyEngineHome } from "./support/legacyEngine";
+import { engineSuite } from "./support/engineSuite";
+import { fakeEngineExe } from "./support/fakeEngine";
+
+const READY_MS = 20_000;
+
+const framesOf = (home: LegacyEngineHome, method: string) => home.frames().filter((frame) => frame.message?.method === method);
+const paramsOf = (home: LegacyEngineHome, method: string) => framesOf(home, method).map((frame) => frame.message?.params as Record<string, unknown>);
+
+async function ready(page: Page) {
+  await page.click(".legacy-boot-card[data-intent=assistant] button", { timeout: READY_MS });
+  await page.waitForSelector(".legacy-root[data-engine-phase=ready] .legacy-window", { timeout: READY_MS });
+}
+
+async function openSection(page: Page, section: string) {
+  await page.keyboard.press("Control+,");
+  await page.click(`.settings-nav-item[data-section=${section}]`);
+}
+
+const card = (page: Page, title: string) => page.locator(".settings-card", { has: page.getByRole("heading", { name: title, exact: true }) });
+
+const cli = (change: Record<string, unknown> = {}) => ({
+  path: "/tmp/o'neil/.tavo/bin/tavo",
+  bundledVersion: "1.2.0",
+  available: true,
+  installed: true,
+  current: true,
+  managed: true,
+  blocked: false,
+  ...change,
+});
+const NOT_INSTALLED = cli({ installed: false, current: false, managed: false });
+
+describe.skipIf(!fakeEngineExe)("the older interface's settings pages", () => {
+  const suite = engineSuite();
+
+  it("installs the command-line tool and offers the PATH line when the login shell misses it", async () => {
+    const { page } = await suite.openLegacy(
+      {},
+      {
+        extraScript: {
+          synchronize_command_line_tavo: { answer: NOT_INSTALLED },
+          inspect_command_line_tavo: [{ answer: NOT_INSTALLED }, { answer: cli() }],
+          install_command_line_tavo: { answer: cli() },
+          inspect_terminal_tavo: { answer: { path: null, version: null, usesManagedCli: false, pathSource: "loginShell" } },
+        },
+      },
+    );
+    await ready(page);
+    await openSection(page, "engine");
+    const tool = card(page, "Command-line Tavo");
+    await tool.locator(".settings-card-head .settings-badge", { hasText: "Not installed" }).waitFor();
+    await tool.getByText("No tavo command found").waitFor();
+    // Without a managed install there is no line to copy.
+    await tool.getByText("The Desktop CLI is not on this PATH").waitFor();
+    expect(await tool.getByRole("button", { name: "Copy PATH command" }).count()).toBe(0);
+
+    await tool.getByRole("button", { name: "Install CLI" }).click();
+    await tool.getByText("Command-line Tavo installed at version 1.2.0").waitFor();
+    await tool.locator(".settings-card-head .settings-badge", { hasText: "Current" }).waitFor();
+    expect(await tool.locator(".settings-path-line").textContent()).toBe(`export PATH='/tmp/o'\\''neil/.tavo/bin':"$PATH"; hash -r`);
+    const copy = tool.getByRole("button", { name: "Copy PATH command" });
+    await copy.click();
+    await expect.poll(() => tool.locator(".settings-notice button").textContent()).not.toBe("Copy PATH command");
+  });
+
+  it("saves the coding worker, and a refused save asks for a fresh read", async () => {
+    const { page, home } = await suite.openLegacy({
+      methods: { "settings.coding.update": { error: { code: -32009, message: "coding settings changed; read them again" }, times: 1 } },
+    });
+    await ready(page);
+    await openSection(page, "engine");
+    await page.getByText("Advanced · coding-worker compatibility").click();
+    const select = page.locator("#coding-executor-preference");
+    await select.selectOption("pi");
+    await page.getByRole("button", { name: "Save preference" }).click();
+    await page.getByText("The save was not confirmed or the preference changed elsewhere. Read the latest preference before saving again.").waitFor();
+    expect(await select.isDisabled()).toBe(true);
+    expect(paramsOf(home, "settings.coding.update")[0]).toMatchObject({ executor: "pi", expectedRevision: 0 });
+
+    await page.getByRole("button", { name: "Read latest preference" }).click();
+    await expect.poll(() => select.isDisabled()).toBe(false);
+    expect(await page.getByText("The save was not confirmed").count()).toBe(0);
+    await select.selectOption("pi");
+    await page.getByRole("button", { name: "Save preference" }).click();
+    await page.getByText("Preference saved for new coding work").waitFor();
+    expect(paramsOf(home, "settings.coding.update")[1]).toMatchObject({ executor: "pi", expectedRevision: 0 });
+    expect(await page.locator(".settings-card", { hasText: "Coding executor" }).locator(".settings-card-head .settings-badge").textContent()).toBe("Pi · built in");
+  });
+
+  it("keeps the coding worker a personal-space setting", async () => {
+    const { page, home } = await suite.openLegacy();
+    await ready(page);
+    await page.click(".legacy-space-trigger");
+    await page.getByRole("menuitemradio", { name: /Northwind Research/ }).click();
+    await expect.poll(() => page.textContent(".legacy-space-trigger")).toContain("Northwind Research");
+    await openSection(page, "engine");
+    await page.getByText("Advanced · coding-worker compatibility").click();
+    await page.getByText("Personal-space setting").waitFor();
+    expect(framesOf(home, "settings.coding.get")).toHaveLength(0);
+  });
+});
