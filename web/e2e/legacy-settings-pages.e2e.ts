@@ -105,4 +105,70 @@ describe.skipIf(!fakeEngineExe)("the older interface's settings pages", () => {
     await page.getByText("Personal-space setting").waitFor();
     expect(framesOf(home, "settings.coding.get")).toHaveLength(0);
   });
+
+  it("saves Computer Use's apps and installs browser control, which asks for a restart", async () => {
+    const { page, home } = await suite.openLegacy();
+    await ready(page);
+    await openSection(page, "security");
+    const computer = page.locator("#settings-computer-use");
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe("settings-computer-use");
+    await computer.getByText("linux · at-spi").waitFor();
+    const save = computer.getByRole("button", { name: "Save Computer Use" });
+    expect(await save.isDisabled()).toBe(true);
+    await computer.getByLabel("Approved apps").fill("Files\n\n");
+    expect(await save.isDisabled()).toBe(true);
+    await computer.getByLabel("Approved apps").fill("Chrome,微信，Feishu");
+    await computer.getByLabel("Local screen access").selectOption("click");
+    await save.click();
+    await computer.getByText("Computer Use policy saved").waitFor();
+    expect(paramsOf(home, "settings.computer.save")[0]).toMatchObject({ mode: "click", apps: ["Chrome", "微信", "Feishu"] });
+    expect(await computer.getByLabel("Approved apps").inputValue()).toBe("Chrome\n微信\nFeishu");
+
+    await computer.getByRole("button", { name: "Install browser control" }).click();
+    await computer.getByText("Browser control is installed").waitFor();
+    await computer.getByText("ready · 0.4.1").waitFor();
+    await computer.getByRole("button", { name: "Restart engine" }).waitFor();
+  });
+
+  it("removes Action Guard's stored key after the confirmation and tests the connection", async () => {
+    const { page, home } = await suite.openLegacy();
+    await ready(page);
+    await openSection(page, "security");
+    const guard = page.locator("#settings-action-guard");
+    await guard.getByText("Stored by Tavo").waitFor();
+    // Unsaved edits never ride along with the removal.
+    await guard.getByLabel("Jev model").fill("jev-unsaved");
+    await guard.getByLabel("TypeSafe API Key").fill("ts-typed-not-sent");
+    const questions: string[] = [];
+    page.once("dialog", (dialog) => {
+      questions.push(dialog.message());
+      void dialog.dismiss();
+    });
+    await guard.getByRole("button", { name: "Remove stored key" }).click();
+    await expect.poll(() => questions.length).toBe(1);
+    expect(framesOf(home, "settings.decision.save")).toHaveLength(0);
+    page.once("dialog", (dialog) => void dialog.accept());
+    await guard.getByRole("button", { name: "Remove stored key" }).click();
+    await guard.getByText("Action Guard settings saved").waitFor();
+    expect(paramsOf(home, "settings.decision.save")[0]).toEqual({
+      engine: "off",
+      mode: "shadow",
+      model: "jev-latest",
+      baseURL: "https://typesafe.invalid/v1",
+      clearApiKey: true,
+      cwd: expect.any(String),
+    });
+    await guard.getByText("Missing").waitFor();
+    await guard.getByText("Restart Tavo Engine to apply this policy").waitFor();
+
+    const test = guard.getByRole("button", { name: "Test connection" });
+    expect(await test.isDisabled()).toBe(true);
+    await guard.getByLabel("TypeSafe API Key").fill("wrong-key-123");
+    await test.click();
+    await guard.getByText("TypeSafe rejected the key [redacted]").waitFor();
+    await guard.getByLabel("TypeSafe API Key").fill("ts-good");
+    await test.click();
+    await guard.getByText("Connection verified").waitFor();
+    await guard.getByText("jev-latest · allow · 83% · 120 ms").waitFor();
+  });
 });

@@ -35,7 +35,8 @@ json update(const LegacyCall& call) {
   const auto expected = integer_param(call.params, "expectedRevision");
   if (!kExecutors.contains(executor)) refuse_params();
   auto& pages = pages_of(call.engine);
-  if (!pages_flag(call.engine, "codingEditable", true)) fail(-32003, "coding executor is fixed by TAVO_CODING_EXECUTOR");
+  if (!pages_flag(call.engine, "codingEditable", true))
+    fail(-32003, "coding executor is fixed by TAVO_CODING_EXECUTOR");
   if (expected != pages.coding_revision) fail(-32009, "coding settings changed; read them again");
   pages.coding_executor = executor;
   pages.coding_revision += 1;

@@ -21,8 +21,8 @@ json evidence(int count) {
   return items;
 }
 
-json learning(const char* id, const char* status, const char* scope, const char* kind, long long revision, const char* summary,
-              const char* stability, int evidence_count) {
+json learning(const char* id, const char* status, const char* scope, const char* kind, long long revision,
+              const char* summary, const char* stability, int evidence_count) {
   return {{"id", id},
           {"status", status},
           {"scope", scope},
@@ -42,12 +42,17 @@ std::vector<json>& ledger(LegacyEngine& engine) {
   auto& pages = pages_of(engine);
   if (pages.learnings.empty() && pages.learning_version == 0) {
     pages.learnings = {
-        learning("l-invoice", "pending", "personal", "business_rule", 7, "Invoices above 5,000 need a second approver", "stable", 5),
-        learning("l-tone", "approved", "personal", "user_preference", 3, "Replies to suppliers stay formal", "stable", 2),
-        learning("l-release", "pending", "project", "workflow", 2, "Release notes are drafted before tagging", "tentative", 1),
+        learning("l-invoice", "pending", "personal", "business_rule", 7, "Invoices above 5,000 need a second approver",
+                 "stable", 5),
+        learning("l-tone", "approved", "personal", "user_preference", 3, "Replies to suppliers stay formal", "stable",
+                 2),
+        learning("l-release", "pending", "project", "workflow", 2, "Release notes are drafted before tagging",
+                 "tentative", 1),
         learning("l-units", "rejected", "project", "correction", 4, "Prices are quoted without tax", "tentative", 1),
-        learning("l-retry", "revoked", "personal", "failure_pattern", 5, "Upload retries double-post receipts", "stable", 3),
-        learning("l-owner", "pending", "organization", "action_ownership", 123, "Refunds are owned by the finance desk", "stable", 4),
+        learning("l-retry", "revoked", "personal", "failure_pattern", 5, "Upload retries double-post receipts",
+                 "stable", 3),
+        learning("l-owner", "pending", "organization", "action_ownership", 123, "Refunds are owned by the finance desk",
+                 "stable", 4),
         learning("l-draft", "submitted", "personal", "workflow", 1, "Drafts wait for a morning review", "tentative", 1),
     };
   }
@@ -74,9 +79,10 @@ json list(const LegacyCall& call) {
     pending += record["status"] == "pending";
   }
   const bool organization = call.engine.state.organization_connected;
-  return {{"learnings", shown},
-          {"summary", {{"total", records.size()}, {"approved", approved}, {"stable", stable}, {"pending", pending}}},
-          {"organization", {{"active", organization}, {"syncAvailable", organization}, {"submitAvailable", organization}}}};
+  return {
+      {"learnings", shown},
+      {"summary", {{"total", records.size()}, {"approved", approved}, {"stable", stable}, {"pending", pending}}},
+      {"organization", {{"active", organization}, {"syncAvailable", organization}, {"submitAvailable", organization}}}};
 }
 
 json review(const LegacyCall& call) {
@@ -86,10 +92,14 @@ json review(const LegacyCall& call) {
   json& record = *find(call.engine, string_param(call.params, "id"));
   if (record["revision"] != expected) fail(-32009, "learning record changed; refresh and review again");
   const std::string status = record["status"];
-  if (decision == "approve" && status == "pending") record["status"] = "approved";
-  else if (decision == "reject" && status == "pending") record["status"] = "rejected";
-  else if (decision == "revoke" && status == "approved") record["status"] = "revoked";
-  else fail(-32602, "cannot " + decision + " a " + status + " record");
+  if (decision == "approve" && status == "pending")
+    record["status"] = "approved";
+  else if (decision == "reject" && status == "pending")
+    record["status"] = "rejected";
+  else if (decision == "revoke" && status == "approved")
+    record["status"] = "revoked";
+  else
+    fail(-32602, "cannot " + decision + " a " + status + " record");
   record["revision"] = expected + 1;
   record["updatedAt"] = iso_time_from_now();
   return record;
@@ -99,7 +109,8 @@ json submit(const LegacyCall& call) {
   optional_string_param(call.params, "cwd");
   json& record = *find(call.engine, string_param(call.params, "id"));
   if (!call.engine.state.organization_connected) fail(-32005, "no organization connection");
-  if (record["scope"] != "organization" || record["status"] != "pending") fail(-32602, "only pending organization records are submitted");
+  if (record["scope"] != "organization" || record["status"] != "pending")
+    fail(-32602, "only pending organization records are submitted");
   record["status"] = "submitted";
   record["revision"] = record["revision"].get<long long>() + 1;
   return record;

@@ -65,7 +65,9 @@ json zeda(LegacyEngine& engine) {
   if (pages.zeda_status == "preparing" && std::chrono::steady_clock::now() - pages.zeda_since >= kPreparation) {
     pages.zeda_status = pages_text(engine, "zeda", "ready") == "error" ? "error" : "ready";
   }
-  json record = {{"status", pages.zeda_status}, {"supported", pages.zeda_status != "unsupported"}, {"model", "zeda-mlx-0.2.0-multilingual"}};
+  json record = {{"status", pages.zeda_status},
+                 {"supported", pages.zeda_status != "unsupported"},
+                 {"model", "zeda-mlx-0.2.0-multilingual"}};
   if (pages.zeda_status == "error") record["error"] = "Zeda preparation failed: checkpoint could not be verified";
   return record;
 }
@@ -122,8 +124,10 @@ json decision_test(const LegacyCall& call) {
   const auto key = optional_string_param(call.params, "apiKey");
   auto& pages = pages_of(call.engine);
   if (engine_name == "zeda-mlx") {
-    if (zeda(call.engine)["status"] != "ready") return {{"ok", false}, {"error", "Prepare the local Zeda engine first"}};
-    return {{"ok", true}, {"model", "zeda-mlx-0.2.0"}, {"decision", "review"}, {"confidence", 0.61}, {"elapsedMs", 340}};
+    if (zeda(call.engine)["status"] != "ready")
+      return {{"ok", false}, {"error", "Prepare the local Zeda engine first"}};
+    return {
+        {"ok", true}, {"model", "zeda-mlx-0.2.0"}, {"decision", "review"}, {"confidence", 0.61}, {"elapsedMs", 340}};
   }
   if (key && !plausible_key(*key)) return {{"ok", false}, {"error", "TypeSafe rejected the key " + *key}};
   if (!key && pages.credential == "missing") return {{"ok", false}, {"error", "No TypeSafe credential"}};

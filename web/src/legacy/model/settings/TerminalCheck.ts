@@ -50,6 +50,10 @@ export class TerminalCheck extends Store<TerminalCheckState> {
     this.patch({ copyState: copied ? "copied" : "failed" });
   }
 
+  activate(): void {
+    this.active = true;
+  }
+
   dispose(): void {
     this.active = false;
   }

@@ -20,7 +20,10 @@ function CommandLineToolSettings({ cli }: { readonly cli: CommandLineToolView })
   const view = useStore(check);
   const { status } = cli;
   const { path, current, managed } = status ?? {};
-  useEffect(() => () => check.dispose(), [check]);
+  useEffect(() => {
+    check.activate();
+    return () => check.dispose();
+  }, [check]);
   useEffect(() => {
     void check.run();
   }, [check, path, current, managed]);

@@ -53,7 +53,7 @@ function LaterSection({ section }: { readonly section: SettingsSection }) {
 function SectionStage({ model, state, connection }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
   const section = state.settings.section;
   if (section === "engine") return <EngineSection connection={connection} spaceId={model.activeSpaceId()} />;
-  if (section === "security") return <SecuritySection model={model} state={state} />;
+  if (section === "security") return <SecuritySection model={model} state={state} connection={connection} />;
   if (section === "lang") return <LanguageSection model={model} state={state} />;
   return <LaterSection section={section} />;
 }
