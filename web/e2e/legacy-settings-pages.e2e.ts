@@ -171,4 +171,50 @@ describe.skipIf(!fakeEngineExe)("the older interface's settings pages", () => {
     await guard.getByText("Connection verified").waitFor();
     await guard.getByText("jev-latest · allow · 83% · 120 ms").waitFor();
   });
+
+  it("approves a learning record with its revision and syncs the organization", async () => {
+    const { page, home } = await suite.openLegacy({ legacy: { organization: true } });
+    await ready(page);
+    await openSection(page, "learning");
+    const invoice = page.locator(".learning-record[data-record=l-invoice]");
+    await invoice.getByText("R07").waitFor();
+    await invoice.getByRole("button", { name: "Approve" }).click();
+    await page.getByText("Review decision saved").waitFor();
+    expect(paramsOf(home, "learning.review")[0]).toMatchObject({ id: "l-invoice", decision: "approve", expectedRevision: 7 });
+    expect(await invoice.count()).toBe(0);
+    await page.click(".settings-tabs [data-tab=active]");
+    await page.locator(".learning-record[data-record=l-invoice]").getByRole("button", { name: "Revoke" }).waitFor();
+
+    await page.getByRole("button", { name: "Sync organization" }).click();
+    await page.getByText("Organization learning is current").waitFor();
+    await page.getByText("v1 · 1").waitFor();
+  });
+
+  it("switches a plugin off, reloading plugins and skills, and puts it back when the engine refuses", async () => {
+    const { page, home } = await suite.openLegacy({ methods: { "plugins.set": { error: { code: -32000, message: "plugin store is busy" }, times: 1 } } });
+    await ready(page);
+    await openSection(page, "capabilities");
+    await page.click("#capability-tab-installed");
+    const slides = page.getByRole("button", { name: "slides: Disable capability" });
+    await slides.click();
+    await page.getByText("plugin store is busy").waitFor();
+    await expect.poll(() => slides.getAttribute("aria-pressed")).toBe("true");
+
+    const plugins = framesOf(home, "plugins.list").length;
+    const skills = framesOf(home, "skills.list").length;
+    await slides.click();
+    await page.getByRole("button", { name: "slides: Enable capability" }).waitFor();
+    expect(paramsOf(home, "plugins.set")[1]).toEqual({ name: "slides", enabled: false });
+    await expect.poll(() => framesOf(home, "skills.list").length).toBe(skills + 1);
+    expect(framesOf(home, "plugins.list").length).toBe(plugins + 1);
+
+    // Arrow Left wraps from the first tab to the last.
+    await page.click("#capability-tab-skills");
+    await page.keyboard.press("ArrowLeft");
+    expect(await page.evaluate(() => document.activeElement?.id)).toBe("capability-tab-installed");
+    await page.keyboard.press("Home");
+    await page.getByText("team", { exact: true }).waitFor();
+    await page.getByRole("button", { name: "Create a skill" }).click();
+    await expect.poll(() => framesOf(home, "session.create").length).toBe(1);
+  });
 });

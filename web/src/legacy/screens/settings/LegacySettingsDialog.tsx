@@ -9,8 +9,10 @@ import type { LegacyConnection } from "../../model/window/connection";
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 import { SECTION_LABEL_KEYS, type SettingsSection } from "../../model/window/settingsSections";
 import { BrandBlock } from "../window/BrandBlock";
+import { CapabilitiesSection } from "./CapabilitiesSection";
 import { WindowFooter } from "../window/WindowFooter";
 import { EngineSection } from "./EngineSection";
+import { LazyLearningCenter } from "./lazySections";
 import { LanguageSection } from "./LanguageSection";
 import { SecuritySection } from "./SecuritySection";
 import { SettingsLoading, SettingsPage } from "./SettingsLayout";
@@ -24,6 +26,8 @@ export interface LegacySettingsDialogProps {
   readonly state: WindowState;
   readonly connection: LegacyConnection;
   readonly activeSpaceName: string;
+  // Opens the conversation in which a skill is built.
+  readonly onCreateSkill?: () => Promise<unknown>;
 }
 
 // The description keys of the pages whose content loads later.
@@ -36,7 +40,6 @@ const LATER_DESCRIPTIONS: Partial<Record<SettingsSection, string>> = {
 function LaterSection({ section }: { readonly section: SettingsSection }) {
   const { t } = useT();
   const texts = useSettingsTexts();
-  if (section === "learning" || section === "capabilities") return <SettingsLoading text={t("loading")} />;
   const connections = section === "connections";
   return (
     <SettingsPage
@@ -50,8 +53,13 @@ function LaterSection({ section }: { readonly section: SettingsSection }) {
   );
 }
 
-function SectionStage({ model, state, connection }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
+function SectionStage({ model, state, connection, onCreateSkill }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
   const section = state.settings.section;
+  if (section === "learning") {
+    const selected = state.sessions.find((session) => session.id === state.activeSessionId);
+    return <LazyLearningCenter client={connection.client} cwd={selected?.cwd || connection.engineInfo.cwd} locale={state.locale} />;
+  }
+  if (section === "capabilities") return <CapabilitiesSection model={model} state={state} onCreateSkill={onCreateSkill} />;
   if (section === "engine") return <EngineSection connection={connection} spaceId={model.activeSpaceId()} />;
   if (section === "security") return <SecuritySection model={model} state={state} connection={connection} />;
   if (section === "lang") return <LanguageSection model={model} state={state} />;
@@ -70,7 +78,7 @@ function usePendingFocus(model: LegacyWindowModel, state: WindowState): void {
   }, [model, section, pendingFocusId]);
 }
 
-export function LegacySettingsDialog({ model, state, connection, activeSpaceName }: LegacySettingsDialogProps) {
+export function LegacySettingsDialog({ model, state, connection, activeSpaceName, onCreateSkill }: LegacySettingsDialogProps) {
   const { t } = useT();
   const texts = useSettingsTexts();
   usePendingFocus(model, state);
@@ -94,7 +102,7 @@ export function LegacySettingsDialog({ model, state, connection, activeSpaceName
           <WindowFooter locale={state.locale} engineInfo={connection.engineInfo} />
         </aside>
         <div className="legacy-settings-stage">
-          <SectionStage model={model} state={state} connection={connection} />
+          <SectionStage model={model} state={state} connection={connection} onCreateSkill={onCreateSkill} />
         </div>
       </div>
     </ModalDialog>
