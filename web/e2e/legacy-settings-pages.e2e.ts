@@ -217,4 +217,22 @@ describe.skipIf(!fakeEngineExe)("the older interface's settings pages", () => {
     await page.getByRole("button", { name: "Create a skill" }).click();
     await expect.poll(() => framesOf(home, "session.create").length).toBe(1);
   });
+
+  it("prepares the local decision engine after its confirmation and follows it until ready", async () => {
+    const { page, home } = await suite.openLegacy({ legacy: { settingsPages: { zeda: "ready" } } });
+    await ready(page);
+    await openSection(page, "security");
+    const guard = page.locator("#settings-action-guard");
+    await guard.getByLabel("Decision engine").selectOption("zeda-mlx");
+    expect(await guard.getByLabel("Operating mode").inputValue()).toBe("shadow");
+    expect(await guard.getByLabel("Operating mode").isDisabled()).toBe(true);
+    await guard.getByText("Not downloaded").waitFor();
+    page.once("dialog", (dialog) => void dialog.accept());
+    await guard.getByRole("button", { name: "Prepare local engine" }).click();
+    await guard.getByText("Local preparation started").waitFor();
+    expect(paramsOf(home, "settings.decision.zeda.prepare")).toEqual([{ confirmDownload: true }]);
+    await guard.getByText("Ready for local testing").waitFor({ timeout: 10_000 });
+    await guard.getByRole("button", { name: "Test local engine" }).click();
+    await guard.getByText("Local test passed · observation only").waitFor();
+  });
 });
