@@ -46,8 +46,17 @@ function quotedHome() {
   return {
     home: quoted,
     env: { HOME: quoted, SHELL: "/bin/bash", XDG_DATA_HOME: data, XDG_CACHE_HOME: path.join(quoted, ".cache"), XDG_CONFIG_HOME: path.join(quoted, ".config") },
+    // The web process may still be writing its caches for a moment after it quit.
     remove: async () => {
-      rmSync(quoted, { recursive: true, force: true });
+      for (let attempt = 0; ; attempt++) {
+        try {
+          rmSync(quoted, { recursive: true, force: true });
+          break;
+        } catch (error) {
+          if (attempt >= 40) throw error;
+          await new Promise((resolve) => setTimeout(resolve, 250));
+        }
+      }
       await home.remove();
     },
   };
