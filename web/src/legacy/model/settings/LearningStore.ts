@@ -14,6 +14,8 @@ export interface LearningNotice {
 }
 
 export interface LearningState {
+  // Until the first read settles.
+  readonly loading: boolean;
   readonly ledger: LedgerView;
   readonly tab: LearningTab;
   // A record id, "sync" or "refresh".
@@ -38,7 +40,7 @@ export class LearningStore extends Store<LearningState> {
     private readonly client: LearningClient | null,
     private readonly cwd: string | undefined,
   ) {
-    super({ ledger: null, tab: "review", busy: null, notice: null });
+    super({ loading: client !== null, ledger: null, tab: "review", busy: null, notice: null });
   }
 
   private patch(change: Partial<LearningState>): void {
@@ -68,6 +70,8 @@ export class LearningStore extends Store<LearningState> {
       await this.read();
     } catch (cause) {
       this.patch({ notice: error(cause) });
+    } finally {
+      this.patch({ loading: false });
     }
   }
 

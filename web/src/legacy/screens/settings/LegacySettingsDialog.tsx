@@ -57,7 +57,8 @@ function SectionStage({ model, state, connection, onCreateSkill }: Omit<LegacySe
   const section = state.settings.section;
   if (section === "learning") {
     const selected = state.sessions.find((session) => session.id === state.activeSessionId);
-    return <LazyLearningCenter client={connection.client} cwd={selected?.cwd || connection.engineInfo.cwd} locale={state.locale} />;
+    const cwd = selected?.cwd || connection.engineInfo.cwd;
+    return <LazyLearningCenter key={`${connection.engineInfo.pid}:${cwd}`} client={connection.client} cwd={cwd} locale={state.locale} />;
   }
   if (section === "capabilities") return <CapabilitiesSection model={model} state={state} onCreateSkill={onCreateSkill} />;
   if (section === "engine") return <EngineSection connection={connection} spaceId={model.activeSpaceId()} />;

@@ -2,12 +2,13 @@
 // the records to approve, reject, revoke or propose to the organization.
 
 import { useEffect, useState } from "react";
+import { useT } from "../../../../i18n/TranslationContext";
 import type { EngineClient } from "../../../engine";
 import { LEARNING_TABS, actionsFor, formatLearningTime, latestEvidence, recordIndex, recordsOf, tabCount, type LearningLedger, type LearningRecord } from "../../../model/settings/learning";
 import { LearningStore } from "../../../model/settings/LearningStore";
 import { localTexts } from "../../../model/window/localTexts";
 import { useStore } from "../../conversation/useStore";
-import { SettingsBadge, SettingsNotice, SettingsPage } from "../SettingsLayout";
+import { SettingsBadge, SettingsLoading, SettingsNotice, SettingsPage } from "../SettingsLayout";
 import { LEARNING_TEXTS, type LearningTextKey } from "./learningTexts";
 
 type Texts = Readonly<Record<LearningTextKey, string>>;
@@ -140,6 +141,7 @@ export interface LearningCenterProps {
 
 export function LearningCenter({ client, cwd, locale }: LearningCenterProps) {
   const texts = localTexts(LEARNING_TEXTS, locale);
+  const { t } = useT();
   const [store] = useState(() => new LearningStore(client, cwd));
   const state = useStore(store);
   useEffect(() => {
@@ -162,7 +164,9 @@ export function LearningCenter({ client, cwd, locale }: LearningCenterProps) {
   );
   return (
     <SettingsPage headingId="settings-learning-title" eyebrow={texts.eyebrow} title={texts.title} description={texts.description} actions={actions}>
-      {ledger === null || ledger === "old-engine" ? (
+      {state.loading ? (
+        <SettingsLoading text={t("loading")} />
+      ) : ledger === null || ledger === "old-engine" ? (
         <>
           <SettingsNotice tone={ledger === "old-engine" ? "warning" : "neutral"} title={ledger === "old-engine" ? texts.oldEngine : texts.unavailable} />
           {state.notice ? <SettingsNotice tone={state.notice.tone} title={state.notice.title ?? ""} /> : null}
