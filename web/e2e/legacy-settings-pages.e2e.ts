@@ -9,6 +9,7 @@ import { engineSuite } from "./support/engineSuite";
 import { fakeEngineExe } from "./support/fakeEngine";
 
 const READY_MS = 20_000;
+const SHOTS = process.env.TAVO_SCREENSHOTS ?? "";
 
 const framesOf = (home: LegacyEngineHome, method: string) => home.frames().filter((frame) => frame.message?.method === method);
 const paramsOf = (home: LegacyEngineHome, method: string) => framesOf(home, method).map((frame) => frame.message?.params as Record<string, unknown>);
@@ -38,7 +39,7 @@ const cli = (change: Record<string, unknown> = {}) => ({
 const NOT_INSTALLED = cli({ installed: false, current: false, managed: false });
 
 describe.skipIf(!fakeEngineExe)("the older interface's settings pages", () => {
-  const suite = engineSuite();
+  const suite = engineSuite(SHOTS ? { screenshots: SHOTS } : {});
 
   it("installs the command-line tool and offers the PATH line when the login shell misses it", async () => {
     const { page } = await suite.openLegacy(
@@ -188,6 +189,7 @@ describe.skipIf(!fakeEngineExe)("the older interface's settings pages", () => {
     await page.getByRole("button", { name: "Sync organization" }).click();
     await page.getByText("Organization learning is current").waitFor();
     await page.getByText("v1 · 1").waitFor();
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-settings-learning-en.png` });
   });
 
   it("switches a plugin off, reloading plugins and skills, and puts it back when the engine refuses", async () => {
@@ -214,6 +216,7 @@ describe.skipIf(!fakeEngineExe)("the older interface's settings pages", () => {
     expect(await page.evaluate(() => document.activeElement?.id)).toBe("capability-tab-installed");
     await page.keyboard.press("Home");
     await page.getByText("team", { exact: true }).waitFor();
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-settings-capabilities-en.png` });
     await page.getByRole("button", { name: "Create a skill" }).click();
     await expect.poll(() => framesOf(home, "session.create").length).toBe(1);
   });
