@@ -18,17 +18,22 @@ TEST_F(FakeLegacyRpc, TheCodingWorkerRefusesAStaleRevisionAndAFixedSetting) {
   start();
   auto client = connect_initialized();
   EXPECT_EQ(call(*client, 2, "settings.coding.get")["result"]["revision"], 0);
-  EXPECT_EQ(call(*client, 3, "settings.coding.update", {{"executor", "pi"}, {"expectedRevision", 4}})["error"]["code"], -32009);
-  const json saved = call(*client, 4, "settings.coding.update", {{"executor", "pi"}, {"expectedRevision", 0}})["result"];
+  EXPECT_EQ(call(*client, 3, "settings.coding.update", {{"executor", "pi"}, {"expectedRevision", 4}})["error"]["code"],
+            -32009);
+  const json saved =
+      call(*client, 4, "settings.coding.update", {{"executor", "pi"}, {"expectedRevision", 0}})["result"];
   EXPECT_EQ(saved["revision"], 1);
   EXPECT_EQ(saved["effectiveExecutor"], "pi");
-  EXPECT_EQ(call(*client, 5, "settings.coding.update", {{"executor", "auto"}, {"expectedRevision", 0}})["error"]["code"], -32009);
+  EXPECT_EQ(
+      call(*client, 5, "settings.coding.update", {{"executor", "auto"}, {"expectedRevision", 0}})["error"]["code"],
+      -32009);
   stop();
 
   start({{"legacy", {{"settingsPages", {{"codingEditable", false}}}}}});
   client = connect_initialized();
   EXPECT_EQ(call(*client, 2, "settings.coding.get")["result"]["executorEditable"], false);
-  EXPECT_EQ(call(*client, 3, "settings.coding.update", {{"executor", "pi"}, {"expectedRevision", 0}})["error"]["code"], -32003);
+  EXPECT_EQ(call(*client, 3, "settings.coding.update", {{"executor", "pi"}, {"expectedRevision", 0}})["error"]["code"],
+            -32003);
   stop();
 }
 
@@ -51,9 +56,11 @@ TEST_F(FakeLegacyRpc, ActionGuardStoresAndClearsTheKeyAndPreparesTheLocalEngineW
 
   start({{"legacy", {{"settingsPages", {{"zeda", "error"}}}}}});
   client = connect_initialized();
-  EXPECT_EQ(call(*client, 2, "settings.decision.zeda.prepare", {{"confirmDownload", true}})["result"]["status"], "preparing");
+  EXPECT_EQ(call(*client, 2, "settings.decision.zeda.prepare", {{"confirmDownload", true}})["result"]["status"],
+            "preparing");
   int id = 3;
-  EXPECT_TRUE(test::wait_until([&] { return call(*client, id++, "settings.decision.get")["result"]["zeda"]["status"] == "error"; }, 5000));
+  EXPECT_TRUE(test::wait_until(
+      [&] { return call(*client, id++, "settings.decision.get")["result"]["zeda"]["status"] == "error"; }, 5000));
   stop();
 }
 
@@ -63,8 +70,11 @@ TEST_F(FakeLegacyRpc, LearningReviewsNameTheRevisionTheySawAndPluginsSwitch) {
   const json ledger = call(*client, 2, "learning.list", {{"limit", 1000}})["result"];
   EXPECT_EQ(ledger["learnings"].size(), 7u);
   EXPECT_EQ(ledger["organization"]["syncAvailable"], false);
-  EXPECT_EQ(call(*client, 3, "learning.review", {{"id", "l-invoice"}, {"decision", "approve"}, {"expectedRevision", 6}})["error"]["code"], -32009);
-  const json approved = call(*client, 4, "learning.review", {{"id", "l-invoice"}, {"decision", "approve"}, {"expectedRevision", 7}})["result"];
+  EXPECT_EQ(call(*client, 3, "learning.review",
+                 {{"id", "l-invoice"}, {"decision", "approve"}, {"expectedRevision", 6}})["error"]["code"],
+            -32009);
+  const json approved = call(*client, 4, "learning.review",
+                             {{"id", "l-invoice"}, {"decision", "approve"}, {"expectedRevision", 7}})["result"];
   EXPECT_EQ(approved["status"], "approved");
   EXPECT_EQ(approved["revision"], 8);
   EXPECT_EQ(call(*client, 5, "learning.sync")["error"]["code"], -32005);
