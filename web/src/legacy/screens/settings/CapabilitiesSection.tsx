@@ -12,12 +12,12 @@ export interface CapabilitiesSectionProps {
   readonly model: LegacyWindowModel;
   readonly state: WindowState;
   readonly onCreateSkill?: () => Promise<unknown>;
+  readonly showError?: (message: string) => void;
 }
 
-export function CapabilitiesSection({ model, state, onCreateSkill }: CapabilitiesSectionProps) {
+export function CapabilitiesSection({ model, state, onCreateSkill, showError }: CapabilitiesSectionProps) {
   const { t } = useT();
   const [creating, setCreating] = useState(false);
-  const [error, setError] = useState("");
   const loading = state.skills === "loading";
   const visible = new Set(visibleContributions(model.allContributions(), state.navigation).map((contribution) => contribution.id));
   const createSkill = () => {
@@ -34,15 +34,13 @@ export function CapabilitiesSection({ model, state, onCreateSkill }: Capabilitie
       isPanelBusy={() => false}
       onCreateSkill={createSkill}
       onTogglePlugin={(name, enabled) => {
-        setError("");
-        void model.togglePlugin(name, enabled).then((message) => setError(message ?? ""));
+        void model.togglePlugin(name, enabled).then((message) => message !== null && showError?.(message));
       }}
       panelInDock={(plugin, panelId) => visible.has(pluginContributionId(plugin, panelId) ?? "")}
       onTogglePanelInDock={(plugin, panelId, show) => {
         const id = pluginContributionId(plugin, panelId);
         if (id) model.setContributionVisible(id, show);
       }}
-      error={error}
     />
   );
 }

@@ -28,6 +28,8 @@ export interface LegacySettingsDialogProps {
   readonly activeSpaceName: string;
   // Opens the conversation in which a skill is built.
   readonly onCreateSkill?: () => Promise<unknown>;
+  // The main window's error line.
+  readonly showError?: (message: string) => void;
 }
 
 // The description keys of the pages whose content loads later.
@@ -53,14 +55,14 @@ function LaterSection({ section }: { readonly section: SettingsSection }) {
   );
 }
 
-function SectionStage({ model, state, connection, onCreateSkill }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
+function SectionStage({ model, state, connection, onCreateSkill, showError }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
   const section = state.settings.section;
   if (section === "learning") {
     const selected = state.sessions.find((session) => session.id === state.activeSessionId);
     const cwd = selected?.cwd || connection.engineInfo.cwd;
     return <LazyLearningCenter key={`${connection.engineInfo.pid}:${cwd}`} client={connection.client} cwd={cwd} locale={state.locale} />;
   }
-  if (section === "capabilities") return <CapabilitiesSection model={model} state={state} onCreateSkill={onCreateSkill} />;
+  if (section === "capabilities") return <CapabilitiesSection model={model} state={state} onCreateSkill={onCreateSkill} showError={showError} />;
   if (section === "engine") return <EngineSection connection={connection} spaceId={model.activeSpaceId()} />;
   if (section === "security") return <SecuritySection model={model} state={state} connection={connection} />;
   if (section === "lang") return <LanguageSection model={model} state={state} />;
@@ -79,7 +81,7 @@ function usePendingFocus(model: LegacyWindowModel, state: WindowState): void {
   }, [model, section, pendingFocusId]);
 }
 
-export function LegacySettingsDialog({ model, state, connection, activeSpaceName, onCreateSkill }: LegacySettingsDialogProps) {
+export function LegacySettingsDialog({ model, state, connection, activeSpaceName, onCreateSkill, showError }: LegacySettingsDialogProps) {
   const { t } = useT();
   const texts = useSettingsTexts();
   usePendingFocus(model, state);
@@ -103,7 +105,7 @@ export function LegacySettingsDialog({ model, state, connection, activeSpaceName
           <WindowFooter locale={state.locale} engineInfo={connection.engineInfo} />
         </aside>
         <div className="legacy-settings-stage">
-          <SectionStage model={model} state={state} connection={connection} onCreateSkill={onCreateSkill} />
+          <SectionStage model={model} state={state} connection={connection} onCreateSkill={onCreateSkill} showError={showError} />
         </div>
       </div>
     </ModalDialog>

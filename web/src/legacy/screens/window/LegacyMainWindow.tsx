@@ -135,6 +135,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
             connection={connection}
             activeSpaceName={activeSpace?.name ?? ""}
             onCreateSkill={() => conversationModels.conversations.startConversation(null, null).then((id) => id !== null && model.closeSettings())}
+            showError={(message) => conversationModels.conversations.setError(message)}
           /> : null}
       </div>
     </TranslationProvider>

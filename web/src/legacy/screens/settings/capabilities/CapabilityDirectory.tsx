@@ -18,8 +18,6 @@ export interface CapabilityDirectoryProps {
   readonly onOpenPanel?: (pluginName: string, panel: PluginPanel) => void;
   readonly panelInDock: (pluginName: string, panelId: string) => boolean;
   readonly onTogglePanelInDock: (pluginName: string, panelId: string, show: boolean) => void;
-  // A refused switch, shown above the list.
-  readonly error?: string;
 }
 
 const TAB_LABELS: Record<CapabilityTab, string> = { skills: "capabilitySourceSkills", installed: "capabilitySourceInstalled" };
@@ -170,7 +168,6 @@ export function CapabilityDirectory(props: CapabilityDirectoryProps) {
         </div>
         <input type="search" className="settings-field" placeholder={t("capabilityDirectorySearch")} aria-label={t("capabilityDirectorySearch")} value={search} onChange={(event) => setSearch(event.target.value)} />
       </div>
-      {props.error ? <SettingsNotice tone="error" title={props.error} /> : null}
       <div role="tabpanel" id={`capability-panel-${tab}`} aria-labelledby={`capability-tab-${tab}`}>
         {tab === "installed" ? <InstalledPanel props={props} search={search} /> : <SkillsPanel props={props} search={search} />}
       </div>
