@@ -68,13 +68,13 @@ describe.skipIf(!fakeEngineExe)("the older interface's main window", () => {
     const { page } = await suite.openLegacy();
     await ready(page);
     await openSection(page, "security");
-    expect(await page.textContent(".settings-notice >> nth=0")).toContain("Safety boundaries remain active");
+    expect(await page.locator(".settings-card", { hasText: "Default action approval" }).locator(".settings-notice").textContent()).toContain("Safety boundaries remain active");
     await page.selectOption("#tavo-default-approval", { label: "Allow edits and commands" });
     expect(await stored(page, "tavo.approval")).toBe("full-auto");
     await page.waitForSelector("[role=alert] >> text=Full automation is enabled");
     await page.click("[role=radio] >> text=Debug");
     expect(await stored(page, "tavo.executionView.v1")).toBe("debug");
-    expect(await page.textContent(".settings-item >> nth=1")).toContain("token usage");
+    expect(await page.locator(".settings-card", { hasText: "Execution display" }).locator(".settings-item").textContent()).toContain("token usage");
   });
 
   it("names an older engine on App & updates with the bundled engine's button", async () => {
@@ -83,7 +83,7 @@ describe.skipIf(!fakeEngineExe)("the older interface's main window", () => {
     await openSection(page, "engine");
     await page.waitForSelector("[role=dialog] [role=alert] >> text=The running Tavo engine is older or incompatible");
     expect(await page.textContent("[role=dialog] [role=alert]")).toContain("bundled with this Desktop: 1.2.0");
-    expect(await page.locator("[role=dialog] [role=alert] button").textContent()).toBe("Use bundled engine");
+    expect(await page.locator("[role=dialog] [role=alert]", { hasText: "older or incompatible" }).locator("button").textContent()).toBe("Use bundled engine");
   });
 
   it("hides, shows and moves sidebar entries, changing the rail and tavo.navigation.v1", async () => {

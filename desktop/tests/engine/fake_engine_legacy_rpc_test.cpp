@@ -82,7 +82,8 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
   EXPECT_EQ(names(result["capabilities"]["features"]),
             (std::vector<std::string>{"sessions.readonly-history.v1", "workspace.collaboration.v1",
                                       "workspace.collaboration.history.v1", "workspace.collaboration.members.v1",
-                                      "workspace.collaboration.mentions.v1", "agent.blueprint-provenance.v1"}));
+                                      "workspace.collaboration.mentions.v1", "agent.blueprint-provenance.v1",
+                                      "coding.settings.v1"}));
 
   // Every listed method is served (bad parameters at worst); others are not.
   const json methods = result["capabilities"]["methods"];
@@ -210,7 +211,7 @@ TEST_F(FakeLegacyRpc, TheWindowsReadsFollowTheScenario) {
     ASSERT_EQ(plugins.size(), 3u) << plugins;
     EXPECT_EQ(plugins[0]["panels"][0]["id"], "presentation");
     EXPECT_EQ(plugins[2]["enabled"], false);
-    EXPECT_EQ(call(*client, 5, "skills.list", {{"cwd", "/tmp/project"}})["result"]["skills"].size(), 2u);
+    EXPECT_EQ(call(*client, 5, "skills.list", {{"cwd", "/tmp/project"}})["result"]["skills"].size(), 4u);
     EXPECT_EQ(call(*client, 6, "skills.list", {{"cwd", 7}})["error"]["code"], -32602);
     stop();
   }

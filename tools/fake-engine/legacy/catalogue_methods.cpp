@@ -1,5 +1,5 @@
 // What the engine offers: two enabled plugins with panels and a disabled one,
-// the skills of a project, and the models of its one connection.
+// skills of every source, and the models of its one connection.
 #include "jsonrpc/rpc_params.hpp"
 #include "legacy/method_families.hpp"
 
@@ -13,27 +13,40 @@ const json kImageInput = {{"image", {{"mode", "native"}}}};
 
 json panel(const char* id, const char* title) { return {{"id", id}, {"title", title}}; }
 
-json plugins(const LegacyCall&) {
-  return {{"plugins",
-           {{{"name", "slides"},
-             {"enabled", true},
-             {"description", "Build and review presentations beside a conversation."},
-             {"panels", {panel("presentation", "Slide studio")}}},
-            {{"name", "web.tools"},
-             {"enabled", true},
-             {"description", "Browse and capture pages for research."},
-             {"panels", {panel("browser", "Research browser"), panel("notes", "Clippings")}}},
-            {{"name", "ledger"},
-             {"enabled", false},
-             {"description", "Track expenses."},
-             {"panels", {panel("spreadsheet", "Ledger")}}}}}};
+json plugin(const char* name, const char* version, bool enabled, const char* description, json panels, int skills,
+            int agents, int servers) {
+  return {{"name", name},     {"version", version}, {"enabled", enabled}, {"description", description},
+          {"panels", panels}, {"skills", skills},   {"agents", agents},   {"mcpServers", servers}};
+}
+
+json plugins(const LegacyCall& call) {
+  json list = {plugin("slides", "2.1.0", true, "Build and review presentations beside a conversation.",
+                      {panel("presentation", "Slide studio")}, 2, 1, 0),
+               plugin("web.tools", "1.4.2", true, "Browse and capture pages for research.",
+                      {panel("browser", "Research browser"), panel("notes", "Clippings")}, 1, 0, 2),
+               plugin("ledger", "0.9.0", false, "Track expenses.", {panel("spreadsheet", "Ledger")}, 1, 1, 1)};
+  // `plugins.set` switches them.
+  for (auto& entry : list) {
+    const auto switched = call.engine.state.pages.plugin_enabled.find(entry["name"]);
+    if (switched != call.engine.state.pages.plugin_enabled.end()) entry["enabled"] = switched->second;
+  }
+  return {{"plugins", list}};
+}
+
+json skill(const char* id, const char* description, const char* source) {
+  return {{"id", id}, {"description", description}, {"source", source}};
 }
 
 json skills(const LegacyCall& call) {
   optional_string_param(call.params, "cwd");
-  return {{"skills",
-           {{{"id", "release-notes"}, {"description", "Write release notes from the changelog."}},
-            {{"id", "code-review"}, {"description", "Review a change for bugs and style."}}}}};
+  json list = {skill("release-notes", "Write release notes from the changelog.", "project"),
+               skill("code-review", "Review a change for bugs and style.", "global"),
+               skill("deck-outline", "Outline a presentation from notes.", "plugin"),
+               skill("handover", "Prepare a shift handover.", "team")};
+  // A disabled plugin's skills are not offered.
+  const auto& switched = call.engine.state.pages.plugin_enabled;
+  if (switched.contains("slides") && !switched.at("slides")) list.erase(2);
+  return {{"skills", list}};
 }
 
 json models(const LegacyCall& call) {

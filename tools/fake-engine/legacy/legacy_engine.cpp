@@ -38,6 +38,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_provider_methods(methods);
     add_organization_methods(methods);
     add_desk_methods(methods);
+    add_settings_page_methods(methods);
     return methods;
   }();
   return table;
@@ -67,9 +68,13 @@ const std::vector<std::string>& legacy_event_names() {
 }
 
 const std::vector<std::string>& legacy_feature_names() {
-  static const std::vector<std::string> names = {
-      "sessions.readonly-history.v1",       "workspace.collaboration.v1",          "workspace.collaboration.history.v1",
-      "workspace.collaboration.members.v1", "workspace.collaboration.mentions.v1", "agent.blueprint-provenance.v1"};
+  static const std::vector<std::string> names = {"sessions.readonly-history.v1",
+                                                 "workspace.collaboration.v1",
+                                                 "workspace.collaboration.history.v1",
+                                                 "workspace.collaboration.members.v1",
+                                                 "workspace.collaboration.mentions.v1",
+                                                 "agent.blueprint-provenance.v1",
+                                                 "coding.settings.v1"};
   return names;
 }
 

@@ -35,6 +35,8 @@
 //     "providers": {...}           model routes: see provider_scenario.hpp
 //     "scheduler", "teamBudgetExhausted": see automation_scenario.hpp
 //     "desk": {...}                the organization desk: see desk_scenario.hpp
+//     "settingsPages": {...}       how the settings pages' methods start:
+//                                  see settings_pages_scenario.hpp
 //     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
 //                                  (unlisted without this key), answering
 //                                  {"active": false} merged with this object
@@ -128,6 +130,7 @@ struct LegacyScenario {
   std::vector<BusyScript> busy;
   // Nothing: the engine does not serve `settings.wechat-group.stop`.
   std::optional<nlohmann::json> wechat_group_stop;
+  nlohmann::json settings_pages = nlohmann::json::object();
   // Nothing: the handshake leaves `eventStream` out.
   std::optional<nlohmann::json> event_stream_patch = nlohmann::json::object();
   StreamScript stream;

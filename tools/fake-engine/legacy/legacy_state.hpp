@@ -10,6 +10,7 @@
 #include "legacy/collaboration_state.hpp"
 #include "legacy/desk_state.hpp"
 #include "legacy/provider_book.hpp"
+#include "legacy/settings_pages_state.hpp"
 
 namespace tavo::fake_engine {
 
@@ -86,6 +87,7 @@ struct LegacyState {
   CollaborationState collaboration;
   ProviderBook providers;
   DeskBoard desk;
+  SettingsPagesState pages;
 
   LegacySession* session(const std::string& id);
   // The Space the conversation belongs to, and its profile.

@@ -53,5 +53,8 @@ void add_organization_methods(LegacyMethodTable& table);
 void add_desk_methods(LegacyMethodTable& table);
 // The organizations only the desk scenario enrolls, after the others.
 void add_desk_organizations(const LegacyEngine& engine, nlohmann::json& connections);
+// `settings.coding.*`, `settings.computer.*`, `settings.decision.*`,
+// `learning.*` and `plugins.set`.
+void add_settings_page_methods(LegacyMethodTable& table);
 
 }  // namespace tavo::fake_engine

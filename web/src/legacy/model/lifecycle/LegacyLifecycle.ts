@@ -7,7 +7,7 @@ import { EngineRequestError, supportsPresentationSurface } from "../../engine";
 import { applyUpdateSequence, type StagedUpdate } from "./applyUpdateSequence";
 import { formatByteCount } from "./byteCount";
 import { EngineLifecycle, ERROR_LIMIT, messageOf, SERVER_BUSY } from "./EngineLifecycle";
-import type { DesktopUpdateHandle } from "./lifecycleServices";
+import type { CommandLineTavoStatus, DesktopUpdateHandle, TerminalTavoStatus } from "./lifecycleServices";
 import type { DesktopUpdateState, Tone } from "./lifecycleState";
 import { PRESENTATION_ENGINE_TEXTS } from "./presentationTexts";
 import { isUpdateSnoozed, snoozeUpdate } from "./updateSnooze";
@@ -193,6 +193,19 @@ export class LegacyLifecycle extends EngineLifecycle {
     } finally {
       this.patch({ cli: { ...this.state.cli, installing: false } });
     }
+  }
+
+  inspectCli(): Promise<CommandLineTavoStatus> {
+    return this.services.inspectCli();
+  }
+
+  inspectTerminal(): Promise<TerminalTavoStatus> {
+    return this.services.inspectTerminal();
+  }
+
+  /** A fresher status of the managed copy, as the settings card's check read it. */
+  setCliStatus(status: CommandLineTavoStatus): void {
+    this.patch({ cli: { ...this.state.cli, status } });
   }
 
   /** Whether the update notice shows above the window (the settings' engine page aside). */

@@ -8,6 +8,7 @@ import {
   getHome,
   inspectCommandLineTavo,
   inspectDesktopUpdateStorage,
+  inspectTerminalTavo,
   installCommandLineTavo,
   isNotificationPermissionGranted,
   readDiscovery,
@@ -21,11 +22,12 @@ import {
   type CommandLineTavoStatus,
   type DesktopUpdateHandle,
   type DesktopUpdateStorageStatus,
+  type TerminalTavoStatus,
 } from "../../../native";
 import { EngineClient } from "../../engine";
 import { pageStorage, type KeyValueStorage } from "../../engine/storage";
 
-export type { CommandLineTavoStatus, DesktopUpdateHandle, DesktopUpdateStorageStatus };
+export type { CommandLineTavoStatus, DesktopUpdateHandle, DesktopUpdateStorageStatus, TerminalTavoStatus };
 
 export interface LifecycleServices {
   readonly getHome: () => Promise<string>;
@@ -37,6 +39,7 @@ export interface LifecycleServices {
   readonly synchronizeCli: () => Promise<CommandLineTavoStatus>;
   readonly inspectCli: () => Promise<CommandLineTavoStatus>;
   readonly installCli: () => Promise<CommandLineTavoStatus>;
+  readonly inspectTerminal: () => Promise<TerminalTavoStatus>;
   readonly checkUpdate: () => Promise<DesktopUpdateHandle | null>;
   readonly takeRestartMarker: () => Promise<boolean>;
   readonly restartAfterUpdate: () => Promise<void>;
@@ -61,6 +64,7 @@ export function desktopServices(): LifecycleServices {
     synchronizeCli: synchronizeCommandLineTavo,
     inspectCli: inspectCommandLineTavo,
     installCli: installCommandLineTavo,
+    inspectTerminal: inspectTerminalTavo,
     checkUpdate: checkDesktopUpdate,
     takeRestartMarker: takeUpdateRestartMarker,
     restartAfterUpdate,

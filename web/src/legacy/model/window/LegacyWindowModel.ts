@@ -208,6 +208,28 @@ export class LegacyWindowModel extends Store<WindowState> {
     return this.load("plugins", (client) => client.listPlugins(), readPlugins, (plugins) => this.update({ plugins }));
   }
 
+  /**
+   * Switches a plugin at once, then asks the engine and re-reads plugins and
+   * skills; a refusal puts the previous list back and answers the message.
+   */
+  async togglePlugin(name: string, enabled: boolean): Promise<string | null> {
+    const client = this.client;
+    if (!client) return null;
+    const previous = this.state.plugins;
+    this.update({ plugins: previous.map((plugin) => (plugin.name === name ? { ...plugin, enabled } : plugin)) });
+    try {
+      await client.setPlugin(name, enabled);
+    } catch (error) {
+      if (this.client === client) this.update({ plugins: previous });
+      return error instanceof Error ? error.message : String(error);
+    }
+    const cwd = this.selectedCwd();
+    await this.reloadPlugins();
+    // A failed skill read keeps the skills there were.
+    await this.load("skills", (engine) => engine.listSkills(cwd), readSkills, (skills) => this.update({ skills }));
+    return null;
+  }
+
   reloadDirectories(): Promise<void> {
     const cwd = this.selectedCwd();
     return Promise.all([

@@ -3,6 +3,7 @@
 // calls.
 
 import type { EngineClient } from "../../engine";
+import type { CommandLineTavoStatus, TerminalTavoStatus } from "../lifecycle/lifecycleServices";
 
 export interface EngineInfo {
   readonly pid: number;
@@ -24,6 +25,18 @@ export interface DesktopUpdateView {
 
 export const NO_UPDATE: DesktopUpdateView = { availableVersion: "", downloading: false, downloaded: false, statusText: "", statusTone: "neutral" };
 
+// The command-line tool card's state and what it may ask the desktop.
+export interface CommandLineToolView {
+  readonly status: CommandLineTavoStatus | null;
+  readonly installing: boolean;
+  readonly message: string;
+  readonly tone: "success" | "error";
+  readonly install: () => void;
+  readonly replaceStatus: (status: CommandLineTavoStatus) => void;
+  readonly inspect: () => Promise<CommandLineTavoStatus>;
+  readonly inspectTerminal: () => Promise<TerminalTavoStatus>;
+}
+
 export interface LegacyConnection {
   readonly client: EngineClient;
   readonly engineInfo: EngineInfo;
@@ -36,6 +49,7 @@ export interface LegacyConnection {
   // True while engine tasks run, so a restart first shows them.
   readonly engineTasksRunning: boolean;
   readonly errorText: string;
+  readonly cli: CommandLineToolView;
   readonly restartEngine: () => void;
   readonly downloadDesktopUpdate: () => void;
   readonly applyDownloadedUpdate: () => void;

@@ -47,14 +47,21 @@ export interface PluginRecord {
   readonly enabled: boolean;
   readonly description: string;
   readonly panels: readonly PluginPanel[];
+  readonly version?: string;
+  // What the package carries: skills, specialist agents and tool connections.
+  readonly skills?: number;
+  readonly agents?: number;
+  readonly mcpServers?: number;
 }
 
 export interface SkillRecord {
   readonly id: string;
   readonly description: string;
+  readonly source?: string;
 }
 
 const text = (value: unknown): string => (typeof value === "string" ? value : "");
+const countOf = (value: unknown): number => (typeof value === "number" && Number.isSafeInteger(value) && value >= 0 ? value : 0);
 const listOf = (answer: unknown, key: string): unknown[] => {
   const value = isObject(answer) ? answer[key] : undefined;
   return Array.isArray(value) ? value : [];
@@ -101,13 +108,17 @@ export function readPlugins(answer: unknown): PluginRecord[] {
       enabled: entry.enabled === true,
       description: text(entry.description),
       panels: (Array.isArray(entry.panels) ? entry.panels : []).filter(withId).map((panel) => ({ id: panel.id, title: text(panel.title) })),
+      version: text(entry.version),
+      skills: countOf(entry.skills),
+      agents: countOf(entry.agents),
+      mcpServers: countOf(entry.mcpServers),
     }));
 }
 
 export function readSkills(answer: unknown): SkillRecord[] {
   return listOf(answer, "skills")
     .filter(withId)
-    .map((entry) => ({ id: entry.id, description: text(entry.description) }));
+    .map((entry) => ({ id: entry.id, description: text(entry.description), ...(text(entry.source) ? { source: text(entry.source) } : {}) }));
 }
 
 /** The hired agents that are not the main agent. */

@@ -24,6 +24,13 @@ export function connectionFrom(lifecycle: LegacyLifecycle, state: LifecycleState
     engineTasksRunning: state.activity.busy.size > 0,
     // The running-task dialog speaks for itself while it shows.
     errorText: state.restartTaskDialog ? "" : state.errorText,
+    cli: {
+      ...state.cli,
+      install: () => void lifecycle.installCommandLineTool(),
+      replaceStatus: (status) => lifecycle.setCliStatus(status),
+      inspect: () => lifecycle.inspectCli(),
+      inspectTerminal: () => lifecycle.inspectTerminal(),
+    },
     restartEngine: () => void lifecycle.restartEngine(),
     downloadDesktopUpdate: () => void lifecycle.downloadDesktopUpdate(),
     applyDownloadedUpdate: () => void lifecycle.applyDownloadedUpdate(),

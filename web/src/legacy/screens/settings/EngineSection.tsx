@@ -1,11 +1,13 @@
-// "App & updates": installed components, the engine mismatch notice and the
-// software update card.
+// "App & updates": installed components, the engine mismatch notice, the
+// coding worker preference, the command-line tool and the software update card.
 
 import { useT } from "../../../i18n/TranslationContext";
 import { compareEngineVersion, SHIPPED_ENGINE_VERSION } from "../../model/lifecycle/versions";
 import type { LegacyConnection } from "../../model/window/connection";
+import { CodingExecutorDisclosure } from "./CodingExecutorSettings";
+import { CommandLineToolCard } from "./CommandLineToolCard";
 import { useSettingsTexts } from "./settingsTexts";
-import { SettingsBadge, SettingsCard, SettingsItem, SettingsLoading, SettingsNotice, SettingsPage, type SettingsTone } from "./SettingsLayout";
+import { SettingsBadge, SettingsCard, SettingsItem, SettingsNotice, SettingsPage, type SettingsTone } from "./SettingsLayout";
 
 const VERSION_TONE: Record<string, SettingsTone> = { matching: "success", older: "warning", incompatible: "warning" };
 
@@ -76,12 +78,14 @@ function UpdateCard({ connection }: { readonly connection: LegacyConnection }) {
   );
 }
 
-export function EngineSection({ connection }: { readonly connection: LegacyConnection }) {
+export function EngineSection({ connection, spaceId }: { readonly connection: LegacyConnection; readonly spaceId: string }) {
   const { t } = useT();
   return (
     <SettingsPage headingId="settings-engine-title" eyebrow={t("settingsSystem")} title={t("setServer")} description={t("engineDescription")}>
       <VersionCard connection={connection} />
-      <SettingsLoading text={t("loading")} />
+      {/* A new Space or engine closes the disclosure and starts afresh. */}
+      <CodingExecutorDisclosure key={`${spaceId}:${connection.engineInfo.pid}`} client={connection.client} cwd={connection.engineInfo.cwd} personal={spaceId === "personal"} />
+      <CommandLineToolCard cli={connection.cli} />
       <UpdateCard connection={connection} />
     </SettingsPage>
   );

@@ -11,8 +11,10 @@ import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWi
 import { SECTION_LABEL_KEYS, type SettingsSection } from "../../model/window/settingsSections";
 import { AutomationSettingsPage } from "../automations/BoardHost";
 import { BrandBlock } from "../window/BrandBlock";
+import { CapabilitiesSection } from "./CapabilitiesSection";
 import { WindowFooter } from "../window/WindowFooter";
 import { EngineSection } from "./EngineSection";
+import { LazyLearningCenter } from "./lazySections";
 import { LanguageSection } from "./LanguageSection";
 import { ProvidersSection } from "./ProvidersSection";
 import { SecuritySection } from "./SecuritySection";
@@ -20,6 +22,7 @@ import { SettingsLoading, SettingsPage } from "./SettingsLayout";
 import { SettingsNavigation } from "./SettingsNavigation";
 import { useSettingsTexts } from "./settingsTexts";
 import "./settings.css";
+import "./settingsPages.css";
 
 export interface LegacySettingsDialogProps {
   readonly model: LegacyWindowModel;
@@ -28,6 +31,10 @@ export interface LegacySettingsDialogProps {
   readonly activeSpaceName: string;
   readonly runRouteMutation?: <T>(operation: () => Promise<T>) => Promise<T>;
   readonly board?: AutomationBoard;
+  // Opens the conversation in which a skill is built.
+  readonly onCreateSkill?: () => Promise<unknown>;
+  // The main window's error line.
+  readonly showError?: (message: string) => void;
 }
 
 // The description keys of the pages whose content loads later.
@@ -40,7 +47,6 @@ const LATER_DESCRIPTIONS: Partial<Record<SettingsSection, string>> = {
 function LaterSection({ section }: { readonly section: SettingsSection }) {
   const { t } = useT();
   const texts = useSettingsTexts();
-  if (section === "learning" || section === "capabilities") return <SettingsLoading text={t("loading")} />;
   const connections = section === "connections";
   return (
     <SettingsPage
@@ -54,12 +60,18 @@ function LaterSection({ section }: { readonly section: SettingsSection }) {
   );
 }
 
-function SectionStage({ model, state, connection, runRouteMutation, board }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
+function SectionStage({ model, state, connection, runRouteMutation, board, onCreateSkill, showError }: Omit<LegacySettingsDialogProps, "activeSpaceName">) {
   const section = state.settings.section;
   if (section === "providers") return <ProvidersSection model={model} state={state} connection={connection} runRouteMutation={runRouteMutation} />;
   if (section === "automations" && board) return <AutomationSettingsPage board={board} model={model} state={state} />;
-  if (section === "engine") return <EngineSection connection={connection} />;
-  if (section === "security") return <SecuritySection model={model} state={state} />;
+  if (section === "learning") {
+    const selected = state.sessions.find((session) => session.id === state.activeSessionId);
+    const cwd = selected?.cwd || connection.engineInfo.cwd;
+    return <LazyLearningCenter key={`${connection.engineInfo.pid}:${cwd}`} client={connection.client} cwd={cwd} locale={state.locale} />;
+  }
+  if (section === "capabilities") return <CapabilitiesSection model={model} state={state} onCreateSkill={onCreateSkill} showError={showError} />;
+  if (section === "engine") return <EngineSection connection={connection} spaceId={model.activeSpaceId()} />;
+  if (section === "security") return <SecuritySection model={model} state={state} connection={connection} />;
   if (section === "lang") return <LanguageSection model={model} state={state} />;
   return <LaterSection section={section} />;
 }
@@ -76,7 +88,7 @@ function usePendingFocus(model: LegacyWindowModel, state: WindowState): void {
   }, [model, section, pendingFocusId]);
 }
 
-export function LegacySettingsDialog({ model, state, connection, activeSpaceName, runRouteMutation, board }: LegacySettingsDialogProps) {
+export function LegacySettingsDialog({ model, state, connection, activeSpaceName, runRouteMutation, board, onCreateSkill, showError }: LegacySettingsDialogProps) {
   const { t } = useT();
   const texts = useSettingsTexts();
   usePendingFocus(model, state);
@@ -100,7 +112,7 @@ export function LegacySettingsDialog({ model, state, connection, activeSpaceName
           <WindowFooter locale={state.locale} engineInfo={connection.engineInfo} />
         </aside>
         <div className="legacy-settings-stage">
-          <SectionStage model={model} state={state} connection={connection} runRouteMutation={runRouteMutation} board={board} />
+          <SectionStage model={model} state={state} connection={connection} runRouteMutation={runRouteMutation} board={board} onCreateSkill={onCreateSkill} showError={showError} />
         </div>
       </div>
     </ModalDialog>

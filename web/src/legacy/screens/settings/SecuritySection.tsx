@@ -1,11 +1,13 @@
-// "Safety & permissions": the default approval for new sessions and how much
-// execution evidence conversations show.
+// "Safety & permissions": Computer Use, Action Guard, the default approval for
+// new sessions and how much execution evidence conversations show.
 
 import { useT } from "../../../i18n/TranslationContext";
+import type { LegacyConnection } from "../../model/window/connection";
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
-import { SECURITY_FOCUS_ID } from "../../model/window/settingsSections";
 import { APPROVAL_MODES, EXECUTION_VIEWS, type ApprovalMode, type ExecutionView } from "../../model/window/storedPreferences";
-import { SettingsCard, SettingsItem, SettingsLoading, SettingsNotice, SettingsPage } from "./SettingsLayout";
+import { ActionGuardSettings } from "./ActionGuardSettings";
+import { ComputerUseSettings } from "./ComputerUseSettings";
+import { SettingsCard, SettingsItem, SettingsNotice, SettingsPage } from "./SettingsLayout";
 
 const APPROVAL_LABELS: Record<ApprovalMode, string> = {
   "": "approvalDefault",
@@ -22,13 +24,22 @@ const VIEW_LABELS: Record<ExecutionView, readonly [string, string]> = {
 
 const isApprovalMode = (value: string): value is ApprovalMode => (APPROVAL_MODES as readonly string[]).includes(value);
 
-export function SecuritySection({ model, state }: { readonly model: LegacyWindowModel; readonly state: WindowState }) {
+export function SecuritySection({ model, state, connection }: { readonly model: LegacyWindowModel; readonly state: WindowState; readonly connection: LegacyConnection }) {
   const { t } = useT();
+  const { client, engineInfo, restarting, restartEngine } = connection;
+  // A new engine starts both cards afresh.
+  const engineKey = `${engineInfo.pid}:${engineInfo.cwd}`;
   return (
     <SettingsPage headingId="settings-security-title" eyebrow={t("settingsSystem")} title={t("setSecurity")} description={t("securityDescription")}>
-      <SettingsCard id={SECURITY_FOCUS_ID} title={t("setSecurity")}>
-        <SettingsLoading text={t("loading")} />
-      </SettingsCard>
+      <ComputerUseSettings
+        key={engineKey}
+        client={client}
+        cwd={engineInfo.cwd}
+        restarting={restarting}
+        onRestartEngine={restartEngine}
+        onPluginsChanged={() => void model.reloadPlugins()}
+      />
+      <ActionGuardSettings key={`${engineKey}:${state.locale}`} client={client} cwd={engineInfo.cwd} locale={state.locale} restarting={restarting} onRestartEngine={restartEngine} />
       <SettingsCard title={t("approvalTitleSetting")} description={t("approvalDescription")}>
         <SettingsItem title={t("defaultApprovalTitle")} hint={t("apprHint")} controlId="tavo-default-approval">
           <select

@@ -40,6 +40,7 @@ const connection = (change: Partial<LegacyConnection> = {}): LegacyConnection =>
   restarting: false,
   engineTasksRunning: false,
   errorText: "",
+  cli: { status: null, installing: false, message: "", tone: "success", install: vi.fn(), replaceStatus: vi.fn(), inspect: vi.fn(), inspectTerminal: vi.fn() },
   restartEngine: vi.fn(),
   downloadDesktopUpdate: vi.fn(),
   applyDownloadedUpdate: vi.fn(),

@@ -16,6 +16,7 @@ import { runShortcut, shortcutAction } from "../../model/window/shortcuts";
 import { useLegacyTranslator } from "../../model/window/useLegacyTexts";
 import { useWindowState } from "../../model/window/useWindowState";
 import { isZone } from "../../model/window/zones";
+import { SECTION_LOADERS } from "../settings/lazySections";
 import { LegacySettingsDialog } from "../settings/LegacySettingsDialog";
 import { BrandBlock } from "./BrandBlock";
 import { ConversationSidebar } from "./ConversationSidebar";
@@ -45,7 +46,7 @@ export interface LegacyMainWindowProps {
 
 /** The window over the lifecycle's connection. */
 export function LegacyMainWindow({ lifecycle, state, model: given }: LegacyMainWindowProps) {
-  const [model] = useState(() => given ?? createWindowModel());
+  const [model] = useState(() => given ?? createWindowModel({ sectionLoaders: SECTION_LOADERS }));
   const appLocale = useT().locale;
   useEffect(() => model.followLocale(appLocale === "en" ? "en" : "zh"), [model, appLocale]);
   const connection = connectionFrom(lifecycle, state);
@@ -165,7 +166,16 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
           </div>
         ) : null}
         <AgentOverlays model={model} state={state} models={conversationModels} roster={roster} />
-        {state.settings.open ? <LegacySettingsDialog model={model} state={state} connection={connection} activeSpaceName={activeSpace?.name ?? ""} runRouteMutation={conversationModels.runRouteMutation} board={board} /> : null}
+        {state.settings.open ? <LegacySettingsDialog
+            model={model}
+            state={state}
+            connection={connection}
+            activeSpaceName={activeSpace?.name ?? ""}
+            runRouteMutation={conversationModels.runRouteMutation}
+            board={board}
+            onCreateSkill={() => conversationModels.conversations.startConversation(null, null).then((id) => id !== null && model.closeSettings())}
+            showError={(message) => conversationModels.conversations.setError(message)}
+          /> : null}
       </div>
     </TranslationProvider>
   );

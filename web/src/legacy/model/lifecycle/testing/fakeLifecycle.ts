@@ -102,6 +102,7 @@ export function fakeServices(engine: FakeEngine, overrides: Partial<LifecycleSer
     synchronizeCli: vi.fn(async () => CLI_STATUS),
     inspectCli: vi.fn(async () => CLI_STATUS),
     installCli: vi.fn(async () => CLI_STATUS),
+    inspectTerminal: vi.fn(async () => ({ path: null, version: null, usesManagedCli: false, pathSource: "loginShell" as const })),
     checkUpdate: vi.fn(async () => null),
     takeRestartMarker: vi.fn(async () => false),
     restartAfterUpdate: vi.fn(async () => {}),
