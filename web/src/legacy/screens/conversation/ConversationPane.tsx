@@ -1,7 +1,7 @@
 // The selected conversation: its agent in the header, the read-only notice,
 // the error line and the transcript.
 
-import { useEffect } from "react";
+import { useEffect, useMemo } from "react";
 import { agentDisplayName, agentSubtitle } from "../../../ui/portrait/agentNames";
 import { AgentPortrait } from "../../../ui/portrait/AgentPortrait";
 import { conversationAgent } from "../../model/agents/mainAgent";
@@ -33,11 +33,17 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
 
   const agent = conversationAgent(roster, session?.agentRef);
   const name = agent ? agentDisplayName(agent) : "Tavo";
+  const portrait = (size: "small" | "medium") => (
+    <AgentPortrait agentRef={agent?.ref ?? "main"} name={name} identity={agent?.identity} systemRole={agent?.systemRole} size={size} />
+  );
+  // Kept while the agent stays, so the transcript's rows are not drawn again for nothing.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- what the portrait reads
+  const replyPortrait = useMemo(() => portrait("small"), [agent, name]);
   return (
     <div className="legacy-conversation-pane">
       {session ? (
         <header className="legacy-conversation-head">
-          <AgentPortrait agentRef={agent?.ref ?? "main"} name={name} identity={agent?.identity} systemRole={agent?.systemRole} size="medium" />
+          {portrait("medium")}
           <span className="legacy-conversation-head-text">
             <strong>{name}</strong>
             <small>{(agent && agentSubtitle(agent)) || texts.yourColleague}</small>
@@ -52,7 +58,9 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
           {texts.readOnly} {view.readOnly}
         </p>
       ) : null}
-      {view ? <SessionTranscript items={view.items} busy={false} assistantName={name} taskState={view.task} displayMode={state.executionView} /> : null}
+      {view && sessionId ? (
+        <SessionTranscript key={sessionId} sessionId={sessionId} items={view.items} busy={false} assistantName={name} assistantPortrait={replyPortrait} taskState={view.task} displayMode={state.executionView} />
+      ) : null}
     </div>
   );
 }
