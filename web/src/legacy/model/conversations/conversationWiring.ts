@@ -5,8 +5,10 @@ import { openDialog } from "../../../native/plugins";
 import { latestSessionFor } from "../../../ui/portrait/agentNames";
 import type { EngineClient } from "../../engine";
 import { pageStorage } from "../../engine/storage";
+import { AgentConversations } from "../agents/agentConversations";
 import { AgentHandlers } from "../agents/agentHandlers";
 import type { LegacyWindowModel } from "../window/LegacyWindowModel";
+import { personalWorkspace } from "./companyAccess";
 import { ConversationsModel } from "./ConversationsModel";
 import { ProjectFolderActions } from "./projectFolderActions";
 import { SpaceSwitcher } from "./spaceSwitch";
@@ -16,17 +18,20 @@ export interface ConversationModels {
   readonly agents: AgentHandlers;
   readonly spaces: SpaceSwitcher;
   readonly folders: ProjectFolderActions;
+  readonly agentConversations: AgentConversations;
 }
 
 export interface ConversationWiring {
   readonly window: LegacyWindowModel;
   readonly client: EngineClient;
   readonly engineCwd: string;
+  // The person's home folder; empty while the desktop has not told it.
+  readonly home: () => string;
   readonly text: (key: string) => string;
   readonly confirm: (question: string) => boolean;
 }
 
-export function createConversationModels({ window, client, engineCwd, text, confirm }: ConversationWiring): ConversationModels {
+export function createConversationModels({ window, client, engineCwd, home, text, confirm }: ConversationWiring): ConversationModels {
   const locale = () => (window.getSnapshot().locale === "en" ? "en" : "zh");
   const selectedRecord = () => {
     const { sessions, activeSessionId } = window.getSnapshot();
@@ -42,6 +47,7 @@ export function createConversationModels({ window, client, engineCwd, text, conf
     reloadSessions: () => window.reloadSessions(),
     lapseSpace: (spaceId) => window.markSpaceLapsed(spaceId),
     confirm,
+    mayLeave: () => window.mayLeave(),
     text,
   });
   const agents = new AgentHandlers({
@@ -53,9 +59,10 @@ export function createConversationModels({ window, client, engineCwd, text, conf
   });
   const spaces = new SpaceSwitcher({
     client: () => client,
+    locale,
     directory: () => window.getSnapshot().spaceDirectory,
     workingFolder: () => selectedRecord()?.cwd || engineCwd,
-    mayLeave: () => true,
+    mayLeave: () => window.mayLeave(),
     setSwitching: (switching) => window.setSpaceSwitching(switching),
     resetEngineState: () => conversations.reset(),
     apply: ({ directory, sessions, agents: catalog }) => {
@@ -89,5 +96,21 @@ export function createConversationModels({ window, client, engineCwd, text, conf
     confirm,
     removeQuestion: (name) => `${text("removeProjectConfirm")} “${name}”?\n\n${text("removeProjectKeepsData")}\n${text("removeProjectRestore")}`,
   });
-  return { conversations, agents, spaces, folders };
+  const agentConversations = new AgentConversations({
+    sessions: () => window.getSnapshot().sessions,
+    activeSpaceId: () => window.activeSpaceId(),
+    zone: () => window.getSnapshot().zone,
+    setZone: (zone) => window.setZone(zone),
+    openSession: (sessionId) => void window.openSession(sessionId),
+    startConversation: (cwd, agentRef) => conversations.startConversation(cwd, agentRef),
+    loadAgents: (sessionId) => agents.loadAgents({ sessionId }),
+    canCreateAgents: () => client.supports("agents.create") && client.supportsFeature("agent.creation.v1"),
+    switching: () => spaces.switching,
+    personalWorkspace: () => personalWorkspace(home()),
+    occupied: (sessionId) => conversations.view(sessionId)?.readOnly != null,
+    stageDraft: (sessionId, draft) => conversations.stageDraft(sessionId, draft),
+    creationPrompt: () => text("agentCreationPrompt"),
+    setError: (message) => conversations.setError(message),
+  });
+  return { conversations, agents, spaces, folders, agentConversations };
 }

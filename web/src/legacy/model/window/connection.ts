@@ -27,6 +27,8 @@ export const NO_UPDATE: DesktopUpdateView = { availableVersion: "", downloading:
 export interface LegacyConnection {
   readonly client: EngineClient;
   readonly engineInfo: EngineInfo;
+  // The person's home folder from the desktop; empty while unknown.
+  readonly home: string;
   // Null until the framework answered.
   readonly desktopVersion: string | null;
   readonly update: DesktopUpdateView;

@@ -11,6 +11,7 @@ export function connectionFrom(lifecycle: LegacyLifecycle, state: LifecycleState
   return {
     client,
     engineInfo: state.engineInfo,
+    home: state.home,
     desktopVersion: update.desktopVersion || null,
     update: {
       availableVersion: update.availableVersion,

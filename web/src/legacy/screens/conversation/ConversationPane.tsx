@@ -9,6 +9,7 @@ import type { ConversationModels } from "../../model/conversations/conversationW
 import type { WindowState } from "../../model/window/LegacyWindowModel";
 import { localTexts } from "../../model/window/localTexts";
 import { CONVERSATION_TEXTS } from "./conversationTexts";
+import { ProjectAnchor } from "./ProjectAnchor";
 import { SessionTranscript } from "./SessionTranscript";
 import type { AgentEntry } from "../../model/agents/agentRecords";
 import { useStore } from "./useStore";
@@ -18,9 +19,10 @@ export interface ConversationPaneProps {
   readonly state: WindowState;
   readonly models: ConversationModels;
   readonly roster: readonly AgentEntry[];
+  readonly engineCwd: string;
 }
 
-export function ConversationPane({ state, models, roster }: ConversationPaneProps) {
+export function ConversationPane({ state, models, roster, engineCwd }: ConversationPaneProps) {
   const texts = localTexts(CONVERSATION_TEXTS, state.locale);
   const conversations = useStore(models.conversations);
   const sessionId = state.activeSessionId;
@@ -53,6 +55,7 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
           </button>
         </header>
       ) : null}
+      {session && state.zone === "projects" ? <ProjectAnchor session={session} locale={state.locale} models={models} roster={roster} engineCwd={engineCwd} /> : null}
       {view?.readOnly ? (
         <p className="legacy-read-only" role="note">
           {texts.readOnly} {view.readOnly}

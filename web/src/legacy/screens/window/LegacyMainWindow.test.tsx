@@ -34,6 +34,7 @@ const connection = (change: Partial<LegacyConnection> = {}): LegacyConnection =>
   desktopVersion: "0.9.0",
   update: NO_UPDATE,
   restarting: false,
+  home: "",
   engineTasksRunning: false,
   errorText: "",
   restartEngine: vi.fn(),

@@ -56,7 +56,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
   const search = useRef<HTMLInputElement>(null);
   const { client, engineInfo } = connection;
   useFollowThemeMode();
-  const conversationModels = useConversationModels(model, client, engineInfo.cwd, t);
+  const conversationModels = useConversationModels(model, client, engineInfo.cwd, connection.home, t);
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
 
   useEffect(() => {
@@ -107,7 +107,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
           <BrandBlock locale={state.locale} desktopVersion={connection.desktopVersion} spaceName={activeSpace?.name ?? ""}
             spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
           />
-          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : <span className="legacy-side-fill" />}
+          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} home={connection.home} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
         <main className="legacy-main">
@@ -120,7 +120,7 @@ export function LegacyWindowView({ connection, model }: LegacyWindowViewProps) {
             </div>
           ) : null}
           <ConversationErrorLine models={conversationModels} locale={state.locale} />
-          <ZoneContent state={state} conversations={conversationModels} roster={roster} />
+          <ZoneContent state={state} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} />
         </main>
         {state.spaceSwitching ? (
           <div className="legacy-shield" role="status">

@@ -11,12 +11,13 @@ export interface ZoneContentProps {
   readonly state: WindowState;
   readonly conversations: ConversationModels;
   readonly roster: readonly AgentEntry[];
+  readonly engineCwd: string;
 }
 
-export function ZoneContent({ state, conversations, roster }: ZoneContentProps) {
+export function ZoneContent({ state, conversations, roster, engineCwd }: ZoneContentProps) {
   const { t } = useT();
   if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
-    return <ConversationPane state={state} models={conversations} roster={roster} />;
+    return <ConversationPane state={state} models={conversations} roster={roster} engineCwd={engineCwd} />;
   }
   if (state.zone === "projects" && state.activeSessionId === null) {
     return <p className="legacy-zone-hint">{t("pickSession")}</p>;
