@@ -58,18 +58,21 @@ const OPEN = `
 
 // Scrolls the transcript to its top, 600 pixels a frame, until the first item
 // is there; answers the longest frame gap and the longest main-thread task
-// (the longest gap in a chain of zero-delay timers).
+// (the longest gap in a chain of zero-delay timers) with the number of tasks
+// over 50 ms.
 const SCROLL = `
   const done = arguments[arguments.length - 1];
   const area = document.querySelector(".legacy-transcript-scroll");
   let previous = performance.now();
   let frame = 0;
   let task = 0;
+  let over = 0;
   let lastTick = performance.now();
   let ticking = true;
   const tick = () => {
     const now = performance.now();
     task = Math.max(task, now - lastTick);
+    if (now - lastTick > 50) over += 1;
     lastTick = now;
     if (ticking) setTimeout(tick, 0);
   };
@@ -83,7 +86,7 @@ const SCROLL = `
     const top = area.scrollTop <= 0 && first && first.textContent.startsWith("Question 1:");
     if (top || now - began > 20000) {
       ticking = false;
-      return done({ frame, task, seconds: (now - began) / 1000, reached: Boolean(top) });
+      return done({ frame, task, over, seconds: (now - began) / 1000, reached: Boolean(top) });
     }
     area.scrollTop -= 600;
     requestAnimationFrame(step);
@@ -140,11 +143,12 @@ for (const size of sizes) {
   const { open, scroll } = report[size];
   const tasks = scroll.map((entry) => entry.task);
   const frames = scroll.map((entry) => entry.frame);
+  const over = scroll.map((entry) => entry.over);
   const reached = scroll.map((entry) => (entry.reached ? `${entry.seconds.toFixed(1)} s` : `not in ${entry.seconds.toFixed(0)} s`));
   console.log(
     `${size} items: click to painted last item ${median(open).toFixed(0)} ms (runs ${list(open)}); ` +
       `scrolling to the top: longest task ${median(tasks).toFixed(0)} ms (runs ${list(tasks)}), ` +
-      `longest frame gap ${median(frames).toFixed(0)} ms (runs ${list(frames)}), top reached: ${reached.join(", ")}`,
+      `tasks over 50 ms per scroll ${list(over)}, longest frame gap ${median(frames).toFixed(0)} ms (runs ${list(frames)}), top reached: ${reached.join(", ")}`,
   );
 }
 if (sizes.length === 2) {
