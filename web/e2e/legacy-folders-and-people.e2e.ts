@@ -135,6 +135,15 @@ describe.skipIf(!fakeEngineExe)("project folders and people in the older interfa
     expect(await accent(".legacy-reply .agent-portrait")).toBe(headAccent);
   });
 
+  it("names a dismissed agent on the picker by its ref", async () => {
+    const { page } = await suite.openLegacy({ methods: { "agents.list": { result: { agents: [], runtimeOptions: [], dismissedAgentRefs: ["global:mira"] } } } });
+    await openWindow(page);
+    await page.keyboard.press("Control+2");
+    await page.locator(".legacy-conversation", { hasText: "Publish the design tokens" }).locator(".legacy-conversation-open").click();
+    await page.waitForSelector(".legacy-transcript .legacy-reply");
+    expect(await page.textContent(".legacy-agent-picker-name")).toBe("Dismissed Agentmira");
+  });
+
   it("shows a failed rename beside its row and keeps the field open", async () => {
     const { page } = await suite.openLegacy({ methods: { "session.rename": { error: { code: -32000, message: "title store is read-only" } } } });
     await openWindow(page);
