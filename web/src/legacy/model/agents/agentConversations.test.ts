@@ -65,6 +65,17 @@ describe("opening an agent's conversation", () => {
   });
 });
 
+describe("a fresh topic", () => {
+  it.each([
+    ["in the folder's zone, entered first", {}, ["zone projects", "start /srv/site global:mira"], "created"],
+    ["not at all when that zone is refused", { refuseZone: true }, ["zone projects"], null],
+  ])("starts %s", async (_, options, expected, answer) => {
+    const { flows, log } = setup(options);
+    expect(await flows.startFreshTopic("global:mira", "/srv/site")).toBe(answer);
+    expect(log).toEqual(expected);
+  });
+});
+
 describe("colleague creation", () => {
   it.each([
     ["stages the prompt in the main agent's conversation of the personal workspace", {}, ["open main-chat", "draft main-chat prompt"]],
