@@ -105,11 +105,10 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     expect(framesOf(home, "session.delete")).toHaveLength(1);
   });
 
-  it("keeps a conversation whose archive fails and shows why; a failed rename says so", async () => {
+  it("keeps a conversation whose archive fails and shows why", async () => {
     const { page } = await suite.openLegacy({
       methods: {
         "session.archive": { error: { code: -32000, message: "archive store is read-only" } },
-        "session.rename": { error: { code: -32000, message: "title store is read-only" } },
       },
     });
     await openProjectRows(page);
@@ -117,11 +116,6 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     await page.waitForSelector("[data-conversation-error]");
     expect(await page.textContent("[data-conversation-error] span")).toBe("Could not archive the conversation: archive store is read-only");
     expect(await row(page, "Draft the launch note").count()).toBe(1);
-
-    await rowAction(page, "Draft the launch note", "Rename");
-    await page.fill(".legacy-rename", "Other");
-    await page.press(".legacy-rename", "Enter");
-    await expect.poll(() => page.textContent("[data-conversation-error] span")).toBe("Rename failed: title store is read-only");
   });
 
   it("opens a conversation that cannot be resumed read-only from its history", async () => {

@@ -121,6 +121,31 @@ describe("zones", () => {
   });
 });
 
+describe("leave guard", () => {
+  it.each([
+    ["another zone", (model: LegacyWindowModel) => model.setZone("projects"), { zone: "chat", activeSessionId: "c1" }],
+    ["another conversation", (model: LegacyWindowModel) => model.openSession("c2"), { zone: "chat", activeSessionId: "c1" }],
+    ["another zone's conversation", (model: LegacyWindowModel) => model.openSession("p1"), { zone: "chat", activeSessionId: "c1" }],
+  ])("a refusal keeps the window where it was instead of %s", async (_, act, expected) => {
+    const { model } = await connected();
+    model.openSession("c1");
+    const asked = vi.fn(() => false);
+    model.setLeaveGuard(asked);
+    expect(act(model)).toBe(false);
+    expect(model.getSnapshot()).toMatchObject(expected);
+    expect(asked).toHaveBeenCalledTimes(1);
+  });
+
+  it("is not asked to stay where the window is, nor to open settings above it", async () => {
+    const { model } = await connected();
+    model.openSession("c1");
+    const asked = vi.fn(() => false);
+    model.setLeaveGuard(asked);
+    expect([model.openSession("c1"), model.setZone("chat"), model.setZone("settings")]).toEqual([true, true, true]);
+    expect(asked).not.toHaveBeenCalled();
+  });
+});
+
 describe("badge", () => {
   it("counts unseen conversations and clears the badge with null, not 0", async () => {
     const { model, badge } = await connected();

@@ -110,6 +110,7 @@ export class LegacyWindowModel extends Store<WindowState> {
   private readonly requests = new Map<string, number>();
   private readonly options: WindowModelOptions;
   private lastBadge: number | null | undefined = undefined;
+  private leaveGuard: (() => boolean) | null = null;
 
   constructor(options: WindowModelOptions) {
     const navigation = parseNavigationPreferences(readStored(NAVIGATION_KEY));
@@ -258,6 +259,17 @@ export class LegacyWindowModel extends Store<WindowState> {
     return this.state.spaceDirectory?.activeId ?? "personal";
   }
 
+  // --- leave guard ---
+
+  /** What must agree before the window leaves the shown conversation or place (unsaved work asks first). */
+  setLeaveGuard(guard: (() => boolean) | null): void {
+    this.leaveGuard = guard;
+  }
+
+  mayLeave(): boolean {
+    return this.leaveGuard ? this.leaveGuard() : true;
+  }
+
   // --- zones ---
 
   /** Shows a zone, or opens settings above the current one; false when refused. */
@@ -268,6 +280,7 @@ export class LegacyWindowModel extends Store<WindowState> {
       this.updateSettings({ open: true });
       return true;
     }
+    if (zone !== this.state.zone && !this.mayLeave()) return false;
     this.updateSettings({ open: false });
     this.preloadZone(zone);
     const { zone: leaving, activeSessionId } = this.state;
@@ -299,18 +312,23 @@ export class LegacyWindowModel extends Store<WindowState> {
     return session.id;
   }
 
-  /** Selects a conversation in its own zone and clears its unseen mark. */
-  openSession(sessionId: string): void {
+  /** Selects a conversation in its own zone and clears its unseen mark; false when leaving was refused. */
+  openSession(sessionId: string): boolean {
     const session = this.state.sessions.find((entry) => entry.id === sessionId);
-    if (!session) return;
+    if (!session) return false;
     const zone = conversationZone(session);
-    if (zone !== this.state.zone) this.setZone(zone);
+    if (zone !== this.state.zone) {
+      if (!this.setZone(zone)) return false;
+    } else if (sessionId !== this.state.activeSessionId && !this.mayLeave()) {
+      return false;
+    }
     this.viewGeneration += 1;
     const unseen = new Set(this.state.unseenResults);
     unseen.delete(sessionId);
     this.update({ activeSessionId: sessionId, unseenResults: unseen });
     if (zone === "chat" || zone === "projects") this.remember(zone, sessionId);
     this.publishBadge();
+    return true;
   }
 
   /** Leaves the zone without a selected conversation, as after archiving the selected one. */

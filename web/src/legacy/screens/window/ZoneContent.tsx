@@ -15,13 +15,14 @@ export interface ZoneContentProps {
   readonly roster: readonly AgentEntry[];
   readonly model: LegacyWindowModel;
   readonly board: AutomationBoard;
+  readonly engineCwd: string;
 }
 
-export function ZoneContent({ state, conversations, roster, model, board }: ZoneContentProps) {
+export function ZoneContent({ state, conversations, roster, model, board, engineCwd }: ZoneContentProps) {
   const { t } = useT();
   if (state.zone === "auto") return <AutomationZonePage board={board} model={model} state={state} />;
   if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
-    return <ConversationPane state={state} models={conversations} roster={roster} />;
+    return <ConversationPane state={state} models={conversations} roster={roster} engineCwd={engineCwd} />;
   }
   if (state.zone === "projects" && state.activeSessionId === null) {
     return <p className="legacy-zone-hint">{t("pickSession")}</p>;
