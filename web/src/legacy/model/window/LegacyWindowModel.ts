@@ -106,6 +106,7 @@ export class LegacyWindowModel extends Store<WindowState> {
   // Per Space id; outlives connections.
   private readonly lastSessionByZone = new Map<string, RememberedSessions>();
   private viewGeneration = 0;
+  private readonly activationListeners = new Set<(id: string) => void>();
   private pluginGeneration = 0;
   private readonly requests = new Map<string, number>();
   private readonly options: WindowModelOptions;
@@ -430,6 +431,18 @@ export class LegacyWindowModel extends Store<WindowState> {
     this.updateSettings({ providerFocus: { ...focus, visionRequest: focus.visionRequest + 1 } });
     this.selectSection("providers");
     this.setZone("settings");
+  }
+
+  /** The settings made an organization active: the "groups" zone shows it. */
+  organizationActivated(id: string): void {
+    // Showing the zone reads the directories again; a refused leave still needs them read.
+    if (!this.setZone("groups")) void this.reloadDirectories();
+    for (const listener of this.activationListeners) listener(id);
+  }
+
+  onOrganizationActivated(listener: (id: string) => void): () => void {
+    this.activationListeners.add(listener);
+    return () => this.activationListeners.delete(listener);
   }
 
   /** Opens "Models & connections" with an empty enrolment form. */

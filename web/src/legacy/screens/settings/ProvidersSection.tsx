@@ -36,7 +36,7 @@ export function ProvidersSection(props: {
         scope={selected ? "workspace" : "global"}
         runRouteMutation={props.runRouteMutation ?? (() => Promise.reject(new Error(ROUTE_TEXTS[state.locale].busy)))}
         onSaved={() => void model.reloadDirectories()}
-        onOrganizationActivated={() => void model.reloadDirectories()}
+        onOrganizationActivated={(id) => model.organizationActivated(id)}
         engineNeedsRestart={comparison === "older" || comparison === "incompatible"}
         engineRestarting={connection.restarting}
         onRestartEngine={connection.restartEngine}
