@@ -96,11 +96,11 @@ describe("turn end", () => {
     const { model, items } = setup();
     running(model);
     model.dispatch(ev("approval.request", { approvalId: "ap", question: "Run?" }));
-    model.dispatch(ev("event.turn_end", { turnId: "t-1", error: "HTTP 401 unauthorized", status: "failed", usage: { n: 1 }, ctx: { pct: 75, lastInput: 1, window: 2 } }));
+    model.dispatch(ev("event.turn_end", { turnId: "t-1", error: "HTTP 401 unauthorized", status: "failed", usage: { input: 3, output: 2 }, ctx: { pct: 75, lastInput: 1, window: 2 } }));
     const kinds = items().map((item) => item.kind);
     expect(kinds).toEqual(["approval", "notice", "end"]);
     expect(items()[0]).toMatchObject({ answered: "expired" });
-    expect(items()[2]).toEqual({ kind: "end", usage: { n: 1 } });
+    expect(items()[2]).toEqual({ kind: "end", usage: { input: 3, output: 2 } });
     const task = model.state.taskStates.get(S);
     expect(task).toMatchObject({ state: "blocked", phase: "finished", lastOutcome: "error" });
     expect(task).not.toHaveProperty("approval");

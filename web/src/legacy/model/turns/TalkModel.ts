@@ -14,7 +14,7 @@ import { OutputBatches, appendOutput } from "./outputBatches";
 import { EMPTY_TALK, type PendingSend, type QueuedFollowUp, type TalkState, type ContextMeter, withEntry, withMember } from "./talkState";
 import { NO_WINDOW, finishedTurnNotification, type TalkWindow } from "./talkWindow";
 import { finishedTaskState, isActiveTaskState, isNewerTaskState } from "./taskStates";
-import { textOf } from "./textRules";
+import { readUsage, textOf } from "./textRules";
 import type { ApprovalItem, Transcript, TranscriptItem } from "./transcriptItems";
 
 export const FOLLOW_UP_DELAY_MS = 50;
@@ -242,7 +242,7 @@ export class TalkModel extends Store<TalkState> {
     let items = mergeFinalReply(this.transcriptOf(sessionId), str(event.reply));
     items = items.map((item) => (item.kind === "approval" && item.answered === undefined ? { ...item, answered: "expired" } : item));
     if (notice) items = [...items, { kind: "notice", text: notice }];
-    this.setTranscript(sessionId, [...items, { kind: "end", usage: event.usage }]);
+    this.setTranscript(sessionId, [...items, { kind: "end", usage: readUsage(event.usage) }]);
     this.setBusy(sessionId, false);
     const meter = readMeter(event.ctx);
     if (meter) this.patch({ contextMeters: withEntry(this.state.contextMeters, sessionId, meter) });

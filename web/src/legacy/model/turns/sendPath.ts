@@ -4,6 +4,7 @@
 import type { JsonObject } from "../../../lib/json";
 import { isObject } from "../../../lib/json";
 import { companyAccessFailure, requestFailureNotice } from "../failures/turnFailures";
+import type { TranscriptAttachment } from "../transcript/transcriptItems";
 import { sendTexts } from "./sendTexts";
 import type { TalkModel } from "./TalkModel";
 import type { QueuedFollowUp } from "./talkState";
@@ -98,7 +99,10 @@ export class SendPath {
       if (commandId !== undefined) commandId = this.uuid();
     };
     if (options.recordUser !== false) {
-      const shown = attachments.map((each) => ({ kind: String(each.kind ?? ""), name: String(each.name ?? "") }));
+      const shown = attachments.map((each): TranscriptAttachment => ({
+        kind: each.kind === "image" || each.kind === "directory" ? each.kind : "file",
+        name: typeof each.name === "string" ? each.name : "",
+      }));
       this.model.push(sessionId, { kind: "user", text, pendingId, ...(shown.length ? { attachments: shown } : {}) });
     }
     this.model.setBusy(sessionId, true);

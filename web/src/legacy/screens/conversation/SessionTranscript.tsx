@@ -117,7 +117,7 @@ function SessionTranscriptView({ items, busy, assistantName, taskState, displayM
           </details>
         );
       case "end":
-        return displayMode === "debug" ? <UsageLine usage={item.usage} /> : null;
+        return displayMode === "debug" && item.usage ? <UsageLine usage={item.usage} /> : null;
       default:
         return null;
     }
