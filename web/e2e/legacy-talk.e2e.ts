@@ -118,4 +118,87 @@ describe.skipIf(!fakeEngineExe)("talking in the older interface", () => {
     await expect.poll(() => lastReply(page).textContent(), { timeout: READY_MS }).toContain("Hello from the engine.");
     expect(await page.locator(".talk-queue-item").count()).toBe(0);
   });
+
+  it("answers an approval once and shows the answer on its card", async () => {
+    const approval = { method: "approval.request", params: { approvalId: "ap-1", question: "Run `ls -la` in the project folder?", allowAlways: true } };
+    const { page, home } = await suite.openLegacy({ legacy: { turn: { hold: true, events: [approval, { method: "event.text", params: { delta: "Listed." } }] } } });
+    await openConversation(page);
+    await say(page, "What is in the folder?");
+    const card = page.locator(".talk-approval");
+    await card.waitFor({ timeout: READY_MS });
+    expect(await card.locator(".talk-card-head strong").textContent()).toBe("Action needs approval");
+    await card.getByRole("button", { name: "Allow once" }).click();
+    await expect.poll(() => card.locator(".talk-card-status").textContent(), { timeout: READY_MS }).toBe("Allowed once");
+    expect(await card.getByRole("button").count()).toBe(0);
+    await expect.poll(() => lastReply(page).textContent(), { timeout: READY_MS }).toContain("Listed.");
+    expect(paramsOf(home, "approval.reply")).toEqual([{ approvalId: "ap-1", allow: true, always: false }]);
+    expect(await card.locator(".talk-card-status").textContent()).toBe("Allowed once");
+  });
+
+  it("keeps the other choices disabled after a failed task choice, and retries it with the same command id", async () => {
+    const expiresAt = new Date(Date.now() + 10 * 60_000).toISOString();
+    const offer = { approvalId: "ap-task", question: "Run the build scripts?", allowAlways: true, allowForTask: true, expiresAt, taskApproval: { toolFamily: "bash", summary: "Build scripts under scripts/", durationMs: 900_000 } };
+    const { page, home } = await suite.openLegacy({
+      methods: { "approval.reply": { error: { code: -32000, message: "receipt store unavailable" }, times: 1 } },
+      legacy: { capabilities: { features: { add: ["task.approvals.v1"] } }, turn: { hold: true, events: [{ method: "approval.request", params: offer }] } },
+    });
+    await openConversation(page);
+    await say(page, "Build it");
+    const card = page.locator(".talk-approval");
+    await card.getByRole("button", { name: "Allow for this task · up to 15 minutes" }).click({ timeout: READY_MS });
+    await card.locator(".talk-card-error").waitFor({ timeout: READY_MS });
+    for (const name of ["Allow once", "Always allow here", "Deny"]) expect(await card.getByRole("button", { name }).isDisabled()).toBe(true);
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-talk-task-retry-en.png` });
+    await card.getByRole("button", { name: "Allow for this task · up to 15 minutes" }).click();
+    await expect.poll(() => card.locator(".talk-card-status").textContent(), { timeout: READY_MS }).toBe("Task permission accepted");
+    const replies = paramsOf(home, "approval.reply");
+    expect(replies).toHaveLength(2);
+    expect(replies[0]).toMatchObject({ approvalId: "ap-task", forTask: true, scope: "session", commandId: expect.any(String) });
+    expect(replies[1]?.commandId).toBe(replies[0]?.commandId);
+    await page.waitForSelector(".talk-task-permission >> text=Temporary task permission");
+    await page.getByRole("button", { name: "Revoke permission" }).click();
+    await page.waitForSelector(".talk-task-permission", { state: "detached", timeout: READY_MS });
+    expect(paramsOf(home, "session.task-approval.revoke")).toHaveLength(1);
+  });
+
+  it("closes an approval card whose time runs out without anyone touching it", async () => {
+    const expiresAt = new Date(Date.now() + 8_000).toISOString();
+    const { page } = await suite.openLegacy({ legacy: { turn: { hold: true, events: [{ method: "approval.request", params: { approvalId: "ap-late", question: "Delete the cache?", expiresAt } }] } } });
+    await openConversation(page);
+    await say(page, "Clean up");
+    const status = page.locator(".talk-approval .talk-card-status");
+    await expect.poll(() => status.textContent(), { timeout: READY_MS }).toBe("Waiting for you");
+    await expect.poll(() => status.textContent(), { timeout: READY_MS }).toBe("expired without approval");
+    expect(await page.locator(".talk-approval").getByRole("button").count()).toBe(0);
+  });
+
+  it("cancels a delegated question with empty answers", async () => {
+    const question = {
+      method: "agent.question.request",
+      params: {
+        questionId: "5b0c1b2e-8a4f-4a3e-9b61-2f1f7f0d2c11",
+        sessionId: "child-session",
+        turnId: "child-turn",
+        parentSessionId: true,
+        interactionKind: "agent",
+        executorDisplayName: "Mira",
+        expiresAt: new Date(Date.now() + 10 * 60_000).toISOString(),
+        questions: [{ id: "colour", question: "Which accent colour?", options: [{ label: "Teal" }, { label: "Amber" }] }],
+      },
+    };
+    const { page, home } = await suite.openLegacy({
+      legacy: { capabilities: { features: { add: ["external.questions.v1", "external.delegated-interaction.v1", "agent.delegated-interaction.v1"] } }, turn: { hold: true, events: [question] } },
+    });
+    await openConversation(page);
+    await say(page, "Ask Mira to style it");
+    const card = page.locator(".talk-question");
+    await card.waitFor({ timeout: READY_MS });
+    expect(await card.locator(".talk-card-head strong").textContent()).toBe("Mira · Needs your decision · A quick question for you");
+    expect(await card.getByRole("button", { name: "Send reply" }).isDisabled()).toBe(true);
+    await card.getByRole("button", { name: "Cancel question" }).click();
+    await expect.poll(() => card.locator(".talk-card-status").textContent(), { timeout: READY_MS }).toBe("Cancelled");
+    expect(paramsOf(home, "agent.question.reply")).toEqual([
+      { questionId: "5b0c1b2e-8a4f-4a3e-9b61-2f1f7f0d2c11", sessionId: "child-session", turnId: "child-turn", answers: {}, cancelled: true, commandId: expect.any(String) },
+    ]);
+  });
 });
