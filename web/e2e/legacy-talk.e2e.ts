@@ -30,6 +30,13 @@ async function say(page: Page, text: string) {
   await page.press(".talk-composer-box", "Enter");
 }
 
+async function switchSpace(page: Page, name: RegExp) {
+  await page.click(".legacy-space-trigger");
+  await page.getByRole("menuitemradio", { name }).click();
+  await expect.poll(() => page.textContent(".legacy-space-trigger"), { timeout: READY_MS }).toMatch(name);
+  await page.waitForSelector(".legacy-shield", { state: "detached" });
+}
+
 const lastReply = (page: Page) => page.locator(".legacy-transcript-item[data-kind=text]").last();
 const textItems = (page: Page) => page.locator(".legacy-transcript-item[data-kind=text]");
 
@@ -200,5 +207,44 @@ describe.skipIf(!fakeEngineExe)("talking in the older interface", () => {
     expect(paramsOf(home, "agent.question.reply")).toEqual([
       { questionId: "5b0c1b2e-8a4f-4a3e-9b61-2f1f7f0d2c11", sessionId: "child-session", turnId: "child-turn", answers: {}, cancelled: true, commandId: expect.any(String) },
     ]);
+  });
+
+  it("posts a notification when a turn ends in a Space the user left", async () => {
+    const { page } = await suite.openLegacy({ legacy: { turn: { intervalMs: 1_500 } } });
+    await openConversation(page);
+    await page.evaluate(() => {
+      const notes: { title: string; body: string | undefined }[] = [];
+      Object.assign(globalThis, { __notes: notes });
+      class Recorder {
+        static permission = "granted";
+        constructor(title: string, options?: { body?: string }) {
+          notes.push({ title, body: options?.body });
+        }
+      }
+      Object.assign(globalThis, { Notification: Recorder });
+    });
+    await say(page, "Summarise the week");
+    await page.waitForSelector(".legacy-busy");
+    await switchSpace(page, /Northwind Research/);
+    const notes = () => page.evaluate(() => (globalThis as unknown as { __notes: unknown[] }).__notes);
+    await expect.poll(notes, { timeout: READY_MS }).toEqual([{ title: "Tavo · Personal", body: "A task finished in another Space. Switch there to view the result." }]);
+  });
+
+  it("does not mark an approval answered in the Space the user switched to meanwhile", async () => {
+    const { page, home } = await suite.openLegacy({
+      methods: { "approval.reply": { delayMs: 1_500 } },
+      legacy: { turn: { hold: true, events: [{ method: "approval.request", params: { approvalId: "ap-slow", question: "Send the report?" } }] } },
+    });
+    await openConversation(page);
+    const title = await page.locator(".legacy-conversation[aria-current] .legacy-conversation-title").textContent();
+    await say(page, "Send it when ready");
+    await page.locator(".talk-approval").getByRole("button", { name: "Allow once" }).click({ timeout: READY_MS });
+    await switchSpace(page, /Northwind Research/);
+    await expect.poll(() => paramsOf(home, "approval.reply").length).toBe(1);
+    await new Promise((resolve) => setTimeout(resolve, 2_000));
+    await switchSpace(page, /My Workspace/);
+    await page.locator(".legacy-conversation", { hasText: title ?? "" }).locator(".legacy-conversation-open").click({ timeout: READY_MS });
+    await page.waitForSelector(".talk-composer-box");
+    expect(await page.locator(".talk-approval[data-closed=allow]").count()).toBe(0);
   });
 });
