@@ -13,7 +13,6 @@ import { applyReadOnlyRule } from "../../model/turns/talkModels";
 import type { ApprovalItem } from "../../model/turns/transcriptItems";
 import type { WindowState } from "../../model/window/LegacyWindowModel";
 import { SessionTranscript } from "../conversation/SessionTranscript";
-import { useStore } from "../conversation/useStore";
 import { Composer } from "./Composer";
 import { ContextMeter } from "./ContextMeter";
 import { DelegatedInteractionCards } from "./DelegatedInteractionCards";
@@ -21,6 +20,7 @@ import { LegacyApprovalCard } from "./LegacyApprovalCard";
 import { QueueStrip } from "./QueueStrip";
 import { useTalkModels } from "./TalkContext";
 import { TaskApprovalStatus } from "./TaskApprovalStatus";
+import { useFrameStore } from "./useFrameStore";
 import "./talk.css";
 
 export interface TalkViewProps {
@@ -43,7 +43,7 @@ export function TalkView(props: TalkViewProps) {
 function TalkPanels({ sessionId, view, assistantName, state, conversations }: TalkViewProps) {
   const models = useTalkModels()!;
   const { t } = useT();
-  const talk = useStore(models.talk);
+  const talk = useFrameStore(models.talk);
   const client = models.talk.client;
 
   useEffect(() => followConversations(conversations.conversations, models.talk), [conversations, models]);
