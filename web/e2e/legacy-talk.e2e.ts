@@ -247,4 +247,19 @@ describe.skipIf(!fakeEngineExe)("talking in the older interface", () => {
     await page.waitForSelector(".talk-composer-box");
     expect(await page.locator(".talk-approval[data-closed=allow]").count()).toBe(0);
   });
+
+  it("sends a decision card's choice, and offers it again when the send failed", async () => {
+    const { page, home } = await suite.openLegacy({ methods: { "session.submit": { error: { code: -32000, message: "model unavailable" }, times: 1 } } });
+    await page.click(".legacy-boot-card[data-intent=assistant] button", { timeout: READY_MS });
+    await page.locator('.legacy-contact[data-agent-ref="global:mira"] .legacy-contact-open').click({ timeout: READY_MS });
+    const card = page.locator(".legacy-decision");
+    const option = card.locator("button").first();
+    const chosen = (await option.locator("span").nth(1).textContent()) ?? "";
+    await option.click();
+    await expect.poll(() => card.locator("small").textContent(), { timeout: READY_MS }).toBe("Tavo could not retain that choice. Try again.");
+    expect(await card.isDisabled()).toBe(false);
+    await option.click();
+    await expect.poll(() => paramsOf(home, "session.submit").length, { timeout: READY_MS }).toBe(2);
+    expect(paramsOf(home, "session.submit").map((params) => params.text)).toEqual([chosen, chosen]);
+  });
 });
