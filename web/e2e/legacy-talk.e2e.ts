@@ -262,4 +262,21 @@ describe.skipIf(!fakeEngineExe)("talking in the older interface", () => {
     await expect.poll(() => paramsOf(home, "session.submit").length, { timeout: READY_MS }).toBe(2);
     expect(paramsOf(home, "session.submit").map((params) => params.text)).toEqual([chosen, chosen]);
   });
+
+  it("follows a growing reply at the end, and offers the new messages to a reader who scrolled up", async () => {
+    const paragraphs = Array.from({ length: 80 }, (_, i) => ({ method: "event.text", params: { delta: `Paragraph ${i} of the long answer.\n\n` } }));
+    const { page } = await suite.openLegacy({ legacy: { turn: { hold: true, intervalMs: 60, events: paragraphs } } });
+    await openConversation(page);
+    const pane = page.locator(".legacy-conversation-pane");
+    const distance = () => pane.evaluate((element) => element.scrollHeight - element.clientHeight - element.scrollTop);
+    const overflow = () => pane.evaluate((element) => element.scrollHeight - element.clientHeight);
+    await say(page, "Write it all out");
+    await expect.poll(overflow, { timeout: READY_MS }).toBeGreaterThan(400);
+    expect(await distance()).toBeLessThanOrEqual(96);
+    await pane.evaluate((element) => element.scrollTo({ top: 0 }));
+    const jump = page.getByRole("button", { name: "Jump to new messages" });
+    await jump.waitFor({ timeout: READY_MS });
+    await jump.click();
+    await expect.poll(distance).toBeLessThanOrEqual(96);
+  });
 });

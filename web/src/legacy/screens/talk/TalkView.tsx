@@ -1,7 +1,7 @@
 // The talking part of a conversation: the transcript as the engine streams
 // it, the cards that wait for the user, the queue, the context meter and
 // the composer.
-import { useCallback, useEffect, useMemo } from "react";
+import { useCallback, useEffect, useMemo, useRef } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import { supportsAgentDelegatedInteraction, supportsExternalDelegatedInteraction, supportsTaskApprovals } from "../../engine/capabilities";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
@@ -21,6 +21,8 @@ import { QueueStrip } from "./QueueStrip";
 import { useTalkModels } from "./TalkContext";
 import { TaskApprovalStatus } from "./TaskApprovalStatus";
 import { useFrameStore } from "./useFrameStore";
+import { useFollowBottom } from "./useFollowBottom";
+import { talkTexts } from "./talkTexts";
 import "./talk.css";
 
 export interface TalkViewProps {
@@ -42,8 +44,9 @@ export function TalkView(props: TalkViewProps) {
 
 function TalkPanels({ sessionId, view, assistantName, state, conversations }: TalkViewProps) {
   const models = useTalkModels()!;
-  const { t } = useT();
+  const { t, locale } = useT();
   const talk = useFrameStore(models.talk);
+  const root = useRef<HTMLDivElement>(null);
   const client = models.talk.client;
 
   useEffect(() => followConversations(conversations.conversations, models.talk), [conversations, models]);
@@ -58,6 +61,7 @@ function TalkPanels({ sessionId, view, assistantName, state, conversations }: Ta
   const busy = talk.busy.has(sessionId);
   const readOnly = view.readOnly !== null;
   const items = talk.transcripts.get(sessionId) ?? view.items;
+  const follow = useFollowBottom(root, sessionId, items);
   const taskState = (talk.taskStates.get(sessionId) as TaskState | undefined) ?? view.task;
   const taskApprovalSupported = supportsTaskApprovals(client);
   const connected = client?.connected === true;
@@ -101,7 +105,7 @@ function TalkPanels({ sessionId, view, assistantName, state, conversations }: Ta
   const taskApproval = talk.taskApprovals.get(sessionId);
 
   return (
-    <div className="talk-view" data-busy={busy || undefined}>
+    <div ref={root} className="talk-view" data-busy={busy || undefined}>
       <SessionTranscript
         items={items}
         busy={busy}
@@ -115,6 +119,11 @@ function TalkPanels({ sessionId, view, assistantName, state, conversations }: Ta
         onDecision={readOnly ? undefined : onDecision}
       />
       <div className="talk-dock">
+        {follow.behind ? (
+          <button type="button" className="ui-button talk-jump" onClick={follow.jump}>
+            {talkTexts(locale).jumpToNew}
+          </button>
+        ) : null}
         {talk.errorText ? (
           <div className="legacy-error-line" role="alert" data-talk-error>
             <span>{talk.errorText}</span>
