@@ -279,4 +279,18 @@ describe.skipIf(!fakeEngineExe)("talking in the older interface", () => {
     await jump.click();
     await expect.poll(distance).toBeLessThanOrEqual(96);
   });
+
+  it("shows the context meter from 70 % and compacts the conversation from it", async () => {
+    const { page, home } = await suite.openLegacy({ legacy: { turn: { end: { ctx: { pct: 84, lastInput: 168_000, window: 200_000 } } } } });
+    await openConversation(page);
+    expect(await page.locator(".talk-meter").count()).toBe(0);
+    await say(page, "Summarise everything so far");
+    const meter = page.locator(".talk-meter");
+    await meter.waitFor({ timeout: READY_MS });
+    expect(await meter.getAttribute("data-tone")).toBe("hot");
+    expect(await meter.getAttribute("title")).toBe("Context window — 168,000 / 200,000 tokens");
+    await meter.getByRole("button", { name: "Compact" }).click();
+    await page.waitForSelector(".legacy-notice >> text=(compacted — history replaced with a summary)", { timeout: READY_MS });
+    expect(paramsOf(home, "session.compact")).toHaveLength(1);
+  });
 });
