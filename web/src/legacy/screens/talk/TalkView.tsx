@@ -22,6 +22,9 @@ import { useTalkModels } from "./TalkContext";
 import { TaskApprovalStatus } from "./TaskApprovalStatus";
 import { useFrameStore } from "./useFrameStore";
 import { useFollowBottom } from "./useFollowBottom";
+import { sendTexts } from "../../model/turns/sendTexts";
+import { localTexts } from "../../model/window/localTexts";
+import { CONVERSATION_TEXTS } from "../conversation/conversationTexts";
 import { talkTexts } from "./talkTexts";
 import "./talk.css";
 
@@ -32,8 +35,6 @@ export interface TalkViewProps {
   readonly state: WindowState;
   readonly conversations: ConversationModels;
 }
-
-const INACTIVE = "The approval conversation is no longer active.";
 
 export function TalkView(props: TalkViewProps) {
   const models = useTalkModels();
@@ -68,8 +69,8 @@ function TalkPanels({ sessionId, view, assistantName, state, conversations }: Ta
 
   const onApproval = useCallback(
     (approvalId: string, choice: ApprovalChoice, commandId: string | undefined, cardSession: string) =>
-      cardSession === sessionId ? models.approvals.answerApproval(sessionId, approvalId, choice, commandId) : Promise.reject(new Error(INACTIVE)),
-    [models, sessionId],
+      cardSession === sessionId ? models.approvals.answerApproval(sessionId, approvalId, choice, commandId) : models.actions.refuse(sendTexts(locale).approvalInactive),
+    [models, sessionId, locale],
   );
   const renderApproval = useCallback(
     (item: ApprovalItem) => <LegacyApprovalCard key={item.approvalId} item={item} taskApprovalSupported={taskApprovalSupported} readOnly={readOnly} sessionId={sessionId} disabled={!connected} onApproval={onApproval} />,
@@ -128,7 +129,7 @@ function TalkPanels({ sessionId, view, assistantName, state, conversations }: Ta
           <div className="legacy-error-line" role="alert" data-talk-error>
             <span>{talk.errorText}</span>
             <button type="button" className="ui-button" onClick={() => models.actions.dismissError()}>
-              ×
+              {localTexts(CONVERSATION_TEXTS, locale === "en" ? "en" : "zh").dismissError}
             </button>
           </div>
         ) : null}
