@@ -293,4 +293,21 @@ describe.skipIf(!fakeEngineExe)("talking in the older interface", () => {
     await page.waitForSelector(".legacy-notice >> text=(compacted — history replaced with a summary)", { timeout: READY_MS });
     expect(paramsOf(home, "session.compact")).toHaveLength(1);
   });
+
+  it("rewinds to before a confirmed message once the user agrees", async () => {
+    const { page, home } = await suite.openLegacy();
+    await openConversation(page);
+    for (const text of ["One", "Two"]) {
+      await say(page, text);
+      await page.waitForSelector(".talk-composer-send", { timeout: READY_MS });
+      await expect.poll(() => page.locator(".legacy-busy").count(), { timeout: READY_MS }).toBe(0);
+    }
+    const users = page.locator(".legacy-transcript-item[data-kind=user]");
+    const count = await users.count();
+    page.once("dialog", (dialog) => void dialog.accept());
+    await users.nth(count - 2).getByRole("button", { name: "rewind to before this message" }).click();
+    await expect.poll(() => paramsOf(home, "session.rewind").length, { timeout: READY_MS }).toBe(1);
+    expect(paramsOf(home, "session.rewind")[0]).toMatchObject({ n: 2 });
+    await expect.poll(() => users.count(), { timeout: READY_MS }).toBe(count - 2);
+  });
 });
