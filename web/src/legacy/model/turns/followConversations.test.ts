@@ -41,4 +41,13 @@ describe("followConversations", () => {
     expect(talk.state.taskStates.get(S)).toMatchObject({ state: "running", sessionId: S });
     stop();
   });
+
+  it("keeps a request that arrived before the conversation was opened, as from the snapshot after a reconnect", () => {
+    const { conversations, talk, stop } = setup();
+    const waiting = { kind: "approval", approvalId: "snap", question: "Deploy?", allowAlways: true, expiresAt: "2999-01-01T00:00:00Z" } as const;
+    talk.push(S, waiting);
+    conversations.show(S, view());
+    expect(talk.transcriptOf(S)).toEqual([{ kind: "user", text: "hi" }, waiting]);
+    stop();
+  });
 });
