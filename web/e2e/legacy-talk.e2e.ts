@@ -169,7 +169,7 @@ describe.skipIf(!fakeEngineExe)("talking in the older interface", () => {
   });
 
   it("closes an approval card whose time runs out without anyone touching it", async () => {
-    const expiresAt = new Date(Date.now() + 8_000).toISOString();
+    const expiresAt = new Date(Date.now() + 12_000).toISOString();
     const { page } = await suite.openLegacy({ legacy: { turn: { hold: true, events: [{ method: "approval.request", params: { approvalId: "ap-late", question: "Delete the cache?", expiresAt } }] } } });
     await openConversation(page);
     await say(page, "Clean up");
