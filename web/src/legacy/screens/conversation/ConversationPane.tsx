@@ -10,7 +10,7 @@ import type { WindowState } from "../../model/window/LegacyWindowModel";
 import { localTexts } from "../../model/window/localTexts";
 import { CONVERSATION_TEXTS } from "./conversationTexts";
 import { ProjectAnchor } from "./ProjectAnchor";
-import { SessionTranscript } from "./SessionTranscript";
+import { TalkView } from "../talk/TalkView";
 import type { AgentEntry } from "../../model/agents/agentRecords";
 import { useStore } from "./useStore";
 import { DismissedAgentNotice } from "../agents/DismissedAgentNotice";
@@ -71,9 +71,7 @@ export function ConversationPane({ state, models, roster, engineCwd }: Conversat
           {texts.readOnly} {view.readOnly}
         </p>
       ) : null}
-      {view && sessionId ? (
-        <SessionTranscript key={sessionId} sessionId={sessionId} items={view.items} busy={false} assistantName={name} assistantPortrait={replyPortrait} taskState={view.task} displayMode={state.executionView} />
-      ) : null}
+      {view && sessionId ? <TalkView key={sessionId} sessionId={sessionId} view={view} assistantName={name} assistantPortrait={replyPortrait} state={state} conversations={models} /> : null}
     </div>
   );
 }

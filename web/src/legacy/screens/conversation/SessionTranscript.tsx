@@ -3,12 +3,12 @@
 // the task section. A long conversation keeps only the rows near the view in
 // the page, so two thousand items open and scroll as fast as two hundred.
 
-import { memo, useMemo, useRef, type ReactNode } from "react";
+import { memo, useMemo, useRef, type ReactNode, type RefObject } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import { useVirtualRows } from "../../../ui/virtualRows/useVirtualRows";
 import { groupTranscriptItems, type TranscriptEntry } from "../../model/transcript/groupTranscriptItems";
 import type { TaskState } from "../../model/transcript/taskState";
-import type { TranscriptItem, Usage } from "../../model/transcript/transcriptItems";
+import type { ApprovalItem, TranscriptItem, Usage } from "../../model/transcript/transcriptItems";
 import type { ExecutionView } from "../../model/window/storedPreferences";
 import { AssistantMessage, initials } from "./AssistantMessage";
 import { TaskSection } from "./TaskSection";
@@ -37,6 +37,9 @@ export interface SessionTranscriptProps {
   readonly onRewind?: (index: number) => void;
   readonly onContinueTask?: (phrase: string) => void;
   readonly onDecision?: (option: string) => Promise<void>;
+  readonly renderApproval?: (item: ApprovalItem) => ReactNode;
+  // The transcript's own scroll area, for a host that follows the newest line.
+  readonly scrollRef?: RefObject<HTMLDivElement | null>;
 }
 
 function UsageLine({ usage }: { readonly usage: Usage }) {
@@ -88,7 +91,7 @@ function shows(entry: TranscriptEntry, mode: ExecutionView): boolean {
 const entryKey = (entry: TranscriptEntry): string => (entry.kind === "group" ? `g${entry.items[0]?.index}` : `i${entry.index}`);
 
 function SessionTranscriptView(props: SessionTranscriptProps) {
-  const { sessionId, items, busy, assistantName, assistantPortrait, taskState, displayMode, interactionCards, onRewind, onContinueTask, onDecision } = props;
+  const { sessionId, items, busy, assistantName, assistantPortrait, taskState, displayMode, interactionCards, onRewind, onContinueTask, onDecision, renderApproval, scrollRef } = props;
   const { t } = useT();
   const entries = useMemo(() => groupTranscriptItems(items).filter((entry) => shows(entry, displayMode)), [items, displayMode]);
   const keys = useMemo(() => entries.map(entryKey), [entries]);
@@ -136,15 +139,17 @@ function SessionTranscriptView(props: SessionTranscriptProps) {
             <pre>{item.text}</pre>
           </details>
         );
+      case "approval":
+        return renderApproval?.(item) ?? null;
       case "end":
-        return <UsageLine usage={item.usage} />;
+        return item.usage ? <UsageLine usage={item.usage} /> : null;
       default:
         return null;
     }
   };
 
   return (
-    <div className="legacy-transcript-scroll">
+    <div ref={scrollRef} className="legacy-transcript-scroll">
       <div ref={list} className="legacy-transcript">
         {before > 0 ? <div className="legacy-transcript-spacer" aria-hidden="true" style={{ height: before }} /> : null}
         {entries.slice(range.start, range.end).map((entry, offset) => {
