@@ -267,7 +267,7 @@ describe.skipIf(!fakeEngineExe)("talking in the older interface", () => {
     const paragraphs = Array.from({ length: 80 }, (_, i) => ({ method: "event.text", params: { delta: `Paragraph ${i} of the long answer.\n\n` } }));
     const { page } = await suite.openLegacy({ legacy: { turn: { hold: true, intervalMs: 60, events: paragraphs } } });
     await openConversation(page);
-    const pane = page.locator(".legacy-conversation-pane");
+    const pane = page.locator(".legacy-transcript-scroll");
     const distance = () => pane.evaluate((element) => element.scrollHeight - element.clientHeight - element.scrollTop);
     const overflow = () => pane.evaluate((element) => element.scrollHeight - element.clientHeight);
     await say(page, "Write it all out");
