@@ -2,12 +2,11 @@
 import { isObject, type JsonObject } from "../../../lib/json";
 import { ownerOf, type DockModel } from "./DockModel";
 import { cleanTitle, hasUnsavedChanges } from "./dockRules";
+import { isObjectId } from "./workObjectHeader";
 import { artifactTabId, reviewTabId, type SurfaceKind, type SurfaceOwner, type SurfaceTab } from "./surfaceTabs";
 
 const REVIEW_UNITS = 300_000;
 const ARTIFACT_KINDS: ReadonlySet<string> = new Set(["presentation", "spreadsheet", "document"]);
-// eslint-disable-next-line no-control-regex
-const isObjectId = (value: unknown): value is string => typeof value === "string" && value.length >= 4 && value.length <= 256 && !/[\u0000-\u001f\u007f]/.test(value);
 
 export interface DockEvents {
   diff(sessionId: string, text: string): void;

@@ -16,7 +16,6 @@ export const runCommandText = (intro: string, command: string): string => `${int
 /** Appends a tool's text to a draft, on its own line when the draft has text. */
 export const appendToDraft = (draft: string, text: string): string => (draft === "" ? text : `${draft}\n${text}`);
 
-// eslint-disable-next-line no-control-regex
 const CONTROL_OR_SPACE = /[\u0000-\u001f\u007f\s]+/g;
 
 /** A title from the engine on one line, at most 200 units. */

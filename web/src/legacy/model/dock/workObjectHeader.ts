@@ -3,9 +3,10 @@
 import { plainOrigin } from "./localPreview";
 import type { SurfaceTab } from "./surfaceTabs";
 
-// eslint-disable-next-line no-control-regex
 const CONTROL = /[\u0000-\u001f\u007f]/;
-const isObjectId = (id: string | undefined): id is string => id !== undefined && id.length >= 4 && id.length <= 256 && !CONTROL.test(id);
+/** An artifact or revision id fit to name the object: 4 to 256 units, no control codes. */
+export const isObjectId = (id: unknown): id is string =>
+  typeof id === "string" && id.length >= 4 && id.length <= 256 && !CONTROL.test(id);
 
 function detailLines(tab: SurfaceTab): string[] | null {
   switch (tab.type) {
