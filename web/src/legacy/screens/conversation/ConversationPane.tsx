@@ -9,7 +9,7 @@ import type { ConversationModels } from "../../model/conversations/conversationW
 import type { WindowState } from "../../model/window/LegacyWindowModel";
 import { localTexts } from "../../model/window/localTexts";
 import { CONVERSATION_TEXTS } from "./conversationTexts";
-import { SessionTranscript } from "./SessionTranscript";
+import { TalkView } from "../talk/TalkView";
 import type { AgentEntry } from "../../model/agents/agentRecords";
 import { useStore } from "./useStore";
 import "./conversation.css";
@@ -52,7 +52,7 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
           {texts.readOnly} {view.readOnly}
         </p>
       ) : null}
-      {view ? <SessionTranscript items={view.items} busy={false} assistantName={name} taskState={view.task} displayMode={state.executionView} /> : null}
+      {view && sessionId ? <TalkView sessionId={sessionId} view={view} assistantName={name} state={state} conversations={models} /> : null}
     </div>
   );
 }

@@ -6,7 +6,7 @@ import { memo, useMemo, type ReactNode } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import { groupTranscriptItems } from "../../model/transcript/groupTranscriptItems";
 import type { TaskState } from "../../model/transcript/taskState";
-import type { TranscriptItem, Usage } from "../../model/transcript/transcriptItems";
+import type { ApprovalItem, TranscriptItem, Usage } from "../../model/transcript/transcriptItems";
 import type { ExecutionView } from "../../model/window/storedPreferences";
 import { AssistantMessage, initials } from "./AssistantMessage";
 import { TaskSection } from "./TaskSection";
@@ -31,6 +31,7 @@ export interface SessionTranscriptProps {
   readonly onRewind?: (index: number) => void;
   readonly onContinueTask?: (phrase: string) => void;
   readonly onDecision?: (option: string) => Promise<void>;
+  readonly renderApproval?: (item: ApprovalItem) => ReactNode;
 }
 
 function UsageLine({ usage }: { readonly usage: Usage }) {
@@ -71,7 +72,7 @@ function ExecutionGroup({ items, mode }: { readonly items: readonly TranscriptIt
   );
 }
 
-function SessionTranscriptView({ items, busy, assistantName, taskState, displayMode, interactionCards, onRewind, onContinueTask, onDecision }: SessionTranscriptProps) {
+function SessionTranscriptView({ items, busy, assistantName, taskState, displayMode, interactionCards, onRewind, onContinueTask, onDecision, renderApproval }: SessionTranscriptProps) {
   const { t } = useT();
   const entries = useMemo(() => groupTranscriptItems(items), [items]);
   const lastUser = items.map((item) => item.kind).lastIndexOf("user");
@@ -116,8 +117,10 @@ function SessionTranscriptView({ items, busy, assistantName, taskState, displayM
             <pre>{item.text}</pre>
           </details>
         );
+      case "approval":
+        return renderApproval?.(item) ?? null;
       case "end":
-        return displayMode === "debug" ? <UsageLine usage={item.usage} /> : null;
+        return displayMode === "debug" && item.usage ? <UsageLine usage={item.usage} /> : null;
       default:
         return null;
     }

@@ -1,0 +1,133 @@
+// The talking part of a conversation: the transcript as the engine streams
+// it, the cards that wait for the user, the queue, the context meter and
+// the composer.
+import { useCallback, useEffect, useMemo } from "react";
+import { useT } from "../../../i18n/TranslationContext";
+import { supportsAgentDelegatedInteraction, supportsExternalDelegatedInteraction, supportsTaskApprovals } from "../../engine/capabilities";
+import type { ConversationModels } from "../../model/conversations/conversationWiring";
+import type { ConversationView } from "../../model/conversations/ConversationsModel";
+import type { TaskState } from "../../model/transcript/taskState";
+import type { ApprovalChoice } from "../../model/turns/approvalAnswers";
+import { followConversations } from "../../model/turns/followConversations";
+import { applyReadOnlyRule } from "../../model/turns/talkModels";
+import type { ApprovalItem } from "../../model/turns/transcriptItems";
+import type { WindowState } from "../../model/window/LegacyWindowModel";
+import { SessionTranscript } from "../conversation/SessionTranscript";
+import { useStore } from "../conversation/useStore";
+import { Composer } from "./Composer";
+import { ContextMeter } from "./ContextMeter";
+import { DelegatedInteractionCards } from "./DelegatedInteractionCards";
+import { LegacyApprovalCard } from "./LegacyApprovalCard";
+import { QueueStrip } from "./QueueStrip";
+import { useTalkModels } from "./TalkContext";
+import { TaskApprovalStatus } from "./TaskApprovalStatus";
+import "./talk.css";
+
+export interface TalkViewProps {
+  readonly sessionId: string;
+  readonly view: ConversationView;
+  readonly assistantName: string;
+  readonly state: WindowState;
+  readonly conversations: ConversationModels;
+}
+
+const INACTIVE = "The approval conversation is no longer active.";
+
+export function TalkView(props: TalkViewProps) {
+  const models = useTalkModels();
+  const { view, assistantName, state } = props;
+  if (!models) return <SessionTranscript items={view.items} busy={false} assistantName={assistantName} taskState={view.task} displayMode={state.executionView} />;
+  return <TalkPanels {...props} />;
+}
+
+function TalkPanels({ sessionId, view, assistantName, state, conversations }: TalkViewProps) {
+  const models = useTalkModels()!;
+  const { t } = useT();
+  const talk = useStore(models.talk);
+  const client = models.talk.client;
+
+  useEffect(() => followConversations(conversations.conversations, models.talk), [conversations, models]);
+  useEffect(() => {
+    applyReadOnlyRule(models, (id) => Boolean(conversations.conversations.view(id)?.readOnly));
+    models.talk.agentsChanged = (id) => void conversations.agents.loadAgents({ sessionId: id }).catch(() => undefined);
+  }, [models, conversations]);
+  useEffect(() => {
+    models.history.t = t;
+  }, [models, t]);
+
+  const busy = talk.busy.has(sessionId);
+  const readOnly = view.readOnly !== null;
+  const items = talk.transcripts.get(sessionId) ?? view.items;
+  const taskState = (talk.taskStates.get(sessionId) as TaskState | undefined) ?? view.task;
+  const taskApprovalSupported = supportsTaskApprovals(client);
+  const connected = client?.connected === true;
+
+  const onApproval = useCallback(
+    (approvalId: string, choice: ApprovalChoice, commandId: string | undefined, cardSession: string) =>
+      cardSession === sessionId ? models.approvals.answerApproval(sessionId, approvalId, choice, commandId) : Promise.reject(new Error(INACTIVE)),
+    [models, sessionId],
+  );
+  const renderApproval = useCallback(
+    (item: ApprovalItem) => <LegacyApprovalCard key={item.approvalId} item={item} taskApprovalSupported={taskApprovalSupported} readOnly={readOnly} sessionId={sessionId} disabled={!connected} onApproval={onApproval} />,
+    [taskApprovalSupported, readOnly, sessionId, connected, onApproval],
+  );
+  const onRewind = useCallback(
+    (index: number) => {
+      if (models.talk.state.busy.has(sessionId) || !globalThis.confirm(t("rewindConfirm"))) return;
+      void models.history.rewindConversation(sessionId, index);
+    },
+    [models, sessionId, t],
+  );
+  const onContinueTask = useCallback((phrase: string) => void models.actions.continueTask(sessionId, phrase), [models, sessionId]);
+  const onDecision = useCallback((option: string) => models.actions.sendDecision(sessionId, option), [models, sessionId]);
+
+  const delegated = supportsAgentDelegatedInteraction(client) || supportsExternalDelegatedInteraction(client);
+  const activeSpace = state.spaceDirectory?.spaces.find((space) => space.id === state.spaceDirectory?.activeId);
+  const cards = useMemo(
+    () =>
+      delegated ? (
+        <DelegatedInteractionCards
+          activeSessionId={sessionId}
+          personal={activeSpace?.kind !== "organization"}
+          disabled={!connected || readOnly}
+          questions={talk.questions}
+          approvals={talk.delegatedApprovals}
+          onQuestionReply={(reply) => models.delegated.replyQuestion(reply)}
+          onApprovalReply={(reply) => models.delegated.replyApproval(reply)}
+        />
+      ) : null,
+    [delegated, sessionId, activeSpace?.kind, connected, readOnly, talk.questions, talk.delegatedApprovals, models],
+  );
+  const taskApproval = talk.taskApprovals.get(sessionId);
+
+  return (
+    <div className="talk-view" data-busy={busy || undefined}>
+      <SessionTranscript
+        items={items}
+        busy={busy}
+        assistantName={assistantName}
+        taskState={taskState}
+        displayMode={state.executionView}
+        interactionCards={cards}
+        renderApproval={renderApproval}
+        onRewind={readOnly ? undefined : onRewind}
+        onContinueTask={readOnly ? undefined : onContinueTask}
+        onDecision={readOnly ? undefined : onDecision}
+      />
+      <div className="talk-dock">
+        {talk.errorText ? (
+          <div className="legacy-error-line" role="alert" data-talk-error>
+            <span>{talk.errorText}</span>
+            <button type="button" className="ui-button" onClick={() => models.actions.dismissError()}>
+              ×
+            </button>
+          </div>
+        ) : null}
+        {taskApproval ? <TaskApprovalStatus state={taskApproval} sessionId={sessionId} canRevoke={!readOnly} onRevoke={(id, commandId) => models.approvals.revokeTaskApproval(id, commandId)} /> : null}
+        <QueueStrip queued={talk.queued.get(sessionId) ?? []} busy={busy} onRetry={(index) => void models.send.retryQueued(sessionId, index)} onCancel={(index) => models.send.cancelQueued(sessionId, index)} />
+        <ContextMeter meter={talk.contextMeters.get(sessionId)} busy={busy} onCompact={() => void models.history.compactConversation(sessionId)} />
+        <Composer key={sessionId} models={models} sessionId={sessionId} busy={busy} readOnly={readOnly} />
+      </div>
+    </div>
+  );
+}
