@@ -7,7 +7,7 @@ import type { DockConversation, DockHost } from "./dockHost";
 import { hasUnsavedChanges, runCommandText } from "./dockRules";
 import { DOCK_TEXTS } from "./dockTexts";
 import { localPreviewUrl } from "./localPreview";
-import type { ProjectPanel } from "./projectPanels";
+import { readFilePaths, type ProjectPanel } from "./projectPanels";
 import {
   NO_TABS,
   activateTab,
@@ -26,6 +26,8 @@ import {
   type SurfaceTab,
   type WorkbenchTool,
 } from "./surfaceTabs";
+
+const FILE_SEARCH_LIMIT = 50;
 
 export const POP_OUT_SIZE = { width: 1100, height: 780 } as const;
 
@@ -226,6 +228,13 @@ export class DockModel extends Store<DockState> {
     if (key === this.widenedFor) return;
     this.widenedFor = key;
     this.host.native.ensureWidth().catch(() => undefined);
+  }
+
+  /** Project files for the files tool; an engine without the search answers none. */
+  async searchFiles(query: string, sessionId: string): Promise<string[]> {
+    const client = this.host.client();
+    if (!client) throw new Error(this.texts().notConnected);
+    return readFilePaths(await client.filesSearch(query, sessionId, FILE_SEARCH_LIMIT));
   }
 
   // --- plugins ---

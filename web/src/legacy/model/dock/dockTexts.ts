@@ -24,6 +24,8 @@ type DockTextKey =
   | "office"
   | "previewSource";
 
+export type DockTexts = Readonly<Record<DockTextKey, string>>;
+
 export const DOCK_TEXTS: LocalTexts<DockTextKey> = {
   en: {
     pluginDisabled: "This capability is disabled, so its work panel cannot be started.",

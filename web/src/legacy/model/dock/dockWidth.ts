@@ -1,4 +1,5 @@
 // The dock's share of the window, remembered between runs.
+import { pageStorage, type KeyValueStorage } from "../../engine/storage";
 
 export const DOCK_WIDTH_KEY = "tavo.extensionDock.width.v1";
 export const MIN_DOCK_WIDTH = 36;
@@ -37,7 +38,7 @@ export function widthAtPointer(pointerX: number, container: { readonly left: num
   return clampDockWidth(((container.left + container.width - pointerX) / container.width) * 100);
 }
 
-export function loadDockWidth(storage: Pick<Storage, "getItem"> | null): number {
+export function loadDockWidth(storage: KeyValueStorage | null = pageStorage()): number {
   try {
     return readDockWidth(storage?.getItem(DOCK_WIDTH_KEY) ?? null);
   } catch {
@@ -45,7 +46,7 @@ export function loadDockWidth(storage: Pick<Storage, "getItem"> | null): number 
   }
 }
 
-export function storeDockWidth(storage: Pick<Storage, "setItem"> | null, width: number): void {
+export function storeDockWidth(width: number, storage: KeyValueStorage | null = pageStorage()): void {
   try {
     storage?.setItem(DOCK_WIDTH_KEY, String(width));
   } catch {

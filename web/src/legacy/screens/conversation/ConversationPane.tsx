@@ -12,6 +12,8 @@ import { CONVERSATION_TEXTS } from "./conversationTexts";
 import { TalkView } from "../talk/TalkView";
 import type { AgentEntry } from "../../model/agents/agentRecords";
 import { useStore } from "./useStore";
+import { DockHeaderActions } from "../dock/DockHeaderActions";
+import { useDockModel } from "../dock/DockContext";
 import "./conversation.css";
 
 export interface ConversationPaneProps {
@@ -22,6 +24,7 @@ export interface ConversationPaneProps {
 
 export function ConversationPane({ state, models, roster }: ConversationPaneProps) {
   const texts = localTexts(CONVERSATION_TEXTS, state.locale);
+  const dock = useDockModel();
   const conversations = useStore(models.conversations);
   const sessionId = state.activeSessionId;
   const session = state.sessions.find((entry) => entry.id === sessionId);
@@ -42,6 +45,7 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
             <strong>{name}</strong>
             <small>{(agent && agentSubtitle(agent)) || texts.yourColleague}</small>
           </span>
+          {dock ? <DockHeaderActions dock={dock} locale={state.locale} /> : null}
           <button type="button" className="ui-button" disabled={conversations.creating} onClick={() => void models.conversations.startConversation(session.cwd, session.agentRef ?? "main")}>
             {texts.newTopic}
           </button>

@@ -1,6 +1,8 @@
 // Writing to the conversation: Enter sends (Shift+Enter breaks the line),
 // the draft is kept per conversation, and it comes back when nothing was sent.
-import { useState, type KeyboardEvent } from "react";
+import { useEffect, useState, type KeyboardEvent } from "react";
+import { appendToDraft } from "../../model/dock/dockRules";
+import { onDraftInsert } from "../../model/drafts/draftInserts";
 import { useT } from "../../../i18n/TranslationContext";
 import { canSendDraft, isComposingKey } from "../../model/drafts/draftRules";
 import type { TalkModels } from "../../model/turns/talkModels";
@@ -22,6 +24,19 @@ export function Composer({ models, sessionId, busy, readOnly }: ComposerProps) {
       models.drafts.set(sessionId, next);
       return next;
     });
+  // Tools beside the conversation add to the draft and hand the focus back.
+  useEffect(
+    () =>
+      onDraftInsert(sessionId, (text) => {
+        setDraftState((current) => {
+          const next = appendToDraft(current, text);
+          models.drafts.set(sessionId, next);
+          return next;
+        });
+        requestAnimationFrame(() => document.querySelector<HTMLTextAreaElement>(".talk-composer-box")?.focus());
+      }),
+    [sessionId, models],
+  );
   const canSend = !readOnly && canSendDraft({ text: draft, attachments: [] }, null);
 
   const send = () => {

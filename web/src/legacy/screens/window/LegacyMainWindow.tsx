@@ -29,6 +29,10 @@ import { SpaceSwitcher } from "../conversation/SpaceSwitcher";
 import { ConversationErrorLine } from "../conversation/ConversationErrorLine";
 import { CollaborationLauncher, CollaborationOverlay } from "../collaboration/CollaborationOverlay";
 import { discardCollaborationModel } from "../../model/collaboration/collaborationModels";
+import { DockContext, useDockModel } from "../dock/DockContext";
+import { DockErrorLine } from "../dock/DockErrorLine";
+import { useDock } from "../dock/useDock";
+import { startPluginPanel } from "../../model/dock/panelLaunch";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -59,11 +63,12 @@ export function LegacyMainWindow({ lifecycle, state, model: given }: LegacyMainW
       }}
     />
   ) : null;
+  const dock = useDock(model, client);
   return (
-    <>
+    <DockContext.Provider value={dock}>
       {connection ? <LegacyWindowView connection={connection} model={model} collaborationOpen={collaborationOpen} onOpenCollaboration={() => setCollaborationOpen(true)} /> : null}
       {collaboration}
-    </>
+    </DockContext.Provider>
   );
 }
 
@@ -81,6 +86,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   const search = useRef<HTMLInputElement>(null);
   const { client, engineInfo } = connection;
   useFollowThemeMode();
+  const dock = useDockModel();
   const conversationModels = useConversationModels(model, client, engineInfo.cwd, t);
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
 
@@ -110,8 +116,9 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
 
   const select = (id: string) => {
     if (id === CHAT_ID) return model.selectWorkbench();
-    const target = offered.find((contribution) => contribution.id === id)?.target;
-    if (target && isZone(target)) model.setZone(target);
+    const contribution = offered.find((entry) => entry.id === id);
+    if (contribution?.target && isZone(contribution.target)) model.setZone(contribution.target);
+    else if (dock && contribution?.plugin && contribution.panelId) void startPluginPanel(dock, contribution.plugin, contribution.panelId);
   };
   const intent = (id: string) => {
     const target = offered.find((contribution) => contribution.id === id)?.target;
@@ -149,6 +156,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             </div>
           ) : null}
           <ConversationErrorLine models={conversationModels} locale={state.locale} />
+          <DockErrorLine dismissLabel={texts.dismissError} />
           <ZoneContent state={state} conversations={conversationModels} roster={roster} />
         </main>
         {state.spaceSwitching ? (

@@ -6,6 +6,7 @@ import type { WindowState } from "../../model/window/LegacyWindowModel";
 import type { AgentEntry } from "../../model/agents/agentRecords";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
 import { ConversationPane } from "../conversation/ConversationPane";
+import { DockedConversation } from "../dock/DockedConversation";
 
 export interface ZoneContentProps {
   readonly state: WindowState;
@@ -16,7 +17,11 @@ export interface ZoneContentProps {
 export function ZoneContent({ state, conversations, roster }: ZoneContentProps) {
   const { t } = useT();
   if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
-    return <ConversationPane state={state} models={conversations} roster={roster} />;
+    return (
+      <DockedConversation state={state} models={conversations}>
+        <ConversationPane state={state} models={conversations} roster={roster} />
+      </DockedConversation>
+    );
   }
   if (state.zone === "projects" && state.activeSessionId === null) {
     return <p className="legacy-zone-hint">{t("pickSession")}</p>;
