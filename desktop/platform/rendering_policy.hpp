@@ -12,7 +12,7 @@ namespace tavo::platform {
 struct RenderingFacts {
   std::optional<std::string> cpu_rendering_override;  // the variable as the user set it
   std::optional<std::string> gl_always_software;      // Mesa's switch to its software GL
-  bool gpu_render_node = false;                        // an openable GPU render node
+  bool gpu_render_node = false;                       // an openable GPU render node
 };
 
 // True when WebKit should paint with the CPU. A choice the user made through

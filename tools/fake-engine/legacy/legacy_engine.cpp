@@ -33,6 +33,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_automation_methods(methods);
     add_artifact_methods(methods);
     add_collaboration_methods(methods);
+    add_panel_methods(methods);
     return methods;
   }();
   return table;

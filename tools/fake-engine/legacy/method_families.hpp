@@ -42,5 +42,7 @@ void add_automation_methods(LegacyMethodTable& table);
 void add_artifact_methods(LegacyMethodTable& table);
 // `workspace.collaboration.*`: the account's shared Workspaces.
 void add_collaboration_methods(LegacyMethodTable& table);
+// `project.panels`, `files.search`: a project folder's panels and files.
+void add_panel_methods(LegacyMethodTable& table);
 
 }  // namespace tavo::fake_engine
