@@ -2,6 +2,7 @@
 // turns, steering a running turn, queueing what cannot go now, and the
 // follow-ups that go when a turn ends.
 import type { JsonObject } from "../../../lib/json";
+import type { EngineClient } from "../../engine/client";
 import { isObject } from "../../../lib/json";
 import { companyAccessFailure, requestFailureNotice } from "../failures/turnFailures";
 import type { TranscriptAttachment } from "../transcript/transcriptItems";
@@ -98,6 +99,7 @@ export class SendPath {
     }
     const wireText = options.wireText ?? text;
     const useSubmit = client.supports("session.submit");
+    const durable = client.supportsFeature(DURABLE_COMMANDS);
     const commandIds = client.supportsFeature("sessions.command-idempotency.v1") || options.commandId !== undefined;
     const pendingId = options.pendingId ?? this.newPendingId();
     let commandId = commandIds ? (options.commandId ?? this.uuid()) : undefined;
@@ -170,6 +172,8 @@ export class SendPath {
       } catch (error) {
         if (error instanceof Error && error.message === this.texts.emptyInput) throw error;
         const outcome = await this.afterFailure(sessionId, error, {
+          client,
+          durable,
           pendingId,
           wireText,
           hasAttachments: attachments.length > 0,
@@ -194,6 +198,10 @@ export class SendPath {
     sessionId: string,
     error: unknown,
     send: {
+      // The client the send went out on: after a lost connection the window holds none.
+      client: EngineClient;
+      // Read when the send went out: a closed client forgets what its engine offered.
+      durable: boolean;
       pendingId: string;
       wireText: string;
       hasAttachments: boolean;
@@ -203,7 +211,7 @@ export class SendPath {
       followUp: () => QueuedFollowUp;
     },
   ): Promise<SendOutcome | "again"> {
-    const client = this.model.client;
+    const client = send.client;
     const message = messageOf(error);
     if (codeOf(error) === BUSY && !this.model.interruptRequested.has(sessionId)) {
       if (!this.knownTurn(sessionId) && send.retries < MAX_BUSY_RETRIES) {
@@ -245,8 +253,7 @@ export class SendPath {
       }
       return send.queueIt(this.knownTurn(sessionId));
     }
-    const durable = client?.supportsFeature(DURABLE_COMMANDS) === true;
-    if (isUncertainOutcome(message, durable, client?.connected === true)) {
+    if (isUncertainOutcome(message, send.durable, client.connected)) {
       this.model.pendingSends.delete(sessionId);
       this.model.markResumed(sessionId, false);
       const recorded = this.hasUserItem(sessionId, send.pendingId);
