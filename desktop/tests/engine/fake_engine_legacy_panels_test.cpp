@@ -11,21 +11,21 @@ namespace {
 
 using nlohmann::json;
 
-std::string session_in(const json& sessions, bool personal) {
+// A conversation in the engine's own folder, or in a project folder.
+std::string session_in(const json& sessions, const std::string& engine_cwd, bool own_folder) {
   for (const auto& session : sessions) {
-    const std::string cwd = session.value("cwd", "");
-    const bool in_workspace = cwd.size() >= 16 && cwd.compare(cwd.size() - 16, 16, "/.tavo/workspace") == 0;
-    if (in_workspace == personal) return session["id"];
+    if ((session.value("cwd", "") == engine_cwd) == own_folder) return session["id"];
   }
   return "";
 }
 
-TEST_F(FakeLegacyRpc, AProjectFolderOffersPanelsWithAndWithoutAPortAndThePersonalWorkspaceNone) {
+TEST_F(FakeLegacyRpc, AProjectFolderOffersPanelsWithAndWithoutAPortAndTheEnginesOwnFolderNone) {
   start();
-  auto client = connect_initialized();
+  json hello;
+  auto client = connect_initialized(&hello);
   const json sessions = call(*client, 2, "session.list")["result"]["sessions"];
-  const std::string project = session_in(sessions, false);
-  const std::string personal = session_in(sessions, true);
+  const std::string project = session_in(sessions, hello["cwd"], false);
+  const std::string personal = session_in(sessions, hello["cwd"], true);
   ASSERT_FALSE(project.empty() || personal.empty()) << sessions;
 
   const json offered = call(*client, 3, "project.panels", {{"sessionId", project}})["result"];
@@ -41,8 +41,9 @@ TEST_F(FakeLegacyRpc, AProjectFolderOffersPanelsWithAndWithoutAPortAndThePersona
 
 TEST_F(FakeLegacyRpc, FileSearchHonoursItsLimitAndMatchesWithoutCase) {
   start();
-  auto client = connect_initialized();
-  const std::string session = session_in(call(*client, 2, "session.list")["result"]["sessions"], false);
+  json hello;
+  auto client = connect_initialized(&hello);
+  const std::string session = session_in(call(*client, 2, "session.list")["result"]["sessions"], hello["cwd"], false);
   struct Case {
     json params;
     size_t found;

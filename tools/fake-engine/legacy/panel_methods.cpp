@@ -1,6 +1,6 @@
 // What a project folder offers beside its conversations: two plugin panels
 // for every project (one with a declared port, one without; none for the
-// personal workspace), and a search over a fixed tree of project files.
+// engine's own folder), and a search over a fixed tree of project files.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -24,15 +24,10 @@ const LegacySession& session_of(const LegacyCall& call) {
   return *session;
 }
 
-bool is_personal_workspace(const std::string& cwd) {
-  const std::string tail = "/.tavo/workspace";
-  return cwd.size() >= tail.size() && cwd.compare(cwd.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 json project_panels(const LegacyCall& call) {
   const LegacySession& session = session_of(call);
   json panels = json::array();
-  if (!is_personal_workspace(session.cwd)) {
+  if (session.cwd != call.engine.state.cwd) {
     panels.push_back({{"plugin", "web.tools"},
                       {"id", "browser"},
                       {"title", "Research browser"},
