@@ -12,7 +12,7 @@ import { dockEvents } from "./dockEvents";
 import { DockModel } from "./DockModel";
 
 export const DESKTOP_NATIVE: DockNative = {
-  startPanel: ({ command, args, cwd, portHint }) => startPanel({ command, args, cwd, portHint: portHint ?? undefined }),
+  startPanel: (request) => startPanel(request),
   ensureWidth: () => ensureExtensionWindowWidth(),
   openWindow: (options) => createWebviewWindow(options),
   now: () => Date.now(),
