@@ -59,7 +59,7 @@ describe.skipIf(!fakeEngineExe)("the extension dock", () => {
   const suite = engineSuite(SHOTS ? { screenshots: SHOTS } : {});
 
   it("opens and activates a local page a turn announces, widening the window once", async () => {
-    const { page } = await suite.openLegacy(announcing(browserSurface("http://localhost:5173")), { extraScript: NATIVE });
+    const { page, home } = await suite.openLegacy(announcing(browserSurface("http://localhost:5173")), { extraScript: NATIVE });
     await openChat(page);
     await say(page, "Start the dev server");
     await expect.poll(() => activeTab(page), { timeout: READY_MS }).toBe("Dev server");
@@ -67,6 +67,15 @@ describe.skipIf(!fakeEngineExe)("the extension dock", () => {
     expect(await page.locator(".extension-dock .dock-head-facts").textContent()).toContain("http://localhost:5173");
     await expect.poll(async () => (await callsOf(page, "ensure_extension_window_width")).length).toBe(1);
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-dock-preview.png` });
+
+    // Written while the page is shown, the message names it for the engine; the transcript shows only what was typed.
+    await say(page, "Make the header blue");
+    await expect.poll(() => framesOf(home, "session.submit").length, { timeout: READY_MS }).toBe(2);
+    expect(framesOf(home, "session.submit")[1]?.text).toBe(
+      "[TAVO_DESKTOP_ACTIVE_WORK_OBJECT\nkind=browser\nintent=apply_user_request_to_active_visible_object\norigin=http://localhost:5173\n]\n\nMake the header blue",
+    );
+    expect(await page.locator(".legacy-transcript-item[data-kind=user]").last().textContent()).toContain("Make the header blue");
+    expect(await page.locator(".legacy-transcript-item[data-kind=user]").last().textContent()).not.toContain("TAVO_DESKTOP");
   });
 
   it("refuses an address that is not a local service: a notice and no tab", async () => {

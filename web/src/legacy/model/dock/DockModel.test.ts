@@ -269,3 +269,16 @@ describe("turn events", () => {
     expect(dock.state.surfaces.tabs).toEqual([]);
   });
 });
+
+describe("the active work object header", () => {
+  it.each([
+    ["a shown review tab", false, "p1", "[TAVO_DESKTOP_ACTIVE_WORK_OBJECT\nkind=review\nintent=apply_user_request_to_active_visible_object\nscope=current_task_changes\n]\n\n"],
+    ["a hidden dock", true, "p1", ""],
+    ["another conversation", false, "c1", ""],
+  ])("%s", (_name, hidden, sessionId, header) => {
+    const { dock, project } = fakeDock();
+    dock.openTab(review("p1"));
+    if (hidden) dock.setDockVisible(ownerOf(project), false);
+    expect(dock.workObjectHeaderFor(sessionId)).toBe(header);
+  });
+});

@@ -7,6 +7,7 @@ import type { DockConversation, DockHost } from "./dockHost";
 import { hasUnsavedChanges, runCommandText } from "./dockRules";
 import { DOCK_TEXTS } from "./dockTexts";
 import { localPreviewUrl } from "./localPreview";
+import { activeWorkObjectHeader } from "./workObjectHeader";
 import { readFilePaths, type ProjectPanel } from "./projectPanels";
 import {
   NO_TABS,
@@ -235,6 +236,15 @@ export class DockModel extends Store<DockState> {
     const client = this.host.client();
     if (!client) throw new Error(this.texts().notConnected);
     return readFilePaths(await client.filesSearch(query, sessionId, FILE_SEARCH_LIMIT));
+  }
+
+  /** The header for a message written while the conversation's dock shows a tab; "" otherwise. */
+  workObjectHeaderFor(sessionId: string): string {
+    const conversation = this.host.selected();
+    if (conversation?.sessionId !== sessionId) return "";
+    const owner = ownerOf(conversation);
+    const tab = this.currentTab(owner);
+    return tab && !this.isHidden(owner) ? activeWorkObjectHeader(tab) : "";
   }
 
   // --- plugins ---

@@ -66,6 +66,9 @@ export function createDockModel({ window, talk, client, confirm, native = DESKTO
       if (talk && selected) insertIntoDraft(talk.drafts, selected, text);
     },
   });
-  if (talk) talk.talk.dock = dockEvents(dock);
+  if (talk) {
+    talk.talk.dock = dockEvents(dock);
+    talk.actions.workObjectHeader = (sessionId) => dock.workObjectHeaderFor(sessionId);
+  }
   return dock;
 }

@@ -4,6 +4,7 @@
 
 import { memo, useMemo, type ReactNode } from "react";
 import { useT } from "../../../i18n/TranslationContext";
+import { visibleMessageText } from "../../../ui/markdown/visibleText";
 import { groupTranscriptItems } from "../../model/transcript/groupTranscriptItems";
 import type { TaskState } from "../../model/transcript/taskState";
 import type { ApprovalItem, TranscriptItem, Usage } from "../../model/transcript/transcriptItems";
@@ -84,7 +85,7 @@ function SessionTranscriptView({ items, busy, assistantName, taskState, displayM
       case "user":
         return (
           <div className="legacy-user">
-            <p>{item.text}</p>
+            <p>{visibleMessageText(item.text)}</p>
             {item.attachments?.map((attachment) => (
               <span key={attachment.name} className="legacy-chip" title={attachment.strategy}>
                 {ATTACHMENT_GLYPHS[attachment.kind]} {attachment.name}
