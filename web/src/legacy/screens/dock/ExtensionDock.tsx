@@ -95,19 +95,21 @@ export function ExtensionDock(props: ExtensionDockProps) {
             <strong>{title}</strong>
             <small className="dock-head-facts">{[source, context, detail].filter(Boolean).join(" · ")}</small>
           </span>
-          {placement === "split" ? (
-            <button type="button" className="ui-button" onClick={() => props.onModeChange(mode === "docked" ? "maximized" : "docked")}>
-              {mode === "docked" ? copy.extensionMaximize : copy.extensionRestore}
+          <span className="dock-head-actions">
+            {placement === "split" ? (
+              <button type="button" className="ui-button" onClick={() => props.onModeChange(mode === "docked" ? "maximized" : "docked")}>
+                {mode === "docked" ? copy.extensionMaximize : copy.extensionRestore}
+              </button>
+            ) : null}
+            {props.onPopOut ? (
+              <button type="button" className="ui-button" onClick={props.onPopOut}>
+                {copy.openInWindow}
+              </button>
+            ) : null}
+            <button type="button" className="ui-button" onClick={props.onClose}>
+              {copy.extensionHide}
             </button>
-          ) : null}
-          {props.onPopOut ? (
-            <button type="button" className="ui-button" onClick={props.onPopOut}>
-              {copy.openInWindow}
-            </button>
-          ) : null}
-          <button type="button" className="ui-button" onClick={props.onClose}>
-            {copy.extensionHide}
-          </button>
+          </span>
         </header>
         {loading ? <div className="dock-loading" role="progressbar" aria-label={kindLabel} /> : null}
         <div className="dock-content">{props.children}</div>
