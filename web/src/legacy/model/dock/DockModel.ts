@@ -291,13 +291,6 @@ export class DockModel extends Store<DockState> {
     if (!enabled) this.dropPluginPanels(name);
   }
 
-  async reloadPlugins(): Promise<void> {
-    const client = this.host.client();
-    if (!client) return;
-    const plugins = await client.listPlugins().then(readPlugins, () => null);
-    if (plugins && this.host.client() === client) this.host.setPlugins(plugins);
-  }
-
   isPluginDisabled(name: string): boolean {
     return this.host.plugins().some((plugin) => plugin.name === name && !plugin.enabled);
   }

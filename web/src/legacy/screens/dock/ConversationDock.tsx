@@ -14,6 +14,7 @@ import { EMPTY_TALK } from "../../model/turns/talkState";
 import type { WindowState } from "../../model/window/LegacyWindowModel";
 import { useStore } from "../conversation/useStore";
 import { useTalkModels } from "../talk/TalkContext";
+import { TaskApprovalStatus } from "../talk/TaskApprovalStatus";
 import { dockFacts, kindLabel } from "./dockFacts";
 import { DockContent } from "./DockContent";
 import { ExtensionDock } from "./ExtensionDock";
@@ -51,6 +52,8 @@ export function ConversationDock({ dock, state, view, children }: ConversationDo
   const sessionId = owner.sessionId ?? "";
   const mode = effectiveMode(shown, hasPendingInteraction(talk, sessionId, Date.now()));
   const facts = dockFacts(shown, t, texts);
+  // Focused on the dock, the user still sees what the task may do on its own.
+  const taskApproval = talk.taskApprovals.get(sessionId);
   const framed = shown.type === "legacy-panel" || shown.type === "web-preview";
   return (
     <div className="dock-split" ref={container} data-dock-mode={mode}>
@@ -87,6 +90,9 @@ export function ConversationDock({ dock, state, view, children }: ConversationDo
         onPopOut={framed ? () => void dock.popOutTab(shown) : undefined}
         onClose={() => dock.setDockVisible(owner, false)}
       >
+        {mode === "maximized" && taskApproval && talkModels ? (
+          <TaskApprovalStatus state={taskApproval} sessionId={sessionId} canRevoke={!view?.readOnly} onRevoke={(id, commandId) => talkModels.approvals.revokeTaskApproval(id, commandId)} />
+        ) : null}
         <DockContent
           dock={dock}
           tab={shown}

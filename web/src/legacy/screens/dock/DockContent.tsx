@@ -28,8 +28,8 @@ export function DockContent({ dock, tab, items, taskState, locale, browserTitle 
       return tab.url ? <PreviewFrame key={tab.id} url={tab.url} title={tab.title} onLoad={loaded} /> : null;
     case "artifact":
     case "presentation-browser":
-      // The deliverable workbenches fill this place.
-      return <div className="dock-placeholder" data-artifact={tab.owner.artifactId} />;
+      // The deliverable and presentation workbenches take this place.
+      return <div className="dock-placeholder" data-artifact={tab.owner.artifactId} data-revision={tab.owner.revisionId} />;
     default: {
       const Agents = dockViewSlots.agents;
       if (tab.tool === "agents") return Agents ? <Agents item={tab} locale={locale} /> : <div className="dock-placeholder" data-tool="agents" />;
