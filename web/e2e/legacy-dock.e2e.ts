@@ -123,6 +123,11 @@ describe.skipIf(!fakeEngineExe)("the extension dock", () => {
 
     await page.click(".dock-launcher-dock > button");
     await page.click("[role=menuitem] >> text=Terminal");
+    // Focused, the dock takes the conversation's place until it is asked back.
+    await page.click(".dock-head button >> text=Focus extension screen");
+    expect(await page.locator(".dock-primary").isHidden()).toBe(true);
+    await page.click(".dock-head button >> text=Show the primary workspace beside it");
+    expect(await page.locator(".dock-primary").isVisible()).toBe(true);
     await page.fill(".dock-tool[data-tool=terminal] textarea", "  npm test  ");
     await page.click(".dock-tool[data-tool=terminal] button[type=submit]");
     await expect.poll(() => framesOf(home, "session.submit").length, { timeout: READY_MS }).toBe(1);
