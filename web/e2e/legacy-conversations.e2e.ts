@@ -49,7 +49,8 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     expect(await page.textContent(".legacy-conversation-head strong")).toBe("Mira");
     expect(await page.locator(".legacy-reply").first().textContent()).toContain("Split hero");
     expect(await page.locator(".legacy-reply .legacy-fold summary").first().textContent()).toBe("Technical details");
-    expect(await page.locator(".legacy-task").textContent()).toContain("Which layout should I build first?");
+    // The task waits on a choice: its decision card, which answers through the send path.
+    expect(await page.locator(".legacy-decision").textContent()).toContain("Which layout should I build first?");
     expect(paramsOf(home, "session.resume")).toHaveLength(1);
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-conversations-en.png` });
   });
@@ -196,7 +197,7 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     await contact(page, "global:mira").click();
     await page.waitForSelector(".legacy-transcript .legacy-reply");
     expect(await page.locator(".legacy-reply .legacy-fold summary").first().textContent()).toBe("技术详情");
-    expect(await page.locator(".legacy-task header strong").textContent()).toBe("需要你的输入");
+    expect(await page.locator(".legacy-decision legend").textContent()).toBe("选择如何继续");
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-conversations-zh.png` });
   });
 });

@@ -6,12 +6,24 @@ import { mergePendingApprovals } from "../cards/mergePendingApprovals";
 import type { ConversationsModel, ConversationView } from "../conversations/ConversationsModel";
 import type { TalkModel } from "./TalkModel";
 import { withEntry } from "./talkState";
-import type { Transcript } from "./transcriptItems";
+import type { ApprovalItem, Transcript } from "./transcriptItems";
 
 /** The loaded history, with the previous approvals merged and unaccepted messages at the end. */
 export function rebuiltTranscript(loaded: Transcript, previous: Transcript, task: JsonObject | null, sessionId: string, pending: Parameters<typeof mergePendingApprovals>[2] = null): Transcript {
   const waiting = previous.filter((item) => item.kind === "user" && item.pendingId !== undefined);
-  return [...mergePendingApprovals(loaded, previous, pending, task, sessionId), ...waiting];
+  const merged = mergePendingApprovals(loaded, previous, pending, task, sessionId);
+  // Without the engine's list, a request this connection received (as from
+  // the snapshot after a reconnect) is still waiting: a turn's end would
+  // have closed it.
+  const live = pending
+    ? []
+    : previous.filter(
+        (item): item is ApprovalItem =>
+          item.kind === "approval" &&
+          item.answered === undefined &&
+          !merged.some((kept) => kept.kind === "approval" && kept.approvalId === item.approvalId),
+      );
+  return [...merged, ...live, ...waiting];
 }
 
 export function followConversations(conversations: ConversationsModel, talk: TalkModel): () => void {

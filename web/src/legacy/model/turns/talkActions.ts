@@ -55,6 +55,13 @@ export class TalkActions {
     }
   }
 
+  /** A request refused before it went anywhere: said in the error line, and thrown to the caller. */
+  refuse(message: string): Promise<never> {
+    const error = new Error(message);
+    this.fail(error);
+    return Promise.reject(error);
+  }
+
   dismissError(): void {
     this.model.patch({ errorText: "" });
   }

@@ -1,7 +1,7 @@
 // The talking part of a conversation: the transcript as the engine streams
 // it, the cards that wait for the user, the queue, the context meter and
 // the composer.
-import { useCallback, useEffect, useMemo } from "react";
+import { useCallback, useEffect, useMemo, useRef } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import { supportsAgentDelegatedInteraction, supportsExternalDelegatedInteraction, supportsTaskApprovals } from "../../engine/capabilities";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
@@ -13,7 +13,6 @@ import { applyReadOnlyRule } from "../../model/turns/talkModels";
 import type { ApprovalItem } from "../../model/turns/transcriptItems";
 import type { WindowState } from "../../model/window/LegacyWindowModel";
 import { SessionTranscript } from "../conversation/SessionTranscript";
-import { useStore } from "../conversation/useStore";
 import { Composer } from "./Composer";
 import { ContextMeter } from "./ContextMeter";
 import { DelegatedInteractionCards } from "./DelegatedInteractionCards";
@@ -21,6 +20,12 @@ import { LegacyApprovalCard } from "./LegacyApprovalCard";
 import { QueueStrip } from "./QueueStrip";
 import { useTalkModels } from "./TalkContext";
 import { TaskApprovalStatus } from "./TaskApprovalStatus";
+import { useFrameStore } from "./useFrameStore";
+import { useFollowBottom } from "./useFollowBottom";
+import { sendTexts } from "../../model/turns/sendTexts";
+import { localTexts } from "../../model/window/localTexts";
+import { CONVERSATION_TEXTS } from "../conversation/conversationTexts";
+import { talkTexts } from "./talkTexts";
 import "./talk.css";
 
 export interface TalkViewProps {
@@ -31,8 +36,6 @@ export interface TalkViewProps {
   readonly conversations: ConversationModels;
 }
 
-const INACTIVE = "The approval conversation is no longer active.";
-
 export function TalkView(props: TalkViewProps) {
   const models = useTalkModels();
   const { view, assistantName, state } = props;
@@ -42,8 +45,9 @@ export function TalkView(props: TalkViewProps) {
 
 function TalkPanels({ sessionId, view, assistantName, state, conversations }: TalkViewProps) {
   const models = useTalkModels()!;
-  const { t } = useT();
-  const talk = useStore(models.talk);
+  const { t, locale } = useT();
+  const talk = useFrameStore(models.talk);
+  const root = useRef<HTMLDivElement>(null);
   const client = models.talk.client;
 
   useEffect(() => followConversations(conversations.conversations, models.talk), [conversations, models]);
@@ -58,14 +62,15 @@ function TalkPanels({ sessionId, view, assistantName, state, conversations }: Ta
   const busy = talk.busy.has(sessionId);
   const readOnly = view.readOnly !== null;
   const items = talk.transcripts.get(sessionId) ?? view.items;
+  const follow = useFollowBottom(root, sessionId, items);
   const taskState = (talk.taskStates.get(sessionId) as TaskState | undefined) ?? view.task;
   const taskApprovalSupported = supportsTaskApprovals(client);
   const connected = client?.connected === true;
 
   const onApproval = useCallback(
     (approvalId: string, choice: ApprovalChoice, commandId: string | undefined, cardSession: string) =>
-      cardSession === sessionId ? models.approvals.answerApproval(sessionId, approvalId, choice, commandId) : Promise.reject(new Error(INACTIVE)),
-    [models, sessionId],
+      cardSession === sessionId ? models.approvals.answerApproval(sessionId, approvalId, choice, commandId) : models.actions.refuse(sendTexts(locale).approvalInactive),
+    [models, sessionId, locale],
   );
   const renderApproval = useCallback(
     (item: ApprovalItem) => <LegacyApprovalCard key={item.approvalId} item={item} taskApprovalSupported={taskApprovalSupported} readOnly={readOnly} sessionId={sessionId} disabled={!connected} onApproval={onApproval} />,
@@ -101,7 +106,7 @@ function TalkPanels({ sessionId, view, assistantName, state, conversations }: Ta
   const taskApproval = talk.taskApprovals.get(sessionId);
 
   return (
-    <div className="talk-view" data-busy={busy || undefined}>
+    <div ref={root} className="talk-view" data-busy={busy || undefined}>
       <SessionTranscript
         items={items}
         busy={busy}
@@ -115,11 +120,16 @@ function TalkPanels({ sessionId, view, assistantName, state, conversations }: Ta
         onDecision={readOnly ? undefined : onDecision}
       />
       <div className="talk-dock">
+        {follow.behind ? (
+          <button type="button" className="ui-button talk-jump" onClick={follow.jump}>
+            {talkTexts(locale).jumpToNew}
+          </button>
+        ) : null}
         {talk.errorText ? (
           <div className="legacy-error-line" role="alert" data-talk-error>
             <span>{talk.errorText}</span>
             <button type="button" className="ui-button" onClick={() => models.actions.dismissError()}>
-              ×
+              {localTexts(CONVERSATION_TEXTS, locale === "en" ? "en" : "zh").dismissError}
             </button>
           </div>
         ) : null}
