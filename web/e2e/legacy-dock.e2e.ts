@@ -74,8 +74,8 @@ describe.skipIf(!fakeEngineExe)("the extension dock", () => {
     expect(framesOf(home, "session.submit")[1]?.text).toBe(
       "[TAVO_DESKTOP_ACTIVE_WORK_OBJECT\nkind=browser\nintent=apply_user_request_to_active_visible_object\norigin=http://localhost:5173\n]\n\nMake the header blue",
     );
-    expect(await page.locator(".legacy-transcript-item[data-kind=user]").last().textContent()).toContain("Make the header blue");
-    expect(await page.locator(".legacy-transcript-item[data-kind=user]").last().textContent()).not.toContain("TAVO_DESKTOP");
+    await page.locator(".legacy-transcript-item[data-kind=user]", { hasText: "Make the header blue" }).waitFor();
+    expect(await page.locator(".legacy-transcript").textContent()).not.toContain("TAVO_DESKTOP");
   });
 
   it("refuses an address that is not a local service: a notice and no tab", async () => {
