@@ -39,6 +39,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_organization_methods(methods);
     add_desk_methods(methods);
     add_settings_page_methods(methods);
+    add_panel_methods(methods);
     return methods;
   }();
   return table;

@@ -56,5 +56,7 @@ void add_desk_organizations(const LegacyEngine& engine, nlohmann::json& connecti
 // `settings.coding.*`, `settings.computer.*`, `settings.decision.*`,
 // `learning.*` and `plugins.set`.
 void add_settings_page_methods(LegacyMethodTable& table);
+// `project.panels`, `files.search`: a project folder's panels and files.
+void add_panel_methods(LegacyMethodTable& table);
 
 }  // namespace tavo::fake_engine

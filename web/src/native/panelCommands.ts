@@ -7,7 +7,8 @@ export interface StartPanelRequest {
   readonly command: string;
   readonly args: readonly string[];
   readonly cwd?: string;
-  readonly portHint?: number;
+  // Null or absent: the panel declares no port.
+  readonly portHint?: number | null;
 }
 
 /** Runs a plugin's panel command; answers the panel's local URL. */

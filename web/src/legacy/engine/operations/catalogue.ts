@@ -18,8 +18,8 @@ export const catalogueOperations = {
   listModels(this: OperationHost, scope: AgentScope = {}): Promise<unknown> {
     return callOptional(this, "models.list", { sessionId: scope.sessionId, cwd: scope.cwd }, false);
   },
-  filesSearch(this: OperationHost, query: string, sessionId: string): Promise<unknown> {
-    return callOptional(this, "files.search", { query, sessionId, limit: FILE_SEARCH_LIMIT }, false);
+  filesSearch(this: OperationHost, query: string, sessionId: string, limit = FILE_SEARCH_LIMIT): Promise<unknown> {
+    return callOptional(this, "files.search", { query, sessionId, limit }, false);
   },
   projectPanels(this: OperationHost, sessionId: string): Promise<unknown> {
     return callOptional(this, "project.panels", { sessionId }, false);

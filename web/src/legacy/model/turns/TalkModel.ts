@@ -4,6 +4,7 @@ import { isObject, type JsonObject } from "../../../lib/json";
 import { Store } from "../../../lib/store";
 import type { EngineClient } from "../../engine/client";
 import type { EngineEvent } from "../../engine/events";
+import type { DockEvents } from "../dock/dockEvents";
 import { supportsAgentDelegatedInteraction, supportsExternalDelegatedInteraction, supportsExternalQuestions, supportsTaskApprovals } from "../../engine/capabilities";
 import { turnEndNotice, updateFailureMap, type FailureMap } from "../failures/turnFailures";
 import { readDelegatedApproval, readQuestionRequest, isSafeId } from "../cards/delegatedRequests";
@@ -37,6 +38,8 @@ export class TalkModel extends Store<TalkState> {
   // Reloads the agent catalogue of the conversation in view.
   agentsChanged: (sessionId: string) => void = () => {};
 
+  // Puts the tabs that turns announce into the extension dock.
+  dock: DockEvents | null = null;
   // The window's store of external commands that wait for their outcome.
   commandRetries: { settle(commandId: string): void } | null = null;
   readonly activeTurnIds = new Map<string, string>();
@@ -131,7 +134,10 @@ export class TalkModel extends Store<TalkState> {
         if (isOutput) return this.output.add(sessionId, textOf(event.text));
         return this.push(sessionId, { kind: "notice", text: textOf(event.text) });
       case "event.diff":
-        return this.push(sessionId, { kind: "diff", text: textOf(event.text) });
+        this.push(sessionId, { kind: "diff", text: textOf(event.text) });
+        return this.dock?.diff(sessionId, textOf(event.text));
+      case "event.surface":
+        return this.dock?.surface(sessionId, event);
       case "event.turn_end":
         return this.turnEnded(sessionId, event);
       case "approval.request":

@@ -13,6 +13,9 @@ export class TalkActions {
     private readonly send: SendPath,
   ) {}
 
+  // What the window puts before a typed message: the object its dock shows.
+  workObjectHeader: (sessionId: string) => string = () => "";
+
   private fail(error: unknown): void {
     this.model.patch({ errorText: messageOf(error) });
   }
@@ -22,7 +25,7 @@ export class TalkActions {
     const text = draft.trim();
     if (text === "") return false;
     try {
-      await this.send.sendIntoSession(sessionId, text);
+      await this.send.sendIntoSession(sessionId, this.workObjectHeader(sessionId) + text);
       return false;
     } catch (error) {
       this.fail(error);

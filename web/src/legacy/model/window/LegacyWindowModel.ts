@@ -206,6 +206,15 @@ export class LegacyWindowModel extends Store<WindowState> {
     });
   }
 
+  /** The project conversation the window would show in "projects". */
+  rememberedProjectSession(): string | null {
+    return this.state.zone === "projects" ? this.state.activeSessionId : this.rememberedSession("projects");
+  }
+
+  takeCatalogue(change: { plugins?: readonly PluginRecord[]; skills?: readonly SkillRecord[] }): void {
+    this.update(change);
+  }
+
   reloadPlugins(): Promise<void> {
     return this.load("plugins", (client) => client.listPlugins(), readPlugins, (plugins) => this.update({ plugins }));
   }

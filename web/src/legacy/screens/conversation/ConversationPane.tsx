@@ -15,6 +15,8 @@ import type { AgentEntry } from "../../model/agents/agentRecords";
 import { useStore } from "./useStore";
 import { DismissedAgentNotice } from "../agents/DismissedAgentNotice";
 import { ENTRY_TEXTS } from "../agents/entryTexts";
+import { DockHeaderActions } from "../dock/DockHeaderActions";
+import { useDockModel } from "../dock/DockContext";
 import "./conversation.css";
 
 export interface ConversationPaneProps {
@@ -26,6 +28,7 @@ export interface ConversationPaneProps {
 
 export function ConversationPane({ state, models, roster, engineCwd }: ConversationPaneProps) {
   const texts = localTexts(CONVERSATION_TEXTS, state.locale);
+  const dock = useDockModel();
   const conversations = useStore(models.conversations);
   const sessionId = state.activeSessionId;
   const session = state.sessions.find((entry) => entry.id === sessionId);
@@ -59,6 +62,7 @@ export function ConversationPane({ state, models, roster, engineCwd }: Conversat
               <small>{(agent && agentSubtitle(agent)) || texts.yourColleague}</small>
             </span>
           </button>
+          {dock ? <DockHeaderActions dock={dock} locale={state.locale} /> : null}
           <button type="button" className="ui-button" disabled={conversations.creating} onClick={() => void models.conversations.startConversation(session.cwd, session.agentRef ?? "main")}>
             {texts.newTopic}
           </button>

@@ -7,6 +7,7 @@ import { memo, useMemo, useRef, type ReactNode, type RefObject } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import { useVirtualRows } from "../../../ui/virtualRows/useVirtualRows";
 import { groupTranscriptItems, type TranscriptEntry } from "../../model/transcript/groupTranscriptItems";
+import { visibleMessageText } from "../../../ui/markdown/visibleText";
 import type { TaskState } from "../../model/transcript/taskState";
 import type { ApprovalItem, TranscriptItem, Usage } from "../../model/transcript/transcriptItems";
 import type { ExecutionView } from "../../model/window/storedPreferences";
@@ -106,7 +107,7 @@ function SessionTranscriptView(props: SessionTranscriptProps) {
       case "user":
         return (
           <div className="legacy-user">
-            <p>{item.text}</p>
+            <p>{visibleMessageText(item.text)}</p>
             {item.attachments?.map((attachment) => (
               <span key={attachment.name} className="legacy-chip" title={attachment.strategy}>
                 {ATTACHMENT_GLYPHS[attachment.kind]} {attachment.name}

@@ -1,6 +1,8 @@
 // Writing to the conversation: Enter sends (Shift+Enter breaks the line),
 // the draft is kept per conversation, and it comes back when nothing was sent.
 import { useEffect, useState, type KeyboardEvent } from "react";
+import { appendToDraft } from "../../model/dock/dockRules";
+import { onDraftInsert } from "../../model/drafts/draftInserts";
 import { useT } from "../../../i18n/TranslationContext";
 import { canSendDraft, isComposingKey } from "../../model/drafts/draftRules";
 import type { TalkModels } from "../../model/turns/talkModels";
@@ -36,6 +38,19 @@ export function Composer({ models, sessionId, busy, readOnly, takeStaged, staged
       return staged;
     });
   }, [stagedWaiting, takeStaged, models, sessionId]);
+  // Tools beside the conversation add to the draft and hand the focus back.
+  useEffect(
+    () =>
+      onDraftInsert(sessionId, (text) => {
+        setDraftState((current) => {
+          const next = appendToDraft(current, text);
+          models.drafts.set(sessionId, next);
+          return next;
+        });
+        requestAnimationFrame(() => document.querySelector<HTMLTextAreaElement>(".talk-composer-box")?.focus());
+      }),
+    [sessionId, models],
+  );
   const canSend = !readOnly && canSendDraft({ text: draft, attachments: [] }, null);
 
   const send = () => {

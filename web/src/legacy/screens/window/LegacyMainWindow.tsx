@@ -35,6 +35,10 @@ import { AutomationZoneSidebar } from "../automations/BoardHost";
 import { useAutomationBoard } from "../automations/useAutomationBoard";
 import { GroupsZoneSide, GroupsZoneStage } from "../groups/GroupsZone";
 import { useGroupsZone } from "../groups/useGroupsZone";
+import { DockContext, useDockModel } from "../dock/DockContext";
+import { DockErrorLine } from "../dock/DockErrorLine";
+import { useDock } from "../dock/useDock";
+import { startPluginPanel } from "../../model/dock/panelLaunch";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -65,11 +69,12 @@ export function LegacyMainWindow({ lifecycle, state, model: given }: LegacyMainW
       }}
     />
   ) : null;
+  const dock = useDock(model, client);
   return (
-    <>
+    <DockContext.Provider value={dock}>
       {connection ? <LegacyWindowView connection={connection} model={model} collaborationOpen={collaborationOpen} onOpenCollaboration={() => setCollaborationOpen(true)} /> : null}
       {collaboration}
-    </>
+    </DockContext.Provider>
   );
 }
 
@@ -87,6 +92,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   const search = useRef<HTMLInputElement>(null);
   const { client, engineInfo } = connection;
   useFollowThemeMode();
+  const dock = useDockModel();
   const conversationModels = useConversationModels(model, client, engineInfo.cwd, connection.home, t);
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
   const board = useAutomationBoard(model, client, conversationModels);
@@ -118,8 +124,9 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
 
   const select = (id: string) => {
     if (id === CHAT_ID) return model.selectWorkbench();
-    const target = offered.find((contribution) => contribution.id === id)?.target;
-    if (target && isZone(target)) model.setZone(target);
+    const contribution = offered.find((entry) => entry.id === id);
+    if (contribution?.target && isZone(contribution.target)) model.setZone(contribution.target);
+    else if (dock && contribution?.plugin && contribution.panelId) void startPluginPanel(dock, contribution.plugin, contribution.panelId);
   };
   const intent = (id: string) => {
     const target = offered.find((contribution) => contribution.id === id)?.target;
@@ -157,6 +164,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             </div>
           ) : null}
           <ConversationErrorLine models={conversationModels} locale={state.locale} />
+          <DockErrorLine dismissLabel={texts.dismissError} />
           {state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} engineCwd={engineInfo.cwd} />}
         </main>
         {state.spaceSwitching ? (

@@ -8,6 +8,7 @@ import type { AgentEntry } from "../../model/agents/agentRecords";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
 import { AutomationZonePage } from "../automations/BoardHost";
 import { ConversationPane } from "../conversation/ConversationPane";
+import { DockedConversation } from "../dock/DockedConversation";
 
 export interface ZoneContentProps {
   readonly state: WindowState;
@@ -22,7 +23,11 @@ export function ZoneContent({ state, conversations, roster, model, board, engine
   const { t } = useT();
   if (state.zone === "auto") return <AutomationZonePage board={board} model={model} state={state} />;
   if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
-    return <ConversationPane state={state} models={conversations} roster={roster} engineCwd={engineCwd} />;
+    return (
+      <DockedConversation state={state} models={conversations}>
+        <ConversationPane state={state} models={conversations} roster={roster} engineCwd={engineCwd} />
+      </DockedConversation>
+    );
   }
   if (state.zone === "projects" && state.activeSessionId === null) {
     return <p className="legacy-zone-hint">{t("pickSession")}</p>;
