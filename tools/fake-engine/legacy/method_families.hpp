@@ -56,5 +56,8 @@ void add_desk_organizations(const LegacyEngine& engine, nlohmann::json& connecti
 // `settings.coding.*`, `settings.computer.*`, `settings.decision.*`,
 // `learning.*` and `plugins.set`.
 void add_settings_page_methods(LegacyMethodTable& table);
+// `settings.gateways.*`, `mail.*`, `desk.taskbus.request`, `mobile.*`: the
+// chat gateways, the company mailbox and the phone companion.
+void add_connection_methods(LegacyMethodTable& table);
 
 }  // namespace tavo::fake_engine
