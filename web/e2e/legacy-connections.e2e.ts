@@ -128,3 +128,82 @@ describe.skipIf(!fakeEngineExe)("the connections and phone pages", () => {
     expect(await page.locator("[data-session=coding-2]").getByLabel("Send & interrupt").count()).toBe(0);
   });
 });
+
+const company = (connections: object = {}) => ({ legacy: { organization: true, connections } });
+
+async function openCompanyConnections(page: Page) {
+  await page.click(".legacy-boot-card[data-intent=assistant] button", { timeout: READY_MS });
+  await page.waitForSelector(".legacy-root[data-engine-phase=ready] .legacy-window", { timeout: READY_MS });
+  await page.click(".legacy-space-trigger");
+  await page.getByRole("menuitemradio", { name: /Northwind Research/ }).click();
+  await expect.poll(() => page.textContent(".legacy-space-trigger")).toContain("Northwind Research");
+  await page.waitForSelector(".legacy-shield", { state: "detached" });
+  await page.keyboard.press("Control+,");
+  await page.click(".settings-nav-item[data-section=connections]");
+  await page.getByText("Northwind main Bot · main").waitFor();
+}
+
+type Input = Record<string, unknown>;
+const inputsOf = (home: LegacyEngineHome, method: string, operation: string) =>
+  paramsOf(home, method)
+    .filter((params) => params.operation === operation)
+    .map((params) => params.input as Input);
+
+describe.skipIf(!fakeEngineExe)("the company mailbox and Desk", () => {
+  const suite = engineSuite(SHOTS ? { screenshots: SHOTS } : {});
+
+  it("binds a mailbox typed in capitals with the listed connection's revision and clears the password", async () => {
+    const { page, home } = await suite.openLegacy(company());
+    await openCompanyConnections(page);
+    const form = page.locator("[data-form=mailbox-bind]");
+    const bind = async (address: string) => {
+      await form.getByLabel("Exact mailbox address").fill(address);
+      await form.getByLabel("IMAP host", { exact: true }).fill("imap.x.com");
+      await form.getByLabel("SMTP host", { exact: true }).fill("smtp.x.com");
+      await form.getByLabel("Client authorization code or password").fill("app-password-1");
+      await form.getByRole("button", { name: "Verify & bind on this host" }).click();
+      await page.getByText("Mailbox verified and paused. Enable it to receive new mail.").waitFor();
+    };
+    await bind("ops@x.com");
+    await page.locator("[data-mailbox='ops@x.com']").waitFor();
+    await bind("Ops@X.com");
+    expect(await form.getByLabel("Client authorization code or password").inputValue()).toBe("");
+    const binds = inputsOf(home, "mail.command", "bind");
+    expect(binds.map((input) => [input.mailbox, input.expectedRevision])).toEqual([
+      ["ops@x.com", 0],
+      ["Ops@X.com", 1],
+    ]);
+    expect(binds.every((input) => typeof input.requestKey === "string" && !String(input.requestKey).includes("app-password"))).toBe(true);
+  });
+
+  it("retries a failed dispatch with the same request key", async () => {
+    const { page, home } = await suite.openLegacy(company({ failFirstCreate: true }));
+    await openCompanyConnections(page);
+    const form = page.locator("[data-form=dispatch]");
+    await form.getByLabel("Task title").fill("Trace the export stall");
+    await form.getByLabel("Worker").selectOption("agent-builder");
+    await form.getByLabel("Reviewer").selectOption("agent-checker");
+    await form.getByRole("button", { name: "Dispatch task" }).click();
+    await page.getByText("Desk is busy; try again").waitFor();
+    await form.getByRole("button", { name: "Dispatch task" }).click();
+    await page.getByText("Task dispatched; awaiting its designated Agent").waitFor();
+    const creates = inputsOf(home, "desk.taskbus.request", "tasks.create");
+    expect(creates).toHaveLength(2);
+    expect(creates[1]!.requestKey).toBe(creates[0]!.requestKey);
+    expect(await form.getByLabel("Task title").inputValue()).toBe("");
+  });
+
+  it("refuses changes in an offline copy", async () => {
+    const { page, home } = await suite.openLegacy(company({ deskOffline: true }));
+    await openCompanyConnections(page);
+    await page.getByText("Viewing a private offline copy").waitFor();
+    const form = page.locator("[data-form=dispatch]");
+    await form.getByLabel("Task title").fill("Anything");
+    await form.getByLabel("Worker").selectOption("agent-builder");
+    await form.getByLabel("Reviewer").selectOption("agent-checker");
+    await form.getByRole("button", { name: "Dispatch task" }).click();
+    await page.getByText("This is an offline copy. Reconnect to Desk before making changes.").waitFor();
+    expect(inputsOf(home, "desk.taskbus.request", "tasks.create")).toHaveLength(0);
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-connections-offline.png`, fullPage: true });
+  });
+});

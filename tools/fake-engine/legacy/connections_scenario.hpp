@@ -10,6 +10,7 @@
 //     "mailRuntime": "ready" | "python-missing"
 //     "deskOffline": true,         every Desk and mailbox read says offline
 //     "deskAdmin": false,          this host's user is no administrator
+//     "failFirstCreate": true,     the first "tasks.create" fails (-32050)
 //     "signedIn": false,           the desktop has not joined the account
 //     "pairingInvitation": "expiryMs" | "authCode" | "payload"   a
 //                                  malformed pairing invitation

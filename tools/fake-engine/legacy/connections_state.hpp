@@ -23,6 +23,7 @@ struct ConnectionsState {
   long long desk_count = 0;
   // requestKey -> the first answer of the write that carried it.
   std::map<std::string, nlohmann::json> outcomes;
+  bool create_failed = false;
 
   bool signed_in = false;
   int paired_phones = 0;

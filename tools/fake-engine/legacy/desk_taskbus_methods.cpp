@@ -153,6 +153,11 @@ json write(LegacyEngine& engine, const std::string& operation, const json& input
     return {{"member", member}};
   }
   if (operation == "tasks.create") {
+    auto& state = connections_of(engine);
+    if (connections_flag(engine, "failFirstCreate", false) && !state.create_failed) {
+      state.create_failed = true;
+      fail(-32050, "Desk is busy; try again");
+    }
     const auto worker = text(input, "targetAgentId");
     if (worker == text(input, "reviewerId")) fail(-32602, "the reviewer must differ from the worker");
     json task = {{"id", "task-" + std::to_string(++connections_of(engine).desk_count + 1)}, {"projectId", text(input, "projectId")},
