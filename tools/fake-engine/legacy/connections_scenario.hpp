@@ -37,7 +37,8 @@ long long now_ms();
 ConnectionsState& connections_of(LegacyEngine& engine);
 
 // A write that names a `requestKey` seen before answers its first outcome.
-nlohmann::json once_per_key(LegacyEngine& engine, const nlohmann::json& input, const std::function<nlohmann::json()>& act);
+nlohmann::json once_per_key(LegacyEngine& engine, const nlohmann::json& input,
+                            const std::function<nlohmann::json()>& act);
 
 void add_gateway_methods(LegacyMethodTable& table);
 void add_mail_methods(LegacyMethodTable& table);

@@ -20,14 +20,16 @@ json& item(json& list, const std::string& id, const char* what) {
 }
 
 void check_revision(const json& record, const json& input) {
-  if (record.value("revision", 0LL) != input.value("expectedRevision", -1LL)) fail(-32009, "changed elsewhere; refresh");
+  if (record.value("revision", 0LL) != input.value("expectedRevision", -1LL))
+    fail(-32009, "changed elsewhere; refresh");
 }
 
 void bump(json& record) { record["revision"] = record.value("revision", 0LL) + 1; }
 
 std::string text(const json& input, const char* name) {
   const auto* value = input.contains(name) ? &input[name] : nullptr;
-  if (!value || !value->is_string() || value->get<std::string>().empty()) fail(-32602, std::string(name) + " is required");
+  if (!value || !value->is_string() || value->get<std::string>().empty())
+    fail(-32602, std::string(name) + " is required");
   return value->get<std::string>();
 }
 
@@ -36,7 +38,10 @@ std::string content_hash(const json& body) { return std::to_string(std::hash<std
 void add_event(json& desk, const std::string& task_id, const std::string& action, const std::string& detail) {
   auto& events = desk["events"][task_id];
   if (events.is_null()) events = json::array();
-  events.push_back({{"id", "event-" + std::to_string(events.size() + 100)}, {"action", action}, {"actor", "agent-main"}, {"detail", detail}});
+  events.push_back({{"id", "event-" + std::to_string(events.size() + 100)},
+                    {"action", action},
+                    {"actor", "agent-main"},
+                    {"detail", detail}});
 }
 
 json read(LegacyEngine& engine, const std::string& operation, const json& input) {
@@ -100,9 +105,17 @@ json write_task(json& desk, const std::string& operation, const json& input) {
 
 json write_outbox(LegacyEngine& engine, json& desk, const std::string& operation, const json& input) {
   if (operation == "outbox.draft") {
-    const json body = {{"subject", text(input, "subject")}, {"from", "ops@northwind.example"}, {"to", input.value("to", json::array())}, {"body", text(input, "body")}};
-    json message = {{"id", "message-" + std::to_string(++connections_of(engine).desk_count + 1)}, {"taskId", text(input, "taskId")},
-                    {"state", "draft"}, {"body", body}, {"contentHash", content_hash(body)}, {"revision", 1}, {"receipt", nullptr}};
+    const json body = {{"subject", text(input, "subject")},
+                       {"from", "ops@northwind.example"},
+                       {"to", input.value("to", json::array())},
+                       {"body", text(input, "body")}};
+    json message = {{"id", "message-" + std::to_string(++connections_of(engine).desk_count + 1)},
+                    {"taskId", text(input, "taskId")},
+                    {"state", "draft"},
+                    {"body", body},
+                    {"contentHash", content_hash(body)},
+                    {"revision", 1},
+                    {"receipt", nullptr}};
     desk["outbox"].push_back(message);
     return {{"message", message}};
   }
@@ -110,14 +123,16 @@ json write_outbox(LegacyEngine& engine, json& desk, const std::string& operation
   check_revision(message, input);
   const auto state = message["state"].get<std::string>();
   if (operation == "outbox.confirm") {
-    if (state != "draft" || message["contentHash"] != input.value("contentHash", "")) fail(-32009, "draft changed; review it again");
+    if (state != "draft" || message["contentHash"] != input.value("contentHash", ""))
+      fail(-32009, "draft changed; review it again");
     message["state"] = "queued";
   } else if (operation == "outbox.cancel") {
     if (state != "draft" && state != "queued") fail(-32009, "message can no longer be cancelled");
     message["state"] = "cancelled";
   } else {
     const auto outcome = text(input, "outcome");
-    if (state != "unknown" || (outcome != "sent" && outcome != "failed")) fail(-32009, "message outcome is already known");
+    if (state != "unknown" || (outcome != "sent" && outcome != "failed"))
+      fail(-32009, "message outcome is already known");
     message["state"] = outcome;
     message["receipt"] = {{"evidence", text(input, "evidence")}};
   }
@@ -160,9 +175,15 @@ json write(LegacyEngine& engine, const std::string& operation, const json& input
     }
     const auto worker = text(input, "targetAgentId");
     if (worker == text(input, "reviewerId")) fail(-32602, "the reviewer must differ from the worker");
-    json task = {{"id", "task-" + std::to_string(++connections_of(engine).desk_count + 1)}, {"projectId", text(input, "projectId")},
-                 {"kind", "task"}, {"workType", input.value("workType", "code")}, {"title", text(input, "title")},
-                 {"body", input.value("body", "")}, {"state", "open"}, {"targetAgentId", worker}, {"revision", 1}};
+    json task = {{"id", "task-" + std::to_string(++connections_of(engine).desk_count + 1)},
+                 {"projectId", text(input, "projectId")},
+                 {"kind", "task"},
+                 {"workType", input.value("workType", "code")},
+                 {"title", text(input, "title")},
+                 {"body", input.value("body", "")},
+                 {"state", "open"},
+                 {"targetAgentId", worker},
+                 {"revision", 1}};
     desk["tasks"].push_back(task);
     add_event(desk, task["id"], "created", "reviewer " + input["reviewerId"].get<std::string>());
     return {{"task", task}};
@@ -172,14 +193,15 @@ json write(LegacyEngine& engine, const std::string& operation, const json& input
 }
 
 bool is_read(const std::string& operation) {
-  return operation == "directory" || operation == "identity" || operation == "members.list" || operation == "projects.list" ||
-         operation == "tasks.list" || operation == "tasks.get" || operation == "outbox.list";
+  return operation == "directory" || operation == "identity" || operation == "members.list" ||
+         operation == "projects.list" || operation == "tasks.list" || operation == "tasks.get" ||
+         operation == "outbox.list";
 }
 
 bool is_write(const std::string& operation) {
-  static const std::set<std::string> writes = {"projects.save", "members.save", "tasks.create", "tasks.accept", "tasks.reject",
-                                               "tasks.release", "tasks.close", "outbox.draft", "outbox.confirm", "outbox.cancel",
-                                               "outbox.resolve"};
+  static const std::set<std::string> writes = {"projects.save",  "members.save",  "tasks.create",  "tasks.accept",
+                                               "tasks.reject",   "tasks.release", "tasks.close",   "outbox.draft",
+                                               "outbox.confirm", "outbox.cancel", "outbox.resolve"};
   return writes.contains(operation);
 }
 

@@ -74,8 +74,10 @@ json bind(LegacyEngine& engine, const json& input) {
                  {"needsRebind", false},
                  {"allowReplies", input.value("allowReplies", false)}});
   record["revision"] = record["revision"].get<long long>() + 1;
-  if (existing) *existing = record;
-  else state.mail_connections.push_back(record);
+  if (existing)
+    *existing = record;
+  else
+    state.mail_connections.push_back(record);
   return {{"connection", record}};
 }
 
@@ -86,8 +88,9 @@ json change(LegacyEngine& engine, const std::string& operation, const json& inpu
   if (!connection) fail(-32004, "mailbox connection not found");
   check_revision(input, (*connection)["revision"].get<long long>());
   if (operation == "remove") {
-    connections.erase(std::remove_if(connections.begin(), connections.end(), [&](const json& c) { return c["id"] == id; }),
-                      connections.end());
+    connections.erase(
+        std::remove_if(connections.begin(), connections.end(), [&](const json& c) { return c["id"] == id; }),
+        connections.end());
     return {{"removed", id}};
   }
   auto& record = *connection;

@@ -26,8 +26,10 @@ std::string deep_link(const std::string& kind, const std::string& code, long lon
 json status(const LegacyCall& call) {
   const auto& state = connections_of(call.engine);
   json relay = {{"connectionState", "online"}};
-  if (!state.signed_in) relay = {{"connectionState", "waiting"}, {"reason", "not_signed_in"}};
-  else if (state.paired_phones == 0) relay = {{"connectionState", "waiting"}, {"reason", "no_paired_device"}};
+  if (!state.signed_in)
+    relay = {{"connectionState", "waiting"}, {"reason", "not_signed_in"}};
+  else if (state.paired_phones == 0)
+    relay = {{"connectionState", "waiting"}, {"reason", "no_paired_device"}};
   return {{"signedIn", state.signed_in},
           {"account", state.signed_in ? kAccount : json(nullptr)},
           {"accountSession", state.signed_in ? "active" : "none"},
@@ -57,20 +59,25 @@ json authorization_status(const LegacyCall& call) {
   auto& state = connections_of(call.engine);
   const auto& invitation = state.authorization;
   if (state.signed_in) {
-    return {{"protocolVersion", 1}, {"signedIn", true}, {"state", "consumed"}, {"challengeId", nullptr},
-            {"desktop", nullptr}, {"expiresAt", nullptr}, {"account", kAccount}};
+    return {{"protocolVersion", 1}, {"signedIn", true},     {"state", "consumed"}, {"challengeId", nullptr},
+            {"desktop", nullptr},   {"expiresAt", nullptr}, {"account", kAccount}};
   }
   if (invitation.is_null()) {
-    return {{"protocolVersion", 1}, {"signedIn", false}, {"state", "missing"}, {"challengeId", nullptr},
-            {"desktop", nullptr}, {"expiresAt", nullptr}, {"account", nullptr}};
+    return {{"protocolVersion", 1}, {"signedIn", false},    {"state", "missing"}, {"challengeId", nullptr},
+            {"desktop", nullptr},   {"expiresAt", nullptr}, {"account", nullptr}};
   }
   if (++state.authorization_polls >= connections_count(call.engine, "scanAfter", 2)) {
     state.signed_in = true;
     state.paired_phones = 1;
     return authorization_status(call);
   }
-  return {{"protocolVersion", 1}, {"signedIn", false}, {"state", "pending"}, {"challengeId", invitation["challengeId"]},
-          {"desktop", invitation["desktop"]}, {"expiresAt", invitation["expiresAt"]}, {"account", nullptr}};
+  return {{"protocolVersion", 1},
+          {"signedIn", false},
+          {"state", "pending"},
+          {"challengeId", invitation["challengeId"]},
+          {"desktop", invitation["desktop"]},
+          {"expiresAt", invitation["expiresAt"]},
+          {"account", nullptr}};
 }
 
 json pairing_create(const LegacyCall& call) {
@@ -83,14 +90,20 @@ json pairing_create(const LegacyCall& call) {
   if (malformed == "payload") payload.replace(payload.find("v=1"), 3, "v=2");
   state.pairing_polls = 0;
   state.pairing_state = "pending";
-  state.pairing = {{"protocolVersion", 1},  {"accountRegion", "global"}, {"challengeId", "pair-" + std::to_string(++state.invitation_count)},
-                   {"pairingCode", code},   {"expiresAt", expires},      {"state", "pending"},
+  state.pairing = {{"protocolVersion", 1},
+                   {"accountRegion", "global"},
+                   {"challengeId", "pair-" + std::to_string(++state.invitation_count)},
+                   {"pairingCode", code},
+                   {"expiresAt", expires},
+                   {"state", "pending"},
                    {"qrPayload", payload}};
   return state.pairing;
 }
 
 json pairing_record(const ConnectionsState& state) {
-  json record = {{"protocolVersion", 1}, {"challengeId", state.pairing["challengeId"]}, {"state", state.pairing_state},
+  json record = {{"protocolVersion", 1},
+                 {"challengeId", state.pairing["challengeId"]},
+                 {"state", state.pairing_state},
                  {"expiresAt", state.pairing["expiresAt"]}};
   if (state.pairing_state != "pending") record["mobile"] = kPhone;
   return record;
@@ -120,12 +133,14 @@ json pairing_decide(const LegacyCall& call) {
 }
 
 json read_only() {
-  return {{"read", true}, {"submit", false}, {"interrupt", false}, {"approve", false}, {"terminalObserve", false}, {"terminalControl", false}};
+  return {{"read", true},     {"submit", false},          {"interrupt", false},
+          {"approve", false}, {"terminalObserve", false}, {"terminalControl", false}};
 }
 
 json publications(const ConnectionsState& state) {
   json list = json::array();
-  for (const auto& [session, capabilities] : state.publications) list.push_back({{"sessionId", session}, {"capabilities", capabilities}});
+  for (const auto& [session, capabilities] : state.publications)
+    list.push_back({{"sessionId", session}, {"capabilities", capabilities}});
   return {{"protocolVersion", 1}, {"publications", list}};
 }
 
@@ -152,12 +167,16 @@ json unpublish(const LegacyCall& call) {
 }
 
 json local_sessions(const LegacyCall&) {
-  return {{"sessions",
-           {{{"id", "coding-1"}, {"title", "Refactor the exporter"}, {"sourceId", "codex"}, {"workspaceName", "exporter"}},
-            {{"id", "coding-2"}, {"title", "Review the release notes"}, {"sourceId", "claude"}, {"workspaceName", "tavo"}}}},
-          {"sources",
-           {{{"id", "codex"}, {"capabilities", {{"submit", true}, {"terminalView", true}, {"terminalInput", true}}}},
-            {{"id", "claude"}, {"capabilities", {{"submit", false}, {"terminalView", true}, {"terminalInput", false}}}}}}};
+  return {
+      {"sessions",
+       {{{"id", "coding-1"}, {"title", "Refactor the exporter"}, {"sourceId", "codex"}, {"workspaceName", "exporter"}},
+        {{"id", "coding-2"},
+         {"title", "Review the release notes"},
+         {"sourceId", "claude"},
+         {"workspaceName", "tavo"}}}},
+      {"sources",
+       {{{"id", "codex"}, {"capabilities", {{"submit", true}, {"terminalView", true}, {"terminalInput", true}}}},
+        {{"id", "claude"}, {"capabilities", {{"submit", false}, {"terminalView", true}, {"terminalInput", false}}}}}}};
 }
 
 }  // namespace

@@ -149,7 +149,6 @@ export function showsAdvice(gateway: GatewayStatus, offers: GatewayOffers): bool
 }
 
 export const APP_ID = /^cli_[A-Za-z0-9_-]{4,123}$/;
-// eslint-disable-next-line no-control-regex
 export const APP_SECRET = /^[^\s\u0000-\u001f\u007f]{8,512}$/;
 
 export const credentialValid = (appId: string, secret: string) => APP_ID.test(appId.trim()) && APP_SECRET.test(secret);

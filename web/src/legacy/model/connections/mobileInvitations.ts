@@ -115,6 +115,5 @@ export const keySuffix = (thumbprint: string) => thumbprint.slice(-8).toUpperCas
 // An engine error as one short line: no control codes, single blanks, at most 240 units.
 export function errorText(error: unknown): string {
   const raw = error instanceof Error ? error.message : String(error);
-  // eslint-disable-next-line no-control-regex
   return raw.replace(/[\u0000-\u001f\u007f]/g, " ").replace(/\s+/g, " ").trim().slice(0, 240);
 }
