@@ -29,24 +29,26 @@ export function WeixinLoginPanel({ login, error, store, texts, locale }: { reado
   return (
     <div className="connections-login" data-phase={login.phase}>
       <QrFigure login={login} texts={texts} />
-      <div className="connections-login-text" role={failed ? "alert" : "status"} aria-live={failed ? "assertive" : "polite"}>
-        <p className="settings-eyebrow">{texts.linkEyebrow}</p>
-        <h3>{texts[title as keyof GatewayTexts]}</h3>
-        <p>{texts[body as keyof GatewayTexts]}</p>
-        {hint ? <p className="settings-description">{texts[hint as keyof GatewayTexts]}</p> : null}
-        {error ? <p className="settings-description">{clip(error)}</p> : null}
-        {deadline ? <p className="settings-description">{`${texts.expires} ${deadline}`}</p> : null}
+      <div className="connections-login-text">
+        <div role={failed ? "alert" : "status"} aria-live={failed ? "assertive" : "polite"}>
+          <p className="settings-eyebrow">{texts.linkEyebrow}</p>
+          <h3>{texts[title as keyof GatewayTexts]}</h3>
+          <p>{texts[body as keyof GatewayTexts]}</p>
+          {hint ? <p className="settings-description">{texts[hint as keyof GatewayTexts]}</p> : null}
+          {error ? <p className="settings-description">{clip(error)}</p> : null}
+          {deadline ? <p className="settings-description">{`${texts.expires} ${deadline}`}</p> : null}
+        </div>
+        {action === "cancel" ? (
+          <button type="button" className="ui-button" onClick={() => void store.cancelLogin()}>
+            {texts.cancel}
+          </button>
+        ) : null}
+        {action === "retry" ? (
+          <button type="button" className="ui-button" onClick={() => void store.startLogin()}>
+            {texts.retry}
+          </button>
+        ) : null}
       </div>
-      {action === "cancel" ? (
-        <button type="button" className="ui-button" onClick={() => void store.cancelLogin()}>
-          {texts.cancel}
-        </button>
-      ) : null}
-      {action === "retry" ? (
-        <button type="button" className="ui-button" onClick={() => void store.startLogin()}>
-          {texts.retry}
-        </button>
-      ) : null}
     </div>
   );
 }
