@@ -121,7 +121,8 @@ describe.skipIf(!fakeEngineExe)("the connections and phone pages", () => {
     await session.getByText("On phone").waitFor();
     const readOnly = { read: true, submit: false, interrupt: false, approve: false, terminalObserve: false, terminalControl: false };
     expect(paramsOf(home, "mobile.publications.publish")).toEqual([{ sessionId: "coding-1", capabilities: readOnly }]);
-    await session.getByLabel("Control terminal").check();
+    // The box follows the engine's answer, so it is clicked rather than checked.
+    await session.getByLabel("Control terminal").click();
     await until(() => framesOf(home, "mobile.publications.publish").length === 2, "the second publish");
     expect(paramsOf(home, "mobile.publications.publish")[1]).toEqual({ sessionId: "coding-1", capabilities: { ...readOnly, terminalObserve: true, terminalControl: true } });
     await expect.poll(() => session.getByLabel("View terminal").isChecked()).toBe(true);
