@@ -1,7 +1,7 @@
 // Tickets and directed tasks of the chosen project: the dispatch form (a
 // worker and a different reviewer), the board and the open item.
 
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { activeAgents, canDispatch, parentCandidates } from "../../model/connections/mailbox";
 import { useStore } from "../conversation/useStore";
 import { SettingsCard } from "../settings/SettingsLayout";
@@ -19,6 +19,8 @@ function DispatchForm({ store, texts }: MailboxProps) {
   const [reviewer, setReviewer] = useState("");
   const [parentId, setParentId] = useState("");
   const agents = activeAgents(state.agents);
+  // Another project's items are no parents here.
+  useEffect(() => setParentId(""), [state.projectId]);
   const dispatch = async () => {
     const input: Record<string, unknown> = { projectId: state.projectId, title, body, workType, targetAgentId: worker, reviewerId: reviewer };
     if (parentId) input.parentId = parentId;
