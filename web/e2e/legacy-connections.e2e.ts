@@ -92,6 +92,18 @@ describe.skipIf(!fakeEngineExe)("the connections and phone pages", () => {
     expect(framesOf(home, "settings.gateways.login.status").length).toBe(polls);
   });
 
+  it("signs this desktop in by its QR code and then offers pairing", async () => {
+    const { page, home } = await suite.openLegacy({ legacy: { connections: { signedIn: false } } });
+    await openSection(page, "mobile");
+    await page.getByText("Sign in this Desktop before the encrypted Mobile connection can start.").waitFor();
+    await page.getByRole("button", { name: "Sign in with Tavo Mobile" }).click();
+    await page.locator("img[data-qr=sign-in]").waitFor();
+    await page.getByText("Device key · 1E2F3A4B").waitFor();
+    await page.getByText("Desktop signed in", { exact: true }).waitFor();
+    await page.getByRole("button", { name: "Create pairing QR" }).waitFor();
+    expect(framesOf(home, "mobile.authorization.status").length).toBeGreaterThanOrEqual(2);
+  });
+
   it("refuses a malformed pairing invitation without drawing a QR code", async () => {
     const { page } = await suite.openLegacy({ legacy: { connections: { pairingInvitation: "expiryMs" } } });
     await openSection(page, "mobile");

@@ -80,4 +80,13 @@ describe("the gateway page's list and credential", () => {
     expect(store.getSnapshot().credentialNotice).toEqual({ tone: "success", key: "feishuSaved" });
     expect(store.getSnapshot().gateways.map((entry) => entry.credentialSource)).toEqual(["stored"]);
   });
+
+  it.each([
+    ["an older engine", async () => null, { tone: "error", key: "lifecycleUnavailable" }],
+    ["a refused start", async () => Promise.reject(new Error("no")), { tone: "error", key: "lifecycleFailed" }],
+  ])("explains %s on start", async (_, startGateway, notice) => {
+    const store = new GatewayStore(client([], { startGateway: vi.fn(startGateway) }));
+    await store.runLifecycle("feishu", "start");
+    expect(store.getSnapshot()).toMatchObject({ lifecycleNotice: notice, lifecycle: null });
+  });
 });

@@ -96,7 +96,8 @@ function MobileContent({ state, store, texts }: { readonly state: MobileState; r
         <StatusRows state={state} store={store} texts={texts} />
         <Action state={state} store={store} texts={texts} />
         {state.error ? <SettingsNotice tone="error" title={mobileErrorText(state.error, texts)} /> : null}
-        {!signedIn && state.signIn ? <SignInPanel state={state} store={store} texts={texts} /> : null}
+        {/* The approval stays in view once the status says signed in too. */}
+        {state.signIn && (!signedIn || state.signInStatus?.signedIn) ? <SignInPanel state={state} store={store} texts={texts} /> : null}
         {signedIn && state.pairing ? <PairingPanel state={state} store={store} texts={texts} /> : null}
       </SettingsCard>
       {signedIn ? <PublicationsCard state={state} store={store} texts={texts} /> : null}
