@@ -13,6 +13,7 @@ packages=(
   minisign openssl python3 desktop-file-utils
   xvfb xauth xdotool x11-utils dbus dbus-x11 webkit2gtk-driver chromium
   fonts-noto-cjk  # Chinese glyphs in screenshots of the screens
+  zbar-tools  # reading QR codes back from screenshots in the real-window tests
   librsvg2-bin webp  # drawing and encoding the talent portraits (web/scripts)
   fonts-noto-color-emoji  # colleagues' emoji in portraits and messages, not empty boxes
   nodejs npm

@@ -40,6 +40,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_desk_methods(methods);
     add_settings_page_methods(methods);
     add_panel_methods(methods);
+    add_connection_methods(methods);
     return methods;
   }();
   return table;
@@ -75,7 +76,9 @@ const std::vector<std::string>& legacy_feature_names() {
                                                  "workspace.collaboration.members.v1",
                                                  "workspace.collaboration.mentions.v1",
                                                  "agent.blueprint-provenance.v1",
-                                                 "coding.settings.v1"};
+                                                 "coding.settings.v1",
+                                                 "mobile.desktop-authorization.qr.v1",
+                                                 "mobile.session-publications.granular-capabilities.v2"};
   return names;
 }
 

@@ -37,6 +37,8 @@
 //     "desk": {...}                the organization desk: see desk_scenario.hpp
 //     "settingsPages": {...}       how the settings pages' methods start:
 //                                  see settings_pages_scenario.hpp
+//     "connections": {...}         chat gateways, mailbox and phone: see
+//                                  connections_scenario.hpp
 //     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
 //                                  (unlisted without this key), answering
 //                                  {"active": false} merged with this object
@@ -131,6 +133,7 @@ struct LegacyScenario {
   // Nothing: the engine does not serve `settings.wechat-group.stop`.
   std::optional<nlohmann::json> wechat_group_stop;
   nlohmann::json settings_pages = nlohmann::json::object();
+  nlohmann::json connections = nlohmann::json::object();
   // Nothing: the handshake leaves `eventStream` out.
   std::optional<nlohmann::json> event_stream_patch = nlohmann::json::object();
   StreamScript stream;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "legacy/collaboration_state.hpp"
+#include "legacy/connections_state.hpp"
 #include "legacy/desk_state.hpp"
 #include "legacy/provider_book.hpp"
 #include "legacy/settings_pages_state.hpp"
@@ -88,6 +89,7 @@ struct LegacyState {
   ProviderBook providers;
   DeskBoard desk;
   SettingsPagesState pages;
+  ConnectionsState connections;
 
   LegacySession* session(const std::string& id);
   // The Space the conversation belongs to, and its profile.

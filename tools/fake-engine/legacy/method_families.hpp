@@ -58,5 +58,8 @@ void add_desk_organizations(const LegacyEngine& engine, nlohmann::json& connecti
 void add_settings_page_methods(LegacyMethodTable& table);
 // `project.panels`, `files.search`: a project folder's panels and files.
 void add_panel_methods(LegacyMethodTable& table);
+// `settings.gateways.*`, `mail.*`, `desk.taskbus.request`, `mobile.*`: the
+// chat gateways, the company mailbox and the phone companion.
+void add_connection_methods(LegacyMethodTable& table);
 
 }  // namespace tavo::fake_engine

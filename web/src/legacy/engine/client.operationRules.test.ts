@@ -97,7 +97,7 @@ describe("optional operations", () => {
   it.each([
     ["listGatewayStatuses", (c: EngineClient) => c.listGatewayStatuses(), "settings.gateways.list", { gateways: [{ platform: "x" }] }, [{ platform: "x" }]],
     ["startGateway", (c: EngineClient) => c.startGateway("x"), "settings.gateways.start", { gateway: { running: true } }, { running: true }],
-    ["gatewayLoginStatus", (c: EngineClient) => c.gatewayLoginStatus("l"), "settings.gateways.login.status", { login: { state: "done" } }, { state: "done" }],
+    ["gatewayLoginStatus", (c: EngineClient) => c.gatewayLoginStatus("weixin", "l"), "settings.gateways.login.status", { login: { state: "done" } }, { state: "done" }],
   ])("%s answers the member the screens use", async (_name, call, method, reply, expected) => {
     const engine = await engineWith({ methods: [method] });
     engine.methods[method] = () => ({ result: reply });

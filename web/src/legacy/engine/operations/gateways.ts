@@ -38,11 +38,11 @@ export const gatewayOperations = {
   startGatewayLogin(this: OperationHost, platform: string): Promise<unknown> {
     return optionalMember(this, "settings.gateways.login.start", { platform }, "login");
   },
-  async gatewayLoginStatus(this: OperationHost, id: string): Promise<unknown> {
-    return memberOf(await this.call("settings.gateways.login.status", { id }), "login");
+  async gatewayLoginStatus(this: OperationHost, platform: string, id: string): Promise<unknown> {
+    return memberOf(await this.call("settings.gateways.login.status", { platform, id }), "login");
   },
-  async cancelGatewayLogin(this: OperationHost, id: string): Promise<unknown> {
-    return memberOf(await this.call("settings.gateways.login.cancel", { id }), "login");
+  async cancelGatewayLogin(this: OperationHost, platform: string, id: string): Promise<unknown> {
+    return memberOf(await this.call("settings.gateways.login.cancel", { platform, id }), "login");
   },
   getWechatGroupScene(this: OperationHost, cwd?: string): Promise<unknown> {
     return callOptional(this, "settings.wechat-group.get", { cwd });

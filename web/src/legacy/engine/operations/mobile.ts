@@ -25,6 +25,10 @@ export const mobileOperations = {
   publishMobileSession(this: OperationHost, sessionId: string, capabilities?: unknown): Promise<unknown> {
     return this.call("mobile.publications.publish", { sessionId, capabilities });
   },
+  // Every local session of every source, for choosing what the phone shows.
+  listPublishableSessions(this: OperationHost): Promise<unknown> {
+    return callOptional(this, "external.sessions.list", { limit: 100 });
+  },
   unpublishMobileSession(this: OperationHost, sessionId: string): Promise<unknown> {
     return this.call("mobile.publications.unpublish", { sessionId });
   },

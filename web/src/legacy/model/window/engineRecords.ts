@@ -23,6 +23,7 @@ export interface SpaceRecord {
   readonly kind: string;
   readonly accessState: string;
   readonly authoritative?: boolean;
+  readonly profileId?: string;
 }
 
 export interface SpaceDirectory {
@@ -90,7 +91,7 @@ export function readSpaceDirectory(answer: unknown): SpaceDirectory | null {
   if (!isObject(answer)) return null;
   const spaces = listOf(answer, "spaces")
     .filter(withId)
-    .map((entry) => ({ id: entry.id, name: text(entry.name) || entry.id, kind: text(entry.kind), accessState: text(entry.accessState), authoritative: entry.authoritative === true }));
+    .map((entry) => ({ id: entry.id, name: text(entry.name) || entry.id, kind: text(entry.kind), accessState: text(entry.accessState), authoritative: entry.authoritative === true, profileId: text(entry.profileId) }));
   return { activeId: text(answer.activeId) || "personal", spaces, switchLocked: answer.switchLocked === true };
 }
 

@@ -14,7 +14,7 @@ import { BrandBlock } from "../window/BrandBlock";
 import { CapabilitiesSection } from "./CapabilitiesSection";
 import { WindowFooter } from "../window/WindowFooter";
 import { EngineSection } from "./EngineSection";
-import { LazyLearningCenter } from "./lazySections";
+import { LazyConnectionsPage, LazyLearningCenter, LazyMobilePairingPage } from "./lazySections";
 import { LanguageSection } from "./LanguageSection";
 import { ProvidersSection } from "./ProvidersSection";
 import { SecuritySection } from "./SecuritySection";
@@ -73,8 +73,12 @@ function SectionStage({ model, state, connection, runRouteMutation, board, onCre
   if (section === "engine") return <EngineSection connection={connection} spaceId={model.activeSpaceId()} />;
   if (section === "security") return <SecuritySection model={model} state={state} connection={connection} />;
   if (section === "lang") return <LanguageSection model={model} state={state} />;
+  if (section === "connections") return <LazyConnectionsPage key={connection.engineInfo.pid} client={connection.client} space={activeSpace(state)} locale={state.locale} />;
+  if (section === "mobile") return <LazyMobilePairingPage key={connection.engineInfo.pid} client={connection.client} locale={state.locale} />;
   return <LaterSection section={section} />;
 }
+
+const activeSpace = (state: WindowState) => state.spaceDirectory?.spaces.find((space) => space.id === state.spaceDirectory?.activeId) ?? null;
 
 function usePendingFocus(model: LegacyWindowModel, state: WindowState): void {
   const { section, pendingFocusId } = state.settings;

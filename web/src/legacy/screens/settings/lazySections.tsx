@@ -8,11 +8,15 @@ import { SettingsLoading } from "./SettingsLayout";
 
 const loadLearning = () => import("./learning/LearningCenter");
 const loadCapabilities = () => import("./capabilities/CapabilityDirectory");
+const loadConnections = () => import("../connections/ConnectionsPage");
+const loadMobile = () => import("../connections/MobilePairingPage");
 
-export const SECTION_LOADERS: SectionLoaders = { learning: loadLearning, capabilities: loadCapabilities };
+export const SECTION_LOADERS: SectionLoaders = { learning: loadLearning, capabilities: loadCapabilities, connections: loadConnections, mobile: loadMobile };
 
 const LearningCenter = lazy(() => loadLearning().then((module) => ({ default: module.LearningCenter })));
 const CapabilityDirectory = lazy(() => loadCapabilities().then((module) => ({ default: module.CapabilityDirectory })));
+const ConnectionsPage = lazy(() => loadConnections().then((module) => ({ default: module.ConnectionsPage })));
+const MobilePairingPage = lazy(() => loadMobile().then((module) => ({ default: module.MobilePairingPage })));
 
 function Loading() {
   return <SettingsLoading text={useT().t("loading")} />;
@@ -30,6 +34,22 @@ export function LazyCapabilityDirectory(props: ComponentProps<typeof CapabilityD
   return (
     <Suspense fallback={<Loading />}>
       <CapabilityDirectory {...props} />
+    </Suspense>
+  );
+}
+
+export function LazyConnectionsPage(props: ComponentProps<typeof ConnectionsPage>) {
+  return (
+    <Suspense fallback={<Loading />}>
+      <ConnectionsPage {...props} />
+    </Suspense>
+  );
+}
+
+export function LazyMobilePairingPage(props: ComponentProps<typeof MobilePairingPage>) {
+  return (
+    <Suspense fallback={<Loading />}>
+      <MobilePairingPage {...props} />
     </Suspense>
   );
 }
