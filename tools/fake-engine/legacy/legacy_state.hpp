@@ -9,6 +9,7 @@
 
 #include "legacy/collaboration_state.hpp"
 #include "legacy/desk_state.hpp"
+#include "legacy/office_state.hpp"
 #include "legacy/provider_book.hpp"
 #include "legacy/settings_pages_state.hpp"
 
@@ -88,6 +89,7 @@ struct LegacyState {
   ProviderBook providers;
   DeskBoard desk;
   SettingsPagesState pages;
+  OfficeState office;
 
   LegacySession* session(const std::string& id);
   // The Space the conversation belongs to, and its profile.
