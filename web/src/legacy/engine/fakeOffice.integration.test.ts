@@ -87,7 +87,7 @@ describe.skipIf(!fakeEngineExe)("the stand-in engine's office", () => {
     expect(((await client.getPresentationPreview(artifactId, asked)) as { revisionId: string }).revisionId).toBe(asked);
   });
 
-  it.each([
+  it.each<[string, "json" | "pptx", boolean]>([
     ["revise", "json", true],
     ["revise", "pptx", false],
     ["pass", "pptx", true],

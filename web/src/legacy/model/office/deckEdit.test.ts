@@ -15,26 +15,26 @@ describe("deck editing", () => {
   it("makes ids from the prefix, the time in base 36 and a counter", () => {
     const [first, second] = [newId("slide", 36 ** 3), newId("chart", 36 ** 3)];
     expect(first).toMatch(/^slide-1000-[0-9a-z]+$/);
-    expect(parseInt(second.split("-")[2], 36)).toBe(parseInt(first.split("-")[2], 36) + 1);
+    expect(parseInt(second.split("-")[2]!, 36)).toBe(parseInt(first.split("-")[2]!, 36) + 1);
   });
 
   it("keeps unknown members and sends no theme until one is picked", () => {
     const edited = updateSlide(readDeck(project), 0, { claim: "new" });
     expect(edited).not.toHaveProperty("theme");
     expect(themeOf(edited)).toBe("editorial");
-    expect([edited.extra, edited.slides[0].custom, project.slides[0].claim]).toEqual([{ kept: true }, 1, "c1"]);
+    expect([edited.extra, edited.slides[0]!.custom, project.slides[0]!.claim]).toEqual([{ kept: true }, 1, "c1"]);
     expect(withPreset(edited, "template", "visual").template).toEqual({ preset: "visual", accent: "#f00" });
     expect(withPreset(edited, "theme", "calm").theme).toEqual({ preset: "calm" });
   });
 
   it("adds, duplicates, moves and deletes slides, always keeping one", () => {
     let { deck, index } = addSlide(readDeck(project), 0);
-    expect([index, deck.slides[1].takeawayTitle, deck.slides[1].blocks.map((b) => b.type)]).toEqual([1, "New slide", ["heading", "text"]]);
+    expect([index, deck.slides[1]!.takeawayTitle, deck.slides[1]!.blocks.map((b) => b.type)]).toEqual([1, "New slide", ["heading", "text"]]);
     ({ deck, index } = duplicateSlide(deck, 2));
-    expect(deck.slides[3].takeawayTitle).toBe("Two · Copy");
-    expect(deck.slides[3].id).not.toBe("s2");
-    expect(deck.slides[3].blocks.map((b) => b.id)).not.toContain("b2");
-    expect(deck.slides[3].blocks.map((b) => b.id)).not.toContain("b3");
+    expect(deck.slides[3]!.takeawayTitle).toBe("Two · Copy");
+    expect(deck.slides[3]!.id).not.toBe("s2");
+    expect(deck.slides[3]!.blocks.map((b) => b.id)).not.toContain("b2");
+    expect(deck.slides[3]!.blocks.map((b) => b.id)).not.toContain("b3");
     ({ deck, index } = moveSlide(deck, 3, -1));
     expect([index, deck.slides.map((s) => s.takeawayTitle)]).toEqual([2, ["One", "New slide", "Two · Copy", "Two"]]);
     ({ deck, index } = deleteSlide(deck, 3));
@@ -47,10 +47,10 @@ describe("deck editing", () => {
   it("stops at six blocks and keeps the last block", () => {
     let deck = readDeck(project);
     for (let i = 0; i < 8; i += 1) deck = addBlock(deck, 0).deck;
-    expect(deck.slides[0].blocks).toHaveLength(6);
-    expect(deck.slides[0].blocks[5]).toMatchObject({ type: "text", literal: "New content" });
+    expect(deck.slides[0]!.blocks).toHaveLength(6);
+    expect(deck.slides[0]!.blocks[5]!).toMatchObject({ type: "text", literal: "New content" });
     const lone = readDeck({ slides: [project.slides[0]] });
-    expect(deleteBlock(lone, 0, 0).deck.slides[0].blocks).toHaveLength(1);
+    expect(deleteBlock(lone, 0, 0).deck.slides[0]!.blocks).toHaveLength(1);
     expect(deleteBlock(readDeck(project), 1, 1)).toMatchObject({ block: 0 });
   });
 
@@ -67,7 +67,7 @@ describe("deck editing", () => {
     ["columns", { items: ["Content"] }],
   ])("a block turned into %s gets its own literal", (type, literal) => {
     expect(literalFor(type)).toEqual(literal);
-    expect(changeBlockType(readDeck(project), 0, 0, type).slides[0].blocks[0]).toMatchObject({ id: "b1", type, literal });
+    expect(changeBlockType(readDeck(project), 0, 0, type).slides[0]!.blocks[0]!).toMatchObject({ id: "b1", type, literal });
   });
 
   it.each([

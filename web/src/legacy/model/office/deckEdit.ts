@@ -77,7 +77,7 @@ export function readDeck(project: JsonObject): Deck {
 
 const presetOf = <T extends string>(value: unknown, allowed: readonly T[]): T => {
   const preset = isObject(value) ? value.preset : undefined;
-  return allowed.includes(preset as T) ? (preset as T) : allowed[0];
+  return allowed.includes(preset as T) ? (preset as T) : (allowed[0] as T);
 };
 export const themeOf = (deck: JsonObject) => presetOf(deck.theme, THEMES);
 export const templateOf = (deck: JsonObject) => presetOf(deck.template, TEMPLATES);
@@ -106,7 +106,9 @@ export function addSlide(deck: Deck, after: number): { deck: Deck; index: number
 }
 
 export function duplicateSlide(deck: Deck, index: number): { deck: Deck; index: number } {
-  const source = structuredClone(deck.slides[index]);
+  const original = deck.slides[index];
+  if (!original) return { deck, index };
+  const source = structuredClone(original);
   const copy: Slide = { ...source, id: newId("slide"), takeawayTitle: `${source.takeawayTitle} · Copy`, blocks: source.blocks.map((block) => ({ ...block, id: newId(block.type || "block") })) };
   const slides = [...deck.slides];
   slides.splice(index + 1, 0, copy);
@@ -124,7 +126,7 @@ export function moveSlide(deck: Deck, index: number, step: -1 | 1): { deck: Deck
   const target = index + step;
   if (target < 0 || target >= deck.slides.length) return { deck, index };
   const slides = [...deck.slides];
-  [slides[index], slides[target]] = [slides[target], slides[index]];
+  [slides[index], slides[target]] = [slides[target] as Slide, slides[index] as Slide];
   return { deck: withSlides(deck, slides), index: target };
 }
 
@@ -134,6 +136,7 @@ export function updateSlide(deck: Deck, index: number, change: Partial<Slide>): 
 
 export function addBlock(deck: Deck, index: number): { deck: Deck; block: number } {
   const slide = deck.slides[index];
+  if (!slide) return { deck, block: 0 };
   if (slide.blocks.length >= MAX_BLOCKS) return { deck, block: slide.blocks.length - 1 };
   const blocks = [...slide.blocks, { id: newId("text"), type: "text", literal: literalFor("text") }];
   return { deck: updateSlide(deck, index, { blocks }), block: blocks.length - 1 };
@@ -141,13 +144,13 @@ export function addBlock(deck: Deck, index: number): { deck: Deck; block: number
 
 export function deleteBlock(deck: Deck, index: number, block: number): { deck: Deck; block: number } {
   const slide = deck.slides[index];
-  if (slide.blocks.length <= 1) return { deck, block };
+  if (!slide || slide.blocks.length <= 1) return { deck, block };
   const blocks = slide.blocks.filter((_, at) => at !== block);
   return { deck: updateSlide(deck, index, { blocks }), block: Math.min(block, blocks.length - 1) };
 }
 
 export function updateBlock(deck: Deck, index: number, block: number, change: Partial<Block>): Deck {
-  const blocks = deck.slides[index].blocks.map((entry, at) => (at === block ? { ...entry, ...change } : entry));
+  const blocks = (deck.slides[index]?.blocks ?? []).map((entry, at) => (at === block ? { ...entry, ...change } : entry));
   return updateSlide(deck, index, { blocks });
 }
 

@@ -30,7 +30,7 @@ describe("the layout check", () => {
     ],
   ])("a failing slide's findings: %s", (_, attributes, findings) => {
     const [issue] = readLayout([{ layoutStatus: "fail", slide: "3", slideId: "s3", ...attributes }]).issues;
-    expect(issue.findings).toEqual(findings);
+    expect(issue!.findings).toEqual(findings);
   });
 
   it.each([
@@ -40,7 +40,7 @@ describe("the layout check", () => {
     ["abc", null],
     [undefined, null],
   ])("reads the slide number %s as %s", (slide, page) => {
-    expect(readLayout([{ layoutStatus: "fail", slide }]).issues[0].page).toBe(page);
+    expect(readLayout([{ layoutStatus: "fail", slide }]).issues[0]!.page).toBe(page);
   });
 
   it("names each finding's text and technical line", () => {

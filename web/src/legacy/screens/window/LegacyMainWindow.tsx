@@ -35,6 +35,8 @@ import { AutomationZoneSidebar } from "../automations/BoardHost";
 import { useAutomationBoard } from "../automations/useAutomationBoard";
 import { GroupsZoneSide, GroupsZoneStage } from "../groups/GroupsZone";
 import { useGroupsZone } from "../groups/useGroupsZone";
+import { OfficeZoneSidebar } from "../office/OfficeZone";
+import { useOfficeModel } from "../office/useOfficeModel";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -91,6 +93,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
   const board = useAutomationBoard(model, client, conversationModels);
   const groups = useGroupsZone(model, connection, conversationModels, state, t);
+  const office = useOfficeModel(model, client, conversationModels, t, engineInfo.cwd);
 
   useEffect(() => {
     model.attach(client, engineInfo.cwd);
@@ -144,7 +147,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
             launcher={onOpenCollaboration ? <CollaborationLauncher client={client} locale={state.locale} onOpen={onOpenCollaboration} /> : null}
           />
-          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : <span className="legacy-side-fill" />}
+          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : state.zone === "office" ? <OfficeZoneSidebar office={office} state={state} personal={model.activeSpaceId() === "personal"} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
         <main className="legacy-main">
@@ -157,7 +160,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             </div>
           ) : null}
           <ConversationErrorLine models={conversationModels} locale={state.locale} />
-          {state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} />}
+          {state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} office={office} />}
         </main>
         {state.spaceSwitching ? (
           <div className="legacy-shield" role="status">

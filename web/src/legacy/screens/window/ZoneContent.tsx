@@ -8,6 +8,8 @@ import type { AgentEntry } from "../../model/agents/agentRecords";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
 import { AutomationZonePage } from "../automations/BoardHost";
 import { ConversationPane } from "../conversation/ConversationPane";
+import type { OfficeModel } from "../../model/office/OfficeModel";
+import { OfficeZoneStage } from "../office/OfficeZone";
 
 export interface ZoneContentProps {
   readonly state: WindowState;
@@ -15,10 +17,12 @@ export interface ZoneContentProps {
   readonly roster: readonly AgentEntry[];
   readonly model: LegacyWindowModel;
   readonly board: AutomationBoard;
+  readonly office?: OfficeModel;
 }
 
-export function ZoneContent({ state, conversations, roster, model, board }: ZoneContentProps) {
+export function ZoneContent({ state, conversations, roster, model, board, office }: ZoneContentProps) {
   const { t } = useT();
+  if (state.zone === "office" && office) return <OfficeZoneStage office={office} state={state} personal={model.activeSpaceId() === "personal"} />;
   if (state.zone === "auto") return <AutomationZonePage board={board} model={model} state={state} />;
   if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
     return <ConversationPane state={state} models={conversations} roster={roster} />;
