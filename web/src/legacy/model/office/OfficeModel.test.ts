@@ -40,6 +40,7 @@ function setup(report = "pass") {
     readImage: async () => "data:image/png;base64,AA==",
     showOffice: vi.fn(),
     startPresentationConversation: vi.fn(async () => undefined),
+    confirmDiscard: vi.fn(() => false),
   };
   const model = new OfficeModel(host);
   model.attach(client);
@@ -111,6 +112,16 @@ describe("the office model", () => {
     release();
     await opening;
     expect(model.getSnapshot()).toMatchObject({ work: null, workStatus: "" });
+  });
+
+  it("asks before unsaved slides are left, and a yes drops them", () => {
+    const { model, host } = setup();
+    expect(model.confirmLeave()).toBe(true);
+    model.setDirty(true);
+    expect(model.confirmLeave()).toBe(false);
+    vi.mocked(host.confirmDiscard).mockReturnValue(true);
+    expect(model.confirmLeave()).toBe(true);
+    expect([model.getSnapshot().dirty, model.confirmLeave(), vi.mocked(host.confirmDiscard).mock.calls.length]).toEqual([false, true, 2]);
   });
 
   it("starts a presentation conversation with the template's instruction after one blank line", async () => {

@@ -60,6 +60,8 @@ export interface OfficeHost {
   // Leaves any conversation and shows the office zone.
   showOffice(): void;
   startPresentationConversation(prompt: string): Promise<void>;
+  // Asks whether unsaved presentation changes may be thrown away.
+  confirmDiscard(): boolean;
 }
 
 export class OfficeFailure extends Error {
@@ -134,6 +136,14 @@ export class OfficeModel extends Store<OfficeState> {
   clearWorkObject(): void {
     this.generation += 1;
     this.update({ work: null, workStatus: "", dirty: false });
+  }
+
+  /** Whether the person may leave the open presentation: unsaved changes ask first, and a yes drops them. */
+  confirmLeave(): boolean {
+    if (!this.state.dirty) return true;
+    if (!this.host.confirmDiscard()) return false;
+    this.update({ dirty: false });
+    return true;
   }
 
   setDirty(dirty: boolean): void {

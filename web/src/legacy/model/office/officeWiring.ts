@@ -5,6 +5,8 @@ import { readPresentationImage } from "../../../native/mediaCommands";
 import { openDialog, saveDialog } from "../../../native/plugins";
 import type { ConversationModels } from "../conversations/conversationWiring";
 import type { LegacyWindowModel } from "../window/LegacyWindowModel";
+import { localTexts } from "../window/localTexts";
+import { LEAVE_TEXTS } from "./leaveTexts";
 import { OfficeModel } from "./OfficeModel";
 
 export function createOfficeModel(window: LegacyWindowModel, models: ConversationModels, t: (key: string) => string, engineCwd: string): OfficeModel {
@@ -18,6 +20,7 @@ export function createOfficeModel(window: LegacyWindowModel, models: Conversatio
     showOffice: () => {
       if (window.getSnapshot().zone !== "office") window.setZone("office");
     },
+    confirmDiscard: () => globalThis.confirm(localTexts(LEAVE_TEXTS, window.getSnapshot().locale).discardPresentation),
     startPresentationConversation: async () => {
       window.setZone("chat");
       await models.conversations.startConversation(engineCwd, null);

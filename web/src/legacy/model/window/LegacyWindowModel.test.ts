@@ -90,6 +90,17 @@ describe("zones", () => {
     expect(model.getSnapshot().activeSessionId).toBe("p1");
   });
 
+  it("keeps the zone and the dialog closed when the leave guard refuses", async () => {
+    const { model } = await connected();
+    model.setZone("office");
+    let allow = false;
+    const undo = model.setLeaveGuard((from) => from !== "office" || allow);
+    expect([model.setZone("chat"), model.setZone("settings"), model.getSnapshot().zone, model.getSnapshot().settings.open]).toEqual([false, false, "office", false]);
+    allow = true;
+    expect([model.setZone("chat"), model.getSnapshot().zone]).toEqual([true, "chat"]);
+    undo();
+  });
+
   it("does not select a remembered conversation that was archived or belongs to another Space", async () => {
     const answers = { sessions: { sessions: [session("c1", HOME), session("p1", "/src/app")] } };
     const { model, client } = await connected({}, answers);

@@ -106,6 +106,7 @@ export class LegacyWindowModel extends Store<WindowState> {
   // Per Space id; outlives connections.
   private readonly lastSessionByZone = new Map<string, RememberedSessions>();
   private viewGeneration = 0;
+  private leaveGuard: ((from: Zone) => boolean) | null = null;
   private pluginGeneration = 0;
   private readonly requests = new Map<string, number>();
   private readonly options: WindowModelOptions;
@@ -260,8 +261,17 @@ export class LegacyWindowModel extends Store<WindowState> {
 
   // --- zones ---
 
+  /** A check that may refuse leaving the current zone; answers how to undo it. */
+  setLeaveGuard(guard: (from: Zone) => boolean): () => void {
+    this.leaveGuard = guard;
+    return () => {
+      if (this.leaveGuard === guard) this.leaveGuard = null;
+    };
+  }
+
   /** Shows a zone, or opens settings above the current one; false when refused. */
   setZone(zone: ZoneRequest): boolean {
+    if (zone !== this.state.zone && this.leaveGuard && !this.leaveGuard(this.state.zone)) return false;
     if (zone === "settings") {
       this.preloadSection(this.state.settings.section);
       this.reloadForSettings();

@@ -3,7 +3,7 @@
 
 import { useT } from "../../../i18n/TranslationContext";
 import type { OfficeModel } from "../../model/office/OfficeModel";
-import type { WindowState } from "../../model/window/LegacyWindowModel";
+import type { WindowLocale } from "../../model/window/LegacyWindowModel";
 import { localTexts } from "../../model/window/localTexts";
 import { AUTOMATION_HOST_TEXTS } from "../automations/automationTexts";
 import { ArtifactWorkbench } from "./ArtifactWorkbench";
@@ -14,16 +14,16 @@ import "./office.css";
 
 export interface OfficeZoneProps {
   readonly office: OfficeModel;
-  readonly state: WindowState;
+  readonly locale: WindowLocale;
   readonly personal: boolean;
 }
 
 const KIND_KEYS: Readonly<Record<string, string>> = { presentation: "artifactTypePresentation", spreadsheet: "artifactTypeSpreadsheet", document: "artifactTypeDocument" };
 
-export function OfficeZoneSidebar({ office, state, personal }: OfficeZoneProps) {
+export function OfficeZoneSidebar({ office, locale, personal }: OfficeZoneProps) {
   const { t } = useT();
   const { artifacts, workStatus } = useOfficeState(office);
-  if (!personal) return <p className="office-standin">{localTexts(AUTOMATION_HOST_TEXTS, state.locale).companySpace}</p>;
+  if (!personal) return <p className="office-standin">{localTexts(AUTOMATION_HOST_TEXTS, locale).companySpace}</p>;
   const list = artifacts && artifacts !== "old-server" ? artifacts.artifacts : [];
   return (
     <div className="office-side">
@@ -52,10 +52,10 @@ export function OfficeZoneSidebar({ office, state, personal }: OfficeZoneProps) 
   );
 }
 
-export function OfficeZoneStage({ office, state, personal }: OfficeZoneProps) {
+export function OfficeZoneStage({ office, locale, personal }: OfficeZoneProps) {
   const snapshot = useOfficeState(office);
   const { work, workStatus } = snapshot;
-  if (!personal) return <p className="office-standin">{localTexts(AUTOMATION_HOST_TEXTS, state.locale).companySpace}</p>;
+  if (!personal) return <p className="office-standin">{localTexts(AUTOMATION_HOST_TEXTS, locale).companySpace}</p>;
   if (!work) {
     return (
       <OfficeHome
@@ -77,7 +77,7 @@ export function OfficeZoneStage({ office, state, personal }: OfficeZoneProps) {
     <PresentationWorkbench
       details={work.details}
       previewHtml={work.previewHtml}
-      locale={state.locale}
+      locale={locale}
       loading={workStatus === "open"}
       saving={workStatus === "save"}
       {...flags}

@@ -11,6 +11,9 @@ import type { LegacyWindowModel } from "../../model/window/LegacyWindowModel";
 export function useOfficeModel(window: LegacyWindowModel, client: EngineClient, models: ConversationModels, t: (key: string) => string, engineCwd: string): OfficeModel {
   const [office] = useState(() => createOfficeModel(window, models, t, engineCwd));
 
+  // Leaving the office with unsaved slides asks first.
+  useEffect(() => window.setLeaveGuard((from) => from !== "office" || office.confirmLeave()), [office, window]);
+
   useEffect(() => {
     office.attach(client);
     return () => office.detach();

@@ -147,7 +147,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
             launcher={onOpenCollaboration ? <CollaborationLauncher client={client} locale={state.locale} onOpen={onOpenCollaboration} /> : null}
           />
-          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : state.zone === "office" ? <OfficeZoneSidebar office={office} state={state} personal={model.activeSpaceId() === "personal"} /> : <span className="legacy-side-fill" />}
+          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : state.zone === "office" ? <OfficeZoneSidebar office={office} locale={state.locale} personal={model.activeSpaceId() === "personal"} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
         <main className="legacy-main">

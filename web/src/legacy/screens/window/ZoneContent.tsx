@@ -22,7 +22,7 @@ export interface ZoneContentProps {
 
 export function ZoneContent({ state, conversations, roster, model, board, office }: ZoneContentProps) {
   const { t } = useT();
-  if (state.zone === "office" && office) return <OfficeZoneStage office={office} state={state} personal={model.activeSpaceId() === "personal"} />;
+  if (state.zone === "office" && office) return <OfficeZoneStage office={office} locale={state.locale} personal={model.activeSpaceId() === "personal"} />;
   if (state.zone === "auto") return <AutomationZonePage board={board} model={model} state={state} />;
   if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
     return <ConversationPane state={state} models={conversations} roster={roster} />;
