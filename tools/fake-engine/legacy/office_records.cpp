@@ -84,8 +84,8 @@ const OfficeRevision& named_revision(const LegacyCall& call, const OfficeArtifac
 }
 
 std::string sha256_hex(const std::string& bytes) {
-  gchar* digest = g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()),
-                                              bytes.size());
+  gchar* digest =
+      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
   std::string hex(digest);
   g_free(digest);
   return hex;
@@ -108,9 +108,12 @@ const OfficeRevision& add_revision(OfficeArtifact& artifact, std::string bytes, 
 }
 
 json list_entry(const OfficeArtifact& artifact) {
-  return {{"artifactId", artifact.id},        {"title", artifact.title},
-          {"kind", artifact.kind},            {"extension", artifact.extension},
-          {"mediaType", media_type_of(artifact)}, {"updatedAt", artifact.updated_at},
+  return {{"artifactId", artifact.id},
+          {"title", artifact.title},
+          {"kind", artifact.kind},
+          {"extension", artifact.extension},
+          {"mediaType", media_type_of(artifact)},
+          {"updatedAt", artifact.updated_at},
           {"currentRevisionId", artifact.current().id}};
 }
 
@@ -180,7 +183,7 @@ std::string read_source(const std::string& path) {
   if (!std::filesystem::path(path).is_absolute()) fail(-32602, "sourcePath must be absolute");
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) fail(-32602, "cannot read the file: " + std::string(g_strerror(errno)));
-  struct stat info{};
+  struct stat info {};
   std::string bytes;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) <= kSourceLimit) {
     bytes.resize(static_cast<std::size_t>(info.st_size));

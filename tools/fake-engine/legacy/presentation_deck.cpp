@@ -16,12 +16,23 @@ std::string escaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -41,7 +52,8 @@ std::string block_html(const json& block) {
     body = "<ul>";
     for (const auto& item : literal) body += "<li>" + escaped(text_of(item)) + "</li>";
     body += "</ul>";
-  } else if (type == "image" && literal.is_object() && text_of(literal.value("src", json())).starts_with("data:image/")) {
+  } else if (type == "image" && literal.is_object() &&
+             text_of(literal.value("src", json())).starts_with("data:image/")) {
     body = "<img alt=\"" + escaped(text_of(literal.value("alt", json()))) + "\" src=\"" +
            escaped(text_of(literal["src"])) + "\">";
   } else {
@@ -141,7 +153,8 @@ bool is_deck(const json& project) {
 std::string render_deck(const json& project, const OfficeScenario& scenario) {
   const json& slides = project["slides"];
   std::string theme = "editorial";
-  if (project.contains("theme") && project["theme"].is_object()) theme = text_of(project["theme"].value("preset", json()));
+  if (project.contains("theme") && project["theme"].is_object())
+    theme = text_of(project["theme"].value("preset", json()));
   std::string html = "<!doctype html><html><head><meta charset=\"utf-8\"><title>" +
                      escaped(text_of(project.value("title", json()))) + "</title><style>" + kStyle +
                      "</style></head><body data-theme=\"" + escaped(theme) + "\"><main class=\"deck\">";

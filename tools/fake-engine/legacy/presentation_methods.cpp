@@ -29,10 +29,10 @@ json deck_of(const LegacyCall& call) {
 
 OfficeArtifact& store_deck(LegacyEngine& engine, const json& project, const std::string& fallback_title) {
   const auto title = project.value("title", json());
-  auto& deck = add_artifact(office_of(engine), title.is_string() && !title.get<std::string>().empty()
-                                                   ? title.get<std::string>()
-                                                   : fallback_title,
-                            "presentation", ".kpres");
+  auto& deck =
+      add_artifact(office_of(engine),
+                   title.is_string() && !title.get<std::string>().empty() ? title.get<std::string>() : fallback_title,
+                   "presentation", ".kpres");
   add_revision(deck, project.dump(), project);
   return deck;
 }
