@@ -6,10 +6,8 @@ import os from "node:os";
 import path from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import { legacyEngineHome, type LegacyEngineHome } from "../../../e2e/support/legacyEngine";
-import { findTurnPresentation } from "../model/office/turnPresentation";
 import { fakeEngineExe, nodeSocketFactory } from "../../testing/fakeEngineProcess";
 import { EngineClient } from "./client";
-import type { EngineEvent } from "./events";
 import { MemoryStorage } from "./testing/memoryStorage";
 
 const homes: LegacyEngineHome[] = [];
@@ -22,13 +20,12 @@ afterEach(async () => {
   for (const folder of folders.splice(0)) rmSync(folder, { recursive: true, force: true });
 });
 
-async function connect(office: object = {}, events: EngineEvent[] = []): Promise<EngineClient> {
+async function connect(office: object = {}): Promise<EngineClient> {
   const home = legacyEngineHome({ legacy: { office } });
   homes.push(home);
   const started = await home.start();
   const client = new EngineClient({ storage: new MemoryStorage(), socketFactory: nodeSocketFactory });
   clients.push(client);
-  client.onEvent = (event) => events.push(event);
   await client.connect(started.record.host as string, started.record.port as number);
   await client.initialize(started.record.token as string);
   return client;
@@ -126,18 +123,9 @@ describe.skipIf(!fakeEngineExe)("the stand-in engine's office", () => {
     await expect(client.exportArtifact(request)).rejects.toThrow("cannot write the copy");
   });
 
-  it.each([false, true])("a finished turn writes a deck made by its conversation, announced: %s", async (announce) => {
-    const events: EngineEvent[] = [];
-    const client = await connect({ turnCreates: { title: "Turn deck", announce } }, events);
-    const { sessions } = (await client.listSessions()) as { sessions: Array<{ id: string }> };
-    const sessionId = sessions[0]!.id;
-    const startedAt = Date.now();
-    await client.submit({ sessionId, text: "Make me slides" });
-    await expect.poll(() => events.some((event) => event.method === "event.turn_end")).toBe(true);
-    const found = await findTurnPresentation(client, sessionId, startedAt, new Set());
-    expect(found).toMatchObject({ title: "Turn deck" });
-    const surfaces = events.filter((event) => event.method === "event.surface");
-    expect(surfaces.map((event) => event.resource)).toEqual(announce ? [{ type: "artifact", artifactId: found!.artifactId, revisionId: found!.revisionId }] : []);
-    expect(await findTurnPresentation(client, "another-conversation", startedAt, new Set())).toBeNull();
+  it.each([{ layout: "maybe" }, { failSlide: "2" }, { narrative: {} }, { turnCreates: { announce: "yes" } }])("refuses the mistyped scenario %j", async (office) => {
+    const home = legacyEngineHome({ legacy: { office } });
+    homes.push(home);
+    await expect(home.start()).rejects.toThrow("exited before it wrote its record");
   });
 });

@@ -107,3 +107,5 @@ export function ArtifactWorkbench(props: ArtifactWorkbenchProps) {
     </section>
   );
 }
+
+export default ArtifactWorkbench;

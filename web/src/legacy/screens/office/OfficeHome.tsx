@@ -84,3 +84,5 @@ export function OfficeHome({ importing, creating, tabCount, dockVisible, onImpor
     </section>
   );
 }
+
+export default OfficeHome;

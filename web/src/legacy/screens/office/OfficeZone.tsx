@@ -1,16 +1,33 @@
 // The office zone: the personal Space's deliverables beside the office home,
 // or the open deliverable's workbench. Company Spaces see one line instead.
 
+import { lazy, Suspense, type ReactNode } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import type { OfficeModel } from "../../model/office/OfficeModel";
 import type { WindowLocale } from "../../model/window/LegacyWindowModel";
 import { localTexts } from "../../model/window/localTexts";
 import { AUTOMATION_HOST_TEXTS } from "../automations/automationTexts";
-import { ArtifactWorkbench } from "./ArtifactWorkbench";
-import { OfficeHome } from "./OfficeHome";
-import { PresentationWorkbench } from "./PresentationWorkbench";
 import { useOfficeState } from "./useOfficeModel";
 import "./office.css";
+
+const OfficeHome = lazy(() => import("./OfficeHome"));
+const ArtifactWorkbench = lazy(() => import("./ArtifactWorkbench"));
+const PresentationWorkbench = lazy(() => import("./PresentationWorkbench"));
+
+function Loaded({ children }: { children: ReactNode }) {
+  const { t } = useT();
+  return (
+    <Suspense
+      fallback={
+        <p className="legacy-zone-loading" role="status">
+          {t("loading")}
+        </p>
+      }
+    >
+      {children}
+    </Suspense>
+  );
+}
 
 export interface OfficeZoneProps {
   readonly office: OfficeModel;
@@ -58,7 +75,8 @@ export function OfficeZoneStage({ office, locale, personal }: OfficeZoneProps) {
   if (!personal) return <p className="office-standin">{localTexts(AUTOMATION_HOST_TEXTS, locale).companySpace}</p>;
   if (!work) {
     return (
-      <OfficeHome
+      <Loaded>
+        <OfficeHome
         importing={workStatus === "import"}
         creating={snapshot.creating}
         tabCount={0}
@@ -66,15 +84,21 @@ export function OfficeZoneStage({ office, locale, personal }: OfficeZoneProps) {
         onImport={(kind) => void office.importDeliverable(kind)}
         onCreatePresentation={(template) => void office.createPresentation(template)}
         onToggleExtension={() => undefined}
-      />
+        />
+      </Loaded>
     );
   }
   const flags = { verifying: workStatus === "verify", exporting: workStatus === "export", validationReport: work.report, exportReceipt: work.receipt };
   if (!work.presentation) {
-    return <ArtifactWorkbench details={work.details} revisions={work.revisions} embedded={false} {...flags} onVerify={() => void office.verifyDeliverable()} onExport={() => void office.exportDeliverable()} onImportAnother={() => void office.importDeliverable()} />;
+    return (
+      <Loaded>
+        <ArtifactWorkbench details={work.details} revisions={work.revisions} embedded={false} {...flags} onVerify={() => void office.verifyDeliverable()} onExport={() => void office.exportDeliverable()} onImportAnother={() => void office.importDeliverable()} />
+      </Loaded>
+    );
   }
   return (
-    <PresentationWorkbench
+    <Loaded>
+      <PresentationWorkbench
       details={work.details}
       previewHtml={work.previewHtml}
       locale={locale}
@@ -86,9 +110,9 @@ export function OfficeZoneStage({ office, locale, personal }: OfficeZoneProps) {
       onDirtyChange={(dirty) => office.setDirty(dirty)}
       onVerify={() => void office.verifyDeliverable()}
       onExport={(format) => void office.exportDeliverable(format)}
-      onOpenBrowser={() => undefined}
       onImportAnother={() => void office.importDeliverable("presentation")}
       onChooseImage={() => office.choosePresentationImage()}
-    />
+      />
+    </Loaded>
   );
 }

@@ -35,7 +35,8 @@ export interface PresentationWorkbenchProps {
   readonly onDirtyChange: (dirty: boolean) => void;
   readonly onVerify: () => void;
   readonly onExport: (format: PresentationFormat) => void;
-  readonly onOpenBrowser: () => void;
+  // Without it (no dock to hold the browser tab) the button is not offered.
+  readonly onOpenBrowser?: () => void;
   readonly onImportAnother: () => void;
   readonly onChooseImage: () => Promise<string | null | undefined>;
 }
@@ -110,9 +111,11 @@ export function PresentationWorkbench(props: PresentationWorkbenchProps) {
         <button type="button" className="presentation-save" disabled={!tools.save} onClick={() => void save()}>
           {t(props.saving ? "presentationSaving" : "presentationSave")}
         </button>
-        <button type="button" disabled={!tools.openBrowser} onClick={props.onOpenBrowser}>
-          {t("presentationOpenBrowser")}
-        </button>
+        {props.onOpenBrowser && (
+          <button type="button" disabled={!tools.openBrowser} onClick={props.onOpenBrowser}>
+            {t("presentationOpenBrowser")}
+          </button>
+        )}
         <button type="button" className="presentation-verify" disabled={!tools.verify} onClick={props.onVerify}>
           {props.verifying ? t("artifactVerifying") : verified ? `✓ ${t("artifactVerified")}` : t("artifactVerify")}
         </button>
@@ -176,3 +179,5 @@ export function PresentationWorkbench(props: PresentationWorkbenchProps) {
     </section>
   );
 }
+
+export default PresentationWorkbench;
