@@ -114,6 +114,19 @@ describe("the office model", () => {
     expect(model.getSnapshot()).toMatchObject({ work: null, workStatus: "" });
   });
 
+  it.each<[string, string | null, boolean, string | null, string[]]>([
+    ["a chosen image", "/in/a.png", false, "data:image/png;base64,AA==", []],
+    ["a cancelled choice", null, false, null, []],
+    ["an image the desktop refuses", "/in/huge.png", true, null, ["presentationImageFailed"]],
+  ])("chooses an image: %s", async (_, path, refused, answer, errors) => {
+    const set = setup();
+    vi.mocked(set.host.openFile).mockResolvedValue(path);
+    if (refused) set.host.readImage = async () => Promise.reject(new Error("too large"));
+    expect(await set.model.choosePresentationImage()).toBe(answer);
+    expect(set.errors).toEqual(errors);
+    expect(set.host.openFile).toHaveBeenCalledWith(expect.objectContaining({ title: "{presentationChooseImage}", filters: [{ name: "{presentationChooseImage}", extensions: ["png", "jpg", "jpeg", "webp", "gif"] }] }));
+  });
+
   it("asks before unsaved slides are left, and a yes drops them", () => {
     const { model, host } = setup();
     expect(model.confirmLeave()).toBe(true);
