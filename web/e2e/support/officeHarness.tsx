@@ -73,6 +73,10 @@ async function main() {
     readImage: async () => "data:image/png;base64,iVBORw0KGgo=",
     showOffice: () => undefined,
     startPresentationConversation: async (prompt) => void window.__started.push(prompt),
+    selectedConversation: () => null,
+    isPlaceShown: () => false,
+    showInConversation: () => undefined,
+    openAssistantConversation: async () => null,
     confirmDiscard: () => window.confirm(LEAVE_TEXTS.en.discardPresentation),
   });
   window.__office = office;

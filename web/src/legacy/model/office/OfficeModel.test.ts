@@ -41,6 +41,10 @@ function setup(report = "pass") {
     showOffice: vi.fn(),
     startPresentationConversation: vi.fn(async () => undefined),
     confirmDiscard: vi.fn(() => false),
+    selectedConversation: () => null,
+    isPlaceShown: vi.fn(() => true),
+    showInConversation: vi.fn(),
+    openAssistantConversation: vi.fn(async () => null),
   };
   const model = new OfficeModel(host);
   model.attach(client);
@@ -55,6 +59,22 @@ describe("the office model", () => {
     expect(calls).toEqual(["presentation.import /in/deck.md", "artifact.import /in/deck.md"]);
     expect(host.openFile).toHaveBeenCalledWith(expect.objectContaining({ title: "{importFile}", filters: [{ name: "{artifactTypePresentation}", extensions: ["kpres", "json", "md", "markdown", "pptx", "ppt", "odp"] }] }));
     expect(host.showOffice).toHaveBeenCalledTimes(2);
+  });
+
+  it("imports into the conversation the workbench targets, unless the person left it meanwhile", async () => {
+    const { model, host, calls } = setup();
+    const place = { place: "chat" as const, sessionId: "s1", cwd: "/w", personalSpace: true, shown: true };
+    host.selectedConversation = () => place;
+    await model.importDeliverable("presentation", "workbench");
+    expect(model.getSnapshot().work?.place).toEqual({ place: "chat", sessionId: "s1", cwd: "/w" });
+    expect([vi.mocked(host.showInConversation).mock.calls, vi.mocked(host.showOffice).mock.calls.length]).toEqual([[[{ place: "chat", sessionId: "s1", cwd: "/w" }]], 0]);
+    model.clearWorkObject();
+    vi.mocked(host.isPlaceShown).mockReturnValue(false);
+    await model.importDeliverable("presentation", "workbench");
+    expect([model.getSnapshot().work, calls.length]).toEqual([null, 2]);
+    host.selectedConversation = () => null;
+    await model.importDeliverable("presentation", "workbench");
+    expect([vi.mocked(host.openAssistantConversation).mock.calls.length, calls.length]).toEqual([1, 2]);
   });
 
   it("refuses imports outside the personal Space", async () => {

@@ -11,11 +11,14 @@ import { exportAllowed, FORMAT_TITLE_KEYS, reusesReport, type PresentationFormat
 import { ALL_IMPORT_EXTENSIONS, exportFileName, FILTER_NAME_KEYS, IMPORT_EXTENSIONS, importRoute } from "./officeFiles";
 import { readArtifactList, readDetails, readReceipt, readReport, readRevisions, type ArtifactDetails, type ArtifactKind, type ArtifactList, type ExportReceipt, type RevisionEntry, type ValidationReport } from "./officeRecords";
 import { loadPresentationPreview, presentationErrorKey, type PreviewClient } from "./previewLoad";
+import { workbenchTargetDecision, type ConversationPlace, type TargetInputs } from "./workbenchTarget";
 
 export type WorkStatus = "" | "import" | "open" | "verify" | "export" | "save";
 export type PresentationTemplate = "pitch" | "report" | "technical" | "visual";
 
 export interface WorkObject {
+  // The conversation whose dock holds the object; null for the office.
+  readonly place: ConversationPlace | null;
   readonly details: ArtifactDetails;
   readonly presentation: boolean;
   readonly previewHtml: string | null;
@@ -59,6 +62,14 @@ export interface OfficeHost {
   readImage(path: string): Promise<string>;
   // Leaves any conversation and shows the office zone.
   showOffice(): void;
+  // The selected conversation, as the workbench target reads it.
+  selectedConversation(): TargetInputs["selected"];
+  // Whether the conversation is still the one shown in its zone.
+  isPlaceShown(place: ConversationPlace): boolean;
+  // Shows the object in the conversation's dock.
+  showInConversation(place: ConversationPlace): void;
+  // Opens the assistant conversation when it can hold deliverables.
+  openAssistantConversation(): Promise<ConversationPlace | null>;
   startPresentationConversation(prompt: string): Promise<void>;
   // Asks whether unsaved presentation changes may be thrown away.
   confirmDiscard(): boolean;
@@ -151,7 +162,7 @@ export class OfficeModel extends Store<OfficeState> {
   }
 
   // Details, revisions, the list and for a deck its exact preview, read together.
-  private async readWorkObject(client: OfficeClient, artifactId: string, presentation: boolean, revisionId?: string): Promise<WorkObject> {
+  private async readWorkObject(client: OfficeClient, artifactId: string, presentation: boolean, place: ConversationPlace | null, revisionId?: string): Promise<WorkObject> {
     const [revisions, list, loaded] = await Promise.all([
       client.listArtifactRevisions(artifactId),
       client.listArtifacts(),
@@ -159,10 +170,28 @@ export class OfficeModel extends Store<OfficeState> {
     ]);
     const details = loaded ? loaded.details : readDetails(await client.getArtifact(artifactId));
     if (list !== null) this.update({ artifacts: readArtifactList(list) });
-    return { details, presentation, previewHtml: loaded?.preview.html ?? null, revisions: readRevisions(revisions), report: null, receipt: null };
+    return { place, details, presentation, previewHtml: loaded?.preview.html ?? null, revisions: readRevisions(revisions), report: null, receipt: null };
   }
 
-  async importDeliverable(kind?: ArtifactKind): Promise<void> {
+  /** The conversation a deliverable opens beside, or null (with the reason shown when it is the Space). */
+  async workbenchTarget(): Promise<ConversationPlace | null> {
+    const decision = workbenchTargetDecision({ personal: this.host.isPersonal(), selected: this.host.selectedConversation() });
+    if ("refuse" in decision) {
+      this.host.showError(decision.refuse);
+      return null;
+    }
+    return "use" in decision ? decision.use : this.host.openAssistantConversation();
+  }
+
+  // Shows the object where it was asked for, unless the person has since left that place.
+  private show(generation: number, work: WorkObject): void {
+    if (generation !== this.generation || (work.place && !this.host.isPlaceShown(work.place))) return;
+    this.update({ work, dirty: false });
+    if (work.place) this.host.showInConversation(work.place);
+    else this.host.showOffice();
+  }
+
+  async importDeliverable(kind?: ArtifactKind, target?: "workbench" | ConversationPlace): Promise<void> {
     const client = this.client;
     if (!client) return;
     if (!this.serves("artifact.import") && !this.serves("presentation.import")) {
@@ -178,6 +207,8 @@ export class OfficeModel extends Store<OfficeState> {
       }),
     );
     if (!path) return;
+    const place = target === "workbench" ? await this.workbenchTarget() : (target ?? null);
+    if (target && !place) return;
     const generation = this.begin("import");
     this.host.showError("");
     const presentation = importRoute(path, kind) === "presentation";
@@ -185,10 +216,7 @@ export class OfficeModel extends Store<OfficeState> {
       if (presentation && !this.serves("presentation.import")) throw new OfficeFailure("artifactNeedsUpdate");
       const created = (await (presentation ? client.importPresentation(path, kind) : client.importArtifact(path, kind))) as { artifact?: { artifactId?: unknown } };
       const artifactId = typeof created?.artifact?.artifactId === "string" ? created.artifact.artifactId : "";
-      const work = await this.readWorkObject(client, artifactId, presentation);
-      if (generation !== this.generation) return;
-      this.update({ work, dirty: false });
-      this.host.showOffice();
+      this.show(generation, await this.readWorkObject(client, artifactId, presentation, place));
     } catch (error) {
       if (generation === this.generation) this.host.showError(error instanceof OfficeFailure ? error.key : presentation ? presentationErrorKey(error) : "artifactImportFailed");
     } finally {
@@ -196,7 +224,7 @@ export class OfficeModel extends Store<OfficeState> {
     }
   }
 
-  async openDeliverable(artifactId: string): Promise<void> {
+  async openDeliverable(artifactId: string, place: ConversationPlace | null = null): Promise<void> {
     const client = this.client;
     if (!client) return;
     if (!this.host.isPersonal()) return this.host.showError("inboxDeliverablesPersonalError");
@@ -206,10 +234,7 @@ export class OfficeModel extends Store<OfficeState> {
       const details = readDetails(await client.getArtifact(artifactId));
       presentation = details.kind === "presentation" && details.extension === ".kpres";
       if (presentation && !this.serves("presentation.get", "presentation.preview")) throw new OfficeFailure("artifactNeedsUpdate");
-      const work = await this.readWorkObject(client, artifactId, presentation);
-      if (generation !== this.generation) return;
-      this.update({ work, dirty: false });
-      this.host.showOffice();
+      this.show(generation, await this.readWorkObject(client, artifactId, presentation, place));
     } catch (error) {
       if (generation === this.generation) this.host.showError(error instanceof OfficeFailure ? error.key : presentation ? presentationErrorKey(error) : "artifactOpenFailed");
     } finally {
@@ -279,7 +304,7 @@ export class OfficeModel extends Store<OfficeState> {
     try {
       const saved = (await client.updatePresentation(work.details.artifactId, work.details.revisionId, project)) as { currentRevision?: { revisionId?: unknown } };
       const revisionId = typeof saved?.currentRevision?.revisionId === "string" ? saved.currentRevision.revisionId : undefined;
-      const next = await this.readWorkObject(client, work.details.artifactId, true, revisionId);
+      const next = await this.readWorkObject(client, work.details.artifactId, true, work.place, revisionId);
       if (generation !== this.generation) return false;
       this.update({ work: next, dirty: false });
       return true;

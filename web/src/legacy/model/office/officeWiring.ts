@@ -6,8 +6,25 @@ import { openDialog, saveDialog } from "../../../native/plugins";
 import type { ConversationModels } from "../conversations/conversationWiring";
 import type { LegacyWindowModel } from "../window/LegacyWindowModel";
 import { localTexts } from "../window/localTexts";
+import { conversationZone } from "../window/zones";
+import type { ConversationPlace } from "./workbenchTarget";
 import { LEAVE_TEXTS } from "./leaveTexts";
 import { OfficeModel } from "./OfficeModel";
+
+// The selected conversation as a place, when it is a chat or project conversation.
+function selectedPlace(window: LegacyWindowModel) {
+  const { activeSessionId, sessions, zone } = window.getSnapshot();
+  const session = sessions.find((entry) => entry.id === activeSessionId);
+  if (!session) return null;
+  const place = conversationZone(session);
+  if (place !== "chat" && place !== "projects") return null;
+  return { place, sessionId: session.id, cwd: session.cwd, personalSpace: session.spaceId === "personal", shown: zone === place };
+}
+
+const shownHere = (window: LegacyWindowModel, place: ConversationPlace) => {
+  const { zone, activeSessionId } = window.getSnapshot();
+  return zone === place.place && activeSessionId === place.sessionId;
+};
 
 export function createOfficeModel(window: LegacyWindowModel, models: ConversationModels, t: (key: string) => string, engineCwd: string): OfficeModel {
   return new OfficeModel({
@@ -20,6 +37,11 @@ export function createOfficeModel(window: LegacyWindowModel, models: Conversatio
     showOffice: () => {
       if (window.getSnapshot().zone !== "office") window.setZone("office");
     },
+    selectedConversation: () => selectedPlace(window),
+    isPlaceShown: (place) => shownHere(window, place),
+    // The extension dock takes these over; until it exists deliverables open in the office only.
+    showInConversation: () => undefined,
+    openAssistantConversation: async () => null,
     confirmDiscard: () => globalThis.confirm(localTexts(LEAVE_TEXTS, window.getSnapshot().locale).discardPresentation),
     startPresentationConversation: async () => {
       window.setZone("chat");
