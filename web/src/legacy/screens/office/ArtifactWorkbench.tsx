@@ -44,7 +44,7 @@ export function ArtifactWorkbench(props: ArtifactWorkbenchProps) {
         <span>
           {t(KIND_KEYS[details.kind] ?? "artifactTypeDocument")} · {extension}
         </span>
-        <button type="button" onClick={props.onImportAnother}>
+        <button type="button" className="ui-button" onClick={props.onImportAnother}>
           {t("artifactImportAnother")}
         </button>
       </header>
@@ -71,10 +71,10 @@ export function ArtifactWorkbench(props: ArtifactWorkbenchProps) {
             <dt>{t("artifactValidationReport")}</dt>
             <dd className="artifact-verified">{verified ? t("artifactVerified") : t("artifactUnverified")}</dd>
           </dl>
-          <button type="button" disabled={verifying || exporting} onClick={props.onVerify}>
+          <button type="button" className="ui-button" disabled={verifying || exporting} onClick={props.onVerify}>
             {verifying ? t("artifactVerifying") : t("artifactVerify")}
           </button>
-          <button type="button" disabled={verifying || exporting} onClick={props.onExport}>
+          <button type="button" className="ui-button" disabled={verifying || exporting} onClick={props.onExport}>
             {exporting ? t("artifactExporting") : t("artifactExport")}
           </button>
           <p>{t("artifactNoOverwrite")}</p>

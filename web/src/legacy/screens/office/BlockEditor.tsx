@@ -49,12 +49,12 @@ function ChartEditor({ chart, onChange }: { chart: Chart; onChange: (chart: Char
             {t("presentationChartValues")}
             <textarea value={entry.values.join("\n")} onChange={(event) => series(index, { values: parseValues(event.target.value) })} />
           </label>
-          <button type="button" disabled={chart.series.length <= 1} onClick={() => onChange({ ...chart, series: chart.series.filter((_, at) => at !== index) })}>
+          <button type="button" className="ui-button" disabled={chart.series.length <= 1} onClick={() => onChange({ ...chart, series: chart.series.filter((_, at) => at !== index) })}>
             {t("presentationChartRemoveSeries")}
           </button>
         </fieldset>
       ))}
-      <button type="button" disabled={chart.series.length >= MAX_SERIES} onClick={() => onChange({ ...chart, series: [...chart.series, { name: `Series ${chart.series.length + 1}`, values: chart.categories.map(() => 0) }] })}>
+      <button type="button" className="ui-button" disabled={chart.series.length >= MAX_SERIES} onClick={() => onChange({ ...chart, series: [...chart.series, { name: `Series ${chart.series.length + 1}`, values: chart.categories.map(() => 0) }] })}>
         {t("presentationChartAddSeries")}
       </button>
     </div>
@@ -79,7 +79,7 @@ function JsonEditor({ literal, onApply, onJsonError }: { literal: unknown; onApp
   return (
     <div className="presentation-json">
       <textarea aria-label={t("presentationContent")} value={text} onChange={(event) => setText(event.target.value)} onBlur={apply} />
-      <button type="button" onClick={apply}>
+      <button type="button" className="ui-button" onClick={apply}>
         {t("presentationApplyJson")}
       </button>
       {invalid && <p role="alert">{t("presentationInvalidJson")}</p>}
@@ -110,6 +110,7 @@ export function BlockEditor({ block, onChange, onTypeChange, onJsonError, onChoo
         {src && <img src={src} alt={typeof image.alt === "string" ? image.alt : ""} />}
         <button
           type="button"
+          className="ui-button"
           onClick={() =>
             void onChooseImage().then((chosen) => {
               if (chosen) onChange({ literal: { ...image, src: chosen } });

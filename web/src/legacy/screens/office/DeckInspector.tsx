@@ -64,7 +64,7 @@ export function DeckInspector({ editor, onChooseImage }: DeckInspectorProps) {
           <ol className="presentation-blocks">
             {slide.blocks.map((entry, at) => (
               <li key={entry.id || at}>
-                <button type="button" aria-current={at === blockIndex} onClick={() => editor.select(index, at)}>
+                <button type="button" className="ui-button" aria-current={at === blockIndex} onClick={() => editor.select(index, at)}>
                   {entry.type}
                 </button>
               </li>
@@ -72,6 +72,7 @@ export function DeckInspector({ editor, onChooseImage }: DeckInspectorProps) {
           </ol>
           <button
             type="button"
+            className="ui-button"
             disabled={slide.blocks.length >= MAX_BLOCKS}
             onClick={() => {
               const added = addBlock(deck, index);
@@ -92,6 +93,7 @@ export function DeckInspector({ editor, onChooseImage }: DeckInspectorProps) {
               />
               <button
                 type="button"
+                className="ui-button"
                 disabled={slide.blocks.length <= 1}
                 onClick={() => {
                   const removed = deleteBlock(deck, index, blockIndex);

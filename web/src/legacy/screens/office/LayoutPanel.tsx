@@ -47,7 +47,7 @@ export function LayoutPanel({ issues, narrative, onLocate, onLocateSlide }: Layo
         {narrative.map((finding, index) => (
           <li key={index}>
             {finding.slideId ? (
-              <button type="button" onClick={() => onLocateSlide(finding.slideId!)}>
+              <button type="button" className="ui-button" onClick={() => onLocateSlide(finding.slideId!)}>
                 {t(finding.issueKey)}
               </button>
             ) : (

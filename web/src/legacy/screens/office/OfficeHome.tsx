@@ -38,13 +38,13 @@ export function OfficeHome({ importing, creating, tabCount, dockVisible, onImpor
         <h1>{t("officeTitle")}</h1>
         <p>{t("officeDescription")}</p>
         <div className="office-actions">
-          <button type="button" disabled={tabCount === 0} title={t(dockVisible ? "extensionHide" : "extensionShow")} onClick={onToggleExtension}>
+          <button type="button" className="ui-button" disabled={tabCount === 0} title={t(dockVisible ? "extensionHide" : "extensionShow")} onClick={onToggleExtension}>
             {t("extensionScreen")} {tabCount}
           </button>
-          <button type="button" className="office-import" disabled={busy} onClick={() => onImport()}>
+          <button type="button" className="ui-button ui-button-primary office-import" disabled={busy} onClick={() => onImport()}>
             {importing ? t("artifactImporting") : t("importFile")}
           </button>
-          <button type="button" className="office-create" disabled={busy} onClick={() => onCreatePresentation()}>
+          <button type="button" className="ui-button office-create" disabled={busy} onClick={() => onCreatePresentation()}>
             {creating ? t("presentationCreating") : t("presentationNew")}
           </button>
         </div>

@@ -44,7 +44,7 @@ export function OfficeZoneSidebar({ office, locale, personal }: OfficeZoneProps)
   const list = artifacts && artifacts !== "old-server" ? artifacts.artifacts : [];
   return (
     <div className="office-side">
-      <button type="button" className="office-import" disabled={workStatus !== ""} onClick={() => void office.importDeliverable()}>
+      <button type="button" className="ui-button ui-button-primary office-import" disabled={workStatus !== ""} onClick={() => void office.importDeliverable()}>
         {workStatus === "import" ? t("artifactImporting") : t("importFile")}
       </button>
       <h2>

@@ -96,27 +96,27 @@ export function PresentationWorkbench(props: PresentationWorkbenchProps) {
       </header>
       <div className="presentation-toolbar">
         <div role="group">
-          <button type="button" aria-pressed={mode === "edit"} onClick={() => setMode("edit")}>
+          <button type="button" className="ui-button" aria-pressed={mode === "edit"} onClick={() => setMode("edit")}>
             {t("presentationEdit")}
           </button>
-          <button type="button" aria-pressed={mode === "present"} onClick={() => setMode("present")}>
+          <button type="button" className="ui-button" aria-pressed={mode === "present"} onClick={() => setMode("present")}>
             {t("presentationPresent")}
           </button>
         </div>
         {mode === "edit" && (
-          <button type="button" onClick={() => setInspector(!inspector)}>
+          <button type="button" className="ui-button" onClick={() => setInspector(!inspector)}>
             {t(inspector ? "presentationInspectorHide" : "presentationInspectorShow")}
           </button>
         )}
-        <button type="button" className="presentation-save" disabled={!tools.save} onClick={() => void save()}>
+        <button type="button" className="ui-button ui-button-primary presentation-save" disabled={!tools.save} onClick={() => void save()}>
           {t(props.saving ? "presentationSaving" : "presentationSave")}
         </button>
         {props.onOpenBrowser && (
-          <button type="button" disabled={!tools.openBrowser} onClick={props.onOpenBrowser}>
+          <button type="button" className="ui-button" disabled={!tools.openBrowser} onClick={props.onOpenBrowser}>
             {t("presentationOpenBrowser")}
           </button>
         )}
-        <button type="button" className="presentation-verify" disabled={!tools.verify} onClick={props.onVerify}>
+        <button type="button" className="ui-button presentation-verify" disabled={!tools.verify} onClick={props.onVerify}>
           {props.verifying ? t("artifactVerifying") : verified ? `✓ ${t("artifactVerified")}` : t("artifactVerify")}
         </button>
       </div>
@@ -125,19 +125,19 @@ export function PresentationWorkbench(props: PresentationWorkbenchProps) {
           <div className="presentation-rail-column">
             <SlideRail deck={deck} current={editor.slide} issues={layout.issues} onSelect={(index) => editor.select(index)} />
             <div className="presentation-rail-actions">
-              <button type="button" onClick={() => slideEdit(addSlide(deck, editor.slide))}>
+              <button type="button" className="ui-button" onClick={() => slideEdit(addSlide(deck, editor.slide))}>
                 {t("presentationAddSlide")}
               </button>
-              <button type="button" onClick={() => slideEdit(duplicateSlide(deck, editor.slide))}>
+              <button type="button" className="ui-button" onClick={() => slideEdit(duplicateSlide(deck, editor.slide))}>
                 {t("presentationDuplicateSlide")}
               </button>
-              <button type="button" disabled={editor.slide === 0} onClick={() => slideEdit(moveSlide(deck, editor.slide, -1))}>
+              <button type="button" className="ui-button" disabled={editor.slide === 0} onClick={() => slideEdit(moveSlide(deck, editor.slide, -1))}>
                 {t("presentationMoveUp")}
               </button>
-              <button type="button" disabled={editor.slide >= deck.slides.length - 1} onClick={() => slideEdit(moveSlide(deck, editor.slide, 1))}>
+              <button type="button" className="ui-button" disabled={editor.slide >= deck.slides.length - 1} onClick={() => slideEdit(moveSlide(deck, editor.slide, 1))}>
                 {t("presentationMoveDown")}
               </button>
-              <button type="button" disabled={deck.slides.length <= 1} onClick={() => slideEdit(deleteSlide(deck, editor.slide))}>
+              <button type="button" className="ui-button" disabled={deck.slides.length <= 1} onClick={() => slideEdit(deleteSlide(deck, editor.slide))}>
                 {t("presentationDeleteSlide")}
               </button>
             </div>
@@ -167,7 +167,7 @@ export function PresentationWorkbench(props: PresentationWorkbenchProps) {
             </span>
           )}
         </p>
-        <button type="button" onClick={props.onImportAnother}>
+        <button type="button" className="ui-button" onClick={props.onImportAnother}>
           {t("artifactImportAnother")}
         </button>
         {PRESENTATION_FORMATS.map((format) => (
