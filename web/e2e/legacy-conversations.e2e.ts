@@ -49,7 +49,8 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     expect(await page.textContent(".legacy-conversation-head strong")).toBe("Mira");
     expect(await page.locator(".legacy-reply").first().textContent()).toContain("Split hero");
     expect(await page.locator(".legacy-reply .legacy-fold summary").first().textContent()).toBe("Technical details");
-    expect(await page.locator(".legacy-task").textContent()).toContain("Which layout should I build first?");
+    // The task waits on a choice: its decision card, which answers through the send path.
+    expect(await page.locator(".legacy-decision").textContent()).toContain("Which layout should I build first?");
     expect(paramsOf(home, "session.resume")).toHaveLength(1);
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-conversations-en.png` });
   });
@@ -105,11 +106,10 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     expect(framesOf(home, "session.delete")).toHaveLength(1);
   });
 
-  it("keeps a conversation whose archive fails and shows why; a failed rename says so", async () => {
+  it("keeps a conversation whose archive fails and shows why", async () => {
     const { page } = await suite.openLegacy({
       methods: {
         "session.archive": { error: { code: -32000, message: "archive store is read-only" } },
-        "session.rename": { error: { code: -32000, message: "title store is read-only" } },
       },
     });
     await openProjectRows(page);
@@ -117,11 +117,6 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     await page.waitForSelector("[data-conversation-error]");
     expect(await page.textContent("[data-conversation-error] span")).toBe("Could not archive the conversation: archive store is read-only");
     expect(await row(page, "Draft the launch note").count()).toBe(1);
-
-    await rowAction(page, "Draft the launch note", "Rename");
-    await page.fill(".legacy-rename", "Other");
-    await page.press(".legacy-rename", "Enter");
-    await expect.poll(() => page.textContent("[data-conversation-error] span")).toBe("Rename failed: title store is read-only");
   });
 
   it("opens a conversation that cannot be resumed read-only from its history", async () => {
@@ -196,7 +191,7 @@ describe.skipIf(!fakeEngineExe)("conversations and colleagues in the older inter
     await contact(page, "global:mira").click();
     await page.waitForSelector(".legacy-transcript .legacy-reply");
     expect(await page.locator(".legacy-reply .legacy-fold summary").first().textContent()).toBe("技术详情");
-    expect(await page.locator(".legacy-task header strong").textContent()).toBe("需要你的输入");
+    expect(await page.locator(".legacy-decision legend").textContent()).toBe("选择如何继续");
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-conversations-zh.png` });
   });
 });

@@ -205,8 +205,8 @@ describe.skipIf(!fakeEngineExe)("model connections in the older interface", () =
     expect(await detail(page).getByLabel("API key").inputValue()).toBe("");
   });
 
-  it("enrolls an enterprise connection and switches to it", async () => {
-    const { page, home } = await suite.openLegacy();
+  it("enrolls an enterprise connection, switches to it and shows it in Groups", async () => {
+    const { page, home } = await suite.openLegacy({ legacy: { capabilities: { features: { add: ["collaboration.remote.v1"] } } } });
     await openProviders(page);
     await page.getByRole("button", { name: "Add your first enterprise connection" }).click();
     await detail(page).getByLabel("Tavo Control URL").fill("https://control.acme.example");
@@ -216,9 +216,12 @@ describe.skipIf(!fakeEngineExe)("model connections in the older interface", () =
     expect(await detail(page).getByLabel("Local connection ID").inputValue()).toBe("acme-production");
     await detail(page).getByLabel("One-time registration code").fill("TAVO-2468");
     await button(page, "Add & switch").click();
-    await page.waitForSelector(".provider-success >> text=Enterprise connection added and selected.");
-    await page.waitForSelector(".provider-entry[data-organization=acme-production] >> text=In use");
-    expect(await page.textContent(".provider-route")).toContain("Acme production");
+    // The window leaves the settings for the organization's board.
+    await page.waitForSelector(".groups-organization[aria-current=page] >> text=Acme production", { timeout: READY_MS });
+    expect(await page.locator("[role=dialog] .provider-settings").count()).toBe(0);
     expect(paramsOf(home, "settings.organizations.enroll")).toEqual([expect.objectContaining({ id: "acme-production", activate: true })]);
+    await page.keyboard.press("Control+,");
+    await page.waitForSelector(".provider-entry[data-organization=acme-production] >> text=In use", { timeout: READY_MS });
+    expect(await page.textContent(".provider-route")).toContain("Acme production");
   });
 });

@@ -87,7 +87,8 @@ void seed(LegacyEngine& engine) {
   }
   book.fallback = scenario.fallback.value_or(std::vector<std::string>{});
   book.fallback_editable = scenario.fallback_editable;
-  book.switch_locked = scenario.switch_locked;
+  // A folder that pins the Space pins its connection too.
+  book.switch_locked = scenario.switch_locked || state.switch_locked;
   book.vision = {{"enabled", false},
                  {"source", "current"},
                  {"provider", state.provider},

@@ -4,6 +4,9 @@
 #include "base/random_ids.hpp"
 #include "legacy/agent_records.hpp"
 
+#include <cstdint>
+#include <cstdio>
+
 namespace tavo::fake_engine {
 namespace {
 
@@ -13,10 +16,29 @@ json message(const char* role, const char* text) {
   return {{"role", role}, {"text", text}, {"attachments", json::array()}};
 }
 
+// A conversation keeps its id when the engine starts again, as a real one's
+// does: a UUID-shaped digest of its title.
+std::string stable_id(const std::string& title) {
+  std::uint64_t high = 1469598103934665603ULL;
+  std::uint64_t low = 0x9e3779b97f4a7c15ULL;
+  for (const unsigned char c : title) {
+    high = (high ^ c) * 1099511628211ULL;
+    low = (low ^ c) * 0x100000001b3ULL + 0x2545f4914f6cdd1dULL;
+  }
+  char hex[33];
+  std::snprintf(hex, sizeof hex, "%016llx%016llx", static_cast<unsigned long long>(high),
+                static_cast<unsigned long long>(low));
+  std::string id(hex);
+  id[12] = '4';
+  id[16] = '8';
+  return id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" + id.substr(16, 4) + "-" +
+         id.substr(20, 12);
+}
+
 LegacySession sample(const LegacyState& state, const char* title, const std::string& cwd, long long age_seconds,
                      json history) {
   LegacySession session;
-  session.id = random_uuid();
+  session.id = stable_id(title);
   session.title = title;
   session.cwd = cwd;
   session.model = state.model;

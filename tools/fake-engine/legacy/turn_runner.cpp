@@ -32,6 +32,8 @@ void stream_event(LegacyEngine& engine, const LegacySession& session, const json
   // Delegated work names its own session and turn.
   if (!params.contains("sessionId")) params["sessionId"] = session.id;
   if (!params.contains("turnId")) params["turnId"] = session.turn_id;
+  // A script cannot know the conversation's id in advance.
+  if (params.contains("parentSessionId") && params["parentSessionId"] == true) params["parentSessionId"] = session.id;
   const std::string method = event["method"];
   if (method == "approval.request" && params.contains("approvalId") && params["approvalId"].is_string()) {
     engine.state.approvals[params["approvalId"]] = params;
@@ -45,7 +47,7 @@ void finish_turn(LegacyEngine& engine, LegacySession& session) {
   json end = {{"sessionId", session.id},
               {"turnId", session.turn_id},
               {"reply", joined_text(script.events)},
-              {"usage", {{"inputTokens", 1200}, {"outputTokens", 80}}},
+              {"usage", {{"input", 1200}, {"output", 80}, {"requests", 1}}},
               {"ctx", {{"pct", 12}, {"lastInput", 1200}, {"window", 10000}}},
               {"status", "completed"}};
   end.merge_patch(script.end_patch);

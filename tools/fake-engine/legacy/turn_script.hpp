@@ -10,7 +10,9 @@
 //                         "event.text" deltas. An "approval.request" stays
 //                         pending until `approval.reply` answers it; an
 //                         "agent.…"/"external.…" question or approval
-//                         request until its reply method answers it.
+//                         request until its reply method answers it; its
+//                         "parentSessionId": true names the conversation
+//                         that runs the turn.
 //     "intervalMs": 10,   the pause before each streamed event and the end
 //     "hold": false,      true: the turn runs until `session.interrupt`
 //     "end": {...},       a JSON merge patch over the "event.turn_end"

@@ -9,6 +9,8 @@ import { useTranslation } from "../i18n/useTranslation";
 import { LegacyLifecycle, useLifecycle } from "./model/lifecycle";
 import { createWindowModel } from "./model/window/createWindowModel";
 import { connectWindow } from "./model/window/windowHooks";
+import { connectTalk, createTalkModels } from "./model/turns/talkModels";
+import { TalkContext } from "./screens/talk/TalkContext";
 import { LegacyBootScreen } from "./screens/boot/LegacyBootScreen";
 import { EngineMismatchBanner } from "./screens/engine/EngineMismatchBanner";
 import { EngineSwitchBlocker } from "./screens/engine/EngineSwitchBlocker";
@@ -49,6 +51,12 @@ export default function LegacyRoot() {
     connectWindow(lifecycle, model);
     return model;
   }, [lifecycle]);
+  // Talking outlives connections too: queued follow-ups wait for the next one.
+  const talkModels = useMemo(() => {
+    const models = createTalkModels();
+    connectTalk(lifecycle, windowModel, models);
+    return models;
+  }, [lifecycle, windowModel]);
   // A stop that a remount of the same lifecycle cancels: development's
   // double effects must not connect twice.
   const pendingStop = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -77,7 +85,9 @@ export default function LegacyRoot() {
     <TranslationProvider locale={locale} t={t}>
       <div className="legacy-root" data-engine-phase={state.phase}>
         {ready && <EngineMismatchBanner lifecycle={lifecycle} state={state} />}
-        {ready ? <LegacyMainWindow lifecycle={lifecycle} state={state} model={windowModel} /> : <LegacyBootScreen lifecycle={lifecycle} state={state} />}
+        <TalkContext.Provider value={talkModels}>
+          {ready ? <LegacyMainWindow lifecycle={lifecycle} state={state} model={windowModel} /> : <LegacyBootScreen lifecycle={lifecycle} state={state} />}
+        </TalkContext.Provider>
         <EngineSwitchBlocker lifecycle={lifecycle} state={state} />
         <DesktopUpdateNotice lifecycle={lifecycle} state={state} />
       </div>

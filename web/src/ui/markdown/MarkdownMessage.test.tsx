@@ -36,6 +36,20 @@ describe("MarkdownMessage", () => {
     expect(mock.calls.filter((call) => call.command === "plugin:opener|open_url").map((call) => call.args)).toEqual([{ url: "https://a.test/x" }]);
   });
 
+  it("shows a message rendered before in full wherever it mounts again, each with its own copy button", async () => {
+    const text = "**Twice** shown\n\n```\nx = 1\n```";
+    rendered = await renderDom(
+      <>
+        <MarkdownMessage text={text} {...labels} />
+        <MarkdownMessage text={text} {...labels} />
+        <MarkdownMessage text={text} {...labels} />
+      </>,
+    );
+    const messages = [...rendered.container.querySelectorAll(".markdown-message")];
+    expect(messages.map((message) => message.querySelector("strong")?.textContent)).toEqual(["Twice", "Twice", "Twice"]);
+    expect(messages.map((message) => message.querySelectorAll(".markdown-copy").length)).toEqual([1, 1, 1]);
+  });
+
   it("gives each code block a copy button that reports the outcome for a while", async () => {
     const writeText = vi.fn(async () => {});
     Object.defineProperty(navigator, "clipboard", { value: { writeText }, configurable: true });

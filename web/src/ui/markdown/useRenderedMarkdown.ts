@@ -20,11 +20,31 @@ export interface RenderedMarkdown {
 
 const STARTING: RenderedMarkdown = { nodes: [], count: 0, complete: false };
 
+// A long transcript mounts a message again each time it scrolls back into
+// view; a copy of nodes already parsed and checked costs a fraction of doing
+// both again. The kept nodes never enter the page themselves.
+const KEPT_MESSAGES = 256;
+const kept = new Map<string, readonly Node[]>();
+
+function renderedNodes(text: string): Node[] {
+  const known = kept.get(text);
+  if (known) {
+    kept.delete(text);
+    kept.set(text, known);
+    return known.map((node) => node.cloneNode(true));
+  }
+  const nodes = renderMarkdownNodes(text);
+  if (!nodes) return [];
+  kept.set(text, nodes.map((node) => node.cloneNode(true)));
+  if (kept.size > KEPT_MESSAGES) kept.delete(kept.keys().next().value!);
+  return nodes;
+}
+
 export function useRenderedMarkdown(text: string): RenderedMarkdown {
   const long = text.length > LONG_MESSAGE;
   const immediate = useMemo((): RenderedMarkdown | null => {
     if (long) return null;
-    const nodes = renderMarkdownNodes(text) ?? [];
+    const nodes = renderedNodes(text);
     return { nodes, count: nodes.length, complete: true };
   }, [text, long]);
   const [background, setBackground] = useState<(RenderedMarkdown & { text: string }) | null>(null);

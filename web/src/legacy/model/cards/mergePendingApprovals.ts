@@ -68,3 +68,18 @@ export function mergePendingApprovals(
   }
   return items;
 }
+
+/** One entry of the engine's list of approvals it still waits on; none when unreadable. */
+export function readWantedApproval(value: unknown): WantedApproval[] {
+  if (!isObject(value)) return [];
+  const approvalId = typeof value.approvalId === "string" ? value.approvalId : value.id;
+  if (typeof approvalId !== "string" || approvalId === "") return [];
+  return [
+    {
+      approvalId,
+      question: typeof value.question === "string" ? value.question : "",
+      allowAlways: value.allowAlways === true,
+      ...(isObject(value.presentation) ? { presentation: value.presentation } : {}),
+    },
+  ];
+}

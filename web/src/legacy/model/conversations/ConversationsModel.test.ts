@@ -6,7 +6,7 @@ import type { SpaceLookup } from "./conversationSpace";
 
 const history = { history: [{ role: "user", text: "hi", attachments: [{ kind: "file", name: "a.txt" }] }, { role: "assistant", text: "hello" }] };
 
-function setup(options: { fail?: Record<string, Error>; methods?: string[]; features?: string[]; confirm?: boolean; directory?: SpaceLookup } = {}) {
+function setup(options: { fail?: Record<string, Error>; methods?: string[]; features?: string[]; confirm?: boolean; mayLeave?: boolean; directory?: SpaceLookup } = {}) {
   const calls: string[] = [];
   const respond = (method: string, answer: unknown = {}) => {
     calls.push(method);
@@ -44,6 +44,7 @@ function setup(options: { fail?: Record<string, Error>; methods?: string[]; feat
     reloadSessions: async () => void calls.push("session.list"),
     lapseSpace: (id) => void lapsed.push(id),
     confirm: () => options.confirm ?? true,
+    mayLeave: () => options.mayLeave ?? true,
     text: (key) => `[${key}]`,
   });
   return { model, calls, selections, lapsed, select: (id: string) => (selected = id) };
@@ -145,11 +146,18 @@ describe("conversation actions", () => {
     expect(run.model.view("s1") !== null).toBe(kept);
   });
 
-  it("a failed rename keeps the field open with the message", async () => {
+  it("a failed rename keeps the field open with the message for its row, not the error line", async () => {
     const { model } = setup({ fail: { "session.rename": new Error("x".repeat(300)) } });
-    expect(await model.renameConversation("s1", "  New  ")).toBe(false);
-    expect(model.getSnapshot().errorText).toBe(`Rename failed: ${"x".repeat(180)}`);
-    expect(await model.renameConversation("s1", "   ")).toBe(true);
+    expect(await model.renameConversation("s1", "  New  ")).toBe(`Rename failed: ${"x".repeat(180)}`);
+    expect(model.getSnapshot().errorText).toBe("");
+    expect(await model.renameConversation("s1", "   ")).toBeNull();
+  });
+
+  it("a refused leave starts and forks nothing", async () => {
+    const { model, calls, selections } = setup({ mayLeave: false });
+    expect(await model.startConversation("/p", "main")).toBeNull();
+    expect(await model.forkConversation("s1")).toBeNull();
+    expect([calls, selections]).toEqual([[], []]);
   });
 
   it("a fork opens with the returned history", async () => {

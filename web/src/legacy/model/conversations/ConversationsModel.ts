@@ -44,6 +44,8 @@ export interface ConversationHost {
   // Marks the conversation's Space lapsed in the directory the window keeps.
   lapseSpace(spaceId: string): void;
   confirm(question: string): boolean;
+  // The window's leave guard: unsaved work elsewhere may refuse a new conversation.
+  mayLeave(): boolean;
   // A dictionary text by its key.
   text(key: string): string;
 }
@@ -56,10 +58,17 @@ export interface ConversationView {
   readonly readOnly: string | null;
 }
 
+export interface StagedDraft {
+  readonly sessionId: string;
+  readonly text: string;
+}
+
 export interface ConversationsState {
   readonly views: ReadonlyMap<string, ConversationView>;
   readonly errorText: string;
   readonly creating: boolean;
+  // A text waiting for the conversation's composer, which takes it when its draft is empty.
+  readonly stagedDraft: StagedDraft | null;
 }
 
 const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
@@ -81,7 +90,7 @@ export class ConversationsModel extends Store<ConversationsState> {
   private viewGeneration = 0;
 
   constructor(private readonly host: ConversationHost) {
-    super({ views: new Map(), errorText: "", creating: false });
+    super({ views: new Map(), errorText: "", creating: false, stagedDraft: null });
   }
 
   private get state(): ConversationsState {
@@ -103,6 +112,18 @@ export class ConversationsModel extends Store<ConversationsState> {
     this.setSnapshot({ ...this.state, errorText });
   }
 
+  stageDraft(sessionId: string, text: string): void {
+    this.setSnapshot({ ...this.state, stagedDraft: { sessionId, text } });
+  }
+
+  /** The staged text for this conversation, handed over once. */
+  takeStagedDraft(sessionId: string): string | null {
+    const staged = this.state.stagedDraft;
+    if (staged?.sessionId !== sessionId) return null;
+    this.setSnapshot({ ...this.state, stagedDraft: null });
+    return staged.text;
+  }
+
   view(sessionId: string | null): ConversationView | null {
     return sessionId ? (this.state.views.get(sessionId) ?? null) : null;
   }
@@ -110,7 +131,7 @@ export class ConversationsModel extends Store<ConversationsState> {
   /** Forgets what a new connection no longer vouches for. */
   reset(): void {
     this.viewGeneration += 1;
-    this.setSnapshot({ views: new Map(), errorText: "", creating: false });
+    this.setSnapshot({ views: new Map(), errorText: "", creating: false, stagedDraft: null });
   }
 
   private otherSpaceMessage(session: ListedConversation | { spaceId?: string; profileId?: string }): string | null {
@@ -192,6 +213,7 @@ export class ConversationsModel extends Store<ConversationsState> {
       this.setError(this.texts().companyAccessUnavailable);
       return null;
     }
+    if (!this.host.mayLeave()) return null;
     const generation = ++this.viewGeneration;
     this.setSnapshot({ ...this.state, creating: true });
     let answer: unknown;
@@ -217,7 +239,7 @@ export class ConversationsModel extends Store<ConversationsState> {
 
   async forkConversation(sessionId: string): Promise<string | null> {
     const client = this.host.client();
-    if (!client) return null;
+    if (!client || !this.host.mayLeave()) return null;
     const generation = ++this.viewGeneration;
     try {
       const answer = await client.forkSession(sessionId);
@@ -233,18 +255,17 @@ export class ConversationsModel extends Store<ConversationsState> {
     }
   }
 
-  /** True when the row's field may close. */
-  async renameConversation(sessionId: string, title: string): Promise<boolean> {
+  /** Null when the row's field may close; else why the rename failed, shown beside the row. */
+  async renameConversation(sessionId: string, title: string): Promise<string | null> {
     const client = this.host.client();
     const trimmed = title.trim();
-    if (!client || trimmed === "") return true;
+    if (!client || trimmed === "") return null;
     try {
       await client.renameSession(sessionId, trimmed);
       await this.host.reloadSessions();
-      return true;
+      return null;
     } catch (error) {
-      this.setError(this.texts().renameFailed(messageOf(error).slice(0, CREATE_ERROR_UNITS)));
-      return false;
+      return this.texts().renameFailed(messageOf(error).slice(0, CREATE_ERROR_UNITS));
     }
   }
 

@@ -5,11 +5,12 @@ import { openDialog } from "../../../native/plugins";
 import { latestSessionFor } from "../../../ui/portrait/agentNames";
 import type { EngineClient } from "../../engine";
 import { pageStorage } from "../../engine/storage";
+import { AgentConversations } from "../agents/agentConversations";
 import { AgentHandlers } from "../agents/agentHandlers";
 import type { LegacyWindowModel } from "../window/LegacyWindowModel";
+import { personalWorkspace } from "./companyAccess";
 import { ConversationsModel } from "./ConversationsModel";
 import { ProjectFolderActions } from "./projectFolderActions";
-import { runRouteMutation } from "./routeMutation";
 import { SpaceSwitcher } from "./spaceSwitch";
 
 export interface ConversationModels {
@@ -19,17 +20,20 @@ export interface ConversationModels {
   readonly folders: ProjectFolderActions;
   // A route-changing settings call under the Space-switch lock, then the Spaces read again.
   readonly runRouteMutation: <T>(operation: () => Promise<T>) => Promise<T>;
+  readonly agentConversations: AgentConversations;
 }
 
 export interface ConversationWiring {
   readonly window: LegacyWindowModel;
   readonly client: EngineClient;
   readonly engineCwd: string;
+  // The person's home folder; empty while the desktop has not told it.
+  readonly home: () => string;
   readonly text: (key: string) => string;
   readonly confirm: (question: string) => boolean;
 }
 
-export function createConversationModels({ window, client, engineCwd, text, confirm }: ConversationWiring): ConversationModels {
+export function createConversationModels({ window, client, engineCwd, home, text, confirm }: ConversationWiring): ConversationModels {
   const locale = () => (window.getSnapshot().locale === "en" ? "en" : "zh");
   const selectedRecord = () => {
     const { sessions, activeSessionId } = window.getSnapshot();
@@ -45,6 +49,7 @@ export function createConversationModels({ window, client, engineCwd, text, conf
     reloadSessions: () => window.reloadSessions(),
     lapseSpace: (spaceId) => window.markSpaceLapsed(spaceId),
     confirm,
+    mayLeave: () => window.mayLeave(),
     text,
   });
   const agents = new AgentHandlers({
@@ -56,9 +61,10 @@ export function createConversationModels({ window, client, engineCwd, text, conf
   });
   const spaces = new SpaceSwitcher({
     client: () => client,
+    locale,
     directory: () => window.getSnapshot().spaceDirectory,
     workingFolder: () => selectedRecord()?.cwd || engineCwd,
-    mayLeave: () => true,
+    mayLeave: () => window.mayLeave(),
     setSwitching: (switching) => window.setSpaceSwitching(switching),
     resetEngineState: () => conversations.reset(),
     apply: ({ directory, sessions, agents: catalog }) => {
@@ -92,6 +98,21 @@ export function createConversationModels({ window, client, engineCwd, text, conf
     confirm,
     removeQuestion: (name) => `${text("removeProjectConfirm")} “${name}”?\n\n${text("removeProjectKeepsData")}\n${text("removeProjectRestore")}`,
   });
-  const routeHost = { client: () => client, locale, mayLeave: () => true, workingFolder: () => selectedRecord()?.cwd || engineCwd, resetEngineState: () => conversations.reset() };
-  return { conversations, agents, spaces, folders, runRouteMutation: (operation) => runRouteMutation(spaces, routeHost, operation) };
+  const agentConversations = new AgentConversations({
+    sessions: () => window.getSnapshot().sessions,
+    activeSpaceId: () => window.activeSpaceId(),
+    zone: () => window.getSnapshot().zone,
+    setZone: (zone) => window.setZone(zone),
+    openSession: (sessionId) => void window.openSession(sessionId),
+    startConversation: (cwd, agentRef) => conversations.startConversation(cwd, agentRef),
+    loadAgents: (sessionId) => agents.loadAgents({ sessionId }),
+    canCreateAgents: () => client.supports("agents.create") && client.supportsFeature("agent.creation.v1"),
+    switching: () => spaces.switching,
+    personalWorkspace: () => personalWorkspace(home()),
+    occupied: (sessionId) => conversations.view(sessionId)?.readOnly != null,
+    stageDraft: (sessionId, draft) => conversations.stageDraft(sessionId, draft),
+    creationPrompt: () => text("agentCreationPrompt"),
+    setError: (message) => conversations.setError(message),
+  });
+  return { conversations, agents, spaces, folders, agentConversations, runRouteMutation: (operation) => spaces.runRouteMutation(operation) };
 }

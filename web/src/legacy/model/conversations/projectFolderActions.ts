@@ -1,6 +1,7 @@
 // Opening a project folder (Control with N) and removing one from the list,
 // on the folder lists of the active Space.
 
+import { Store } from "../../../lib/store";
 import type { KeyValueStorage } from "../../engine/storage";
 import { hideFolderIn, openFolderIn, readFolderLists, type FolderLists } from "./projectFolders";
 
@@ -22,10 +23,18 @@ export interface ProjectFolderHost {
 
 const EMPTY: FolderLists = { spaceId: "", opened: [], hidden: [] };
 
-export class ProjectFolderActions {
+// The snapshot changes with every opened or removed folder, so the project list redraws.
+export class ProjectFolderActions extends Store<FolderLists> {
   private lists: FolderLists = EMPTY;
 
-  constructor(private readonly host: ProjectFolderHost) {}
+  constructor(private readonly host: ProjectFolderHost) {
+    super(EMPTY);
+  }
+
+  private store(lists: FolderLists): void {
+    this.lists = lists;
+    this.setSnapshot(lists);
+  }
 
   /** The lists of the active Space, read again whenever that Space changed. */
   current(): FolderLists {
@@ -38,15 +47,20 @@ export class ProjectFolderActions {
   openFolder(folder: string): void {
     const lists = this.current();
     const storage = this.host.storage();
-    this.lists = storage ? openFolderIn(storage, lists, folder) : lists;
+    this.store(storage ? openFolderIn(storage, lists, folder) : lists);
   }
 
   async pickAndOpen(): Promise<boolean> {
     const folder = await this.host.pickFolder();
     if (!folder) return false;
+    await this.openFolderConversation(folder);
+    return true;
+  }
+
+  /** A folder of the list, or one just picked: its newest conversation, or a new one there. */
+  async openFolderConversation(folder: string): Promise<void> {
     this.openFolder(folder);
     await this.host.openFolderConversation(folder);
-    return true;
   }
 
   removeFolder(folder: string): boolean {
@@ -56,7 +70,7 @@ export class ProjectFolderActions {
     this.host.forgetRememberedProject(folder);
     const storage = this.host.storage();
     const lists = this.current();
-    this.lists = storage ? hideFolderIn(storage, lists, folder) : lists;
+    this.store(storage ? hideFolderIn(storage, lists, folder) : lists);
     return true;
   }
 }

@@ -3,13 +3,17 @@ import { SpaceSwitcher, type SpaceClient, type SpaceLoad } from "./spaceSwitch";
 
 const directory = (activeId: string) => ({ activeId, spaces: [{ id: "personal" }, { id: "org:x" }] });
 
-function setup(answers: { use?: (spaceId: string) => unknown; agents?: (call: number) => unknown } = {}) {
+function setup(answers: { use?: (spaceId: string) => unknown; agents?: (call: number) => unknown; spaces?: () => unknown; mayLeave?: boolean } = {}) {
   const calls: string[] = [];
   const events: string[] = [];
   const applied: SpaceLoad[] = [];
   let agentCalls = 0;
   let current = directory("personal");
   const client: SpaceClient = {
+    listSpaces: async () => {
+      calls.push("spaces.list");
+      return answers.spaces ? answers.spaces() : directory("org:x");
+    },
     useSpace: async (spaceId) => {
       calls.push(`spaces.use ${spaceId}`);
       return answers.use ? answers.use(spaceId) : directory(spaceId);
@@ -26,9 +30,10 @@ function setup(answers: { use?: (spaceId: string) => unknown; agents?: (call: nu
   };
   const switcher = new SpaceSwitcher({
     client: () => client,
+    locale: () => "en",
     directory: () => current,
     workingFolder: () => "/p",
-    mayLeave: () => true,
+    mayLeave: () => answers.mayLeave ?? true,
     setSwitching: (on) => events.push(on ? "shield" : "unshield"),
     resetEngineState: () => events.push("reset"),
     apply: (load) => {
@@ -78,5 +83,32 @@ describe("switchSpace", () => {
     expect(await switcher.switchSpace("org:x")).toBe(false);
     expect(events).toContain("cleared");
     expect(events).toContain("error:refused org:x");
+  });
+});
+
+describe("runRouteMutation", () => {
+  it("runs the call behind the shield, then reloads the Space the engine names", async () => {
+    const { switcher, calls, events, active } = setup();
+    expect(await switcher.runRouteMutation(async () => "saved")).toBe("saved");
+    expect(calls).toEqual(["spaces.list", "session.list", "agents.list"]);
+    expect(events).toEqual(["shield", "error:", "reset", "shield", "error:", "reset", "unshield"]);
+    expect(active()).toBe("org:x");
+  });
+
+  it.each([
+    ["the call's failure before a reload that worked", {}, (): Promise<string> => Promise.reject(new Error("connection refused")), "connection refused"],
+    ["an engine without authoritative Spaces", { spaces: () => ({}) }, async (): Promise<string> => "saved", "the Tavo engine does not support authoritative Spaces"],
+    ["a refused leave", { mayLeave: false }, async (): Promise<string> => "saved", "Connection switch cancelled."],
+  ])("fails with %s", async (_, answers, operation, message) => {
+    const { switcher, events } = setup(answers);
+    await expect(switcher.runRouteMutation(operation)).rejects.toThrow(message);
+    // Whatever failed, the shield is down at the end, if it went up at all.
+    expect(events.filter((event) => event.endsWith("shield")).at(-1) ?? "unshield").toBe("unshield");
+  });
+
+  it("refuses while a Space switch runs", async () => {
+    const { switcher } = setup({ use: () => new Promise(() => {}) });
+    void switcher.switchSpace("org:x");
+    await expect(switcher.runRouteMutation(async () => "saved")).rejects.toThrow("Another Space switch is still in progress.");
   });
 });

@@ -12,7 +12,19 @@ export const SPACE_SWITCH_TEXTS = {
   catalogMismatch: "the Agent catalog does not match the active Space",
 } as const;
 
+export const ROUTE_TEXTS = {
+  en: { busy: "Another Space switch is still in progress.", cancelled: "Connection switch cancelled." },
+  zh: { busy: "另一个空间切换仍在进行。", cancelled: "已取消连接切换。" },
+} as const;
+
+const ROUTE_RELOAD_TEXTS = {
+  engineChanged: "the Tavo engine changed during the route update",
+  notAuthoritative: "the Tavo engine does not support authoritative Spaces",
+  notReloaded: "the active Space could not be reloaded",
+} as const;
+
 export interface SpaceClient {
+  listSpaces(cwd?: string): Promise<unknown>;
   useSpace(spaceId: string, cwd?: string): Promise<unknown>;
   listSessions(cwd?: string): Promise<unknown>;
   listAgents(scope?: { cwd?: string }): Promise<unknown>;
@@ -26,6 +38,7 @@ export interface SpaceLoad {
 
 export interface SpaceSwitchHost {
   client(): SpaceClient | null;
+  locale(): "en" | "zh";
   directory(): SpaceLookup | null;
   workingFolder(): string;
   // Leaving the current conversation may be refused.
@@ -51,19 +64,6 @@ export class SpaceSwitcher {
 
   get switching(): boolean {
     return this.running;
-  }
-
-  /** Holds the switching flag for a route change; false while a switch runs. */
-  claim(): boolean {
-    if (this.running) return false;
-    this.running = true;
-    this.host.setSwitching(true);
-    return true;
-  }
-
-  release(): void {
-    this.running = false;
-    this.host.setSwitching(false);
   }
 
   private async load(client: SpaceClient, spaceId: string, cwd: string, given?: unknown): Promise<SpaceLoad> {
@@ -112,5 +112,44 @@ export class SpaceSwitcher {
         this.host.setSwitching(false);
       }
     }
+  }
+
+  /**
+   * A route-changing settings call under the switch lock; the Spaces are
+   * read again afterwards, since the engine may have moved the active one.
+   * The call's own failure comes first, then the reload's.
+   */
+  async runRouteMutation<T>(operation: () => Promise<T>): Promise<T> {
+    const client = this.host.client();
+    const texts = ROUTE_TEXTS[this.host.locale()];
+    if (!client || this.running) throw new Error(texts.busy);
+    if (!this.host.mayLeave()) throw new Error(texts.cancelled);
+    const cwd = this.host.workingFolder();
+    this.running = true;
+    this.host.setSwitching(true);
+    this.host.setError("");
+    this.host.resetEngineState();
+    let answer: T | undefined;
+    let failure: { error: unknown } | null = null;
+    try {
+      answer = await operation();
+    } catch (error) {
+      failure = { error };
+    }
+    this.running = false;
+    let reloadFailure: Error | null = null;
+    try {
+      if (this.host.client() !== client) throw new Error(ROUTE_RELOAD_TEXTS.engineChanged);
+      const directory = await client.listSpaces(cwd).catch(() => null);
+      const activeId = activeIdOf(directory);
+      if (activeId === "") throw new Error(ROUTE_RELOAD_TEXTS.notAuthoritative);
+      if (!(await this.switchSpace(activeId, { force: true, activeDirectory: directory }))) throw new Error(ROUTE_RELOAD_TEXTS.notReloaded);
+    } catch (error) {
+      reloadFailure = error instanceof Error ? error : new Error(String(error));
+      this.host.setSwitching(false);
+    }
+    if (failure) throw failure.error;
+    if (reloadFailure) throw reloadFailure;
+    return answer as T;
   }
 }

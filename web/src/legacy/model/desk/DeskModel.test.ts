@@ -130,6 +130,25 @@ describe("the desk model's reads and changes", () => {
   });
 });
 
+describe("an organization the settings made active", () => {
+  it("is selected once the directory has been read again, and a failed read goes to the error line", async () => {
+    const client = fakeClient();
+    const { model, errors } = setUp(client);
+    await model.loadDirectory();
+    expect(model.getSnapshot().board.selectedProfileId).toBe("globex");
+    await model.showActivated("acme");
+    expect(client.listOrganizationConnections).toHaveBeenCalledTimes(2);
+    expect(model.getSnapshot().board.selectedProfileId).toBe("acme");
+
+    const failing = setUp(fakeClient({ listDeskConnections: async () => Promise.reject(new Error("y".repeat(300))) }));
+    await failing.model.showActivated("acme");
+    expect(failing.errors).toEqual(["y".repeat(240)]);
+    await failing.model.loadDirectory();
+    expect(failing.errors).toHaveLength(1);
+    expect(errors).toEqual([]);
+  });
+});
+
 describe("choosing an organization", () => {
   it.each([
     [{ id: "a", spaceId: "org-a", tenantId: "t" }, "org-a"],

@@ -95,6 +95,8 @@ export function organizationSpace(organization: Pick<OrganizationRecord, "id" | 
 }
 
 export class DeskModel extends Store<DeskModelState> {
+  // The organization the settings made active, selected by the next directory read.
+  private activated: string | null = null;
   private directoryGeneration = 0;
   // Board and task reads count together.
   private readGeneration = 0;
@@ -138,6 +140,13 @@ export class DeskModel extends Store<DeskModelState> {
     this.update({ directory: { ...this.state.directory, phase: "idle" }, board: EMPTY_DESK_BOARD });
   }
 
+  /** An organization the settings made active: the directory is read again, then it is selected. */
+  showActivated(id: string): Promise<void> {
+    this.activated = id;
+    this.forget();
+    return this.loadDirectory();
+  }
+
   async loadDirectory(): Promise<void> {
     const client = this.host.client();
     if (!client) return;
@@ -164,10 +173,22 @@ export class DeskModel extends Store<DeskModelState> {
         })),
         preferredProfileId: organizations.connections.find((organization) => organization.active)?.id,
       });
+      const activated = this.takeActivated();
+      if (activated && organizations.connections.some((organization) => organization.id === activated)) {
+        this.dispatch({ type: "selectProfile", profileId: activated });
+      }
     } catch (error) {
       if (stale()) return;
-      this.update({ directory: { ...this.state.directory, phase: "error", error: messageOf(error).slice(0, DIRECTORY_ERROR_UNITS) } });
+      const message = messageOf(error).slice(0, DIRECTORY_ERROR_UNITS);
+      this.update({ directory: { ...this.state.directory, phase: "error", error: message } });
+      if (this.takeActivated()) this.host.setError(message);
     }
+  }
+
+  private takeActivated(): string | null {
+    const id = this.activated;
+    this.activated = null;
+    return id;
   }
 
   setFilter(filter: DeskState): void {

@@ -22,5 +22,26 @@ export type TranscriptItem =
   | { readonly kind: "diff"; readonly text: string }
   | { readonly kind: "notice"; readonly text: string }
   | { readonly kind: "output"; readonly text: string; readonly lines: number }
-  | { readonly kind: "end"; readonly usage: Usage }
-  | { readonly kind: "approval"; readonly approvalId: string; readonly question: string; readonly allowAlways?: boolean; readonly answered?: string };
+  | { readonly kind: "end"; readonly usage: Usage | null }
+  | ApprovalItem;
+
+export interface TaskOffer {
+  readonly toolFamily: string;
+  readonly summary: string;
+  readonly durationMs: number;
+}
+
+export type ApprovalAnswer = "allow" | "always" | "deny" | "task" | "expired";
+
+export interface ApprovalItem {
+  readonly kind: "approval";
+  readonly approvalId: string;
+  readonly question: string;
+  readonly allowAlways: boolean;
+  readonly answered?: ApprovalAnswer;
+  readonly presentation?: Readonly<Record<string, unknown>>;
+  readonly expiresAt?: string;
+  readonly taskApproval?: TaskOffer;
+  readonly allowForTask?: boolean;
+  readonly taskApprovalCommandId?: string;
+}

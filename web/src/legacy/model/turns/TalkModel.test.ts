@@ -10,8 +10,10 @@ const ev = (method: string, params: Record<string, unknown> = {}): EngineEvent =
 function setup(place: Partial<SessionPlace> = {}, selected: string | null = S) {
   const model = new TalkModel();
   const notify = vi.fn();
+  const markUnseen = vi.fn();
   const window: TalkWindow = {
     ...NO_WINDOW,
+    markUnseen,
     selectedSessionId: () => selected,
     placeOf: () => ({ title: "Launch", source: "interactive", spaceReachable: true, otherSpaceName: null, ...place }),
     notify,
@@ -23,7 +25,7 @@ function setup(place: Partial<SessionPlace> = {}, selected: string | null = S) {
     events: ["event.task_approval_state"],
   }).client;
   model.now = () => new Date("2026-01-01T00:00:00Z");
-  return { model, notify, items: () => model.transcriptOf(S) };
+  return { model, notify, markUnseen, items: () => model.transcriptOf(S) };
 }
 
 beforeEach(() => vi.useFakeTimers());
@@ -96,11 +98,11 @@ describe("turn end", () => {
     const { model, items } = setup();
     running(model);
     model.dispatch(ev("approval.request", { approvalId: "ap", question: "Run?" }));
-    model.dispatch(ev("event.turn_end", { turnId: "t-1", error: "HTTP 401 unauthorized", status: "failed", usage: { n: 1 }, ctx: { pct: 75, lastInput: 1, window: 2 } }));
+    model.dispatch(ev("event.turn_end", { turnId: "t-1", error: "HTTP 401 unauthorized", status: "failed", usage: { input: 3, output: 2 }, ctx: { pct: 75, lastInput: 1, window: 2 } }));
     const kinds = items().map((item) => item.kind);
     expect(kinds).toEqual(["approval", "notice", "end"]);
     expect(items()[0]).toMatchObject({ answered: "expired" });
-    expect(items()[2]).toEqual({ kind: "end", usage: { n: 1 } });
+    expect(items()[2]).toEqual({ kind: "end", usage: { input: 3, output: 2 } });
     const task = model.state.taskStates.get(S);
     expect(task).toMatchObject({ state: "blocked", phase: "finished", lastOutcome: "error" });
     expect(task).not.toHaveProperty("approval");
@@ -138,9 +140,9 @@ describe("turn end", () => {
     ["the same Space", {}, { title: "Launch", body: "Done." }],
     ["a gateway conversation", { source: "gateway" }, null],
   ])("a turn ending in an unselected conversation of %s marks it unseen and notifies", (_name, place, note) => {
-    const { model, notify } = setup(place, "other");
+    const { model, notify, markUnseen } = setup(place, "other");
     model.dispatch(ev("event.turn_end", { reply: "Done." }));
-    expect(model.state.unseen.has(S)).toBe(true);
+    expect(markUnseen).toHaveBeenCalledWith(S);
     if (note) expect(notify).toHaveBeenCalledWith(note.title, note.body);
     else expect(notify).not.toHaveBeenCalled();
   });

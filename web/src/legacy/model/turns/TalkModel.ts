@@ -14,7 +14,7 @@ import { OutputBatches, appendOutput } from "./outputBatches";
 import { EMPTY_TALK, type PendingSend, type QueuedFollowUp, type TalkState, type ContextMeter, withEntry, withMember } from "./talkState";
 import { NO_WINDOW, finishedTurnNotification, type TalkWindow } from "./talkWindow";
 import { finishedTaskState, isActiveTaskState, isNewerTaskState } from "./taskStates";
-import { textOf } from "./textRules";
+import { readUsage, textOf } from "./textRules";
 import type { ApprovalItem, Transcript, TranscriptItem } from "./transcriptItems";
 
 export const FOLLOW_UP_DELAY_MS = 50;
@@ -34,12 +34,16 @@ export class TalkModel extends Store<TalkState> {
   now: () => Date = () => new Date();
   // Sends the first queued follow-up after a turn ended; the send path sets it.
   sendFollowUp: (sessionId: string, followUp: QueuedFollowUp) => void = () => {};
+  // Reloads the agent catalogue of the conversation in view.
+  agentsChanged: (sessionId: string) => void = () => {};
 
   // The window's store of external commands that wait for their outcome.
   commandRetries: { settle(commandId: string): void } | null = null;
   readonly activeTurnIds = new Map<string, string>();
   readonly pendingSends = new Map<string, PendingSend>();
   readonly interruptRequested = new Set<string>();
+  // Conversations resumed on this connection; a retry resumes the others first.
+  readonly resumed = new Set<string>();
   readonly generation = new TaskApprovalGeneration();
   failures: FailureMap = new Map();
   private readonly output = new OutputBatches((sessionId) => this.flush(sessionId));
@@ -81,6 +85,11 @@ export class TalkModel extends Store<TalkState> {
     this.setTranscript(sessionId, [...this.transcriptOf(sessionId), item]);
   }
 
+  markResumed(sessionId: string, resumed: boolean): void {
+    if (resumed) this.resumed.add(sessionId);
+    else this.resumed.delete(sessionId);
+  }
+
   setBusy(sessionId: string, busy: boolean): void {
     this.patch({ busy: withMember(this.state.busy, sessionId, busy) });
   }
@@ -96,6 +105,7 @@ export class TalkModel extends Store<TalkState> {
     this.activeTurnIds.clear();
     this.pendingSends.clear();
     this.interruptRequested.clear();
+    this.resumed.clear();
     this.generation.advance();
     this.setSnapshot({ ...EMPTY_TALK, queued: keepQueued ? this.state.queued : EMPTY_TALK.queued });
   }
@@ -126,6 +136,9 @@ export class TalkModel extends Store<TalkState> {
         return this.turnEnded(sessionId, event);
       case "approval.request":
         return this.approvalRequested(sessionId, event);
+      case "event.agents_changed":
+        if (sessionId && this.window.selectedSessionId() === sessionId) this.agentsChanged(sessionId);
+        return;
       case "external.event.command_committed":
       case "external.event.command_failed":
         if (typeof event.commandId === "string") this.commandRetries?.settle(event.commandId);
@@ -181,7 +194,7 @@ export class TalkModel extends Store<TalkState> {
   private markUnseen(sessionId: string): void {
     if (this.window.selectedSessionId() === sessionId) return;
     if (!this.window.placeOf(sessionId)?.spaceReachable) return;
-    this.patch({ unseen: withMember(this.state.unseen, sessionId, true) });
+    this.window.markUnseen(sessionId);
   }
 
   private approvalRequested(sessionId: string, event: JsonObject): void {
@@ -242,7 +255,7 @@ export class TalkModel extends Store<TalkState> {
     let items = mergeFinalReply(this.transcriptOf(sessionId), str(event.reply));
     items = items.map((item) => (item.kind === "approval" && item.answered === undefined ? { ...item, answered: "expired" } : item));
     if (notice) items = [...items, { kind: "notice", text: notice }];
-    this.setTranscript(sessionId, [...items, { kind: "end", usage: event.usage }]);
+    this.setTranscript(sessionId, [...items, { kind: "end", usage: readUsage(event.usage) }]);
     this.setBusy(sessionId, false);
     const meter = readMeter(event.ctx);
     if (meter) this.patch({ contextMeters: withEntry(this.state.contextMeters, sessionId, meter) });

@@ -2,21 +2,12 @@
 // engine; the transcript then shows the history the engine answered.
 import type { Translate } from "../../../i18n/translator";
 import { isObject } from "../../../lib/json";
-import { visibleMessageText } from "../../../ui/markdown/visibleText";
+import { historyItems } from "../transcript/historyItems";
 import type { TalkModel } from "./TalkModel";
-import type { Transcript, TranscriptItem } from "./transcriptItems";
+
+export { historyItems };
 
 const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
-
-/** The engine's history as transcript items; users see only what they typed. */
-export function historyItems(history: unknown): Transcript {
-  if (!Array.isArray(history)) return [];
-  return history.flatMap((message): TranscriptItem[] => {
-    if (!isObject(message) || typeof message.text !== "string") return [];
-    if (message.role === "user") return [{ kind: "user", text: visibleMessageText(message.text) }];
-    return [{ kind: "text", text: message.text }];
-  });
-}
 
 export class HistoryRewrites {
   t: Translate = (key) => key;

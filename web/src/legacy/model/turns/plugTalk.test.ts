@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { fakeLifecycle } from "../lifecycle/testing/fakeLifecycle";
 import { plugTalk } from "./plugTalk";
 import { TalkModel } from "./TalkModel";
@@ -7,6 +7,8 @@ describe("plugTalk", () => {
   it("routes the lifecycle's events, snapshots and resets to the talk model, keeping its other hooks", () => {
     const { lifecycle } = fakeLifecycle();
     const openSettings = lifecycle.hooks.openSettings;
+    const windowReset = vi.fn();
+    lifecycle.hooks = { ...lifecycle.hooks, resetEngineState: windowReset };
     const model = new TalkModel();
     plugTalk(lifecycle, model);
     lifecycle.hooks.dispatchEvent({ method: "event.text", sessionId: "s", delta: "hi" });
@@ -18,6 +20,7 @@ describe("plugTalk", () => {
     lifecycle.hooks.resetEngineState(true);
     expect(model.transcriptOf("s")).toEqual([]);
     expect(model.state.queued.get("s")).toHaveLength(1);
+    expect(windowReset).toHaveBeenCalledWith(true);
     expect(lifecycle.hooks.openSettings).toBe(openSettings);
     expect(model.client).toBe(lifecycle.currentClient);
   });

@@ -106,7 +106,13 @@ describe("sendMessage", () => {
   ])("with durable ids, %s queues at the front with the same command id: %s", async (_name, error, uncertain) => {
     const { model, path, fake } = setup({ features: ["sessions.command-idempotency.durable.v2", "sessions.command-idempotency.v1"] });
     model.patch({ queued: new Map([[S, [{ id: "older", text: "o", wireText: "o", recorded: false }]]]) });
-    fake.submit.mockRejectedValue(error);
+    // A closed client forgets its engine's features, and the lifecycle lets go
+    // of it, before the send hears of it.
+    fake.submit.mockImplementation(async () => {
+      fake.features.clear();
+      model.client = null;
+      throw error;
+    });
     expect(await path.sendMessage(S, "hi", [], { commandId: "keep" })).toBe(uncertain ? "queued" : "failed");
     const queued = model.state.queued.get(S) ?? [];
     if (uncertain) expect(queued[0]).toMatchObject({ text: "hi", commandId: "keep", recorded: true });
@@ -171,18 +177,47 @@ describe("the queue", () => {
     expect(items()).toEqual([{ kind: "notice", text: "Canceled the queued follow-up before it ran." }]);
   });
 
-  it("retrying sends the same command id without a second user item, and never while busy", async () => {
+  it("retrying sends the same command id without a second user item, never while busy, and reads the outcome back", async () => {
     const { model, path, fake, items } = setup();
+    model.markResumed(S, true);
     model.push(S, { kind: "user", text: "later", pendingId: "p-1" });
     model.patch({ queued: new Map([[S, [followUp]]]) });
     model.setBusy(S, true);
     await path.retryQueued(S, 0);
     expect(fake.submit).not.toHaveBeenCalled();
     model.setBusy(S, false);
+    fake.resumeSession.mockResolvedValue({ history: [{ role: "user", text: "later" }, { role: "assistant", text: "Done." }] });
     await path.retryQueued(S, 0);
     expect(fake.submit).toHaveBeenCalledWith(expect.objectContaining({ commandId: "c-1", text: "later" }));
-    expect(items()).toEqual([{ kind: "user", text: "later" }]);
+    expect(fake.submit).toHaveBeenCalledTimes(1);
+    expect(fake.resumeSession).toHaveBeenCalledTimes(1);
+    expect(items()).toEqual([{ kind: "user", text: "later" }, { kind: "text", text: "Done." }]);
     expect(model.state.queued.get(S)).toEqual([]);
+  });
+
+  it("resumes a conversation not resumed on this connection before the retry, keeping unaccepted messages last", async () => {
+    const { model, path, fake, items } = setup();
+    model.push(S, { kind: "user", text: "waiting", pendingId: "p-9" });
+    model.patch({ queued: new Map([[S, [{ ...followUp, commandId: undefined }]]]) });
+    fake.resumeSession.mockResolvedValue({ history: [{ role: "user", text: "earlier" }], task: { state: "paused", turnId: "t-0" } });
+    await path.retryQueued(S, 0);
+    expect(fake.resumeSession).toHaveBeenCalledTimes(1);
+    expect(model.resumed.has(S)).toBe(true);
+    expect(model.state.taskStates.get(S)).toMatchObject({ state: "paused", sessionId: S });
+    expect(items().slice(0, 2)).toEqual([{ kind: "user", text: "earlier" }, { kind: "user", text: "waiting", pendingId: "p-9" }]);
+    expect(fake.submit).toHaveBeenCalledTimes(1);
+  });
+
+  it("gives up the retry when the engine reconnected during the resume", async () => {
+    const { model, path, fake, items } = setup();
+    model.patch({ queued: new Map([[S, [followUp]]]) });
+    fake.resumeSession.mockImplementation(async () => {
+      model.client = fakeTalkClient().client;
+      return { history: [] };
+    });
+    await path.retryQueued(S, 0);
+    expect(fake.submit).not.toHaveBeenCalled();
+    expect(items()).toEqual([{ kind: "notice", text: "retry: Tavo engine reconnected; retry the message again" }]);
   });
 
   it("a retry that throws adds the retry notice", async () => {

@@ -2,14 +2,20 @@
 // turns, steering a running turn, queueing what cannot go now, and the
 // follow-ups that go when a turn ends.
 import type { JsonObject } from "../../../lib/json";
+import type { EngineClient } from "../../engine/client";
 import { isObject } from "../../../lib/json";
 import { companyAccessFailure, requestFailureNotice } from "../failures/turnFailures";
+import type { TranscriptAttachment } from "../transcript/transcriptItems";
 import { sendTexts } from "./sendTexts";
 import type { TalkModel } from "./TalkModel";
 import type { QueuedFollowUp } from "./talkState";
 import { withEntry } from "./talkState";
 import { isActiveTaskState } from "./taskStates";
 import { DURABLE_COMMANDS, isUncertainOutcome } from "./uncertainOutcome";
+import { readWantedApproval } from "../cards/mergePendingApprovals";
+import { readTaskApprovalState, withTaskApproval } from "../cards/taskApprovals";
+import { historyItems } from "../transcript/historyItems";
+import { rebuiltTranscript } from "./followConversations";
 
 export type SendOutcome = "started" | "steered" | "queued" | "failed";
 
@@ -31,6 +37,7 @@ const messageOf = (error: unknown): string => (error instanceof Error ? error.me
 
 export class SendPath {
   private counter = 0;
+  readOnly: (sessionId: string) => boolean = () => false;
   private readonly retrying = new Set<string>();
   wait: (ms: number) => Promise<void> = (ms) => new Promise((done) => setTimeout(done, ms));
   uuid: () => string = () => crypto.randomUUID();
@@ -86,11 +93,13 @@ export class SendPath {
   ): Promise<SendOutcome> {
     const client = this.model.client;
     if (!client?.connected) throw new Error(this.texts.notConnected);
+    if (this.readOnly(sessionId)) throw new Error(this.texts.readOnly);
     if (attachments.length > 0 && !client.supportsFeature("composer.attachments.v1")) {
       throw new Error(this.texts.noAttachments);
     }
     const wireText = options.wireText ?? text;
     const useSubmit = client.supports("session.submit");
+    const durable = client.supportsFeature(DURABLE_COMMANDS);
     const commandIds = client.supportsFeature("sessions.command-idempotency.v1") || options.commandId !== undefined;
     const pendingId = options.pendingId ?? this.newPendingId();
     let commandId = commandIds ? (options.commandId ?? this.uuid()) : undefined;
@@ -98,7 +107,10 @@ export class SendPath {
       if (commandId !== undefined) commandId = this.uuid();
     };
     if (options.recordUser !== false) {
-      const shown = attachments.map((each) => ({ kind: String(each.kind ?? ""), name: String(each.name ?? "") }));
+      const shown = attachments.map((each): TranscriptAttachment => ({
+        kind: each.kind === "image" || each.kind === "directory" ? each.kind : "file",
+        name: typeof each.name === "string" ? each.name : "",
+      }));
       this.model.push(sessionId, { kind: "user", text, pendingId, ...(shown.length ? { attachments: shown } : {}) });
     }
     this.model.setBusy(sessionId, true);
@@ -160,6 +172,8 @@ export class SendPath {
       } catch (error) {
         if (error instanceof Error && error.message === this.texts.emptyInput) throw error;
         const outcome = await this.afterFailure(sessionId, error, {
+          client,
+          durable,
           pendingId,
           wireText,
           hasAttachments: attachments.length > 0,
@@ -184,6 +198,10 @@ export class SendPath {
     sessionId: string,
     error: unknown,
     send: {
+      // The client the send went out on: after a lost connection the window holds none.
+      client: EngineClient;
+      // Read when the send went out: a closed client forgets what its engine offered.
+      durable: boolean;
       pendingId: string;
       wireText: string;
       hasAttachments: boolean;
@@ -193,7 +211,7 @@ export class SendPath {
       followUp: () => QueuedFollowUp;
     },
   ): Promise<SendOutcome | "again"> {
-    const client = this.model.client;
+    const client = send.client;
     const message = messageOf(error);
     if (codeOf(error) === BUSY && !this.model.interruptRequested.has(sessionId)) {
       if (!this.knownTurn(sessionId) && send.retries < MAX_BUSY_RETRIES) {
@@ -235,9 +253,9 @@ export class SendPath {
       }
       return send.queueIt(this.knownTurn(sessionId));
     }
-    const durable = client?.supportsFeature(DURABLE_COMMANDS) === true;
-    if (isUncertainOutcome(message, durable, client?.connected === true)) {
+    if (isUncertainOutcome(message, send.durable, client.connected)) {
       this.model.pendingSends.delete(sessionId);
+      this.model.markResumed(sessionId, false);
       const recorded = this.hasUserItem(sessionId, send.pendingId);
       this.queue(sessionId, { ...send.followUp(), recorded }, true);
       this.model.setBusy(sessionId, false);
@@ -320,21 +338,46 @@ export class SendPath {
     if (this.retrying.has(key)) return;
     this.retrying.add(key);
     try {
+      if (!this.model.resumed.has(sessionId)) await this.resumeAndRebuild(sessionId, this.texts.reconnectedRetry);
       const queued = this.model.state.queued.get(sessionId) ?? [];
       this.model.patch({
         queued: withEntry(this.model.state.queued, sessionId, queued.filter((each) => each.id !== followUp.id)),
       });
-      await this.sendMessage(sessionId, followUp.text, followUp.attachments ?? [], {
+      const client = this.model.client;
+      const outcome = await this.sendMessage(sessionId, followUp.text, followUp.attachments ?? [], {
         recordUser: !followUp.recorded,
         pendingId: followUp.id,
         wireText: followUp.wireText,
         commandId: followUp.commandId,
       });
+      // The engine may have run the first attempt after all: its history says what happened.
+      if (followUp.commandId !== undefined && outcome !== "queued") {
+        if (this.model.client !== client) throw new Error(this.texts.reconnectedReconcile);
+        await this.resumeAndRebuild(sessionId, this.texts.reconnectedReconcile);
+      }
     } catch (error) {
       this.notice(sessionId, `retry: ${messageOf(error)}`);
     } finally {
       this.retrying.delete(key);
     }
+  }
+
+  private async resumeAndRebuild(sessionId: string, reconnected: string): Promise<void> {
+    const client = this.model.client;
+    if (!client?.connected) throw new Error(this.texts.notConnected);
+    const reply = await client.resumeSession(sessionId);
+    if (this.model.client !== client) throw new Error(reconnected);
+    const answer = isObject(reply) ? reply : {};
+    this.model.markResumed(sessionId, true);
+    const task = isObject(answer.task) ? answer.task : null;
+    if (task) this.model.patch({ taskStates: withEntry(this.model.state.taskStates, sessionId, { ...task, sessionId }) });
+    const approval = readTaskApprovalState(answer.taskApprovalState);
+    if (approval) this.model.patch({ taskApprovals: withTaskApproval(this.model.state.taskApprovals, sessionId, approval) });
+    const pending = Array.isArray(answer.pendingApprovals) ? answer.pendingApprovals.flatMap(readWantedApproval) : null;
+    this.model.setTranscript(
+      sessionId,
+      rebuiltTranscript(historyItems(answer.history), this.model.transcriptOf(sessionId), task, sessionId, pending),
+    );
   }
 
   async interruptSession(sessionId: string): Promise<boolean> {

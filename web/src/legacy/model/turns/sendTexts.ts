@@ -13,6 +13,12 @@ const TEXTS = {
     revokeUnavailable: "The task permission is not available in the current session.",
     revokeUnconfirmed: "Task permission revocation was not confirmed.",
     approvalInactive: "The approval conversation is no longer active.",
+    readOnly:
+      "This is a local read-only replay. Choose another available connection and continue with copied context.",
+    reconnectedRetry: "Tavo engine reconnected; retry the message again",
+    reconnectedReconcile: "Tavo engine reconnected while reconciling the retry",
+    continuePhrase:
+      "/continue I signed in again. Check the blocked authentication capability first; resume from the saved checkpoint only if it recovered, otherwise remain paused.",
   },
   zh: {
     notConnected: "Tavo engine is not connected",
@@ -26,6 +32,10 @@ const TEXTS = {
     revokeUnavailable: "The task permission is not available in the current session.",
     revokeUnconfirmed: "Task permission revocation was not confirmed.",
     approvalInactive: "The approval conversation is no longer active.",
+    readOnly: "当前仅查看本地历史。请选择另一条可用连接并携带上下文继续。",
+    reconnectedRetry: "Tavo engine reconnected; retry the message again",
+    reconnectedReconcile: "Tavo engine reconnected while reconciling the retry",
+    continuePhrase: "/continue 我已完成重新登录。先检查受阻的认证能力；确认恢复后再从原检查点继续，仍未恢复则保持暂停。",
   },
 } as const;
 

@@ -26,7 +26,6 @@ export interface TalkState {
   readonly taskStates: ReadonlyMap<string, JsonObject>;
   readonly taskApprovals: ReadonlyMap<string, TaskApprovalState>;
   readonly queued: ReadonlyMap<string, readonly QueuedFollowUp[]>;
-  readonly unseen: ReadonlySet<string>;
   readonly contextMeters: ReadonlyMap<string, ContextMeter>;
   readonly questions: Registry<QuestionRequest>;
   readonly delegatedApprovals: Registry<DelegatedApprovalRequest>;
@@ -39,7 +38,6 @@ export const EMPTY_TALK: TalkState = Object.freeze({
   taskStates: new Map(),
   taskApprovals: new Map(),
   queued: new Map(),
-  unseen: new Set<string>(),
   contextMeters: new Map(),
   questions: new Map(),
   delegatedApprovals: new Map(),

@@ -16,6 +16,8 @@ export interface TalkWindow {
   // Advances on every Space switch, so a late answer cannot mark the new Space.
   spaceGeneration(): number;
   reloadSessions(): void;
+  // The window keeps the unseen marks and the launcher badge.
+  markUnseen(sessionId: string): void;
   notify(title: string, body: string): void;
 }
 
@@ -25,6 +27,7 @@ export const NO_WINDOW: TalkWindow = {
   placeOf: () => null,
   spaceGeneration: () => 0,
   reloadSessions: () => {},
+  markUnseen: () => {},
   notify: () => {},
 };
 

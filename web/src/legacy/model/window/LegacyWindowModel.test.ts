@@ -90,17 +90,6 @@ describe("zones", () => {
     expect(model.getSnapshot().activeSessionId).toBe("p1");
   });
 
-  it("keeps the zone and the dialog closed when the leave guard refuses", async () => {
-    const { model } = await connected();
-    model.setZone("office");
-    let allow = false;
-    const undo = model.setLeaveGuard((from) => from !== "office" || allow);
-    expect([model.setZone("chat"), model.setZone("settings"), model.getSnapshot().zone, model.getSnapshot().settings.open]).toEqual([false, false, "office", false]);
-    allow = true;
-    expect([model.setZone("chat"), model.getSnapshot().zone]).toEqual([true, "chat"]);
-    undo();
-  });
-
   it("does not select a remembered conversation that was archived or belongs to another Space", async () => {
     const answers = { sessions: { sessions: [session("c1", HOME), session("p1", "/src/app")] } };
     const { model, client } = await connected({}, answers);
@@ -129,6 +118,31 @@ describe("zones", () => {
     model.setSearchText("draft");
     model.selectWorkbench();
     expect(model.getSnapshot()).toMatchObject({ zone: "projects", searchText: "" });
+  });
+});
+
+describe("leave guard", () => {
+  it.each([
+    ["another zone", (model: LegacyWindowModel) => model.setZone("projects"), { zone: "chat", activeSessionId: "c1" }],
+    ["another conversation", (model: LegacyWindowModel) => model.openSession("c2"), { zone: "chat", activeSessionId: "c1" }],
+    ["another zone's conversation", (model: LegacyWindowModel) => model.openSession("p1"), { zone: "chat", activeSessionId: "c1" }],
+  ])("a refusal keeps the window where it was instead of %s", async (_, act, expected) => {
+    const { model } = await connected();
+    model.openSession("c1");
+    const asked = vi.fn(() => false);
+    model.setLeaveGuard(asked);
+    expect(act(model)).toBe(false);
+    expect(model.getSnapshot()).toMatchObject(expected);
+    expect(asked).toHaveBeenCalledTimes(1);
+  });
+
+  it("is not asked to stay where the window is, nor to open settings above it", async () => {
+    const { model } = await connected();
+    model.openSession("c1");
+    const asked = vi.fn(() => false);
+    model.setLeaveGuard(asked);
+    expect([model.openSession("c1"), model.setZone("chat"), model.setZone("settings")]).toEqual([true, true, true]);
+    expect(asked).not.toHaveBeenCalled();
   });
 });
 

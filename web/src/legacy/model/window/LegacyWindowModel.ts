@@ -106,11 +106,12 @@ export class LegacyWindowModel extends Store<WindowState> {
   // Per Space id; outlives connections.
   private readonly lastSessionByZone = new Map<string, RememberedSessions>();
   private viewGeneration = 0;
-  private leaveGuard: ((from: Zone) => boolean) | null = null;
+  private readonly activationListeners = new Set<(id: string) => void>();
   private pluginGeneration = 0;
   private readonly requests = new Map<string, number>();
   private readonly options: WindowModelOptions;
   private lastBadge: number | null | undefined = undefined;
+  private leaveGuard: (() => boolean) | null = null;
 
   constructor(options: WindowModelOptions) {
     const navigation = parseNavigationPreferences(readStored(NAVIGATION_KEY));
@@ -259,25 +260,28 @@ export class LegacyWindowModel extends Store<WindowState> {
     return this.state.spaceDirectory?.activeId ?? "personal";
   }
 
-  // --- zones ---
+  // --- leave guard ---
 
-  /** A check that may refuse leaving the current zone; answers how to undo it. */
-  setLeaveGuard(guard: (from: Zone) => boolean): () => void {
+  /** What must agree before the window leaves the shown conversation or place (unsaved work asks first). */
+  setLeaveGuard(guard: (() => boolean) | null): void {
     this.leaveGuard = guard;
-    return () => {
-      if (this.leaveGuard === guard) this.leaveGuard = null;
-    };
   }
+
+  mayLeave(): boolean {
+    return this.leaveGuard ? this.leaveGuard() : true;
+  }
+
+  // --- zones ---
 
   /** Shows a zone, or opens settings above the current one; false when refused. */
   setZone(zone: ZoneRequest): boolean {
-    if (zone !== this.state.zone && this.leaveGuard && !this.leaveGuard(this.state.zone)) return false;
     if (zone === "settings") {
       this.preloadSection(this.state.settings.section);
       this.reloadForSettings();
       this.updateSettings({ open: true });
       return true;
     }
+    if (zone !== this.state.zone && !this.mayLeave()) return false;
     this.updateSettings({ open: false });
     this.preloadZone(zone);
     const { zone: leaving, activeSessionId } = this.state;
@@ -309,18 +313,23 @@ export class LegacyWindowModel extends Store<WindowState> {
     return session.id;
   }
 
-  /** Selects a conversation in its own zone and clears its unseen mark. */
-  openSession(sessionId: string): void {
+  /** Selects a conversation in its own zone and clears its unseen mark; false when leaving was refused. */
+  openSession(sessionId: string): boolean {
     const session = this.state.sessions.find((entry) => entry.id === sessionId);
-    if (!session) return;
+    if (!session) return false;
     const zone = conversationZone(session);
-    if (zone !== this.state.zone) this.setZone(zone);
+    if (zone !== this.state.zone) {
+      if (!this.setZone(zone)) return false;
+    } else if (sessionId !== this.state.activeSessionId && !this.mayLeave()) {
+      return false;
+    }
     this.viewGeneration += 1;
     const unseen = new Set(this.state.unseenResults);
     unseen.delete(sessionId);
     this.update({ activeSessionId: sessionId, unseenResults: unseen });
     if (zone === "chat" || zone === "projects") this.remember(zone, sessionId);
     this.publishBadge();
+    return true;
   }
 
   /** Leaves the zone without a selected conversation, as after archiving the selected one. */
@@ -422,6 +431,18 @@ export class LegacyWindowModel extends Store<WindowState> {
     this.updateSettings({ providerFocus: { ...focus, visionRequest: focus.visionRequest + 1 } });
     this.selectSection("providers");
     this.setZone("settings");
+  }
+
+  /** The settings made an organization active: the "groups" zone shows it. */
+  organizationActivated(id: string): void {
+    // Showing the zone reads the directories again; a refused leave still needs them read.
+    if (!this.setZone("groups")) void this.reloadDirectories();
+    for (const listener of this.activationListeners) listener(id);
+  }
+
+  onOrganizationActivated(listener: (id: string) => void): () => void {
+    this.activationListeners.add(listener);
+    return () => this.activationListeners.delete(listener);
   }
 
   /** Opens "Models & connections" with an empty enrolment form. */

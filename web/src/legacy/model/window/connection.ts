@@ -40,8 +40,8 @@ export interface CommandLineToolView {
 export interface LegacyConnection {
   readonly client: EngineClient;
   readonly engineInfo: EngineInfo;
-  // The user's home folder; empty while unknown.
-  readonly home?: string;
+  // The person's home folder from the desktop; empty while unknown.
+  readonly home: string;
   // Null until the framework answered.
   readonly desktopVersion: string | null;
   readonly update: DesktopUpdateView;

@@ -28,7 +28,7 @@ export function RunReplay({ replay, displayMode, onBack, onFork }: RunReplayProp
           {`⑂ ${t("forkFromHere")}`}
         </button>
       </header>
-      <SessionTranscript items={replay.items} busy={false} assistantName="Tavo" taskState={null} displayMode={displayMode} />
+      <SessionTranscript sessionId={run.id} items={replay.items} busy={false} assistantName="Tavo" taskState={null} displayMode={displayMode} />
     </section>
   );
 }

@@ -1,7 +1,7 @@
 // One reply: Markdown, the receipt folded under "Technical details", and a
 // button that copies the raw reply.
 
-import { memo, useEffect, useState } from "react";
+import { memo, useEffect, useState, type ReactNode } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import { copyText } from "../../../ui/markdown/copyText";
 import { MarkdownMessage } from "../../../ui/markdown/MarkdownMessage";
@@ -11,7 +11,8 @@ const FEEDBACK_MS = 1_600;
 
 export const initials = (name: string): string => Array.from(name).slice(0, 2).join("").toUpperCase();
 
-function AssistantMessageView({ text, name }: { readonly text: string; readonly name: string }) {
+// `portrait` is the agent's own, so a reply wears the colours the header and the directory show.
+function AssistantMessageView({ text, name, portrait }: { readonly text: string; readonly name: string; readonly portrait?: ReactNode }) {
   const { t, locale } = useT();
   const [copied, setCopied] = useState<"idle" | "done" | "failed">("idle");
   const { visible, technical } = splitTechnicalReceipt(text);
@@ -25,9 +26,11 @@ function AssistantMessageView({ text, name }: { readonly text: string; readonly 
   return (
     <article className="legacy-reply">
       <header className="legacy-reply-head">
-        <span className="legacy-initials" aria-hidden="true">
-          {initials(name)}
-        </span>
+        {portrait ?? (
+          <span className="legacy-initials" aria-hidden="true">
+            {initials(name)}
+          </span>
+        )}
         <strong>{name}</strong>
       </header>
       <MarkdownMessage text={visible} {...labels} />

@@ -1,7 +1,7 @@
 // The selected conversation: its agent in the header, the read-only notice,
 // the error line and the transcript.
 
-import { useEffect } from "react";
+import { useEffect, useMemo } from "react";
 import { agentDisplayName, agentSubtitle } from "../../../ui/portrait/agentNames";
 import { AgentPortrait } from "../../../ui/portrait/AgentPortrait";
 import { conversationAgent } from "../../model/agents/mainAgent";
@@ -9,7 +9,8 @@ import type { ConversationModels } from "../../model/conversations/conversationW
 import type { WindowState } from "../../model/window/LegacyWindowModel";
 import { localTexts } from "../../model/window/localTexts";
 import { CONVERSATION_TEXTS } from "./conversationTexts";
-import { SessionTranscript } from "./SessionTranscript";
+import { ProjectAnchor } from "./ProjectAnchor";
+import { TalkView } from "../talk/TalkView";
 import type { AgentEntry } from "../../model/agents/agentRecords";
 import { useStore } from "./useStore";
 import { DismissedAgentNotice } from "../agents/DismissedAgentNotice";
@@ -20,9 +21,10 @@ export interface ConversationPaneProps {
   readonly state: WindowState;
   readonly models: ConversationModels;
   readonly roster: readonly AgentEntry[];
+  readonly engineCwd: string;
 }
 
-export function ConversationPane({ state, models, roster }: ConversationPaneProps) {
+export function ConversationPane({ state, models, roster, engineCwd }: ConversationPaneProps) {
   const texts = localTexts(CONVERSATION_TEXTS, state.locale);
   const conversations = useStore(models.conversations);
   const sessionId = state.activeSessionId;
@@ -35,6 +37,12 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
 
   const agent = conversationAgent(roster, session?.agentRef);
   const name = agent ? agentDisplayName(agent) : "Tavo";
+  const portrait = (size: "small" | "medium") => (
+    <AgentPortrait agentRef={agent?.ref ?? "main"} name={name} identity={agent?.identity} systemRole={agent?.systemRole} size={size} />
+  );
+  // Kept while the agent stays, so the transcript's rows are not drawn again for nothing.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- what the portrait reads
+  const replyPortrait = useMemo(() => portrait("small"), [agent, name]);
   return (
     <div className="legacy-conversation-pane">
       {session ? (
@@ -45,7 +53,7 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
             aria-label={localTexts(ENTRY_TEXTS, state.locale).viewDetailsFor.replace("{name}", name)}
             onClick={() => models.agents.openDetails(agent?.ref ?? "main")}
           >
-            <AgentPortrait agentRef={agent?.ref ?? "main"} name={name} identity={agent?.identity} systemRole={agent?.systemRole} size="medium" />
+            {portrait("medium")}
             <span className="legacy-conversation-head-text">
               <strong>{name}</strong>
               <small>{(agent && agentSubtitle(agent)) || texts.yourColleague}</small>
@@ -57,12 +65,13 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
         </header>
       ) : null}
       {session?.agentRef ? <DismissedAgentNotice agents={models.agents} agentRef={session.agentRef} locale={state.locale} /> : null}
+      {session && state.zone === "projects" ? <ProjectAnchor session={session} locale={state.locale} models={models} roster={roster} engineCwd={engineCwd} /> : null}
       {view?.readOnly ? (
         <p className="legacy-read-only" role="note">
           {texts.readOnly} {view.readOnly}
         </p>
       ) : null}
-      {view ? <SessionTranscript items={view.items} busy={false} assistantName={name} taskState={view.task} displayMode={state.executionView} /> : null}
+      {view && sessionId ? <TalkView key={sessionId} sessionId={sessionId} view={view} assistantName={name} assistantPortrait={replyPortrait} state={state} conversations={models} /> : null}
     </div>
   );
 }

@@ -19,20 +19,37 @@ export function ConversationRowActions({ sessionId, title, pinned, locale, conve
   const texts = localTexts(CONVERSATION_TEXTS, locale);
   const [open, setOpen] = useState(false);
   const [renaming, setRenaming] = useState<string | null>(null);
+  const [renameError, setRenameError] = useState("");
   if (renaming !== null) {
-    const save = () => void conversations.renameConversation(sessionId, renaming).then((done) => done && setRenaming(null));
+    const close = () => {
+      setRenaming(null);
+      setRenameError("");
+    };
+    const save = () =>
+      void conversations.renameConversation(sessionId, renaming).then((error) => {
+        if (error === null) close();
+        else setRenameError(error);
+      });
     return (
-      <input
-        className="legacy-rename"
-        aria-label={texts.renameField}
-        autoFocus
-        value={renaming}
-        onChange={(event) => setRenaming(event.target.value)}
-        onKeyDown={(event) => {
-          if (event.key === "Enter") save();
-          if (event.key === "Escape") setRenaming(null);
-        }}
-      />
+      <span className="legacy-rename-field">
+        <input
+          className="legacy-rename"
+          aria-label={texts.renameField}
+          aria-invalid={renameError !== "" || undefined}
+          autoFocus
+          value={renaming}
+          onChange={(event) => setRenaming(event.target.value)}
+          onKeyDown={(event) => {
+            if (event.key === "Enter") save();
+            if (event.key === "Escape") close();
+          }}
+        />
+        {renameError ? (
+          <span className="legacy-rename-error" role="alert">
+            {renameError}
+          </span>
+        ) : null}
+      </span>
     );
   }
   const act = (action: () => void) => () => {

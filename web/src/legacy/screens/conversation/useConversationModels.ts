@@ -10,14 +10,23 @@ import { createConversationModels, type ConversationModels } from "../../model/c
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 import { useStore } from "./useStore";
 
-export function useConversationModels(window: LegacyWindowModel, client: EngineClient, engineCwd: string, t: Translate): ConversationModels {
-  // The translator changes when its catalogue arrives; the models read the latest when they need a text.
-  const latest = useRef(t);
+export function useConversationModels(window: LegacyWindowModel, client: EngineClient, engineCwd: string, home: string, t: Translate): ConversationModels {
+  // The translator changes when its catalogue arrives, and the home folder may come after the
+  // models were made; they read the latest when they need either.
+  const latest = useRef({ t, home });
   useEffect(() => {
-    latest.current = t;
-  }, [t]);
+    latest.current = { t, home };
+  }, [t, home]);
   const models = useMemo(
-    () => createConversationModels({ window, client, engineCwd, text: (key) => latest.current(key), confirm: (question) => globalThis.confirm(question) }),
+    () =>
+      createConversationModels({
+        window,
+        client,
+        engineCwd,
+        home: () => latest.current.home,
+        text: (key) => latest.current.t(key),
+        confirm: (question) => globalThis.confirm(question),
+      }),
     [window, client, engineCwd],
   );
   useEffect(() => {

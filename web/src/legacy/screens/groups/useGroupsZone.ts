@@ -30,6 +30,8 @@ export function useGroupsZone(window: LegacyWindowModel, connection: LegacyConne
     if (shown) void desk.loadDirectory();
   }, [desk, shown]);
 
+  useEffect(() => window.onOrganizationActivated((id) => void desk.showActivated(id)), [window, desk]);
+
   // With an organization the entry is offered: its code loads while the page is idle.
   const offered = state.organizationConnections.length > 0;
   useEffect(() => (offered ? whenIdle(preloadGroups) : undefined), [offered]);
@@ -50,7 +52,7 @@ export function useGroupsZone(window: LegacyWindowModel, connection: LegacyConne
     return {
       onRetryDirectory: () => void desk.loadDirectory(),
       onManageOrganizations: actions.manageOrganizations,
-      onJoinOrganization: actions.manageOrganizations,
+      onJoinOrganization: () => window.openEnrollment(),
       onReadBoard: (profileId, filter) => void desk.readBoard(profileId, filter),
       onOpenTask: (profileId, taskId) => void desk.openTask(profileId, taskId),
       onCloseTask: () => desk.closeTask(),

@@ -12,7 +12,10 @@ export function useOfficeModel(window: LegacyWindowModel, client: EngineClient, 
   const [office] = useState(() => createOfficeModel(window, models, t, engineCwd));
 
   // Leaving the office with unsaved slides asks first.
-  useEffect(() => window.setLeaveGuard((from) => from !== "office" || office.confirmLeave()), [office, window]);
+  useEffect(() => {
+    window.setLeaveGuard(() => window.getSnapshot().zone !== "office" || office.confirmLeave());
+    return () => window.setLeaveGuard(null);
+  }, [office, window]);
 
   useEffect(() => {
     office.attach(client);

@@ -4,7 +4,7 @@
 import { useT } from "../../../i18n/TranslationContext";
 import { deferredComponent } from "../../../ui/lazy/deferredComponent";
 import { compareEngineVersion } from "../../model/lifecycle/versions";
-import { ROUTE_MUTATION_TEXTS } from "../../model/conversations/routeMutation";
+import { ROUTE_TEXTS } from "../../model/conversations/spaceSwitch";
 import type { LegacyConnection } from "../../model/window/connection";
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 import type { ProviderSettingsProps } from "../providers/ProviderSettings";
@@ -34,9 +34,9 @@ export function ProvidersSection(props: {
         cwd={selected?.cwd || connection.engineInfo.cwd}
         locale={state.locale}
         scope={selected ? "workspace" : "global"}
-        runRouteMutation={props.runRouteMutation ?? (() => Promise.reject(new Error(ROUTE_MUTATION_TEXTS[state.locale].busy)))}
+        runRouteMutation={props.runRouteMutation ?? (() => Promise.reject(new Error(ROUTE_TEXTS[state.locale].busy)))}
         onSaved={() => void model.reloadDirectories()}
-        onOrganizationActivated={() => void model.reloadDirectories()}
+        onOrganizationActivated={(id) => model.organizationActivated(id)}
         engineNeedsRestart={comparison === "older" || comparison === "incompatible"}
         engineRestarting={connection.restarting}
         onRestartEngine={connection.restartEngine}

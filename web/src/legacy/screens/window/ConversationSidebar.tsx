@@ -4,7 +4,7 @@
 import { forwardRef } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import { Icon } from "../../../ui/icons/Icon";
-import { conversationTime, folderName, listedConversations } from "../../model/window/conversationList";
+import { listedConversations } from "../../model/window/conversationList";
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 import type { Zone } from "../../model/window/zones";
 import { localTexts } from "../../model/window/localTexts";
@@ -12,7 +12,8 @@ import { WINDOW_TEXTS } from "./windowTexts";
 import type { AgentEntry } from "../../model/agents/agentRecords";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
 import { ContactList } from "../conversation/ContactList";
-import { ConversationRowActions } from "../conversation/ConversationRowActions";
+import { ConversationRow } from "../conversation/ConversationRow";
+import { ProjectFolderGroups } from "../conversation/ProjectFolderGroups";
 
 export interface ConversationSidebarProps {
   readonly model: LegacyWindowModel;
@@ -21,10 +22,12 @@ export interface ConversationSidebarProps {
   readonly conversations: ConversationModels;
   readonly roster: readonly AgentEntry[];
   readonly engineCwd: string;
+  // The person's home folder; empty while unknown.
+  readonly home: string;
 }
 
 export const ConversationSidebar = forwardRef<HTMLInputElement, ConversationSidebarProps>(function ConversationSidebar(
-  { model, state, zone, conversations: conversationModels, roster, engineCwd },
+  { model, state, zone, conversations: conversationModels, roster, engineCwd, home },
   searchRef,
 ) {
   const { t } = useT();
@@ -52,41 +55,16 @@ export const ConversationSidebar = forwardRef<HTMLInputElement, ConversationSide
           onChange={(event) => model.setSearchText(event.target.value)}
         />
       </label>
-      {zone === "chat" ? <ContactList model={model} state={state} models={conversationModels} roster={roster} engineCwd={engineCwd} /> : null}
-      <ul className="legacy-conversations" aria-label={t("inboxAgentDirectory")}>
-        {conversations.map((session) => {
-          const pinned = state.pins.includes(session.id);
-          const meta = [folderName(session.cwd) ?? t("workbenchPersonal"), session.model, conversationTime(session.updatedAt) ?? t("newLabel")].filter(Boolean);
-          return (
-            <li key={session.id} className="legacy-conversation" aria-current={session.id === state.activeSessionId ? "true" : undefined}>
-              <button type="button" className="legacy-conversation-open" onClick={() => model.openSession(session.id)}>
-                <span className="legacy-conversation-title">
-                  {state.unseenResults.has(session.id) ? <span className="legacy-rail-dot" /> : null}
-                  {session.title || t("untitled")}
-                </span>
-                <span className="legacy-conversation-meta">{meta.join(" · ")}</span>
-              </button>
-              <ConversationRowActions
-                sessionId={session.id}
-                title={session.title || t("untitled")}
-                pinned={pinned}
-                locale={state.locale}
-                conversations={conversationModels.conversations}
-                onTogglePin={() => model.togglePin(session.id)}
-              />
-              <button
-                type="button"
-                className="legacy-conversation-pin"
-                aria-pressed={pinned}
-                aria-label={`${pinned ? texts.unpin : texts.pin}: ${session.title || t("untitled")}`}
-                onClick={() => model.togglePin(session.id)}
-              >
-                <Icon name="pin" size={14} />
-              </button>
-            </li>
-          );
-        })}
-      </ul>
+      {zone === "chat" ? <ContactList model={model} state={state} models={conversationModels} roster={roster} engineCwd={engineCwd} home={home} /> : null}
+      {zone === "projects" ? (
+        <ProjectFolderGroups model={model} state={state} models={conversationModels} conversations={conversations} home={home} />
+      ) : (
+        <ul className="legacy-conversations" aria-label={t("inboxAgentDirectory")}>
+          {conversations.map((session) => (
+            <ConversationRow key={session.id} session={session} model={model} state={state} conversations={conversationModels.conversations} />
+          ))}
+        </ul>
+      )}
       {conversations.length === 0 ? (
         <div className="legacy-sidebar-empty">
           <span aria-hidden="true">{texts.emptyMark}</span>

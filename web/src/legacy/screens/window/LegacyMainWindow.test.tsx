@@ -38,6 +38,7 @@ const connection = (change: Partial<LegacyConnection> = {}): LegacyConnection =>
   desktopVersion: "0.9.0",
   update: NO_UPDATE,
   restarting: false,
+  home: "",
   engineTasksRunning: false,
   errorText: "",
   cli: { status: null, installing: false, message: "", tone: "success", install: vi.fn(), replaceStatus: vi.fn(), inspect: vi.fn(), inspectTerminal: vi.fn() },

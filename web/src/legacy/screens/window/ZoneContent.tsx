@@ -17,15 +17,16 @@ export interface ZoneContentProps {
   readonly roster: readonly AgentEntry[];
   readonly model: LegacyWindowModel;
   readonly board: AutomationBoard;
+  readonly engineCwd: string;
   readonly office?: OfficeModel;
 }
 
-export function ZoneContent({ state, conversations, roster, model, board, office }: ZoneContentProps) {
+export function ZoneContent({ state, conversations, roster, model, board, engineCwd, office }: ZoneContentProps) {
   const { t } = useT();
   if (state.zone === "office" && office) return <OfficeZoneStage office={office} locale={state.locale} personal={model.activeSpaceId() === "personal"} />;
   if (state.zone === "auto") return <AutomationZonePage board={board} model={model} state={state} />;
   if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
-    return <ConversationPane state={state} models={conversations} roster={roster} />;
+    return <ConversationPane state={state} models={conversations} roster={roster} engineCwd={engineCwd} />;
   }
   if (state.zone === "projects" && state.activeSessionId === null) {
     return <p className="legacy-zone-hint">{t("pickSession")}</p>;

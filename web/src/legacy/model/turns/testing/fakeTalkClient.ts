@@ -20,6 +20,7 @@ export interface FakeTalkClient {
   replyAgentApproval: Mock<(...args: unknown[]) => Promise<unknown>>;
   compactSession: Mock<(...args: unknown[]) => Promise<unknown>>;
   rewindSession: Mock<(...args: unknown[]) => Promise<unknown>>;
+  resumeSession: Mock<(...args: unknown[]) => Promise<unknown>>;
 }
 
 export const busyError = () => new EngineRequestError("busy", -32002);
@@ -44,6 +45,7 @@ export function fakeTalkClient(options: { methods?: string[]; features?: string[
     replyAgentApproval: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
     compactSession: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
     rewindSession: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
+    resumeSession: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({ history: [] })),
   };
   const client = {
     get connected() {
@@ -65,6 +67,7 @@ export function fakeTalkClient(options: { methods?: string[]; features?: string[
     replyAgentApproval: (...args: unknown[]) => fake.replyAgentApproval(...args),
     compactSession: (...args: unknown[]) => fake.compactSession(...args),
     rewindSession: (...args: unknown[]) => fake.rewindSession(...args),
+    resumeSession: (...args: unknown[]) => fake.resumeSession(...args),
   } as unknown as EngineClient;
   return { fake, client };
 }

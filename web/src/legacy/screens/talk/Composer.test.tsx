@@ -1,0 +1,58 @@
+// @vitest-environment happy-dom
+import { act } from "react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { loadLegacyDictionary } from "../../../i18n";
+import { renderDom, settle, type Rendered } from "../../../testing/renderDom";
+import { createTalkModels } from "../../model/turns/talkModels";
+import { Composer } from "./Composer";
+
+let rendered: Rendered | null = null;
+beforeEach(async () => {
+  await loadLegacyDictionary("en");
+});
+afterEach(async () => {
+  await rendered?.unmount();
+  rendered = null;
+});
+
+async function composer(sendComposer: (sessionId: string, draft: string) => Promise<boolean>) {
+  const models = createTalkModels();
+  models.actions.sendComposer = vi.fn(sendComposer);
+  rendered = await renderDom(<Composer models={models} sessionId="s-1" busy={false} readOnly={false} />);
+  const box = rendered.container.querySelector("textarea")!;
+  const type = async (value: string) =>
+    act(async () => {
+      const setter = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")!.set!;
+      setter.call(box, value);
+      box.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+  const press = async (init: KeyboardEventInit) => act(async () => void box.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true, ...init })));
+  return { models, box, type, press };
+}
+
+describe("Composer", () => {
+  it.each([
+    ["Shift+Enter", { shiftKey: true }],
+    ["Enter while an input method composes", { isComposing: true }],
+    ["Enter with key code 229", { keyCode: 229 }],
+  ])("%s does not send", async (_name, init) => {
+    const { models, type, press } = await composer(async () => false);
+    await type("hello");
+    await press(init);
+    expect(models.actions.sendComposer).not.toHaveBeenCalled();
+  });
+
+  it("Enter sends the trimmed draft, clears the box, and puts the text back before what was typed since when nothing was sent", async () => {
+    let fail: (restore: boolean) => void = () => {};
+    const { models, box, type, press } = await composer(() => new Promise((resolve) => (fail = resolve)));
+    await type("  first  ");
+    await press({});
+    expect(models.actions.sendComposer).toHaveBeenCalledWith("s-1", "first");
+    expect(box.value).toBe("");
+    await type("second");
+    await act(async () => fail(true));
+    await settle();
+    expect(box.value).toBe("first\nsecond");
+    expect(models.drafts.get("s-1")).toBe("first\nsecond");
+  });
+});

@@ -1,0 +1,69 @@
+// The composer's text box with its one button: stop while the conversation
+// works, else send. The box grows with what is typed.
+import { useLayoutEffect, useRef, type KeyboardEvent } from "react";
+
+export interface ComposerInputRowProps {
+  readonly value: string;
+  readonly placeholder: string;
+  readonly busy: boolean;
+  readonly canSend: boolean;
+  readonly disabled?: boolean;
+  readonly sendLabel: string;
+  readonly stopLabel: string;
+  readonly onChange: (value: string) => void;
+  readonly onKeyDown: (event: KeyboardEvent<HTMLTextAreaElement>) => void;
+  readonly onSend: () => void;
+  readonly onStop: () => void;
+}
+
+const MIN_HEIGHT = 38;
+const MAX_HEIGHT = 160;
+
+const pixels = (value: string, fallback: number): number => {
+  const parsed = Number.parseFloat(value);
+  return Number.isFinite(parsed) && parsed > 0 ? parsed : fallback;
+};
+
+function fitHeight(box: HTMLTextAreaElement): void {
+  const style = getComputedStyle(box);
+  const min = pixels(style.minHeight, MIN_HEIGHT);
+  const max = pixels(style.maxHeight, MAX_HEIGHT);
+  box.style.height = "0px";
+  const wanted = box.scrollHeight;
+  const height = Math.min(Math.max(wanted, min), max);
+  box.style.height = `${height}px`;
+  box.style.overflowY = wanted > height + 1 ? "auto" : "hidden";
+}
+
+export function ComposerInputRow({ value, placeholder, busy, canSend, disabled, sendLabel, stopLabel, onChange, onKeyDown, onSend, onStop }: ComposerInputRowProps) {
+  const box = useRef<HTMLTextAreaElement>(null);
+  useLayoutEffect(() => {
+    if (box.current) fitHeight(box.current);
+  }, [value]);
+  useLayoutEffect(() => {
+    const element = box.current;
+    if (!element || typeof ResizeObserver === "undefined") return;
+    let width = element.clientWidth;
+    const observer = new ResizeObserver(() => {
+      if (Math.abs(element.clientWidth - width) < 1) return;
+      width = element.clientWidth;
+      fitHeight(element);
+    });
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
+  return (
+    <div className="talk-composer-row">
+      <textarea ref={box} className="talk-composer-box" rows={1} value={value} placeholder={placeholder} aria-label={placeholder} disabled={disabled} onChange={(event) => onChange(event.target.value)} onKeyDown={onKeyDown} />
+      {busy ? (
+        <button type="button" className="ui-button talk-composer-stop" onClick={onStop}>
+          {stopLabel}
+        </button>
+      ) : (
+        <button type="button" className="ui-button primary talk-composer-send" disabled={!canSend} aria-label={sendLabel} onClick={onSend}>
+          {sendLabel} ↑
+        </button>
+      )}
+    </div>
+  );
+}
