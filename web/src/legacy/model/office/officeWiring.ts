@@ -3,6 +3,7 @@
 
 import { readPresentationImage } from "../../../native/mediaCommands";
 import { openDialog, saveDialog } from "../../../native/plugins";
+import { personalWorkspace } from "../conversations/companyAccess";
 import type { ConversationModels } from "../conversations/conversationWiring";
 import type { LegacyWindowModel } from "../window/LegacyWindowModel";
 import { localTexts } from "../window/localTexts";
@@ -26,7 +27,7 @@ const shownHere = (window: LegacyWindowModel, place: ConversationPlace) => {
   return zone === place.place && activeSessionId === place.sessionId;
 };
 
-export function createOfficeModel(window: LegacyWindowModel, models: ConversationModels, t: (key: string) => string, engineCwd: string): OfficeModel {
+export function createOfficeModel(window: LegacyWindowModel, models: ConversationModels, t: (key: string) => string, home: string): OfficeModel {
   return new OfficeModel({
     isPersonal: () => window.activeSpaceId() === "personal",
     text: (key) => t(key),
@@ -43,9 +44,12 @@ export function createOfficeModel(window: LegacyWindowModel, models: Conversatio
     showInConversation: () => undefined,
     openAssistantConversation: async () => null,
     confirmDiscard: () => globalThis.confirm(localTexts(LEAVE_TEXTS, window.getSnapshot().locale).discardPresentation),
-    startPresentationConversation: async () => {
-      window.setZone("chat");
-      await models.conversations.startConversation(engineCwd, null);
+    // A new conversation in the personal workspace, with the prompt staged in its composer.
+    startPresentationConversation: async (prompt) => {
+      const folder = personalWorkspace(home);
+      if (!folder || (window.getSnapshot().zone !== "chat" && !window.setZone("chat"))) return;
+      const sessionId = await models.conversations.startConversation(folder, null);
+      if (sessionId && window.activeSpaceId() === "personal") models.conversations.stageDraft(sessionId, prompt);
     },
   });
 }

@@ -8,8 +8,8 @@ import type { OfficeModel, OfficeState } from "../../model/office/OfficeModel";
 import { createOfficeModel } from "../../model/office/officeWiring";
 import type { LegacyWindowModel } from "../../model/window/LegacyWindowModel";
 
-export function useOfficeModel(window: LegacyWindowModel, client: EngineClient, models: ConversationModels, t: (key: string) => string, engineCwd: string): OfficeModel {
-  const [office] = useState(() => createOfficeModel(window, models, t, engineCwd));
+export function useOfficeModel(window: LegacyWindowModel, client: EngineClient, models: ConversationModels, t: (key: string) => string, home: string): OfficeModel {
+  const [office] = useState(() => createOfficeModel(window, models, t, home));
 
   // Leaving the office with unsaved slides asks first.
   useEffect(() => {

@@ -93,7 +93,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
   const board = useAutomationBoard(model, client, conversationModels);
   const groups = useGroupsZone(model, connection, conversationModels, state, t);
-  const office = useOfficeModel(model, client, conversationModels, t, engineInfo.cwd);
+  const office = useOfficeModel(model, client, conversationModels, t, connection.home);
 
   useEffect(() => {
     model.attach(client, engineInfo.cwd);
