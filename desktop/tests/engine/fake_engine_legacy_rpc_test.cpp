@@ -72,13 +72,26 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
   EXPECT_TRUE(stream["streamId"].is_string() && !stream["streamId"].empty()) << stream;
   EXPECT_EQ(stream["currentSequence"], 0);
   EXPECT_EQ(stream["earliestSequence"], 1);
-  EXPECT_EQ(names(result["capabilities"]["events"]),
-            (std::vector<std::string>{"event.session_changed", "event.task_state", "event.turn_end", "event.turn_start",
-                                      "event.text", "event.tool", "event.notice", "event.diff", "approval.request",
-                                      "event.task_approval_state", "agent.question.request", "agent.question.resolved",
-                                      "external.question.request", "external.question.resolved",
-                                      "agent.approval.request", "agent.approval.resolved", "external.approval.request",
-                                      "external.approval.resolved", "event.agent_state"}));
+  EXPECT_EQ(names(result["capabilities"]["events"]), (std::vector<std::string>{"event.session_changed",
+                                                                               "event.task_state",
+                                                                               "event.turn_end",
+                                                                               "event.turn_start",
+                                                                               "event.text",
+                                                                               "event.tool",
+                                                                               "event.notice",
+                                                                               "event.surface",
+                                                                               "event.diff",
+                                                                               "approval.request",
+                                                                               "event.task_approval_state",
+                                                                               "agent.question.request",
+                                                                               "agent.question.resolved",
+                                                                               "external.question.request",
+                                                                               "external.question.resolved",
+                                                                               "agent.approval.request",
+                                                                               "agent.approval.resolved",
+                                                                               "external.approval.request",
+                                                                               "external.approval.resolved",
+                                                                               "event.agent_state"}));
   EXPECT_EQ(names(result["capabilities"]["features"]),
             (std::vector<std::string>{"sessions.readonly-history.v1", "workspace.collaboration.v1",
                                       "workspace.collaboration.history.v1", "workspace.collaboration.members.v1",
@@ -102,7 +115,7 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
     const json reply = call(*client, id++, method.get<std::string>());
     EXPECT_NE(reply.value("error", json::object()).value("code", 0), -32601) << method << reply;
   }
-  const json unserved = call(*client, id++, "artifact.import", {{"sessionId", "x"}});
+  const json unserved = call(*client, id++, "files.search", {{"sessionId", "x"}});
   EXPECT_EQ(unserved["error"]["code"], -32601) << unserved;
 
   const auto frames = log("fake-engine-frames.jsonl");
@@ -110,7 +123,7 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
   EXPECT_EQ(frames.front()["pid"], pid());
   EXPECT_EQ(frames.front()["socket"], 1);
   EXPECT_EQ(frames.front()["message"], hello());
-  EXPECT_EQ(frames.back()["message"]["method"], "artifact.import");
+  EXPECT_EQ(frames.back()["message"]["method"], "files.search");
 }
 
 TEST_F(FakeLegacyRpc, RefusesAWrongTokenAndClosesTheSocket) {
@@ -136,10 +149,10 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
   };
   const auto capabilities = [](const json& result, const char* list) { return result["capabilities"][list]; };
   const std::vector<Case> cases = {
-      {{{"capabilities", {{"methods", {{"withhold", {"events.replay"}}, {"add", {"artifact.import"}}}}}}},
+      {{{"capabilities", {{"methods", {{"withhold", {"events.replay"}}, {"add", {"files.search"}}}}}}},
        [&](const json& result) {
          EXPECT_FALSE(contains(capabilities(result, "methods"), "events.replay"));
-         EXPECT_TRUE(contains(capabilities(result, "methods"), "artifact.import"));
+         EXPECT_TRUE(contains(capabilities(result, "methods"), "files.search"));
          EXPECT_TRUE(contains(capabilities(result, "methods"), "events.ack"));
        }},
       {{{"capabilities", {{"methods", json::array()}, {"events", json::array()}, {"features", json::array()}}}},
@@ -149,7 +162,7 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
          EXPECT_EQ(capabilities(result, "features"), json::array());
        }},
       {{{"capabilities",
-         {{"events", {{"add", {"event.surface"}}}}, {"features", {"task.approvals.v1", "coding.settings.v1"}}}}},
+         {{"events", {{"add", {"event.files_changed"}}}}, {"features", {"task.approvals.v1", "coding.settings.v1"}}}}},
        [&](const json& result) {
          EXPECT_EQ(names(capabilities(result, "events")), (std::vector<std::string>{"event.session_changed",
                                                                                     "event.task_state",
@@ -158,6 +171,7 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
                                                                                     "event.text",
                                                                                     "event.tool",
                                                                                     "event.notice",
+                                                                                    "event.surface",
                                                                                     "event.diff",
                                                                                     "approval.request",
                                                                                     "event.task_approval_state",
@@ -170,7 +184,7 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
                                                                                     "external.approval.request",
                                                                                     "external.approval.resolved",
                                                                                     "event.agent_state",
-                                                                                    "event.surface"}));
+                                                                                    "event.files_changed"}));
          EXPECT_EQ(names(capabilities(result, "features")),
                    (std::vector<std::string>{"task.approvals.v1", "coding.settings.v1"}));
        }},
@@ -221,13 +235,13 @@ TEST_F(FakeLegacyRpc, TheWindowsReadsFollowTheScenario) {
 TEST_F(FakeLegacyRpc, WithheldMethodsAndEventsAreNotServedAndNeedingCredentialsLeavesNoConnection) {
   start({{"legacy",
           {{"capabilities",
-            {{"methods", {{"withhold", {"events.replay"}}, {"add", {"artifact.import"}}}},
+            {{"methods", {{"withhold", {"events.replay"}}, {"add", {"files.search"}}}},
              {"events", {{"withhold", {"event.session_changed"}}}}}},
            {"setupState", "needs-credentials"}}}});
   auto client = connect_initialized();
   EXPECT_EQ(call(*client, 2, "events.replay", {{"streamId", "s"}, {"after", 0}})["error"]["code"], -32601);
   // Announced only: an engine that claims a method it lacks.
-  EXPECT_EQ(call(*client, 3, "artifact.import")["error"]["code"], -32601);
+  EXPECT_EQ(call(*client, 3, "files.search")["error"]["code"], -32601);
 
   const json providers = call(*client, 4, "settings.providers.list")["result"];
   EXPECT_EQ(providers["connections"], json::array());

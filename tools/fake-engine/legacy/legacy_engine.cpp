@@ -34,6 +34,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_automation_methods(methods);
     add_agent_team_methods(methods);
     add_artifact_methods(methods);
+    add_presentation_methods(methods);
     add_collaboration_methods(methods);
     add_provider_methods(methods);
     add_organization_methods(methods);
@@ -54,6 +55,7 @@ const std::vector<std::string>& legacy_event_names() {
                                                  "event.text",
                                                  "event.tool",
                                                  "event.notice",
+                                                 "event.surface",
                                                  "event.diff",
                                                  "approval.request",
                                                  "event.task_approval_state",

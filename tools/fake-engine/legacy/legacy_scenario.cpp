@@ -183,6 +183,7 @@ LegacyScenario load_legacy_scenario(const Scenario& base) {
   if (const auto* providers = member(*doc, "providers")) scenario.providers = load_provider_scenario(*providers);
   scenario.automation = load_automation_script(*doc);
   scenario.desk = load_desk_scenario(member(*doc, "desk"));
+  scenario.office = load_office_scenario(member(*doc, "office"));
   return scenario;
 }
 

@@ -35,6 +35,8 @@
 //     "providers": {...}           model routes: see provider_scenario.hpp
 //     "scheduler", "teamBudgetExhausted": see automation_scenario.hpp
 //     "desk": {...}                the organization desk: see desk_scenario.hpp
+//     "office": {...}              deliverables and presentations: see
+//                                  office_scenario.hpp
 //     "settingsPages": {...}       how the settings pages' methods start:
 //                                  see settings_pages_scenario.hpp
 //     "connections": {...}         chat gateways, mailbox and phone: see
@@ -77,6 +79,7 @@
 #include "legacy/automation_scenario.hpp"
 #include "legacy/collaboration_script.hpp"
 #include "legacy/desk_scenario.hpp"
+#include "legacy/office_scenario.hpp"
 #include "legacy/provider_scenario.hpp"
 #include "legacy/turn_script.hpp"
 
@@ -142,6 +145,7 @@ struct LegacyScenario {
   ProviderScenario providers;
   AutomationScript automation;
   DeskScenario desk;
+  OfficeScenario office;
 };
 
 // Whether the engine serves `method` at all under this scenario.

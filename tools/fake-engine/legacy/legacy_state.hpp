@@ -10,6 +10,7 @@
 #include "legacy/collaboration_state.hpp"
 #include "legacy/connections_state.hpp"
 #include "legacy/desk_state.hpp"
+#include "legacy/office_state.hpp"
 #include "legacy/provider_book.hpp"
 #include "legacy/settings_pages_state.hpp"
 
@@ -90,6 +91,7 @@ struct LegacyState {
   DeskBoard desk;
   SettingsPagesState pages;
   ConnectionsState connections;
+  OfficeState office;
 
   LegacySession* session(const std::string& id);
   // The Space the conversation belongs to, and its profile.

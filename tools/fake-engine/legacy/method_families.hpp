@@ -41,8 +41,10 @@ nlohmann::json open_delegated_requests(const LegacyState& state, const std::stri
 void add_automation_methods(LegacyMethodTable& table);
 // `session.agents.*` and `session.agent-rooms.*`: a conversation's agent team.
 void add_agent_team_methods(LegacyMethodTable& table);
-// `artifact.list`.
+// `artifact.list`, `.import`, `.get`, `.revisions`, `.validate`, `.export`.
 void add_artifact_methods(LegacyMethodTable& table);
+// `presentation.*`: decks edited, checked, rendered and exported.
+void add_presentation_methods(LegacyMethodTable& table);
 // `workspace.collaboration.*`: the account's shared Workspaces.
 void add_collaboration_methods(LegacyMethodTable& table);
 // `settings.providers.*` and `settings.profiles.unpin`.

@@ -4,6 +4,7 @@
 #include "base/main_loop_timer.hpp"
 #include "base/random_ids.hpp"
 #include "legacy/method_families.hpp"
+#include "legacy/office_records.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -56,6 +57,7 @@ void finish_turn(LegacyEngine& engine, LegacySession& session) {
   if (end["reply"].is_string() && !end["reply"].get<std::string>().empty()) {
     session.history.push_back({{"role", "assistant"}, {"text", end["reply"]}});
   }
+  write_turn_deck(engine, session.id);
   engine.emit("event.turn_end", end);
 }
 

@@ -39,6 +39,8 @@ import { DockContext, useDockModel } from "../dock/DockContext";
 import { DockErrorLine } from "../dock/DockErrorLine";
 import { useDock } from "../dock/useDock";
 import { startPluginPanel } from "../../model/dock/panelLaunch";
+import { OfficeZoneSidebar } from "../office/OfficeZone";
+import { useOfficeModel } from "../office/useOfficeModel";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -97,6 +99,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
   const board = useAutomationBoard(model, client, conversationModels);
   const groups = useGroupsZone(model, connection, conversationModels, state, t);
+  const office = useOfficeModel(model, client, conversationModels, t, connection.home);
 
   useEffect(() => {
     model.attach(client, engineInfo.cwd);
@@ -151,7 +154,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
             launcher={onOpenCollaboration ? <CollaborationLauncher client={client} locale={state.locale} onOpen={onOpenCollaboration} /> : null}
           />
-          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} home={connection.home} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : <span className="legacy-side-fill" />}
+          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} home={connection.home} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : state.zone === "office" ? <OfficeZoneSidebar office={office} locale={state.locale} personal={model.activeSpaceId() === "personal"} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
         <main className="legacy-main">
@@ -165,7 +168,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
           ) : null}
           <ConversationErrorLine models={conversationModels} locale={state.locale} />
           <DockErrorLine dismissLabel={texts.dismissError} />
-          {state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} engineCwd={engineInfo.cwd} />}
+          {state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} engineCwd={engineInfo.cwd} office={office} />}
         </main>
         {state.spaceSwitching ? (
           <div className="legacy-shield" role="status">

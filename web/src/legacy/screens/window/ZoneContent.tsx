@@ -9,6 +9,8 @@ import type { ConversationModels } from "../../model/conversations/conversationW
 import { AutomationZonePage } from "../automations/BoardHost";
 import { ConversationPane } from "../conversation/ConversationPane";
 import { DockedConversation } from "../dock/DockedConversation";
+import type { OfficeModel } from "../../model/office/OfficeModel";
+import { OfficeZoneStage } from "../office/OfficeZone";
 
 export interface ZoneContentProps {
   readonly state: WindowState;
@@ -17,10 +19,12 @@ export interface ZoneContentProps {
   readonly model: LegacyWindowModel;
   readonly board: AutomationBoard;
   readonly engineCwd: string;
+  readonly office?: OfficeModel;
 }
 
-export function ZoneContent({ state, conversations, roster, model, board, engineCwd }: ZoneContentProps) {
+export function ZoneContent({ state, conversations, roster, model, board, engineCwd, office }: ZoneContentProps) {
   const { t } = useT();
+  if (state.zone === "office" && office) return <OfficeZoneStage office={office} locale={state.locale} personal={model.activeSpaceId() === "personal"} />;
   if (state.zone === "auto") return <AutomationZonePage board={board} model={model} state={state} />;
   if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
     return (

@@ -1,0 +1,55 @@
+// The office's host in the window: dialogs and images through the desktop,
+// errors on the window's error line, and conversations for new decks.
+
+import { readPresentationImage } from "../../../native/mediaCommands";
+import { openDialog, saveDialog } from "../../../native/plugins";
+import { personalWorkspace } from "../conversations/companyAccess";
+import type { ConversationModels } from "../conversations/conversationWiring";
+import type { LegacyWindowModel } from "../window/LegacyWindowModel";
+import { localTexts } from "../window/localTexts";
+import { conversationZone } from "../window/zones";
+import type { ConversationPlace } from "./workbenchTarget";
+import { LEAVE_TEXTS } from "./leaveTexts";
+import { OfficeModel } from "./OfficeModel";
+
+// The selected conversation as a place, when it is a chat or project conversation.
+function selectedPlace(window: LegacyWindowModel) {
+  const { activeSessionId, sessions, zone } = window.getSnapshot();
+  const session = sessions.find((entry) => entry.id === activeSessionId);
+  if (!session) return null;
+  const place = conversationZone(session);
+  if (place !== "chat" && place !== "projects") return null;
+  return { place, sessionId: session.id, cwd: session.cwd, personalSpace: session.spaceId === "personal", shown: zone === place };
+}
+
+const shownHere = (window: LegacyWindowModel, place: ConversationPlace) => {
+  const { zone, activeSessionId } = window.getSnapshot();
+  return zone === place.place && activeSessionId === place.sessionId;
+};
+
+export function createOfficeModel(window: LegacyWindowModel, models: ConversationModels, t: (key: string) => string, home: string): OfficeModel {
+  return new OfficeModel({
+    isPersonal: () => window.activeSpaceId() === "personal",
+    text: (key) => t(key),
+    showError: (key) => models.conversations.setError(key ? t(key) : ""),
+    openFile: (options) => openDialog(options),
+    saveFile: (options) => saveDialog(options),
+    readImage: (path) => readPresentationImage(path),
+    showOffice: () => {
+      if (window.getSnapshot().zone !== "office") window.setZone("office");
+    },
+    selectedConversation: () => selectedPlace(window),
+    isPlaceShown: (place) => shownHere(window, place),
+    // The extension dock takes these over; until it exists deliverables open in the office only.
+    showInConversation: () => undefined,
+    openAssistantConversation: async () => null,
+    confirmDiscard: () => globalThis.confirm(localTexts(LEAVE_TEXTS, window.getSnapshot().locale).discardPresentation),
+    // A new conversation in the personal workspace, with the prompt staged in its composer.
+    startPresentationConversation: async (prompt) => {
+      const folder = personalWorkspace(home);
+      if (!folder || (window.getSnapshot().zone !== "chat" && !window.setZone("chat"))) return;
+      const sessionId = await models.conversations.startConversation(folder, null);
+      if (sessionId && window.activeSpaceId() === "personal") models.conversations.stageDraft(sessionId, prompt);
+    },
+  });
+}

@@ -1,0 +1,41 @@
+// The office bound to the window and one engine client; the list is read
+// again on entering the office, and a change of Space closes the open object.
+
+import { useEffect, useState, useSyncExternalStore } from "react";
+import type { EngineClient } from "../../engine";
+import type { ConversationModels } from "../../model/conversations/conversationWiring";
+import type { OfficeModel, OfficeState } from "../../model/office/OfficeModel";
+import { createOfficeModel } from "../../model/office/officeWiring";
+import type { LegacyWindowModel } from "../../model/window/LegacyWindowModel";
+
+export function useOfficeModel(window: LegacyWindowModel, client: EngineClient, models: ConversationModels, t: (key: string) => string, home: string): OfficeModel {
+  const [office] = useState(() => createOfficeModel(window, models, t, home));
+
+  // Leaving the office with unsaved slides asks first.
+  useEffect(() => {
+    window.setLeaveGuard(() => window.getSnapshot().zone !== "office" || office.confirmLeave());
+    return () => window.setLeaveGuard(null);
+  }, [office, window]);
+
+  useEffect(() => {
+    office.attach(client);
+    return () => office.detach();
+  }, [office, client]);
+
+  useEffect(() => {
+    let last = window.getSnapshot();
+    return window.subscribe(() => {
+      const next = window.getSnapshot();
+      const previous = last;
+      last = next;
+      if (next.zone === "office" && previous.zone !== "office") void office.reloadList();
+      if (next.spaceDirectory?.activeId !== previous.spaceDirectory?.activeId) office.clearWorkObject();
+    });
+  }, [office, window]);
+
+  return office;
+}
+
+export function useOfficeState(office: OfficeModel): OfficeState {
+  return useSyncExternalStore(office.subscribe, office.getSnapshot);
+}
