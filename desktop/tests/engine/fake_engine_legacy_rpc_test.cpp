@@ -115,7 +115,7 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
     const json reply = call(*client, id++, method.get<std::string>());
     EXPECT_NE(reply.value("error", json::object()).value("code", 0), -32601) << method << reply;
   }
-  const json unserved = call(*client, id++, "files.search", {{"sessionId", "x"}});
+  const json unserved = call(*client, id++, "example.unserved", {{"sessionId", "x"}});
   EXPECT_EQ(unserved["error"]["code"], -32601) << unserved;
 
   const auto frames = log("fake-engine-frames.jsonl");
@@ -149,7 +149,7 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
   };
   const auto capabilities = [](const json& result, const char* list) { return result["capabilities"][list]; };
   const std::vector<Case> cases = {
-      {{{"capabilities", {{"methods", {{"withhold", {"events.replay"}}, {"add", {"files.search"}}}}}}},
+      {{{"capabilities", {{"methods", {{"withhold", {"events.replay"}}, {"add", {"example.unserved"}}}}}}},
        [&](const json& result) {
          EXPECT_FALSE(contains(capabilities(result, "methods"), "events.replay"));
          EXPECT_TRUE(contains(capabilities(result, "methods"), "files.search"));
@@ -235,13 +235,13 @@ TEST_F(FakeLegacyRpc, TheWindowsReadsFollowTheScenario) {
 TEST_F(FakeLegacyRpc, WithheldMethodsAndEventsAreNotServedAndNeedingCredentialsLeavesNoConnection) {
   start({{"legacy",
           {{"capabilities",
-            {{"methods", {{"withhold", {"events.replay"}}, {"add", {"files.search"}}}},
+            {{"methods", {{"withhold", {"events.replay"}}, {"add", {"example.unserved"}}}},
              {"events", {{"withhold", {"event.session_changed"}}}}}},
            {"setupState", "needs-credentials"}}}});
   auto client = connect_initialized();
   EXPECT_EQ(call(*client, 2, "events.replay", {{"streamId", "s"}, {"after", 0}})["error"]["code"], -32601);
   // Announced only: an engine that claims a method it lacks.
-  EXPECT_EQ(call(*client, 3, "files.search")["error"]["code"], -32601);
+  EXPECT_EQ(call(*client, 3, "example.unserved")["error"]["code"], -32601);
 
   const json providers = call(*client, 4, "settings.providers.list")["result"];
   EXPECT_EQ(providers["connections"], json::array());

@@ -90,6 +90,23 @@ describe("zones", () => {
     expect(model.getSnapshot().activeSessionId).toBe("p1");
   });
 
+  it("lets a caller of a superseded list read wait for the newer list, so a conversation it just made can be selected", async () => {
+    const { model, client } = await connected();
+    let answerFirst: (value: unknown) => void = () => {};
+    let answerSecond: (value: unknown) => void = () => {};
+    client.listSessions.mockReturnValueOnce(new Promise((resolve) => (answerFirst = resolve))).mockReturnValueOnce(new Promise((resolve) => (answerSecond = resolve)));
+    const first = model.reloadSessions();
+    void model.reloadSessions();
+    let firstDone = false;
+    void first.then(() => (firstDone = true));
+    answerFirst({ sessions: [session("c1", HOME)] });
+    await settle();
+    expect(firstDone).toBe(false);
+    answerSecond({ sessions: [session("c1", HOME), session("new", HOME)] });
+    await first;
+    expect(model.openSession("new")).toBe(true);
+  });
+
   it("does not select a remembered conversation that was archived or belongs to another Space", async () => {
     const answers = { sessions: { sessions: [session("c1", HOME), session("p1", "/src/app")] } };
     const { model, client } = await connected({}, answers);

@@ -112,6 +112,7 @@ export class LegacyWindowModel extends Store<WindowState> {
   private readonly options: WindowModelOptions;
   private lastBadge: number | null | undefined = undefined;
   private leaveGuard: (() => boolean) | null = null;
+  private readonly reading = new Map<string, Promise<void>>();
 
   constructor(options: WindowModelOptions) {
     const navigation = parseNavigationPreferences(readStored(NAVIGATION_KEY));
@@ -183,18 +184,25 @@ export class LegacyWindowModel extends Store<WindowState> {
   }
 
   // Each list has its own request counter: an answer that is no longer the newest is dropped.
-  private async load<T>(name: string, ask: (client: EngineClient) => Promise<unknown>, read: (answer: unknown) => T, apply: (value: T) => void): Promise<void> {
+  private load<T>(name: string, ask: (client: EngineClient) => Promise<unknown>, read: (answer: unknown) => T, apply: (value: T) => void): Promise<void> {
     const client = this.client;
-    if (!client) return;
+    if (!client) return Promise.resolve();
     const request = (this.requests.get(name) ?? 0) + 1;
     this.requests.set(name, request);
-    try {
-      const answer = await ask(client);
-      if (this.client !== client || this.requests.get(name) !== request) return;
-      apply(read(answer));
-    } catch {
-      // A failed list keeps what was there; the window goes on.
-    }
+    const reading = (async () => {
+      try {
+        const answer = await ask(client);
+        if (this.client !== client) return;
+        // A newer read replaced this one: a caller waiting here (to select a
+        // conversation it just made) waits for the list that will be shown.
+        if (this.requests.get(name) !== request) return this.reading.get(name);
+        apply(read(answer));
+      } catch {
+        // A failed list keeps what was there; the window goes on.
+      }
+    })();
+    this.reading.set(name, reading);
+    return reading;
   }
 
   reloadSessions(): Promise<void> {
