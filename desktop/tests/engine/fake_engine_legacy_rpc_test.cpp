@@ -123,7 +123,7 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
   EXPECT_EQ(frames.front()["pid"], pid());
   EXPECT_EQ(frames.front()["socket"], 1);
   EXPECT_EQ(frames.front()["message"], hello());
-  EXPECT_EQ(frames.back()["message"]["method"], "files.search");
+  EXPECT_EQ(frames.back()["message"]["method"], "example.unserved");
 }
 
 TEST_F(FakeLegacyRpc, RefusesAWrongTokenAndClosesTheSocket) {
@@ -152,7 +152,7 @@ TEST_F(FakeLegacyRpc, TheScenarioShapesTheHandshake) {
       {{{"capabilities", {{"methods", {{"withhold", {"events.replay"}}, {"add", {"example.unserved"}}}}}}},
        [&](const json& result) {
          EXPECT_FALSE(contains(capabilities(result, "methods"), "events.replay"));
-         EXPECT_TRUE(contains(capabilities(result, "methods"), "files.search"));
+         EXPECT_TRUE(contains(capabilities(result, "methods"), "example.unserved"));
          EXPECT_TRUE(contains(capabilities(result, "methods"), "events.ack"));
        }},
       {{{"capabilities", {{"methods", json::array()}, {"events", json::array()}, {"features", json::array()}}}},
