@@ -44,9 +44,12 @@ import { useOfficeModel } from "../office/useOfficeModel";
 import { dockViewSlots } from "../dock/dockViewSlots";
 import { DockedTeam } from "../team/DockedTeam";
 import { hostAgent, TeamHostContext } from "../team/teamHost";
+import { DockedDeliverable } from "../office/DockedDeliverable";
+import { OfficeContext } from "../office/officeContext";
 import "./window.css";
 
 dockViewSlots.agents = DockedTeam;
+dockViewSlots.artifact = DockedDeliverable;
 
 export interface LegacyMainWindowProps {
   readonly lifecycle: LegacyLifecycle;
@@ -104,7 +107,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
   const board = useAutomationBoard(model, client, conversationModels);
   const groups = useGroupsZone(model, connection, conversationModels, state, t);
-  const office = useOfficeModel(model, client, conversationModels, t, connection.home);
+  const office = useOfficeModel(model, client, conversationModels, t, connection.home, dock);
   const teamHost = useMemo(
     () => ({ client, agents: roster.map(hostAgent), openRuntimeSession: (id: string, runtime: string) => void model.openCodingSession(id, runtime) }),
     [client, roster, model],
@@ -148,6 +151,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   return (
     <TranslationProvider locale={state.locale === "en" ? "en" : "zh-Hans"} t={t}>
       <TeamHostContext.Provider value={teamHost}>
+      <OfficeContext.Provider value={office}>
       <div className="legacy-window" data-zone={state.zone} hidden={collaborationOpen}>
         <NavigationRail
           activePlace={state.settings.open ? "settings" : state.zone}
@@ -198,6 +202,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             showError={(message) => conversationModels.conversations.setError(message)}
           /> : null}
       </div>
+      </OfficeContext.Provider>
       </TeamHostContext.Provider>
     </TranslationProvider>
   );
