@@ -46,7 +46,13 @@ export function createOfficeModel(window: LegacyWindowModel, models: Conversatio
       const work = office.getSnapshot().work;
       if (dock && work) dock.openAndActivate(deliverableTab(place, work.details));
     },
-    openAssistantConversation: async () => null,
+    // The main agent's newest conversation in the personal workspace, or a new one there.
+    openAssistantConversation: async () => {
+      const folder = personalWorkspace(home);
+      const sessionId = folder ? await models.agentConversations.openAgentConversation("main", folder) : null;
+      const place = selectedPlace(window);
+      return sessionId && place?.sessionId === sessionId ? { place: place.place, sessionId, cwd: place.cwd } : null;
+    },
     confirmDiscard: () => globalThis.confirm(localTexts(LEAVE_TEXTS, window.getSnapshot().locale).discardPresentation),
     // A new conversation in the personal workspace, with the prompt staged in its composer.
     startPresentationConversation: async (prompt) => {
