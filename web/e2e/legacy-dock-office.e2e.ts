@@ -30,4 +30,28 @@ describe.skipIf(!fakeEngineExe)("a turn's deck in the dock", () => {
     // Loading the deck for the tab keeps to that one tab.
     expect(await page.locator(".dock-tab").count()).toBe(1);
   });
+
+  it("asks before leaving the conversation while the docked deck has unsaved slides", async () => {
+    const { page } = await suite.openLegacy({ legacy: { office: { turnCreates: { title: "Quarterly review" } } } }, { extraScript: NATIVE });
+    await openChat(page);
+    await page.fill(".talk-composer-box", "Make me slides for the review");
+    await page.press(".talk-composer-box", "Enter");
+    await page.waitForSelector(".extension-dock .presentation-workbench", { timeout: READY_MS });
+    await page.getByLabel("Deck title").fill("Changed");
+    await page.waitForSelector(".presentation-workbench[data-dirty=true]");
+    const answers = ["dismiss", "accept"];
+    const asked: string[] = [];
+    page.on("dialog", (dialog) => {
+      asked.push(dialog.message());
+      void (answers.shift() === "accept" ? dialog.accept() : dialog.dismiss());
+    });
+    const other = page.locator(".legacy-conversation", { hasText: "Pick the landing page" }).locator(".legacy-conversation-open");
+    const selected = () => page.locator(".legacy-conversation[aria-current=true]").textContent();
+    const before = await selected();
+    await other.click();
+    expect(await selected()).toBe(before);
+    await other.click();
+    await expect.poll(selected).toContain("Pick the landing page");
+    expect(asked).toEqual(["The current presentation has unsaved changes. Discard them and leave?", "The current presentation has unsaved changes. Discard them and leave?"]);
+  });
 });

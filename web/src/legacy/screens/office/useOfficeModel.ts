@@ -8,6 +8,7 @@ import type { DockModel } from "../../model/dock/DockModel";
 import { dockEvents } from "../../model/dock/dockEvents";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
 import type { OfficeModel, OfficeState } from "../../model/office/OfficeModel";
+import { deliverableTab } from "../../model/office/deliverableTab";
 import { createOfficeModel } from "../../model/office/officeWiring";
 import { TurnWatch } from "../../model/office/turnWatch";
 import type { LegacyWindowModel } from "../../model/window/LegacyWindowModel";
@@ -22,11 +23,21 @@ export function useOfficeModel(
 ): OfficeModel {
   const [office] = useState(() => createOfficeModel(window, models, t, home, dock));
 
-  // Leaving the office with unsaved slides asks first.
+  // Leaving unsaved slides asks first: in the office, or in the dock of the conversation shown.
   useEffect(() => {
-    window.setLeaveGuard(() => window.getSnapshot().zone !== "office" || office.confirmLeave());
+    window.setLeaveGuard(() => {
+      const { zone, activeSessionId } = window.getSnapshot();
+      if (zone === "office") return office.confirmLeave();
+      const work = office.getSnapshot().work;
+      if (!dock || !work?.place || work.place.place !== zone || work.place.sessionId !== activeSessionId) return true;
+      const tab = deliverableTab(work.place, work.details);
+      if (dock.currentTab(tab.owner)?.id !== tab.id) return true;
+      if (!office.confirmLeave()) return false;
+      dock.setTabDirty(tab.id, false);
+      return true;
+    });
     return () => window.setLeaveGuard(null);
-  }, [office, window]);
+  }, [office, window, dock]);
 
   useEffect(() => {
     office.attach(client);
