@@ -200,7 +200,7 @@ describe.skipIf(!fakeEngineExe)("the older interface's settings pages", () => {
     const slides = page.getByRole("button", { name: "slides: Disable capability" });
     await slides.click();
     // The refusal goes to the window's error line, under the dialog.
-    await expect.poll(() => page.textContent("[data-conversation-error] span")).toBe("plugin store is busy");
+    await expect.poll(() => page.textContent("[data-dock-error] span")).toBe("plugin store is busy");
     await expect.poll(() => slides.getAttribute("aria-pressed")).toBe("true");
 
     const plugins = framesOf(home, "plugins.list").length;

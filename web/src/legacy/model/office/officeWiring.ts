@@ -8,6 +8,8 @@ import type { ConversationModels } from "../conversations/conversationWiring";
 import type { LegacyWindowModel } from "../window/LegacyWindowModel";
 import { localTexts } from "../window/localTexts";
 import { conversationZone } from "../window/zones";
+import type { DockModel } from "../dock/DockModel";
+import { deliverableTab } from "./deliverableTab";
 import type { ConversationPlace } from "./workbenchTarget";
 import { LEAVE_TEXTS } from "./leaveTexts";
 import { OfficeModel } from "./OfficeModel";
@@ -27,8 +29,8 @@ const shownHere = (window: LegacyWindowModel, place: ConversationPlace) => {
   return zone === place.place && activeSessionId === place.sessionId;
 };
 
-export function createOfficeModel(window: LegacyWindowModel, models: ConversationModels, t: (key: string) => string, home: string): OfficeModel {
-  return new OfficeModel({
+export function createOfficeModel(window: LegacyWindowModel, models: ConversationModels, t: (key: string) => string, home: string, dock: DockModel | null = null): OfficeModel {
+  const office: OfficeModel = new OfficeModel({
     isPersonal: () => window.activeSpaceId() === "personal",
     text: (key) => t(key),
     showError: (key) => models.conversations.setError(key ? t(key) : ""),
@@ -40,9 +42,17 @@ export function createOfficeModel(window: LegacyWindowModel, models: Conversatio
     },
     selectedConversation: () => selectedPlace(window),
     isPlaceShown: (place) => shownHere(window, place),
-    // The extension dock takes these over; until it exists deliverables open in the office only.
-    showInConversation: () => undefined,
-    openAssistantConversation: async () => null,
+    showInConversation: (place) => {
+      const work = office.getSnapshot().work;
+      if (dock && work) dock.openAndActivate(deliverableTab(place, work.details));
+    },
+    // The main agent's newest conversation in the personal workspace, or a new one there.
+    openAssistantConversation: async () => {
+      const folder = personalWorkspace(home);
+      const sessionId = folder ? await models.agentConversations.openAgentConversation("main", folder) : null;
+      const place = selectedPlace(window);
+      return sessionId && place?.sessionId === sessionId ? { place: place.place, sessionId, cwd: place.cwd } : null;
+    },
     confirmDiscard: () => globalThis.confirm(localTexts(LEAVE_TEXTS, window.getSnapshot().locale).discardPresentation),
     // A new conversation in the personal workspace, with the prompt staged in its composer.
     startPresentationConversation: async (prompt) => {
@@ -52,4 +62,5 @@ export function createOfficeModel(window: LegacyWindowModel, models: Conversatio
       if (sessionId && window.activeSpaceId() === "personal") models.conversations.stageDraft(sessionId, prompt);
     },
   });
+  return office;
 }

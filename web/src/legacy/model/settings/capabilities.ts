@@ -35,4 +35,4 @@ export function skillSource(source: string): { readonly key: string } | { readon
 }
 
 /** The key under which the window marks a panel as starting. */
-export const panelBusyKey = (plugin: string, panelId: string): string => `${plugin.length}:${plugin}:${panelId}`;
+export { panelKey as panelBusyKey } from "../dock/dockRules";

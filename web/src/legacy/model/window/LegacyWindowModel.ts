@@ -407,6 +407,15 @@ export class LegacyWindowModel extends Store<WindowState> {
     this.updateSettings({ automationView: view });
   }
 
+  /**
+   * Where a delegated code task's live terminal continues. The window has no
+   * coding-sessions view yet, so this stays where it is; that view takes the
+   * call over when it arrives.
+   */
+  openCodingSession(_runtimeSessionId: string, _runtime: string): boolean {
+    return false;
+  }
+
   private preloadZone(zone: Zone): void {
     this.options.zoneLoaders?.[zone]?.().catch(ignore);
   }

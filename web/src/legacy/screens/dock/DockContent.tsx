@@ -26,7 +26,11 @@ export function DockContent({ dock, tab, items, taskState, locale, browserTitle 
       return tab.url ? <PanelFrame key={tab.id} url={tab.url} title={tab.title} onLoad={loaded} /> : null;
     case "web-preview":
       return tab.url ? <PreviewFrame key={tab.id} url={tab.url} title={tab.title} onLoad={loaded} /> : null;
-    case "artifact":
+    case "artifact": {
+      const Deliverable = dockViewSlots.artifact;
+      if (Deliverable) return <Deliverable key={tab.id} item={tab} locale={locale} />;
+      return <div className="dock-placeholder" data-artifact={tab.owner.artifactId} data-revision={tab.owner.revisionId} />;
+    }
     case "presentation-browser":
       // The deliverable and presentation workbenches take this place.
       return <div className="dock-placeholder" data-artifact={tab.owner.artifactId} data-revision={tab.owner.revisionId} />;

@@ -1,11 +1,13 @@
 // Views that other parts of the window provide for the dock: the agent
-// collaboration tool plugs its surface in here.
+// collaboration tool and the office's deliverables plug their surfaces in here.
 import type { ComponentType } from "react";
 import type { SurfaceTab } from "../../model/dock/surfaceTabs";
 
-export interface AgentsViewProps {
+export interface DockViewProps {
   readonly item: SurfaceTab;
   readonly locale: "en" | "zh";
 }
 
-export const dockViewSlots: { agents: ComponentType<AgentsViewProps> | null } = { agents: null };
+export type AgentsViewProps = DockViewProps;
+
+export const dockViewSlots: { agents: ComponentType<DockViewProps> | null; artifact: ComponentType<DockViewProps> | null } = { agents: null, artifact: null };

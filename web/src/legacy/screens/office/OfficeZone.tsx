@@ -1,33 +1,17 @@
 // The office zone: the personal Space's deliverables beside the office home,
 // or the open deliverable's workbench. Company Spaces see one line instead.
 
-import { lazy, Suspense, type ReactNode } from "react";
+import { lazy } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import type { OfficeModel } from "../../model/office/OfficeModel";
 import type { WindowLocale } from "../../model/window/LegacyWindowModel";
 import { localTexts } from "../../model/window/localTexts";
 import { AUTOMATION_HOST_TEXTS } from "../automations/automationTexts";
+import { Loaded, OfficeWorkView } from "./OfficeWorkView";
 import { useOfficeState } from "./useOfficeModel";
 import "./office.css";
 
 const OfficeHome = lazy(() => import("./OfficeHome"));
-const ArtifactWorkbench = lazy(() => import("./ArtifactWorkbench"));
-const PresentationWorkbench = lazy(() => import("./PresentationWorkbench"));
-
-function Loaded({ children }: { children: ReactNode }) {
-  const { t } = useT();
-  return (
-    <Suspense
-      fallback={
-        <p className="legacy-zone-loading" role="status">
-          {t("loading")}
-        </p>
-      }
-    >
-      {children}
-    </Suspense>
-  );
-}
 
 export interface OfficeZoneProps {
   readonly office: OfficeModel;
@@ -88,31 +72,5 @@ export function OfficeZoneStage({ office, locale, personal }: OfficeZoneProps) {
       </Loaded>
     );
   }
-  const flags = { verifying: workStatus === "verify", exporting: workStatus === "export", validationReport: work.report, exportReceipt: work.receipt };
-  if (!work.presentation) {
-    return (
-      <Loaded>
-        <ArtifactWorkbench details={work.details} revisions={work.revisions} embedded={false} {...flags} onVerify={() => void office.verifyDeliverable()} onExport={() => void office.exportDeliverable()} onImportAnother={() => void office.importDeliverable()} />
-      </Loaded>
-    );
-  }
-  return (
-    <Loaded>
-      <PresentationWorkbench
-      details={work.details}
-      previewHtml={work.previewHtml}
-      locale={locale}
-      loading={workStatus === "open"}
-      saving={workStatus === "save"}
-      {...flags}
-      onRenderDraft={(project) => office.renderPresentationDraft(project)}
-      onSave={(project) => office.savePresentation(project)}
-      onDirtyChange={(dirty) => office.setDirty(dirty)}
-      onVerify={() => void office.verifyDeliverable()}
-      onExport={(format) => void office.exportDeliverable(format)}
-      onImportAnother={() => void office.importDeliverable("presentation")}
-      onChooseImage={() => office.choosePresentationImage()}
-      />
-    </Loaded>
-  );
+  return <OfficeWorkView office={office} work={work} workStatus={workStatus} locale={locale} embedded={false} onDirtyChange={(dirty) => office.setDirty(dirty)} />;
 }

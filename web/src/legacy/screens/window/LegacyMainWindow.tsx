@@ -2,7 +2,7 @@
 // the conversation sidebar, the zone's area, the error line and the
 // Space-switch shield, with the settings dialog above.
 
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { TranslationProvider, useT } from "../../../i18n/TranslationContext";
 import { useFollowThemeMode } from "../../../theme/useFollowThemeMode";
 import { CHAT_ID, SETTINGS_SHORTCUT } from "../../model/navigation/contributions";
@@ -41,7 +41,15 @@ import { useDock } from "../dock/useDock";
 import { startPluginPanel } from "../../model/dock/panelLaunch";
 import { OfficeZoneSidebar } from "../office/OfficeZone";
 import { useOfficeModel } from "../office/useOfficeModel";
+import { dockViewSlots } from "../dock/dockViewSlots";
+import { DockedTeam } from "../team/DockedTeam";
+import { hostAgent, TeamHostContext } from "../team/teamHost";
+import { DockedDeliverable } from "../office/DockedDeliverable";
+import { OfficeContext } from "../office/officeContext";
 import "./window.css";
+
+dockViewSlots.agents = DockedTeam;
+dockViewSlots.artifact = DockedDeliverable;
 
 export interface LegacyMainWindowProps {
   readonly lifecycle: LegacyLifecycle;
@@ -99,7 +107,11 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
   const board = useAutomationBoard(model, client, conversationModels);
   const groups = useGroupsZone(model, connection, conversationModels, state, t);
-  const office = useOfficeModel(model, client, conversationModels, t, connection.home);
+  const office = useOfficeModel(model, client, conversationModels, t, connection.home, dock);
+  const teamHost = useMemo(
+    () => ({ client, agents: roster.map(hostAgent), openRuntimeSession: (id: string, runtime: string) => void model.openCodingSession(id, runtime) }),
+    [client, roster, model],
+  );
 
   useEffect(() => {
     model.attach(client, engineInfo.cwd);
@@ -138,6 +150,8 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
 
   return (
     <TranslationProvider locale={state.locale === "en" ? "en" : "zh-Hans"} t={t}>
+      <TeamHostContext.Provider value={teamHost}>
+      <OfficeContext.Provider value={office}>
       <div className="legacy-window" data-zone={state.zone} hidden={collaborationOpen}>
         <NavigationRail
           activePlace={state.settings.open ? "settings" : state.zone}
@@ -188,6 +202,8 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             showError={(message) => conversationModels.conversations.setError(message)}
           /> : null}
       </div>
+      </OfficeContext.Provider>
+      </TeamHostContext.Provider>
     </TranslationProvider>
   );
 }

@@ -1,0 +1,45 @@
+// A deliverable in a conversation's dock: the tab names the object, the
+// window's office loads it and its workbench shows here.
+
+import { useContext, useEffect } from "react";
+import type { OfficeModel } from "../../model/office/OfficeModel";
+import { useDockModel } from "../dock/DockContext";
+import type { DockViewProps } from "../dock/dockViewSlots";
+import { OfficeContext } from "./officeContext";
+import { OfficeWorkView } from "./OfficeWorkView";
+import { useOfficeState } from "./useOfficeModel";
+import "./office.css";
+
+export function DockedDeliverable({ item, locale }: DockViewProps) {
+  const office = useContext(OfficeContext);
+  const sessionId = item.owner.sessionId;
+  const artifactId = item.owner.artifactId;
+  if (!office || !sessionId || !artifactId || (item.owner.place !== "chat" && item.owner.place !== "projects")) {
+    return <div className="dock-placeholder" data-artifact={artifactId} />;
+  }
+  return <Deliverable office={office} item={item} locale={locale} place={item.owner.place} sessionId={sessionId} cwd={item.owner.cwd ?? ""} artifactId={artifactId} />;
+}
+
+interface DeliverableProps extends DockViewProps {
+  readonly office: OfficeModel;
+  readonly place: "chat" | "projects";
+  readonly sessionId: string;
+  readonly cwd: string;
+  readonly artifactId: string;
+}
+
+function Deliverable({ office, item, locale, place, sessionId, cwd, artifactId }: DeliverableProps) {
+  const dock = useDockModel();
+  const { work, workStatus } = useOfficeState(office);
+  const here = work !== null && work.details.artifactId === artifactId && work.place?.sessionId === sessionId;
+  useEffect(() => {
+    // The office holds one open object; a tab shown again loads its own.
+    if (!here) void office.openDeliverable(artifactId, { place, sessionId, cwd });
+  }, [office, artifactId, place, sessionId, cwd, here]);
+  if (!here || !work) return <div className="dock-placeholder" data-artifact={artifactId} aria-busy="true" />;
+  const markDirty = (dirty: boolean) => {
+    office.setDirty(dirty);
+    dock?.setTabDirty(item.id, dirty);
+  };
+  return <OfficeWorkView office={office} work={work} workStatus={workStatus} locale={locale} embedded onDirtyChange={markDirty} />;
+}
