@@ -39,6 +39,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_organization_methods(methods);
     add_desk_methods(methods);
     add_settings_page_methods(methods);
+    add_external_methods(methods);
     return methods;
   }();
   return table;
@@ -63,7 +64,18 @@ const std::vector<std::string>& legacy_event_names() {
                                                  "agent.approval.resolved",
                                                  "external.approval.request",
                                                  "external.approval.resolved",
-                                                 "event.agent_state"};
+                                                 "event.agent_state",
+                                                 "external.event.turn_start",
+                                                 "external.event.text",
+                                                 "external.event.tool",
+                                                 "external.event.notice",
+                                                 "external.event.turn_end",
+                                                 "external.event.command_committed",
+                                                 "external.event.command_failed",
+                                                 "external.event.terminal.frame",
+                                                 "external.event.terminal.handoff_requested",
+                                                 "external.event.terminal.handoff_cancelled",
+                                                 "external.event.terminal.closed"};
   return names;
 }
 
@@ -74,7 +86,14 @@ const std::vector<std::string>& legacy_feature_names() {
                                                  "workspace.collaboration.members.v1",
                                                  "workspace.collaboration.mentions.v1",
                                                  "agent.blueprint-provenance.v1",
-                                                 "coding.settings.v1"};
+                                                 "coding.settings.v1",
+                                                 "external.sessions.launch-options.v1",
+                                                 "external.sessions.terminal-mirror.v1",
+                                                 "external.sessions.terminal-stream.v2",
+                                                 "external.sessions.runtime-remove.v1",
+                                                 "external.sessions.command-idempotency.durable.v2",
+                                                 "external.questions.v1",
+                                                 "external.delegated-interaction.v1"};
   return names;
 }
 

@@ -35,6 +35,7 @@
 //     "providers": {...}           model routes: see provider_scenario.hpp
 //     "scheduler", "teamBudgetExhausted": see automation_scenario.hpp
 //     "desk": {...}                the organization desk: see desk_scenario.hpp
+//     "external": {...}          coding sessions: see external_book.hpp
 //     "settingsPages": {...}       how the settings pages' methods start:
 //                                  see settings_pages_scenario.hpp
 //     "wechatGroupStop": {...}     serve `settings.wechat-group.stop`
@@ -139,6 +140,8 @@ struct LegacyScenario {
   ProviderScenario providers;
   AutomationScript automation;
   DeskScenario desk;
+  // Coding sessions of this computer: see external_book.hpp.
+  nlohmann::json external = nlohmann::json::object();
 };
 
 // Whether the engine serves `method` at all under this scenario.

@@ -56,5 +56,8 @@ void add_desk_organizations(const LegacyEngine& engine, nlohmann::json& connecti
 // `settings.coding.*`, `settings.computer.*`, `settings.decision.*`,
 // `learning.*` and `plugins.set`.
 void add_settings_page_methods(LegacyMethodTable& table);
+// `external.sources.list`, `external.sessions.*` with their terminal, and
+// `session.coding-link.*`.
+void add_external_methods(LegacyMethodTable& table);
 
 }  // namespace tavo::fake_engine
