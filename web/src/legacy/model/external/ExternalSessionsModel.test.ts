@@ -10,6 +10,10 @@ const SOURCES = [
 const summary = (id: string, sourceId = "runtime") => ({ id, sourceId, title: `Title ${id}`, state: "idle", updatedAt: "2026-12-01" });
 const transcript = (id: string, readOnly = false, sourceId = "runtime") => ({ session: summary(id, sourceId), messages: [], readOnly });
 
+type Call = unknown[];
+// Loosely typed so a test can script any answer or failure.
+const answering = (impl: (...args: Call) => unknown) => vi.fn(async (...args: Call): Promise<unknown> => impl(...args));
+
 function fakeClient(methods: string[] = [], features: string[] = [DURABLE_COMMANDS, RUNTIME_REMOVE]) {
   const served = new Set(["external.sessions.list", "external.sessions.read", "external.sessions.resume", "external.sessions.submit",
     "external.sessions.steer", "external.sessions.interrupt", "external.sessions.remove", "external.sessions.create", ...methods]);
@@ -19,14 +23,14 @@ function fakeClient(methods: string[] = [], features: string[] = [DURABLE_COMMAN
     supports: (method: string) => served.has(method),
     supportsFeature: (name: string) => features.includes(name),
     onServerEvent: (next: (event: EngineEvent) => void) => ((listener = next), () => (listener = null)),
-    listExternalSessions: vi.fn(async (query: { sourceId: string }) => ({ sources: SOURCES, sessions: [summary(`${query.sourceId}-1`, query.sourceId)], page: { nextCursor: null } })),
-    readExternalSession: vi.fn(async (id: string) => transcript(id)),
-    resumeExternalSession: vi.fn(async (id: string) => transcript(id)),
-    submitExternalSession: vi.fn(async (id: string) => ({ sessionId: id })),
-    steerExternalSession: vi.fn(async () => ({})),
-    interruptExternalSession: vi.fn(async () => ({})),
-    removeExternalSession: vi.fn(async () => ({})),
-    approvalReply: vi.fn(async () => ({})),
+    listExternalSessions: answering((query) => ({ sources: SOURCES, sessions: [summary(`${(query as { sourceId: string }).sourceId}-1`, (query as { sourceId: string }).sourceId)], page: { nextCursor: null } })),
+    readExternalSession: answering((id) => transcript(id as string)),
+    resumeExternalSession: answering((id) => transcript(id as string)),
+    submitExternalSession: answering((id) => ({ sessionId: id })),
+    steerExternalSession: answering(() => ({})),
+    interruptExternalSession: answering(() => ({})),
+    removeExternalSession: answering(() => ({})),
+    approvalReply: answering(() => ({})),
   };
   return { client, served, emit: (event: EngineEvent) => listener?.(event) };
 }
@@ -35,7 +39,7 @@ function setup(options: { personal?: boolean; confirm?: boolean; methods?: strin
   const fake = fakeClient(options.methods);
   let ids = 0;
   const retries = new ExternalCommandRetryStore({ storage: null, uuid: () => `00000000-0000-4000-8000-${String(++ids).padStart(12, "0")}` });
-  const confirm = vi.fn(() => options.confirm ?? true);
+  const confirm = vi.fn((_question: string) => options.confirm ?? true);
   const model = new ExternalSessionsModel({
     active: () => true,
     personal: () => options.personal ?? true,
@@ -75,7 +79,7 @@ describe("listing coding sessions", () => {
     served.delete("external.sessions.create");
     await listed(model);
     expect(model.getSnapshot().sourceId).toBe("codex");
-    expect(client.listExternalSessions.mock.calls.map(([query]) => query.sourceId)).toEqual(["codex"]);
+    expect(client.listExternalSessions.mock.calls.map(([query]) => (query as { sourceId: string }).sourceId)).toEqual(["codex"]);
   });
 
   it("asks once, 180 ms after the last change of the search", async () => {
@@ -122,8 +126,8 @@ describe("commands on a coding session", () => {
     await expect(model.submit("fix it")).rejects.toThrow("connection closed");
     await model.submit("fix it");
     const [first, second] = client.submitExternalSession.mock.calls;
-    expect(first![2]).toBeDefined();
-    expect(second![2]).toBe(first![2]);
+    expect(first?.[2]).toBeDefined();
+    expect(second?.[2]).toBe(first?.[2]);
   });
 
   it("gives a steer that failed with a known outcome a new id next time", async () => {
@@ -133,9 +137,9 @@ describe("commands on a coding session", () => {
     client.steerExternalSession.mockRejectedValueOnce(new Error("the running turn changed"));
     await expect(model.steer("also tests")).rejects.toThrow();
     await model.steer("also tests");
-    const [first, second] = client.steerExternalSession.mock.calls as unknown as Array<[string, string, string, string]>;
-    expect(first[2]).toBe("t1");
-    expect(second[3]).not.toBe(first[3]);
+    const [first, second] = client.steerExternalSession.mock.calls;
+    expect(first?.[2]).toBe("t1");
+    expect(second?.[3]).not.toBe(first?.[3]);
   });
 
   it("refuses to continue a read-only transcript with the resume hint and sends nothing", async () => {
