@@ -13,6 +13,7 @@ import type { AgentEntry } from "../../model/agents/agentRecords";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
 import { ContactList } from "../conversation/ContactList";
 import { ConversationRowActions } from "../conversation/ConversationRowActions";
+import { CodingRecoveryEntry } from "../external/CodingRecoveryEntry";
 
 export interface ConversationSidebarProps {
   readonly model: LegacyWindowModel;
@@ -94,6 +95,7 @@ export const ConversationSidebar = forwardRef<HTMLInputElement, ConversationSide
           <p>{searching ? t("inboxNoSearchResults") : t("inboxStartHint")}</p>
         </div>
       ) : null}
+      {zone === "chat" ? <CodingRecoveryEntry window={model} /> : null}
     </section>
   );
 });

@@ -35,6 +35,9 @@ import { AutomationZoneSidebar } from "../automations/BoardHost";
 import { useAutomationBoard } from "../automations/useAutomationBoard";
 import { GroupsZoneSide, GroupsZoneStage } from "../groups/GroupsZone";
 import { useGroupsZone } from "../groups/useGroupsZone";
+import { ExternalSessionsView } from "../external/ExternalSessionsView";
+import { ExternalSidebar } from "../external/ExternalSidebar";
+import { externalShown, useExternalSessions } from "../external/useExternalSessions";
 import "./window.css";
 
 export interface LegacyMainWindowProps {
@@ -91,6 +94,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   const roster = useRoster(conversationModels, state, engineInfo.cwd);
   const board = useAutomationBoard(model, client, conversationModels);
   const groups = useGroupsZone(model, connection, conversationModels, state, t);
+  const external = useExternalSessions(model, client, state, t);
 
   useEffect(() => {
     model.attach(client, engineInfo.cwd);
@@ -144,7 +148,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
             launcher={onOpenCollaboration ? <CollaborationLauncher client={client} locale={state.locale} onOpen={onOpenCollaboration} /> : null}
           />
-          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : <span className="legacy-side-fill" />}
+          {externalShown(state) ? <ExternalSidebar window={model} model={external} /> : workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
         <main className="legacy-main">
@@ -157,7 +161,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             </div>
           ) : null}
           <ConversationErrorLine models={conversationModels} locale={state.locale} />
-          {state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} />}
+          {externalShown(state) ? <ExternalSessionsView key={`${model.activeSpaceId()}:${engineInfo.pid ?? ""}`} model={external} client={client} personal={model.activeSpaceId() === "personal"} locale={state.locale} /> : state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} />}
         </main>
         {state.spaceSwitching ? (
           <div className="legacy-shield" role="status">

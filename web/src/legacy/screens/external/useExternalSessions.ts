@@ -1,0 +1,46 @@
+// One coding-sessions model per engine client, listing again whenever the
+// view is shown, the Space or the language changes.
+
+import { useEffect, useRef, useState } from "react";
+import type { EngineClient } from "../../engine";
+import { ExternalCommandRetryStore } from "../../engine/externalCommandRetryStore";
+import { ExternalSessionsModel } from "../../model/external/ExternalSessionsModel";
+import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
+
+let sharedRetries: ExternalCommandRetryStore | null = null;
+// One store per page, so every connection reuses the same kept ids.
+const retries = () => (sharedRetries ??= new ExternalCommandRetryStore());
+
+export function externalShown(state: WindowState): boolean {
+  return state.inbox === "external" && state.zone === "chat";
+}
+
+export function useExternalSessions(window: LegacyWindowModel, client: EngineClient, state: WindowState, t: (key: string) => string): ExternalSessionsModel {
+  const text = useRef(t);
+  text.current = t;
+  const [model] = useState(
+    () =>
+      new ExternalSessionsModel({
+        active: () => externalShown(window.getSnapshot()),
+        personal: () => window.activeSpaceId() === "personal",
+        text: (key) => text.current(key),
+        confirm: (question) => globalThis.confirm(question),
+        retries: retries(),
+      }),
+  );
+  useEffect(() => {
+    model.attach(client);
+    return () => model.dispose();
+  }, [model, client]);
+  const shown = externalShown(state);
+  const spaceId = window.activeSpaceId();
+  useEffect(() => {
+    if (shown) model.relist();
+  }, [model, client, shown, spaceId, state.locale]);
+  useEffect(() => {
+    if (!shown || state.externalFocus === null) return;
+    const focus = window.takeExternalFocus();
+    if (focus !== null) model.focus(focus);
+  }, [model, window, shown, state.externalFocus]);
+  return model;
+}
