@@ -36,7 +36,9 @@ export function SelectedSession({ model, client, session, locale }: SelectedSess
   const [view, setView] = useState<InspectorView>(() => defaultInspectorView(session, source));
   const end = useRef<HTMLDivElement>(null);
   const messageCount = transcript?.messages.length ?? 0;
-  useEffect(() => end.current?.scrollIntoView?.({ block: "end" }), [activity.length, messageCount, approval]);
+  useEffect(() => {
+    end.current?.scrollIntoView?.({ block: "end" });
+  }, [activity.length, messageCount, approval]);
   const removable = model.canRemove(session) && source?.capabilities.remove === true;
   return (
     <div className="external-session">
