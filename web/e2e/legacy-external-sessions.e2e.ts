@@ -148,4 +148,22 @@ describe.skipIf(!fakeEngineExe)("coding sessions of this computer in the older i
     expect(paramsOf(home, "external.sessions.terminal.attach").map((params) => params.mode)).toEqual(["control", "observe"]);
     expect(paramsOf(home, "external.sessions.terminal.raw-input")).toEqual([]);
   });
+
+  it("links a conversation to one session and unlinks it at the current revision", async () => {
+    const { page, home } = await suite.openLegacy();
+    await page.click(".legacy-boot-card[data-intent=assistant] button", { timeout: READY_MS });
+    await page.locator('.legacy-contact[data-agent-ref="main"] .legacy-contact-open').click({ timeout: READY_MS });
+    await page.getByRole("button", { name: ">_ Connect coding session" }).click({ timeout: READY_MS });
+    const dialog = page.getByRole("dialog", { name: "Connect coding session" });
+    await dialog.getByRole("option", { name: /Refactor the billing module/ }).click({ timeout: READY_MS });
+    expect(await dialog.getByRole("option", { name: /Helper run/ }).count()).toBe(0);
+    expect(await dialog.getByRole("option", { name: /Fix the flaky login test/ }).isDisabled()).toBe(true);
+    await dialog.getByRole("button", { name: "Connect to this chat" }).click();
+    await page.getByRole("button", { name: /↗ Refactor the billing module/ }).click({ timeout: READY_MS });
+    await page.getByRole("dialog").getByRole("button", { name: "Disconnect" }).click();
+    await page.getByRole("button", { name: ">_ Connect coding session" }).waitFor({ timeout: READY_MS });
+    const [linked, unlinked] = paramsOf(home, "session.coding-link.set");
+    expect(linked).toMatchObject({ targetSessionId: "cx-billing", expectedRevision: null });
+    expect(unlinked).toMatchObject({ targetSessionId: null, expectedRevision: 1 });
+  });
 });

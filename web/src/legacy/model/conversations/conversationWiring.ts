@@ -13,6 +13,7 @@ import { runRouteMutation } from "./routeMutation";
 import { SpaceSwitcher } from "./spaceSwitch";
 
 export interface ConversationModels {
+  readonly client: EngineClient;
   readonly conversations: ConversationsModel;
   readonly agents: AgentHandlers;
   readonly spaces: SpaceSwitcher;
@@ -93,5 +94,5 @@ export function createConversationModels({ window, client, engineCwd, text, conf
     removeQuestion: (name) => `${text("removeProjectConfirm")} “${name}”?\n\n${text("removeProjectKeepsData")}\n${text("removeProjectRestore")}`,
   });
   const routeHost = { client: () => client, locale, mayLeave: () => true, workingFolder: () => selectedRecord()?.cwd || engineCwd, resetEngineState: () => conversations.reset() };
-  return { conversations, agents, spaces, folders, runRouteMutation: (operation) => runRouteMutation(spaces, routeHost, operation) };
+  return { client, conversations, agents, spaces, folders, runRouteMutation: (operation) => runRouteMutation(spaces, routeHost, operation) };
 }

@@ -14,6 +14,7 @@ import type { AgentEntry } from "../../model/agents/agentRecords";
 import { useStore } from "./useStore";
 import { DismissedAgentNotice } from "../agents/DismissedAgentNotice";
 import { ENTRY_TEXTS } from "../agents/entryTexts";
+import { CodingLinkButton } from "../external/link/CodingLinkButton";
 import "./conversation.css";
 
 export interface ConversationPaneProps {
@@ -54,6 +55,7 @@ export function ConversationPane({ state, models, roster }: ConversationPaneProp
           <button type="button" className="ui-button" disabled={conversations.creating} onClick={() => void models.conversations.startConversation(session.cwd, session.agentRef ?? "main")}>
             {texts.newTopic}
           </button>
+          <CodingLinkButton key={session.id} client={models.client} sessionId={session.id} personal={(state.spaceDirectory?.activeId ?? "personal") === "personal"} disabled={Boolean(view?.readOnly)} busy={false} locale={state.locale} />
         </header>
       ) : null}
       {session?.agentRef ? <DismissedAgentNotice agents={models.agents} agentRef={session.agentRef} locale={state.locale} /> : null}
