@@ -23,9 +23,13 @@ json view_of(LegacyEngine& engine, const std::string& conversation) {
   const auto found = book.links.find(conversation);
   if (found == book.links.end()) return {{"link", nullptr}};
   const auto* target = book.find(found->second.target);
-  if (!target) return {{"link", {{"title", "Removed session"}, {"sourceId", "runtime"}, {"revision", found->second.revision}}}, {"available", false}};
-  return {{"link", {{"title", target->summary.value("title", "")}, {"sourceId", target->summary.value("sourceId", "")},
-                    {"revision", found->second.revision}}},
+  if (!target)
+    return {{"link", {{"title", "Removed session"}, {"sourceId", "runtime"}, {"revision", found->second.revision}}},
+            {"available", false}};
+  return {{"link",
+           {{"title", target->summary.value("title", "")},
+            {"sourceId", target->summary.value("sourceId", "")},
+            {"revision", found->second.revision}}},
           {"available", true}};
 }
 

@@ -21,12 +21,8 @@ ExternalSession session(json summary, bool read_only, json messages) {
 
 json summary(const std::string& id, const std::string& source, const std::string& title, const std::string& workspace,
              const std::string& state, const std::string& updated_at) {
-  return {{"id", id},
-          {"sourceId", source},
-          {"title", title},
-          {"workspaceName", workspace},
-          {"state", state},
-          {"updatedAt", updated_at}};
+  return {{"id", id},       {"sourceId", source},     {"title", title}, {"workspaceName", workspace},
+          {"state", state}, {"updatedAt", updated_at}};
 }
 
 json said(const std::string& id, const std::string& role, const std::string& text) {
@@ -35,35 +31,42 @@ json said(const std::string& id, const std::string& role, const std::string& tex
 
 std::vector<ExternalSession> sample_sessions(int extra) {
   std::vector<ExternalSession> out;
-  auto stored = session(summary("cx-login", "codex", "Fix the flaky login test", "tavo-web", "stored", "2026-12-17T09:12:00Z"),
-                        true, {said("m1", "user", "The login test fails one run in five."),
-                               said("m2", "assistant", "The session cookie expires before the redirect; I raised the timeout.")});
+  auto stored = session(
+      summary("cx-login", "codex", "Fix the flaky login test", "tavo-web", "stored", "2026-12-17T09:12:00Z"), true,
+      {said("m1", "user", "The login test fails one run in five."),
+       said("m2", "assistant", "The session cookie expires before the redirect; I raised the timeout.")});
   stored.summary["origin"] = "cli";
   out.push_back(std::move(stored));
-  auto billing = session(summary("cx-billing", "codex", "Refactor the billing module", "billing", "idle", "2026-12-17T11:40:00Z"),
-                         false, {said("m1", "user", "Split invoices from payments."), said("m2", "assistant", "Done in three commits.")});
+  auto billing = session(
+      summary("cx-billing", "codex", "Refactor the billing module", "billing", "idle", "2026-12-17T11:40:00Z"), false,
+      {said("m1", "user", "Split invoices from payments."), said("m2", "assistant", "Done in three commits.")});
   billing.control_mode = "live";
   out.push_back(std::move(billing));
-  auto helper = session(summary("cx-helper", "codex", "Helper run", "billing", "idle", "2026-12-17T11:41:00Z"), true, json::array());
+  auto helper = session(summary("cx-helper", "codex", "Helper run", "billing", "idle", "2026-12-17T11:41:00Z"), true,
+                        json::array());
   helper.summary["origin"] = "subAgent";
   out.push_back(std::move(helper));
-  auto notes = session(summary("cl-notes", "claude", "Draft the release notes", "docs", "waiting", "2026-12-16T16:05:00Z"), true,
-                       {said("m1", "user", "Summarise the changes since 1.2."), said("m2", "assistant", "Here is a first draft.")});
+  auto notes = session(
+      summary("cl-notes", "claude", "Draft the release notes", "docs", "waiting", "2026-12-16T16:05:00Z"), true,
+      {said("m1", "user", "Summarise the changes since 1.2."), said("m2", "assistant", "Here is a first draft.")});
   notes.unavailable_reason = "authentication_required";
   out.push_back(std::move(notes));
-  auto scratch = session(summary("cl-scratch", "claude", "Scratch question", "docs", "idle", "2026-12-16T16:06:00Z"), true, json::array());
+  auto scratch = session(summary("cl-scratch", "claude", "Scratch question", "docs", "idle", "2026-12-16T16:06:00Z"),
+                         true, json::array());
   scratch.summary["ephemeral"] = true;
   out.push_back(std::move(scratch));
-  out.push_back(session(summary("oc-lint", "opencode", "Tidy the lint rules", "tavo-web", "idle", "2026-12-15T08:00:00Z"), true,
-                        {said("m1", "user", "Turn on the unused-import rule.")}));
-  auto live = session(summary("rt-api", "runtime", "API server on Tavo Live", "api", "idle", "2026-12-17T12:00:00Z"), false,
-                      {said("m1", "user", "Start the API server."), said("m2", "assistant", "Listening on port 8080.")});
+  out.push_back(
+      session(summary("oc-lint", "opencode", "Tidy the lint rules", "tavo-web", "idle", "2026-12-15T08:00:00Z"), true,
+              {said("m1", "user", "Turn on the unused-import rule.")}));
+  auto live =
+      session(summary("rt-api", "runtime", "API server on Tavo Live", "api", "idle", "2026-12-17T12:00:00Z"), false,
+              {said("m1", "user", "Start the API server."), said("m2", "assistant", "Listening on port 8080.")});
   live.summary["agentKind"] = "codex";
   live.control_mode = "managed";
   live.terminal_text = "tavo-live:~/api$ npm start\nListening on port 8080\n";
   out.push_back(std::move(live));
-  auto other = session(summary("rt-misc", "runtime", "Other runtime agent", "api", "idle", "2026-12-14T12:00:00Z"), false,
-                       json::array());
+  auto other = session(summary("rt-misc", "runtime", "Other runtime agent", "api", "idle", "2026-12-14T12:00:00Z"),
+                       false, json::array());
   other.summary["agentKind"] = "opencode";
   other.control_mode = "managed";
   out.push_back(std::move(other));
@@ -105,15 +108,27 @@ ExternalBook& external_of(LegacyEngine& engine) {
 
 json external_sources() {
   return json::array({
-      {{"id", "codex"}, {"label", "Codex"}, {"version", "0.40.0"}, {"state", "ready"},
+      {{"id", "codex"},
+       {"label", "Codex"},
+       {"version", "0.40.0"},
+       {"state", "ready"},
        {"capabilities", capabilities(false, true, false, false, true)}},
-      {{"id", "claude"}, {"label", "Claude Code"}, {"version", "2.0.1"}, {"state", "ready"},
+      {{"id", "claude"},
+       {"label", "Claude Code"},
+       {"version", "2.0.1"},
+       {"state", "ready"},
        {"capabilities", capabilities(false, false, false, false, false)}},
-      {{"id", "opencode"}, {"label", "OpenCode"}, {"state", "adapter_required"},
+      {{"id", "opencode"},
+       {"label", "OpenCode"},
+       {"state", "adapter_required"},
        {"capabilities", capabilities(false, false, false, false, false)}},
-      {{"id", "agy"}, {"label", "Antigravity"}, {"state", "not_installed"},
+      {{"id", "agy"},
+       {"label", "Antigravity"},
+       {"state", "not_installed"},
        {"capabilities", capabilities(false, false, false, false, false)}},
-      {{"id", "runtime"}, {"label", "Tavo Live"}, {"state", "ready"},
+      {{"id", "runtime"},
+       {"label", "Tavo Live"},
+       {"state", "ready"},
        {"capabilities", capabilities(true, true, true, true, true)}},
   });
 }
@@ -137,7 +152,8 @@ std::string base64_of(const std::string& bytes) {
   }
   if (i < bytes.size()) {
     const bool two = i + 1 < bytes.size();
-    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) | (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0);
+    const unsigned n =
+        (static_cast<unsigned char>(bytes[i]) << 16) | (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0);
     out += {digits[(n >> 18) & 63], digits[(n >> 12) & 63], two ? digits[(n >> 6) & 63] : '=', '='};
   }
   return out;

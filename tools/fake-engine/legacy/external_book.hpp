@@ -17,7 +17,8 @@
 //     },
 //     "streamBytes": N,            after attaching, N bytes of output in
 //                                  frames of 16 KB, as fast as the socket
-//                                  takes them
+//                                  takes them, then a "STREAM-END" line;
+//     "streamAfterMs": D,          D ms after the attach (default 50)
 //   }
 #include <map>
 #include <memory>
@@ -34,11 +35,11 @@ struct ExternalSession {
   nlohmann::json summary;                             // id, sourceId, title, ...
   nlohmann::json messages = nlohmann::json::array();  // {id, role, text}
   bool read_only = false;
-  std::string control_mode;         // empty: left out
-  std::string unavailable_reason;   // empty: left out
-  std::string running_turn;         // the turn under way, else empty
-  int turn_generation = 0;          // ends a turn's timers once it is over
-  std::string terminal_text;        // what a snapshot shows
+  std::string control_mode;        // empty: left out
+  std::string unavailable_reason;  // empty: left out
+  std::string running_turn;        // the turn under way, else empty
+  int turn_generation = 0;         // ends a turn's timers once it is over
+  std::string terminal_text;       // what a snapshot shows
 };
 
 struct TerminalStream {

@@ -57,7 +57,8 @@ json list(const LegacyCall& call) {
     matching.push_back(summary);
   }
   json page = json::array();
-  for (size_t i = start; i < matching.size() && page.size() < static_cast<size_t>(limit); ++i) page.push_back(matching[i]);
+  for (size_t i = start; i < matching.size() && page.size() < static_cast<size_t>(limit); ++i)
+    page.push_back(matching[i]);
   const size_t end = start + page.size();
   return {{"sources", external_sources()},
           {"sessions", page},
@@ -78,7 +79,8 @@ json resume(const LegacyCall& call) {
 }
 
 json create(const LegacyCall& call) {
-  if (string_param(call.params, "sourceId") != "runtime") fail(kInvalidParams, "only the managed runtime starts sessions");
+  if (string_param(call.params, "sourceId") != "runtime")
+    fail(kInvalidParams, "only the managed runtime starts sessions");
   const auto cwd = string_param(call.params, "cwd");
   const auto kind = string_param(call.params, "agentKind");
   if (kind != "codex" && kind != "claude") fail(kInvalidParams, "unknown agent kind");
@@ -129,7 +131,8 @@ void run_turn(LegacyEngine& engine, ExternalSession& session, const std::string&
   later(engine, id, generation, kTurnStepMs, [&engine, turn](ExternalSession& s) {
     const auto sid = s.summary.value("id", "");
     engine.emit("external.event.text", {{"sessionId", sid}, {"turnId", turn}, {"delta", "Working on it. "}});
-    engine.emit("external.event.tool", {{"sessionId", sid}, {"turnId", turn}, {"name", "shell"}, {"preview", "npm test"}});
+    engine.emit("external.event.tool",
+                {{"sessionId", sid}, {"turnId", turn}, {"name", "shell"}, {"preview", "npm test"}});
     engine.emit("external.event.notice", {{"sessionId", sid}, {"turnId", turn}, {"text", "Tests passed"}});
   });
   if (text.find("approve") != std::string::npos) {
@@ -137,8 +140,11 @@ void run_turn(LegacyEngine& engine, ExternalSession& session, const std::string&
       const auto sid = s.summary.value("id", "");
       const auto approval = "ext-approval-" + turn;
       engine.state.approvals[approval] = {{"approvalId", approval}, {"sessionId", sid}};
-      engine.emit("external.approval.request", {{"sessionId", sid}, {"turnId", turn}, {"approvalId", approval},
-                                                {"question", "Run npm install?"}, {"allowAlways", true}});
+      engine.emit("external.approval.request", {{"sessionId", sid},
+                                                {"turnId", turn},
+                                                {"approvalId", approval},
+                                                {"question", "Run npm install?"},
+                                                {"allowAlways", true}});
     });
     return;
   }
@@ -166,7 +172,8 @@ LegacyHandler command(std::function<json(const LegacyCall&)> act) {
   return [act = std::move(act)](const LegacyCall& call) {
     const auto command_id = optional_string_param(call.params, "commandId");
     try {
-      json result = once_per_command(call, [&] { return act(call); }, kDurable);
+      json result = once_per_command(
+          call, [&] { return act(call); }, kDurable);
       if (command_id) call.engine.announce("external.event.command_committed", {{"commandId", *command_id}});
       return result;
     } catch (const RpcFailure&) {
@@ -192,8 +199,8 @@ json steer(const LegacyCall& call) {
   if (session.running_turn.empty()) fail(kEngineError, "no turn is running");
   if (expected && *expected != session.running_turn) fail(kEngineError, "the running turn changed");
   call.engine.announce("external.event.text", {{"sessionId", session.summary.value("id", "")},
-                                                {"turnId", session.running_turn},
-                                                {"delta", "Follow-up taken: " + text}});
+                                               {"turnId", session.running_turn},
+                                               {"delta", "Follow-up taken: " + text}});
   return json::object();
 }
 

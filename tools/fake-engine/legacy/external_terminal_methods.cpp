@@ -19,7 +19,8 @@ constexpr size_t kFrameBytes = 16 * 1024;
 
 ExternalSession& runtime_session(LegacyEngine& engine, const json& params) {
   auto* found = external_of(engine).find(string_param(params, "sessionId"));
-  if (!found || found->summary.value("sourceId", "") != "runtime") fail(kInvalidParams, "no managed terminal for this session");
+  if (!found || found->summary.value("sourceId", "") != "runtime")
+    fail(kInvalidParams, "no managed terminal for this session");
   return *found;
 }
 
@@ -60,8 +61,15 @@ std::string output_block(size_t size) {
   return out;
 }
 
+// The last frame marks the end, so a reader can tell when all has arrived.
+constexpr const char* kStreamEnd = "\r\n\x1b[1;35mSTREAM-END\x1b[0m\r\n";
+
 void stream_output(const StreamRef& stream, size_t remaining) {
-  if (!stream->open || remaining == 0) return;
+  if (!stream->open) return;
+  if (remaining == 0) {
+    frame(stream, kStreamEnd);
+    return;
+  }
   static const std::string block = output_block(kFrameBytes);
   const size_t size = std::min(remaining, kFrameBytes);
   frame(stream, block.substr(0, size));
@@ -93,7 +101,10 @@ void schedule_faults(LegacyEngine& engine, const StreamRef& stream) {
   auto* engine_ptr = &engine;
   after("closeAfterMs", [engine_ptr, stream, reason] { close(*engine_ptr, stream, reason); });
   const auto bytes = script.value("streamBytes", 0LL);
-  if (bytes > 0) run_after(50, [stream, bytes] { stream_output(stream, static_cast<size_t>(bytes)); });
+  if (bytes > 0) {
+    run_after(script.value("streamAfterMs", 50),
+              [stream, bytes] { stream_output(stream, static_cast<size_t>(bytes)); });
+  }
 }
 
 json snapshot(const LegacyCall& call) {
