@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { EngineEvent } from "../../engine/events";
 import { ExternalCommandRetryStore } from "../../engine/externalCommandRetryStore";
-import { DURABLE_COMMANDS, ExternalSessionsModel, LIST_DELAY_MS, RUNTIME_REMOVE, type ExternalClient } from "./ExternalSessionsModel";
+import { DURABLE_COMMANDS, ExternalSessionsModel, LAUNCH_OPTIONS, LIST_DELAY_MS, RUNTIME_REMOVE, type ExternalClient } from "./ExternalSessionsModel";
 
 const SOURCES = [
   { id: "codex", label: "Codex", state: "ready", capabilities: { steer: true } },
@@ -14,7 +14,7 @@ type Call = unknown[];
 // Loosely typed so a test can script any answer or failure.
 const answering = (impl: (...args: Call) => unknown) => vi.fn(async (...args: Call): Promise<unknown> => impl(...args));
 
-function fakeClient(methods: string[] = [], features: string[] = [DURABLE_COMMANDS, RUNTIME_REMOVE]) {
+function fakeClient(methods: string[] = [], features: string[] = [DURABLE_COMMANDS, RUNTIME_REMOVE, LAUNCH_OPTIONS]) {
   const served = new Set(["external.sessions.list", "external.sessions.read", "external.sessions.resume", "external.sessions.submit",
     "external.sessions.steer", "external.sessions.interrupt", "external.sessions.remove", "external.sessions.create", ...methods]);
   let listener: ((event: EngineEvent) => void) | null = null;
@@ -31,11 +31,12 @@ function fakeClient(methods: string[] = [], features: string[] = [DURABLE_COMMAN
     interruptExternalSession: answering(() => ({})),
     removeExternalSession: answering(() => ({})),
     approvalReply: answering(() => ({})),
+    createExternalSession: answering((launch) => ({ ...transcript("rt-new"), session: { ...summary("rt-new"), agentKind: (launch as { agentKind: string }).agentKind } })),
   };
   return { client, served, emit: (event: EngineEvent) => listener?.(event) };
 }
 
-function setup(options: { personal?: boolean; confirm?: boolean; methods?: string[] } = {}) {
+function setup(options: { personal?: boolean; confirm?: boolean; methods?: string[]; folder?: string | null } = {}) {
   const fake = fakeClient(options.methods);
   let ids = 0;
   const retries = new ExternalCommandRetryStore({ storage: null, uuid: () => `00000000-0000-4000-8000-${String(++ids).padStart(12, "0")}` });
@@ -46,6 +47,7 @@ function setup(options: { personal?: boolean; confirm?: boolean; methods?: strin
     text: (key) => key,
     confirm,
     retries,
+    pickWorkspace: async () => (options.folder === undefined ? "/srv/api" : options.folder),
     now: () => 1000,
   });
   model.attach(fake.client as unknown as ExternalClient);
@@ -119,6 +121,18 @@ describe("listing coding sessions", () => {
 });
 
 describe("commands on a coding session", () => {
+  it("starts a managed session in the chosen folder and shows it first, and does nothing without a folder", async () => {
+    const { model, client } = setup();
+    await listed(model);
+    await model.start("claude", { model: "default" });
+    expect(client.createExternalSession).toHaveBeenCalledWith({ cwd: "/srv/api", agentKind: "claude", launch: { model: "default" } });
+    expect(model.getSnapshot()).toMatchObject({ selectedId: "rt-new", sourceId: "runtime", creatingKind: null });
+    expect(model.getSnapshot().sessions.map((entry) => entry.id)).toEqual(["rt-new", "runtime-1"]);
+    const none = setup({ folder: null });
+    await none.model.start("codex", {});
+    expect(none.client.createExternalSession).not.toHaveBeenCalled();
+  });
+
   it("retries a submit whose connection closed with the same command id", async () => {
     const { model, client } = setup();
     await selectWritable(model);

@@ -14,6 +14,7 @@ import { cut, interruptKey, isUncertainOutcome, messageOf, steerKey, submitKey, 
 export const LIST_DELAY_MS = 180;
 export const DURABLE_COMMANDS = "external.sessions.command-idempotency.durable.v2";
 export const RUNTIME_REMOVE = "external.sessions.runtime-remove.v1";
+export const LAUNCH_OPTIONS = "external.sessions.launch-options.v1";
 
 // Tests hand in a stand-in with only the members used here.
 export type ExternalClient = EngineClient;
@@ -31,6 +32,7 @@ export interface ExternalState {
   readonly transcript: ExternalTranscript | null;
   readonly transcriptLoading: boolean;
   readonly viewError: string;
+  readonly creatingKind: string | null;
   readonly turnIds: Readonly<Record<string, string>>;
   readonly phases: Readonly<Record<string, Phase>>;
   readonly activity: Readonly<Record<string, readonly ActivityItem[]>>;
@@ -45,6 +47,8 @@ export interface ExternalHost {
   readonly text: (key: string) => string;
   readonly confirm: (question: string) => boolean;
   readonly retries: ExternalCommandRetryStore;
+  // The folder a new managed session works in, or null when none was chosen.
+  readonly pickWorkspace: (title: string) => Promise<string | null>;
   readonly now?: () => number;
 }
 
@@ -61,6 +65,7 @@ const INITIAL: ExternalState = {
   transcript: null,
   transcriptLoading: false,
   viewError: "",
+  creatingKind: null,
   turnIds: {},
   phases: {},
   activity: {},
@@ -289,6 +294,41 @@ export class ExternalSessionsModel extends Store<ExternalState> {
       this.setError(session.id, messageOf(error));
     } finally {
       this.setPhase(session.id, "");
+    }
+  }
+
+  /** Starts a managed session in a chosen folder and shows it. */
+  async start(agentKind: string, launch: unknown): Promise<void> {
+    const client = this.client;
+    if (!client) return;
+    if (!this.serves("external.sessions.create") || !this.hasFeature(LAUNCH_OPTIONS)) {
+      this.setError(null, this.host.text("externalSessionsOldEngine"));
+      return;
+    }
+    const cwd = await this.host.pickWorkspace(this.host.text("externalSessionsChooseWorkspace"));
+    if (!cwd) return;
+    this.update({ creatingKind: agentKind, viewError: "" });
+    try {
+      const answer = await client.createExternalSession({ cwd, agentKind, launch });
+      if (client !== this.client) return;
+      const transcript = answer === null ? null : readTranscript(answer);
+      if (!transcript) {
+        this.setError(null, this.host.text("externalSessionsOldEngine"));
+        return;
+      }
+      this.readRequest += 1;
+      const others = this.state.sessions.filter((entry) => entry.id !== transcript.session.id);
+      this.update({
+        sourceId: "runtime",
+        sessions: [transcript.session, ...others],
+        activity: { ...this.state.activity, [transcript.session.id]: [] },
+        transcript,
+        selectedId: transcript.session.id,
+      });
+    } catch (error) {
+      this.setError(null, messageOf(error));
+    } finally {
+      this.update({ creatingKind: null });
     }
   }
 

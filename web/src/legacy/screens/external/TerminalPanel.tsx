@@ -1,19 +1,18 @@
 // The managed session's terminal in the inspector's dock: the live mirror
 // when the engine streams, else text snapshots read every second.
 
-import { lazy, Suspense, useEffect, useMemo, useState } from "react";
+import { lazy, Suspense, useEffect, useMemo, useRef, useState } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import type { EngineClient } from "../../engine";
 import type { ExternalSessionsModel } from "../../model/external/ExternalSessionsModel";
 import type { ExternalSession } from "../../model/external/externalRecords";
-import { messageOf } from "../../model/external/externalRules";
+import { SnapshotPoller } from "../../model/external/terminal/SnapshotPoller";
 import { readTerminalSnapshot, terminalCallbacks, terminalStreaming } from "../../model/external/terminalOperations";
 import type { WindowLocale } from "../../model/window/LegacyWindowModel";
+import { useStore } from "../conversation/useStore";
 import { TERMINAL_TEXTS } from "./terminalTexts";
 
 const ExternalNativeTerminalSurface = lazy(() => import("./ExternalNativeTerminalSurface"));
-
-export const SNAPSHOT_INTERVAL_MS = 1_000;
 
 export interface TerminalPanelProps {
   readonly model: ExternalSessionsModel;
@@ -47,7 +46,7 @@ export function TerminalPanel({ model, client, session, locale, actionError, onC
           <ExternalNativeTerminalSurface sessionId={session.id} locale={locale} callbacks={callbacks} />
         </Suspense>
       ) : (
-        <SnapshotView model={model} session={session} read={() => readTerminalSnapshot(host)} notice={texts.snapshotNotice} refresh={texts.refresh} actionError={actionError} />
+        <SnapshotView key={session.id} model={model} session={session} read={() => readTerminalSnapshot(host)} notice={texts.snapshotNotice} refresh={texts.refresh} actionError={actionError} />
       )}
     </section>
   );
@@ -64,52 +63,33 @@ interface SnapshotViewProps {
 
 function SnapshotView({ model, session, read, notice, refresh, actionError }: SnapshotViewProps) {
   const { t } = useT();
-  const [text, setText] = useState<string | null>(null);
-  const [error, setError] = useState("");
-  const [loading, setLoading] = useState(false);
-  const [round, setRound] = useState(0);
+  const readRef = useRef(read);
+  readRef.current = read;
   const sessionId = session.id;
-  const failed = session.state === "error";
+  const [poller] = useState(
+    () =>
+      new SnapshotPoller(sessionId, {
+        read: () => readRef.current(),
+        failed: () => model.getSnapshot().sessions.find((entry) => entry.id === sessionId)?.state === "error",
+        stored: (answer) => model.noteSnapshot(sessionId, answer),
+        failedRead: () => model.markSessionError(sessionId),
+      }),
+  );
+  const state = useStore(poller);
   useEffect(() => {
-    let live = true;
-    let timer: ReturnType<typeof setTimeout> | null = null;
-    const poll = async () => {
-      setLoading(true);
-      try {
-        const answer = await read();
-        if (!live) return;
-        const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
-        if (record.sessionId !== undefined && record.sessionId !== sessionId) return;
-        setText(typeof record.text === "string" ? record.text : "");
-        setError("");
-        model.noteSnapshot(sessionId, answer);
-      } catch (caught) {
-        if (!live) return;
-        setError(messageOf(caught));
-        model.markSessionError(sessionId);
-        return;
-      } finally {
-        if (live) setLoading(false);
-      }
-      if (live && !failed) timer = setTimeout(() => void poll(), SNAPSHOT_INTERVAL_MS);
-    };
-    void poll();
-    return () => {
-      live = false;
-      if (timer !== null) clearTimeout(timer);
-    };
-    // `read` is rebuilt each render; the session and a manual refresh restart polling.
-  }, [sessionId, failed, round, model]); // eslint-disable-line react-hooks/exhaustive-deps
+    poller.start();
+    return () => poller.stop();
+  }, [poller]);
   return (
     <div className="external-snapshot">
       <div className="external-terminal-bar">
         <span>{notice}</span>
-        <button type="button" className="ui-button" disabled={loading} onClick={() => setRound((value) => value + 1)}>
+        <button type="button" className="ui-button" disabled={state.loading} onClick={() => poller.start()}>
           {refresh}
         </button>
       </div>
-      {error || actionError ? <p className="external-error">{error || actionError}</p> : null}
-      <pre>{text || t("externalSessionsTerminalEmpty")}</pre>
+      {state.error || actionError ? <p className="external-error">{state.error || actionError}</p> : null}
+      <pre>{state.text || t("externalSessionsTerminalEmpty")}</pre>
     </div>
   );
 }

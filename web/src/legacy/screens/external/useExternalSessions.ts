@@ -3,31 +3,16 @@
 
 import { useEffect, useRef, useState } from "react";
 import type { EngineClient } from "../../engine";
-import { ExternalCommandRetryStore } from "../../engine/externalCommandRetryStore";
-import { ExternalSessionsModel } from "../../model/external/ExternalSessionsModel";
+import { createExternalSessions, externalShown } from "../../model/external/createExternalSessions";
+import type { ExternalSessionsModel } from "../../model/external/ExternalSessionsModel";
 import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 
-let sharedRetries: ExternalCommandRetryStore | null = null;
-// One store per page, so every connection reuses the same kept ids.
-const retries = () => (sharedRetries ??= new ExternalCommandRetryStore());
-
-export function externalShown(state: WindowState): boolean {
-  return state.inbox === "external" && state.zone === "chat";
-}
+export { externalShown };
 
 export function useExternalSessions(window: LegacyWindowModel, client: EngineClient, state: WindowState, t: (key: string) => string): ExternalSessionsModel {
   const text = useRef(t);
   text.current = t;
-  const [model] = useState(
-    () =>
-      new ExternalSessionsModel({
-        active: () => externalShown(window.getSnapshot()),
-        personal: () => window.activeSpaceId() === "personal",
-        text: (key) => text.current(key),
-        confirm: (question) => globalThis.confirm(question),
-        retries: retries(),
-      }),
-  );
+  const [model] = useState(() => createExternalSessions(window, (key) => text.current(key)));
   useEffect(() => {
     model.attach(client);
     return () => model.dispose();
