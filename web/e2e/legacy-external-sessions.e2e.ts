@@ -149,6 +149,17 @@ describe.skipIf(!fakeEngineExe)("coding sessions of this computer in the older i
     expect(paramsOf(home, "external.sessions.terminal.raw-input")).toEqual([]);
   });
 
+  it("shows text snapshots when the engine cannot stream the terminal", async () => {
+    const features = { withhold: ["external.sessions.terminal-stream.v2"] };
+    const { page, home } = await suite.openLegacy({ legacy: { capabilities: { features } } });
+    await openSession(page, "API server on Tavo Live");
+    await page.getByRole("tab", { name: "Tavo Terminal · full width" }).click();
+    await page.getByText("This engine only supports terminal snapshots.", { exact: false }).waitFor({ timeout: READY_MS });
+    await page.locator(".external-snapshot pre", { hasText: "Listening on port 8080" }).waitFor({ timeout: READY_MS });
+    await expect.poll(() => paramsOf(home, "external.sessions.terminal.snapshot").length, { timeout: READY_MS }).toBeGreaterThan(1);
+    expect(paramsOf(home, "external.sessions.terminal.attach")).toEqual([]);
+  });
+
   it("links a conversation to one session and unlinks it at the current revision", async () => {
     const { page, home } = await suite.openLegacy();
     await page.click(".legacy-boot-card[data-intent=assistant] button", { timeout: READY_MS });
