@@ -2,6 +2,7 @@
 // outside the personal Space; else the sources, then the overview or the
 // selected session.
 
+import { useState } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import type { EngineClient } from "../../engine";
 import type { ExternalSessionsModel } from "../../model/external/ExternalSessionsModel";
@@ -9,6 +10,7 @@ import { sourceBadge, sourceStateKey, twoDigits } from "../../model/external/ext
 import type { WindowLocale } from "../../model/window/LegacyWindowModel";
 import { useStore } from "../conversation/useStore";
 import { SelectedSession } from "./SelectedSession";
+import { SessionMemory } from "./sessionMemory";
 import "./external.css";
 
 export interface ExternalSessionsViewProps {
@@ -27,6 +29,7 @@ const PRINCIPLES = [
 export function ExternalSessionsView({ model, client, personal, locale }: ExternalSessionsViewProps) {
   const { t } = useT();
   const state = useStore(model);
+  const [memory] = useState(() => new SessionMemory());
   if (!personal) {
     return (
       <section className="external-view external-locked" aria-label={t("externalSessionsUnavailableTitle")}>
@@ -90,7 +93,7 @@ export function ExternalSessionsView({ model, client, personal, locale }: Extern
         </p>
       ) : null}
       {selected ? (
-        <SelectedSession key={selected.id} model={model} client={client} session={selected} locale={locale} />
+        <SelectedSession key={selected.id} model={model} client={client} session={selected} locale={locale} notes={memory.of(selected.id)} />
       ) : (
         <div className="external-overview">
           <h3>{t("externalSessionsNoSelectionTitle")}</h3>

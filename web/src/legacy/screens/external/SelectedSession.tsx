@@ -12,6 +12,7 @@ import type { WindowLocale } from "../../model/window/LegacyWindowModel";
 import { AssistantMessage } from "../conversation/AssistantMessage";
 import { useStore } from "../conversation/useStore";
 import { SessionComposer } from "./SessionComposer";
+import type { SessionNotes } from "./sessionMemory";
 import { TerminalPanel } from "./TerminalPanel";
 
 export interface SelectedSessionProps {
@@ -19,12 +20,13 @@ export interface SelectedSessionProps {
   readonly client: EngineClient;
   readonly session: ExternalSession;
   readonly locale: WindowLocale;
+  readonly notes: SessionNotes;
 }
 
 const TOOL_PREVIEW = 90;
 const MODE_KEYS = { live: "externalSessionsModeLive", managed: "externalSessionsModeManaged", history: "externalSessionsModeHistory" } as const;
 
-export function SelectedSession({ model, client, session, locale }: SelectedSessionProps) {
+export function SelectedSession({ model, client, session, locale, notes }: SelectedSessionProps) {
   const { t } = useT();
   const state = useStore(model);
   const source = model.sourceOf(session);
@@ -33,7 +35,11 @@ export function SelectedSession({ model, client, session, locale }: SelectedSess
   const approval = state.approvals[session.id] ?? null;
   const phase = state.phases[session.id] ?? "";
   const error = state.errors[session.id] || state.viewError;
-  const [view, setView] = useState<InspectorView>(() => defaultInspectorView(session, source));
+  const [view, setShownView] = useState<InspectorView>(() => notes.view ?? defaultInspectorView(session, source));
+  const setView = (next: InspectorView) => {
+    notes.view = next;
+    setShownView(next);
+  };
   const end = useRef<HTMLDivElement>(null);
   const messageCount = transcript?.messages.length ?? 0;
   useEffect(() => {
@@ -127,7 +133,7 @@ export function SelectedSession({ model, client, session, locale }: SelectedSess
             onResume={() => void model.resume()}
           />
         ) : transcript ? (
-          <SessionComposer model={model} session={session} source={source} transcript={transcript} phase={phase} approvalPending={approval !== null} />
+          <SessionComposer notes={notes} model={model} session={session} source={source} transcript={transcript} phase={phase} approvalPending={approval !== null} />
         ) : null}
       </div>
       <aside className="external-inspector">

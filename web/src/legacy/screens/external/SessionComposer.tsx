@@ -6,6 +6,7 @@ import { useT } from "../../../i18n/TranslationContext";
 import type { ExternalSessionsModel } from "../../model/external/ExternalSessionsModel";
 import type { ExternalSession, ExternalSource, ExternalTranscript } from "../../model/external/externalRecords";
 import { composerRules, type Phase } from "../../model/external/externalRules";
+import type { SessionNotes } from "./sessionMemory";
 
 export interface SessionComposerProps {
   readonly model: ExternalSessionsModel;
@@ -14,11 +15,18 @@ export interface SessionComposerProps {
   readonly transcript: ExternalTranscript;
   readonly phase: Phase;
   readonly approvalPending: boolean;
+  readonly notes: SessionNotes;
 }
 
-export function SessionComposer({ model, session, source, transcript, phase, approvalPending }: SessionComposerProps) {
+export function SessionComposer({ model, session, source, transcript, phase, approvalPending, notes }: SessionComposerProps) {
   const { t } = useT();
-  const [draft, setDraft] = useState("");
+  const [draft, setShownDraft] = useState(notes.draft);
+  const setDraft = (next: string | ((current: string) => string)) =>
+    setShownDraft((current) => {
+      const value = typeof next === "function" ? next(current) : next;
+      notes.draft = value;
+      return value;
+    });
   const rules = composerRules({ phase, source, session, transcript, approvalPending, questionOpen: false });
   const send = () => {
     const text = draft.trim();
