@@ -207,6 +207,15 @@ describe("engine events of coding sessions", () => {
     expect(client.readExternalSession.mock.calls.length).toBe(reads + 1);
   });
 
+  it("opens a named managed session with its terminal requested once", async () => {
+    const { model } = setup();
+    model.selectSource("codex");
+    await vi.advanceTimersByTimeAsync(LIST_DELAY_MS);
+    model.focus("rt-live");
+    expect(model.getSnapshot()).toMatchObject({ sourceId: "runtime", selectedId: "rt-live" });
+    expect([model.takeTerminalFocus("rt-live"), model.takeTerminalFocus("rt-live")]).toEqual([true, false]);
+  });
+
   it("follows a turn that continued in another session", async () => {
     const { model, emit } = setup();
     await selectWritable(model);

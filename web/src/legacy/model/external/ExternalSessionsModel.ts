@@ -33,6 +33,8 @@ export interface ExternalState {
   readonly transcriptLoading: boolean;
   readonly viewError: string;
   readonly creatingKind: string | null;
+  // The session whose terminal another surface asked to show.
+  readonly terminalFor: string | null;
   readonly turnIds: Readonly<Record<string, string>>;
   readonly phases: Readonly<Record<string, Phase>>;
   readonly activity: Readonly<Record<string, readonly ActivityItem[]>>;
@@ -66,6 +68,7 @@ const INITIAL: ExternalState = {
   transcriptLoading: false,
   viewError: "",
   creatingKind: null,
+  terminalFor: null,
   turnIds: {},
   phases: {},
   activity: {},
@@ -544,6 +547,14 @@ export class ExternalSessionsModel extends Store<ExternalState> {
   /** A managed session another surface names, as "Continue live terminal" does. */
   focus(sessionId: string): void {
     if (!this.state.sessions.some((entry) => entry.id === sessionId) && this.state.sourceId !== "runtime") this.selectSource("runtime");
+    this.update({ terminalFor: sessionId });
     this.select(sessionId);
+  }
+
+  /** The inspector took the request to show the terminal. */
+  takeTerminalFocus(sessionId: string): boolean {
+    if (this.state.terminalFor !== sessionId) return false;
+    this.update({ terminalFor: null });
+    return true;
   }
 }

@@ -40,6 +40,11 @@ export function SelectedSession({ model, client, session, locale, notes }: Selec
     notes.view = next;
     setShownView(next);
   };
+  const terminal = hasTerminal(session, source);
+  // "Continue live terminal" opens the session on its terminal.
+  useEffect(() => {
+    if (terminal && model.takeTerminalFocus(session.id)) setShownView("terminal");
+  }, [model, session.id, terminal]);
   const end = useRef<HTMLDivElement>(null);
   const messageCount = transcript?.messages.length ?? 0;
   useEffect(() => {
