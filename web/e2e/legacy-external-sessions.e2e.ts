@@ -160,6 +160,24 @@ describe.skipIf(!fakeEngineExe)("coding sessions of this computer in the older i
     expect(paramsOf(home, "external.sessions.terminal.attach")).toEqual([]);
   });
 
+  it("keeps local sessions behind a notice in a company Space and asks the engine nothing", async () => {
+    const { page, home } = await suite.openLegacy({ legacy: { organization: true } });
+    await page.click(".legacy-boot-card[data-intent=assistant] button", { timeout: READY_MS });
+    await page.waitForSelector(".legacy-root[data-engine-phase=ready] .legacy-window", { timeout: READY_MS });
+    await page.click(".legacy-space-trigger");
+    await page.getByRole("menuitemradio", { name: /Northwind Research/ }).click();
+    await expect.poll(() => page.textContent(".legacy-space-trigger")).toContain("Northwind Research");
+    await page.waitForSelector(".legacy-shield", { state: "detached" });
+    await page.getByRole("button", { name: "Open coding session recovery" }).click({ timeout: READY_MS });
+    await page.getByText("Local sessions stay in Personal Space").waitFor({ timeout: READY_MS });
+    // Back in the personal Space the view lists; nothing was listed before that switch.
+    await page.click(".legacy-space-trigger");
+    await page.getByRole("menuitemradio", { name: /My Workspace/ }).click();
+    await page.waitForSelector(".external-side-session", { timeout: READY_MS });
+    const methods = home.frames().map((frame) => frame.message?.method);
+    expect(methods.indexOf("external.sessions.list")).toBeGreaterThan(methods.lastIndexOf("spaces.use"));
+  });
+
   it("links a conversation to one session and unlinks it at the current revision", async () => {
     const { page, home } = await suite.openLegacy();
     await page.click(".legacy-boot-card[data-intent=assistant] button", { timeout: READY_MS });
