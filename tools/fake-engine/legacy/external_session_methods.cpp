@@ -1,10 +1,15 @@
 // Coding sessions of this computer: listing by source with search and
 // paging, reading, resuming, starting managed ones, and running turns whose
 // progress arrives as `external.event.*`. Submit, steer and interrupt keep
-// the first outcome of each command id.
+// the first outcome of each command id. A submitted text steers its turn:
+// "approve" raises the session's own approval, "question" an external
+// question, "long" keeps the turn open until it is stopped, and "branch"
+// continues it in a new session.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
+#include "base/iso_time.hpp"
 #include "base/main_loop_timer.hpp"
 #include "jsonrpc/rpc_errors.hpp"
 #include "jsonrpc/rpc_params.hpp"
@@ -145,6 +150,24 @@ void run_turn(LegacyEngine& engine, ExternalSession& session, const std::string&
                                                 {"approvalId", approval},
                                                 {"question", "Run npm install?"},
                                                 {"allowAlways", true}});
+    });
+    return;
+  }
+  if (text.find("question") != std::string::npos) {
+    later(engine, id, generation, kTurnStepMs * 2, [&engine, turn](ExternalSession& s) {
+      // A UUID made unique per turn by its number.
+      char question_id[40];
+      std::snprintf(question_id, sizeof question_id, "00000000-0000-4000-8000-%012lld", external_of(engine).next_id++);
+      const json request = {
+          {"questionId", question_id},
+          {"sessionId", s.summary.value("id", "")},
+          {"turnId", turn},
+          {"expiresAt", iso_time_from_now(600)},
+          {"questions", json::array({{{"id", "q1"},
+                                      {"question", "Which database should the tests use?"},
+                                      {"options", json::array({{{"label", "Postgres"}}, {{"label", "SQLite"}}})}}})}};
+      record_delegated_request(engine.state, "external.question.request", request);
+      engine.emit("external.question.request", request);
     });
     return;
   }

@@ -67,6 +67,22 @@ describe.skipIf(!fakeEngineExe)("the stand-in engine's coding sessions", () => {
     await expect(client.submitExternalSession("cl-notes", "hello")).rejects.toThrow("resume the session");
   });
 
+  it("raises the session's own approval and a question that one reply closes", async () => {
+    const { client, events } = await connect();
+    await client.submitExternalSession("rt-api", "approve the install");
+    const approval = await until(() => events.find((event) => event.method === "external.approval.request"));
+    await client.approvalReply(approval.approvalId as string, true, false);
+    await client.interruptExternalSession("rt-api");
+    await until(() => events.find((event) => event.method === "external.event.turn_end"));
+    await client.submitExternalSession("rt-api", "ask a question");
+    const question = await until(() => events.find((event) => event.method === "external.question.request"));
+    const reply = { questionId: question.questionId as string, sessionId: "rt-api", turnId: question.turnId as string, answers: { q1: ["SQLite"] } };
+    await client.replyExternalQuestion({ ...reply, commandId: "7c0e1a52-1f0c-4f55-9a3a-0a4f6f1f7c01" });
+    await expect(client.replyExternalQuestion({ ...reply, commandId: "7c0e1a52-1f0c-4f55-9a3a-0a4f6f1f7c02" })).rejects.toThrow("No such request");
+    const resolved = await until(() => events.find((event) => event.method === "external.question.resolved"));
+    expect(resolved.outcome).toBe("answered");
+  });
+
   it("echoes input in order, refuses a second controller and confirms a handoff through the last input", async () => {
     const { client, events } = await connect({ terminal: { handoffAfterMs: 300 } });
     const stream = (await client.attachTerminal("rt-api", { mode: "control", takeover: false, cols: 80, rows: 24 })) as { streamId: string };
