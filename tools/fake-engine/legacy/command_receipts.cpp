@@ -14,9 +14,9 @@ bool announces_feature(const LegacyEngine& engine, const std::string& feature) {
   return std::find(features.begin(), features.end(), feature) != features.end();
 }
 
-json once_per_command(const LegacyCall& call, const std::function<json()>& act) {
+json once_per_command(const LegacyCall& call, const std::function<json()>& act, const std::string& feature) {
   const auto command_id = optional_string_param(call.params, "commandId");
-  if (!command_id || !announces_feature(call.engine, kDurableCommandsFeature)) return act();
+  if (!command_id || !announces_feature(call.engine, feature)) return act();
   auto& outcomes = call.engine.state.command_outcomes;
   if (const auto seen = outcomes.find(*command_id); seen != outcomes.end()) {
     if (seen->second.contains("error")) throw RpcFailure(seen->second["error"]);

@@ -13,7 +13,8 @@ constexpr const char* kDurableCommandsFeature = "sessions.command-idempotency.du
 
 // Runs `act` once per `commandId` of the call (every time without one, or
 // without the feature), keeping its answer or its refusal.
-nlohmann::json once_per_command(const LegacyCall& call, const std::function<nlohmann::json()>& act);
+nlohmann::json once_per_command(const LegacyCall& call, const std::function<nlohmann::json()>& act,
+                                const std::string& feature = kDurableCommandsFeature);
 
 // Whether the handshake announces `feature`.
 bool announces_feature(const LegacyEngine& engine, const std::string& feature);

@@ -42,6 +42,7 @@ const LegacyMethodTable& legacy_method_table() {
     add_settings_page_methods(methods);
     add_panel_methods(methods);
     add_connection_methods(methods);
+    add_external_methods(methods);
     return methods;
   }();
   return table;
@@ -67,7 +68,18 @@ const std::vector<std::string>& legacy_event_names() {
                                                  "agent.approval.resolved",
                                                  "external.approval.request",
                                                  "external.approval.resolved",
-                                                 "event.agent_state"};
+                                                 "event.agent_state",
+                                                 "external.event.turn_start",
+                                                 "external.event.text",
+                                                 "external.event.tool",
+                                                 "external.event.notice",
+                                                 "external.event.turn_end",
+                                                 "external.event.command_committed",
+                                                 "external.event.command_failed",
+                                                 "external.event.terminal.frame",
+                                                 "external.event.terminal.handoff_requested",
+                                                 "external.event.terminal.handoff_cancelled",
+                                                 "external.event.terminal.closed"};
   return names;
 }
 
@@ -80,7 +92,14 @@ const std::vector<std::string>& legacy_feature_names() {
                                                  "agent.blueprint-provenance.v1",
                                                  "coding.settings.v1",
                                                  "mobile.desktop-authorization.qr.v1",
-                                                 "mobile.session-publications.granular-capabilities.v2"};
+                                                 "mobile.session-publications.granular-capabilities.v2",
+                                                 "external.sessions.launch-options.v1",
+                                                 "external.sessions.terminal-mirror.v1",
+                                                 "external.sessions.terminal-stream.v2",
+                                                 "external.sessions.runtime-remove.v1",
+                                                 "external.sessions.command-idempotency.durable.v2",
+                                                 "external.questions.v1",
+                                                 "external.delegated-interaction.v1"};
   return names;
 }
 

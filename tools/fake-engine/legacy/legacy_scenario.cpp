@@ -167,6 +167,10 @@ LegacyScenario load_legacy_scenario(const Scenario& base) {
   if (const auto* busy = member(*doc, "busy")) scenario.busy = busy_script(*busy);
   if (const auto* pages = member(*doc, "settingsPages")) scenario.settings_pages = *pages;
   if (const auto* connections = member(*doc, "connections")) scenario.connections = *connections;
+  if (const auto* external = member(*doc, "external")) {
+    if (!external->is_object()) bad_key("legacy.external", "an object");
+    scenario.external = *external;
+  }
   if (const auto* stop = member(*doc, "wechatGroupStop")) {
     if (!stop->is_object()) bad_key("legacy.wechatGroupStop", "an object");
     scenario.wechat_group_stop = *stop;

@@ -37,6 +37,7 @@
 //     "desk": {...}                the organization desk: see desk_scenario.hpp
 //     "office": {...}              deliverables and presentations: see
 //                                  office_scenario.hpp
+//     "external": {...}          coding sessions: see external_book.hpp
 //     "settingsPages": {...}       how the settings pages' methods start:
 //                                  see settings_pages_scenario.hpp
 //     "connections": {...}         chat gateways, mailbox and phone: see
@@ -146,6 +147,8 @@ struct LegacyScenario {
   AutomationScript automation;
   DeskScenario desk;
   OfficeScenario office;
+  // Coding sessions of this computer: see external_book.hpp.
+  nlohmann::json external = nlohmann::json::object();
 };
 
 // Whether the engine serves `method` at all under this scenario.

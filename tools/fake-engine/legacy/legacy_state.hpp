@@ -3,6 +3,7 @@
 // history, one model connection in the personal Space, and the model it
 // offers. Methods read and change it in memory.
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ namespace tavo::fake_engine {
 // The one organization Space the fake knows, and its profile.
 inline constexpr const char* kOrganizationSpaceId = "org-northwind";
 inline constexpr const char* kOrganizationProfileId = "northwind";
+
+struct ExternalBook;
 
 struct LegacySession {
   std::string id;
@@ -92,6 +95,8 @@ struct LegacyState {
   SettingsPagesState pages;
   ConnectionsState connections;
   OfficeState office;
+  // Coding sessions of this computer and their terminals, made on first use.
+  std::shared_ptr<ExternalBook> external;
 
   LegacySession* session(const std::string& id);
   // The Space the conversation belongs to, and its profile.

@@ -63,5 +63,8 @@ void add_panel_methods(LegacyMethodTable& table);
 // `settings.gateways.*`, `mail.*`, `desk.taskbus.request`, `mobile.*`: the
 // chat gateways, the company mailbox and the phone companion.
 void add_connection_methods(LegacyMethodTable& table);
+// `external.sources.list`, `external.sessions.*` with their terminal, and
+// `session.coding-link.*`.
+void add_external_methods(LegacyMethodTable& table);
 
 }  // namespace tavo::fake_engine

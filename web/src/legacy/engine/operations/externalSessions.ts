@@ -6,6 +6,7 @@ export interface ExternalSessionQuery {
   readonly sourceId: string;
   readonly search?: string;
   readonly cursor?: string;
+  readonly limit?: number;
 }
 
 export interface ExternalSessionLaunch {
@@ -19,8 +20,8 @@ export const externalSessionOperations = {
     return callOptional(this, "external.sources.list");
   },
   listExternalSessions(this: OperationHost, query: ExternalSessionQuery): Promise<unknown> {
-    const { sourceId, search, cursor } = query;
-    return callOptional(this, "external.sessions.list", { sourceId, limit: EXTERNAL_SESSIONS_PAGE, search, cursor });
+    const { sourceId, search, cursor, limit = EXTERNAL_SESSIONS_PAGE } = query;
+    return callOptional(this, "external.sessions.list", { sourceId, limit, search, cursor });
   },
   // Sessions started from the desktop always run on the managed runtime.
   createExternalSession(this: OperationHost, launch: ExternalSessionLaunch): Promise<unknown> {

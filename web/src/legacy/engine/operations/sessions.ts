@@ -120,7 +120,7 @@ export const sessionOperations = {
   getConversationCodingLink(this: OperationHost, sessionId: string): Promise<unknown> {
     return this.call("session.coding-link.get", { sessionId });
   },
-  setConversationCodingLink(this: OperationHost, sessionId: string, targetSessionId: string, expectedRevision: number): Promise<unknown> {
+  setConversationCodingLink(this: OperationHost, sessionId: string, targetSessionId: string | null, expectedRevision: number | null): Promise<unknown> {
     return this.call("session.coding-link.set", { sessionId, targetSessionId, expectedRevision });
   },
   listSessionAgentTeam(this: OperationHost, sessionId: string): Promise<unknown> {

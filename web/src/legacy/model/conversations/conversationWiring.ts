@@ -14,6 +14,7 @@ import { ProjectFolderActions } from "./projectFolderActions";
 import { SpaceSwitcher } from "./spaceSwitch";
 
 export interface ConversationModels {
+  readonly client: EngineClient;
   readonly conversations: ConversationsModel;
   readonly agents: AgentHandlers;
   readonly spaces: SpaceSwitcher;
@@ -114,5 +115,5 @@ export function createConversationModels({ window, client, engineCwd, home, text
     creationPrompt: () => text("agentCreationPrompt"),
     setError: (message) => conversations.setError(message),
   });
-  return { conversations, agents, spaces, folders, agentConversations, runRouteMutation: (operation) => spaces.runRouteMutation(operation) };
+  return { client, conversations, agents, spaces, folders, agentConversations, runRouteMutation: (operation) => spaces.runRouteMutation(operation) };
 }

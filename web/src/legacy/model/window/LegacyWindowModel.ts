@@ -85,7 +85,13 @@ export interface WindowState {
   readonly settings: SettingsDialogState;
   readonly approval: ApprovalMode;
   readonly executionView: ExecutionView;
+  // The colleagues sidebar's inbox: the agents, or the coding sessions of this computer.
+  readonly inbox: InboxMode;
+  // A coding session another surface asked to show, until the sessions view takes it.
+  readonly externalFocus: string | null;
 }
+
+export type InboxMode = "agents" | "external";
 
 export interface WindowModelOptions {
   readonly locale: WindowLocale;
@@ -144,6 +150,8 @@ export class LegacyWindowModel extends Store<WindowState> {
       },
       approval: readApproval(),
       executionView: readExecutionView(),
+      inbox: "agents",
+      externalFocus: null,
     });
     this.options = options;
   }
@@ -407,13 +415,10 @@ export class LegacyWindowModel extends Store<WindowState> {
     this.updateSettings({ automationView: view });
   }
 
-  /**
-   * Where a delegated code task's live terminal continues. The window has no
-   * coding-sessions view yet, so this stays where it is; that view takes the
-   * call over when it arrives.
-   */
-  openCodingSession(_runtimeSessionId: string, _runtime: string): boolean {
-    return false;
+  /** Where a delegated code task's live terminal continues: the coding sessions view, on that session. */
+  openCodingSession(runtimeSessionId: string, _runtime: string): boolean {
+    this.openLiveTerminal(runtimeSessionId);
+    return true;
   }
 
   private preloadZone(zone: Zone): void {
@@ -575,6 +580,25 @@ export class LegacyWindowModel extends Store<WindowState> {
 
   hasGroupsEntry(): boolean {
     return this.offeredContributions().some((contribution) => contribution.id === GROUPS_ID);
+  }
+
+  // --- coding sessions of this computer ---
+
+  setInbox(inbox: InboxMode): void {
+    if (inbox === "external" && this.state.zone !== "chat") this.setZone("chat");
+    this.update({ inbox });
+  }
+
+  /** "Continue live terminal": the sessions view opens on that managed session. */
+  openLiveTerminal(sessionId: string): void {
+    this.setInbox("external");
+    this.update({ externalFocus: sessionId });
+  }
+
+  takeExternalFocus(): string | null {
+    const focus = this.state.externalFocus;
+    if (focus !== null) this.update({ externalFocus: null });
+    return focus;
   }
 
   // --- conversations, pins, unseen results ---

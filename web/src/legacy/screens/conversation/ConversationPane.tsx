@@ -17,6 +17,7 @@ import { DismissedAgentNotice } from "../agents/DismissedAgentNotice";
 import { ENTRY_TEXTS } from "../agents/entryTexts";
 import { DockHeaderActions } from "../dock/DockHeaderActions";
 import { useDockModel } from "../dock/DockContext";
+import { CodingLinkButton } from "../external/link/CodingLinkButton";
 import "./conversation.css";
 
 export interface ConversationPaneProps {
@@ -66,6 +67,7 @@ export function ConversationPane({ state, models, roster, engineCwd }: Conversat
           <button type="button" className="ui-button" disabled={conversations.creating} onClick={() => void models.conversations.startConversation(session.cwd, session.agentRef ?? "main")}>
             {texts.newTopic}
           </button>
+          <CodingLinkButton key={session.id} client={models.client} sessionId={session.id} personal={(state.spaceDirectory?.activeId ?? "personal") === "personal"} disabled={Boolean(view?.readOnly)} busy={false} locale={state.locale} />
         </header>
       ) : null}
       {session?.agentRef ? <DismissedAgentNotice agents={models.agents} agentRef={session.agentRef} locale={state.locale} /> : null}

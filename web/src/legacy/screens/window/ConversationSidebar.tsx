@@ -14,6 +14,7 @@ import type { ConversationModels } from "../../model/conversations/conversationW
 import { ContactList } from "../conversation/ContactList";
 import { ConversationRow } from "../conversation/ConversationRow";
 import { ProjectFolderGroups } from "../conversation/ProjectFolderGroups";
+import { CodingRecoveryEntry } from "../external/CodingRecoveryEntry";
 
 export interface ConversationSidebarProps {
   readonly model: LegacyWindowModel;
@@ -72,6 +73,7 @@ export const ConversationSidebar = forwardRef<HTMLInputElement, ConversationSide
           <p>{searching ? t("inboxNoSearchResults") : t("inboxStartHint")}</p>
         </div>
       ) : null}
+      {zone === "chat" ? <CodingRecoveryEntry window={model} /> : null}
     </section>
   );
 });

@@ -30,6 +30,7 @@ const client = {
   supports: () => false,
   supportsFeature: () => false,
   listDeskConnections: async () => null,
+  onServerEvent: () => () => {},
 } as unknown as EngineClient;
 
 const connection = (change: Partial<LegacyConnection> = {}): LegacyConnection => ({

@@ -46,6 +46,9 @@ import { DockedTeam } from "../team/DockedTeam";
 import { hostAgent, TeamHostContext } from "../team/teamHost";
 import { DockedDeliverable } from "../office/DockedDeliverable";
 import { OfficeContext } from "../office/officeContext";
+import { ExternalSessionsView } from "../external/ExternalSessionsView";
+import { ExternalSidebar } from "../external/ExternalSidebar";
+import { externalShown, useExternalSessions } from "../external/useExternalSessions";
 import "./window.css";
 
 dockViewSlots.agents = DockedTeam;
@@ -112,6 +115,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
     () => ({ client, agents: roster.map(hostAgent), openRuntimeSession: (id: string, runtime: string) => void model.openCodingSession(id, runtime) }),
     [client, roster, model],
   );
+  const external = useExternalSessions(model, client, state, t);
 
   useEffect(() => {
     model.attach(client, engineInfo.cwd);
@@ -168,7 +172,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             spaceSwitcher={<SpaceSwitcher directory={state.spaceDirectory} switching={state.spaceSwitching} locale={state.locale} spaces={conversationModels.spaces} />}
             launcher={onOpenCollaboration ? <CollaborationLauncher client={client} locale={state.locale} onOpen={onOpenCollaboration} /> : null}
           />
-          {workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} home={connection.home} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : state.zone === "office" ? <OfficeZoneSidebar office={office} locale={state.locale} personal={model.activeSpaceId() === "personal"} /> : <span className="legacy-side-fill" />}
+          {externalShown(state) ? <ExternalSidebar window={model} model={external} /> : workbench ? <ConversationSidebar ref={search} model={model} state={state} zone={state.zone} conversations={conversationModels} roster={roster} engineCwd={engineInfo.cwd} home={connection.home} /> : state.zone === "auto" ? <AutomationZoneSidebar board={board} model={model} state={state} /> : state.zone === "groups" ? <GroupsZoneSide zone={groups} loading={t("loading")} /> : state.zone === "office" ? <OfficeZoneSidebar office={office} locale={state.locale} personal={model.activeSpaceId() === "personal"} /> : <span className="legacy-side-fill" />}
           <WindowFooter locale={state.locale} engineInfo={engineInfo} />
         </aside>
         <main className="legacy-main">
@@ -182,7 +186,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
           ) : null}
           <ConversationErrorLine models={conversationModels} locale={state.locale} />
           <DockErrorLine dismissLabel={texts.dismissError} />
-          {state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} engineCwd={engineInfo.cwd} office={office} />}
+          {externalShown(state) ? <ExternalSessionsView key={`${model.activeSpaceId()}:${engineInfo.pid ?? ""}`} model={external} client={client} personal={model.activeSpaceId() === "personal"} locale={state.locale} /> : state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} engineCwd={engineInfo.cwd} office={office} />}
         </main>
         {state.spaceSwitching ? (
           <div className="legacy-shield" role="status">

@@ -1,0 +1,76 @@
+// The coding link's own texts, English and Chinese.
+
+import type { LocalTexts } from "../../window/localTexts";
+
+type LinkTextKey =
+  | "connect" | "reading" | "readFailed" | "opening" | "selected" | "eyebrow" | "intro" | "busy" | "readingSessions"
+  | "noMatchTitle" | "noMatchBody" | "footer" | "connecting" | "connectToChat" | "disconnect" | "refresh" | "connected"
+  | "needsChecking" | "someFailed" | "pageFailed" | "loadMore" | "setFailed" | "timedOut" | "search" | "close"
+  | "managed" | "recoverFirst" | "running" | "awaitingInput" | "available";
+
+export const LINK_TEXTS: LocalTexts<LinkTextKey> = {
+  en: {
+    connect: "Connect coding session",
+    reading: "Reading connection…",
+    readFailed: "Could not read connection; open to retry",
+    opening: "Opening session picker…",
+    selected: "Selected session",
+    eyebrow: "THIS AGENT · EXISTING SESSION",
+    intro: "This Agent can read recent history and propose a message to the same session. Every send still needs your approval. The link is not shared with other Agents, and no session is created.",
+    busy: "The Agent is handling a message. You may disconnect; wait for this turn to finish before changing targets.",
+    readingSessions: "Reading local sessions…",
+    noMatchTitle: "No matching sessions",
+    noMatchBody: "Only discoverable Codex, Claude Code and managed connections appear. Independent terminals may not share a connection. Recover unconnected history in the advanced sessions view.",
+    footer: "A link is not approval. No automatic takeover or session deletion.",
+    connecting: "Connecting…",
+    connectToChat: "Connect to this chat",
+    disconnect: "Disconnect",
+    refresh: "Refresh",
+    connected: "Connected",
+    needsChecking: " · Needs checking",
+    someFailed: "Some sources could not be read. Refresh to retry: ",
+    pageFailed: "Could not read this page. Please retry.",
+    loadMore: "Load more",
+    setFailed: "Could not connect: this may be history-only, changed elsewhere, or the Agent is running. Refresh to retry; Tavo did not start or copy a session.",
+    timedOut: "coding connection request timed out",
+    search: "Search sessions",
+    close: "Close",
+    managed: "Managed connection · ",
+    recoverFirst: "Recover first",
+    running: "Running",
+    awaitingInput: "Awaiting input",
+    available: "Available",
+  },
+  zh: {
+    connect: "连接编程会话",
+    reading: "正在读取连接…",
+    readFailed: "无法读取连接；打开以重试",
+    opening: "正在打开会话选择器…",
+    selected: "已选会话",
+    eyebrow: "此智能体 · 已有会话",
+    intro: "此智能体可以读取最近的历史，并向同一会话提议消息。每次发送仍需你的批准。该连接不与其他智能体共享，也不会创建会话。",
+    busy: "智能体正在处理消息。你可以断开连接；更换目标前请等待本轮结束。",
+    readingSessions: "正在读取本机会话…",
+    noMatchTitle: "没有匹配的会话",
+    noMatchBody: "只显示可发现的 Codex、Claude Code 和托管连接。独立终端可能无法共享连接。未连接的历史请在高级会话视图中恢复。",
+    footer: "连接不等于批准。不会自动接管或删除会话。",
+    connecting: "正在连接…",
+    connectToChat: "连接到此对话",
+    disconnect: "断开连接",
+    refresh: "刷新",
+    connected: "已连接",
+    needsChecking: " · 需要检查",
+    someFailed: "部分来源无法读取。刷新以重试：",
+    pageFailed: "无法读取此页，请重试。",
+    loadMore: "加载更多",
+    setFailed: "无法连接：它可能只有历史、已在别处更改，或智能体正在运行。刷新以重试；Tavo 没有启动或复制会话。",
+    timedOut: "coding connection request timed out",
+    search: "搜索会话",
+    close: "关闭",
+    managed: "托管连接 · ",
+    recoverFirst: "需先恢复",
+    running: "运行中",
+    awaitingInput: "等待输入",
+    available: "可用",
+  },
+};
