@@ -39,6 +39,8 @@ const LegacyMethodTable& legacy_method_table() {
     add_organization_methods(methods);
     add_desk_methods(methods);
     add_settings_page_methods(methods);
+    add_runtime_methods(methods);
+    add_automation_change_methods(methods);
     return methods;
   }();
   return table;
@@ -74,7 +76,11 @@ const std::vector<std::string>& legacy_feature_names() {
                                                  "workspace.collaboration.members.v1",
                                                  "workspace.collaboration.mentions.v1",
                                                  "agent.blueprint-provenance.v1",
-                                                 "coding.settings.v1"};
+                                                 "coding.settings.v1",
+                                                 "sessions.cross-profile-fork.v1",
+                                                 "sessions.space-route.v1",
+                                                 "composer.attachments.v1",
+                                                 "automations.colleague-owner.v1"};
   return names;
 }
 
