@@ -83,7 +83,8 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
             (std::vector<std::string>{"sessions.readonly-history.v1", "workspace.collaboration.v1",
                                       "workspace.collaboration.history.v1", "workspace.collaboration.members.v1",
                                       "workspace.collaboration.mentions.v1", "agent.blueprint-provenance.v1",
-                                      "coding.settings.v1"}));
+                                      "coding.settings.v1", "sessions.cross-profile-fork.v1", "sessions.space-route.v1",
+                                      "composer.attachments.v1", "automations.colleague-owner.v1"}));
 
   // Every listed method is served (bad parameters at worst); others are not.
   const json methods = result["capabilities"]["methods"];

@@ -19,10 +19,10 @@ const std::vector<std::string> kEfforts = {"low", "medium", "high"};
 
 // The files of the sample project, relative to its folder.
 const std::vector<std::string> kProjectFiles = {
-    "README.md",          "package.json",         "src/main.ts",          "src/manifest.json",
-    "src/map/tiles.ts",   "src/map/legend.ts",    "src/markdown.ts",      "src/util/format.ts",
-    "src/util/math.ts",   "src/views/main.css",   "src/views/menu.tsx",   "src/views/margin.ts",
-    "src/mail/inbox.ts",  "src/mail/compose.ts",  "tests/main.test.ts",   "docs/manual.md"};
+    "README.md",         "package.json",        "src/main.ts",        "src/manifest.json",
+    "src/map/tiles.ts",  "src/map/legend.ts",   "src/markdown.ts",    "src/util/format.ts",
+    "src/util/math.ts",  "src/views/main.css",  "src/views/menu.tsx", "src/views/margin.ts",
+    "src/mail/inbox.ts", "src/mail/compose.ts", "tests/main.test.ts", "docs/manual.md"};
 
 LegacySession& session_of(const LegacyCall& call) {
   LegacySession* session = call.engine.state.session(string_param(call.params, "sessionId"));

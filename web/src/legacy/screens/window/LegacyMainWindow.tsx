@@ -165,7 +165,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             <span>{texts.switchingSpaceHint}</span>
           </div>
         ) : null}
-        <AgentOverlays model={model} state={state} models={conversationModels} roster={roster} />
+        <AgentOverlays model={model} state={state} models={conversationModels} roster={roster} client={client} />
         {state.settings.open ? <LegacySettingsDialog
             model={model}
             state={state}
