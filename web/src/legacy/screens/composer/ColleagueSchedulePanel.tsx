@@ -42,7 +42,7 @@ export function ColleagueSchedulePanel({ schedules, locale, colleagueName, confi
         <ul>
           {jobs.map((job) =>
             editing === job.id ? (
-              <li key={job.id}>
+              <li key={job.id} data-job-id={job.id}>
                 <JobEditor
                   job={job}
                   locale={locale}
