@@ -1,6 +1,6 @@
 // The pieces around the composer that are already in place in the older
-// interface: a colleague's schedules in its details drawer, against the fake
-// `tavo serve`.
+// interface: a colleague's schedules in its details drawer and the work
+// starter of the empty chat place, against the fake `tavo serve`.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { engineSuite } from "./support/engineSuite";
@@ -67,5 +67,41 @@ describe.skipIf(!fakeEngineExe)("a colleague's schedules in the older interface"
     });
     await openMiraDetails(page);
     expect(await page.textContent(".colleague-schedules p")).toBe("Update the Tavo engine to manage colleague schedules.");
+  });
+});
+
+describe.skipIf(!fakeEngineExe)("the work starter in the older interface", () => {
+  const suite = engineSuite(SHOTS ? { screenshots: SHOTS } : {});
+
+  const emitDrop = (page: Page, event: string, paths: string[]) =>
+    page.evaluate(([name, dropped]) => globalThis.__TAVO_NATIVE_MOCK__!.emit(name as string, { paths: dropped, position: { x: 10, y: 10 } }), [event, paths] as const);
+
+  it("takes dropped material and starts a job with the assistant", async () => {
+    const { page, home } = await suite.openLegacy();
+    await page.click(".legacy-boot-card[data-intent=assistant] button", { timeout: READY_MS });
+    await page.waitForSelector(".work-starter", { timeout: READY_MS });
+    page.setDefaultTimeout(5000);
+    expect(await page.textContent(".work-starter h1")).toBe("What can Tavo help you get done?");
+
+    await emitDrop(page, "tavo://drag-enter", ["/home/tavo/notes.md"]);
+    await page.getByText("Add these materials to the task").waitFor();
+    await emitDrop(page, "tavo://drag-drop", ["/home/tavo/notes.md", "/home/tavo/SHOT.PNG"]);
+    await page.locator(".attachment-chip").nth(1).waitFor();
+    expect(await page.locator(".attachment-chip").evaluateAll((chips) => chips.map((chip) => [chip.getAttribute("data-kind"), chip.textContent]))).toEqual([
+      ["file", "📄notes.md×"],
+      ["image", "🖼SHOT.PNG×"],
+    ]);
+    expect(await page.getByText("Drop files or a folder here").count()).toBe(1);
+    await page.getByRole("button", { name: "Remove notes.md" }).click();
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-work-starter-en.png` });
+
+    await page.getByLabel("Describe the result you want Tavo to complete").fill("sort the screenshots");
+    await page.keyboard.press("Control+Enter");
+    await page.waitForSelector(".work-starter", { state: "detached" });
+    expect(paramsOf(home, "session.create")).toEqual([expect.objectContaining({ cwd: expect.stringMatching(/\/\.tavo\/workspace$/) })]);
+    await expect.poll(() => paramsOf(home, "session.submit").length).toBe(1);
+    const [submitted] = paramsOf(home, "session.submit");
+    expect(submitted).toMatchObject({ mode: "start_if_idle", attachments: [{ kind: "image", path: "/home/tavo/SHOT.PNG" }] });
+    expect(String(submitted!.text)).toMatch(/^Help me complete this job: sort the screenshots\n\nFirst restate/);
   });
 });

@@ -8,6 +8,8 @@ import type { AgentEntry } from "../../model/agents/agentRecords";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
 import { AutomationZonePage } from "../automations/BoardHost";
 import { ConversationPane } from "../conversation/ConversationPane";
+import type { EngineClient } from "../../engine";
+import { WorkStarterHost } from "../composer/WorkStarterHost";
 
 export interface ZoneContentProps {
   readonly state: WindowState;
@@ -15,13 +17,17 @@ export interface ZoneContentProps {
   readonly roster: readonly AgentEntry[];
   readonly model: LegacyWindowModel;
   readonly board: AutomationBoard;
+  readonly client?: EngineClient;
 }
 
-export function ZoneContent({ state, conversations, roster, model, board }: ZoneContentProps) {
+export function ZoneContent({ state, conversations, roster, model, board, client }: ZoneContentProps) {
   const { t } = useT();
   if (state.zone === "auto") return <AutomationZonePage board={board} model={model} state={state} />;
   if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
     return <ConversationPane state={state} models={conversations} roster={roster} />;
+  }
+  if (state.zone === "chat" && state.activeSessionId === null && client) {
+    return <WorkStarterHost model={model} conversations={conversations} client={client} locale={state.locale} />;
   }
   if (state.zone === "projects" && state.activeSessionId === null) {
     return <p className="legacy-zone-hint">{t("pickSession")}</p>;
