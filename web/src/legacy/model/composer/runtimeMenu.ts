@@ -78,6 +78,8 @@ export interface RuntimeMenuView {
   readonly hint: string | null;
   readonly head: string;
   readonly scope: string;
+  readonly permissionsLabel: string;
+  readonly thinkingLabel: string;
   readonly permissions: { readonly value: string; readonly disabled: boolean; readonly options: readonly Choice[] } | null;
   readonly thinking: { readonly value: string; readonly options: readonly Choice[] } | null;
   readonly status: string | null;
@@ -196,6 +198,8 @@ export function runtimeMenuView(input: RuntimeMenuInput): RuntimeMenuView {
     hint: staged ? stagedHint(locale, staged.model, effortLabel(locale, staged.effort)) : busy ? runtimeText(locale, "runningHint") : null,
     head: runtimeText(locale, connectionMode ? "connectionHead" : "head"),
     scope: runtimeText(locale, connectionMode ? "connectionScope" : "scope"),
+    permissionsLabel: runtimeText(locale, "permissions"),
+    thinkingLabel: runtimeText(locale, "thinking"),
     permissions: showsApproval
       ? {
           value: input.sessionApproval || input.defaultApproval || "auto-edit",
