@@ -24,7 +24,7 @@ export interface StagedModelHost {
   applied(sessionId: string, model: string, effort: string): void;
   reloadCatalogue(sessionId: string): void;
   notice(sessionId: string, text: string): void;
-  changed(): void;
+  changed(sessionId: string): void;
   wait?(ms: number): Promise<void>;
 }
 
@@ -52,7 +52,7 @@ export class StagedModels {
     this.revisions += 1;
     const choice = { revision: this.revisions, model, effort };
     this.stages.set(sessionId, choice);
-    this.host.changed();
+    this.host.changed(sessionId);
     return choice;
   }
 
@@ -87,7 +87,7 @@ export class StagedModels {
   private drop(sessionId: string, revision: number): void {
     if (this.stages.get(sessionId)?.revision !== revision) return;
     this.stages.delete(sessionId);
-    this.host.changed();
+    this.host.changed(sessionId);
   }
 
   private async run(sessionId: string): Promise<ApplyResult> {

@@ -23,6 +23,8 @@ export interface SpaceRecord {
   readonly kind: string;
   readonly accessState: string;
   readonly authoritative?: boolean;
+  // "allowed" when members may use their own model keys inside a company Space.
+  readonly personalModelConnections?: string;
 }
 
 export interface SpaceDirectory {
@@ -90,7 +92,7 @@ export function readSpaceDirectory(answer: unknown): SpaceDirectory | null {
   if (!isObject(answer)) return null;
   const spaces = listOf(answer, "spaces")
     .filter(withId)
-    .map((entry) => ({ id: entry.id, name: text(entry.name) || entry.id, kind: text(entry.kind), accessState: text(entry.accessState), authoritative: entry.authoritative === true }));
+    .map((entry) => ({ id: entry.id, name: text(entry.name) || entry.id, kind: text(entry.kind), accessState: text(entry.accessState), authoritative: entry.authoritative === true, ...(text(entry.personalModelConnections) ? { personalModelConnections: text(entry.personalModelConnections) } : {}) }));
   return { activeId: text(answer.activeId) || "personal", spaces, switchLocked: answer.switchLocked === true };
 }
 
