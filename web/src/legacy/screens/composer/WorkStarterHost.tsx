@@ -7,6 +7,7 @@ import { createWorkStarterModels, type WorkSend } from "../../model/composer/com
 import { nativeDrops } from "../../model/composer/nativeLocalFiles";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
 import type { LegacyWindowModel } from "../../model/window/LegacyWindowModel";
+import { pasteImages } from "./pastedFiles";
 import { WorkStarter } from "./WorkStarter";
 
 export interface WorkStarterHostProps {
@@ -30,27 +31,9 @@ export function WorkStarterHost({ model, conversations, client, locale, send }: 
       onStart={(request) => starts.start(request)}
       onPickFiles={(kind) => sources.pickAttachments(kind)}
       onPickDirectory={() => sources.pickReferenceFolder()}
-      onPasteImages={(event) => {
-        const files = [...event.clipboardData.files].map((file) => ({
-          type: file.type,
-          size: file.size,
-          dataUrl: () => readAsDataUrl(file),
-        }));
-        const pending = sources.pasteImages(files);
-        if (pending) event.preventDefault();
-        return pending;
-      }}
+      onPasteImages={(event) => pasteImages(sources, event)}
       onDropPaths={(paths) => sources.classifyDroppedPaths(paths)}
       subscribeDrops={nativeDrops}
     />
   );
-}
-
-function readAsDataUrl(file: Blob): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(String(reader.result));
-    reader.onerror = () => reject(reader.error ?? new Error("The pasted image could not be read."));
-    reader.readAsDataURL(file);
-  });
 }
