@@ -20,8 +20,6 @@ export interface Draft {
 
 export const EMPTY_DRAFT: Draft = Object.freeze({ text: "", attachments: Object.freeze([]) as readonly DraftAttachment[] });
 
-export type ImageMode = "native" | "vision-sidecar" | "unsupported" | "unknown";
-
 export interface ModelAttachmentCapabilities {
   readonly image: { readonly mode: string; readonly maxBytes?: number; readonly viaModel?: string };
 }
