@@ -1,6 +1,7 @@
 // Changes to scheduled jobs: checking a schedule, adding the job a
 // conversation drafted, and editing, pausing and deleting jobs. A job owned
-// by a colleague is changed only by a caller naming that same owner.
+// by a colleague is changed only by a caller naming that same owner, and a
+// job without one only by a caller naming none.
 #include <algorithm>
 #include <chrono>
 #include <regex>
@@ -53,8 +54,9 @@ json& job_of(const LegacyCall& call) {
   auto& jobs = call.engine.state.automation_jobs;
   const auto found = std::find_if(jobs.begin(), jobs.end(), [&](const json& job) { return job.value("id", "") == id; });
   if (found == jobs.end()) fail(kInvalidParams, "Unknown job " + id);
-  const auto owner = optional_string_param(call.params, "ownerBotId");
-  if (owner && found->value("ownerBotId", "") != *owner) fail(-32000, "This schedule belongs to another owner.");
+  // A caller naming no owner may change only jobs that have none.
+  const auto owner = optional_string_param(call.params, "ownerBotId").value_or("");
+  if (found->value("ownerBotId", "") != owner) fail(-32000, "This schedule belongs to another owner.");
   return *found;
 }
 

@@ -94,6 +94,9 @@ describe.skipIf(!fakeEngineExe)("the stand-in engine's composer methods", () => 
     const id = added.job.id as string;
 
     await expect(client.toggleAutomation("otto-digest", false, "global:mira")).rejects.toThrow("another owner");
+    await expect(client.deleteAutomation("mira-review")).rejects.toThrow("another owner");
+    await expect(client.toggleAutomation("morning-digest", false, "global:mira")).rejects.toThrow("another owner");
+    await client.toggleAutomation("morning-digest", true);
     await client.toggleAutomation(id, false, "global:mira");
     await client.updateAutomation(id, { name: "Build check 2", schedule: "0 9 * * *", task: "check it", ownerBotId: "global:mira" });
     await client.deleteAutomation("mira-tokens", "global:mira");
