@@ -49,19 +49,20 @@ std::string checked_name(const json& params) {
   return name;
 }
 
-json& job_of(const LegacyCall& call) {
+json& job_of(const LegacyCall& call, bool check_owner = true) {
   const auto id = string_param(call.params, "id");
   auto& jobs = call.engine.state.automation_jobs;
   const auto found = std::find_if(jobs.begin(), jobs.end(), [&](const json& job) { return job.value("id", "") == id; });
   if (found == jobs.end()) fail(kInvalidParams, "Unknown job " + id);
   // A caller naming no owner may change only jobs that have none.
   const auto owner = optional_string_param(call.params, "ownerBotId").value_or("");
-  if (found->value("ownerBotId", "") != owner) fail(-32000, "This schedule belongs to another owner.");
+  if (check_owner && found->value("ownerBotId", "") != owner) fail(-32000, "This schedule belongs to another owner.");
   return *found;
 }
 
 json validate(const LegacyCall& call) {
-  if (call.params.contains("id")) job_of(call);
+  // Checking an edited schedule changes nothing, whoever asks.
+  if (call.params.contains("id")) job_of(call, false);
   check_schedule(call.params);
   return {{"ok", true}, {"nextRunAt", millis_from_now(kHourMs)}};
 }
