@@ -105,14 +105,26 @@ TEST_F(FakeLegacyRpc, HandshakeNamesExactlyWhatItServesAndTheFrameLogKeepsEveryF
                                       "external.event.terminal.handoff_cancelled",
                                       "external.event.terminal.closed"}));
   EXPECT_EQ(names(result["capabilities"]["features"]),
-            (std::vector<std::string>{
-                "sessions.readonly-history.v1", "workspace.collaboration.v1", "workspace.collaboration.history.v1",
-                "workspace.collaboration.members.v1", "workspace.collaboration.mentions.v1",
-                "agent.blueprint-provenance.v1", "coding.settings.v1", "mobile.desktop-authorization.qr.v1",
-                "mobile.session-publications.granular-capabilities.v2", "external.sessions.launch-options.v1",
-                "external.sessions.terminal-mirror.v1", "external.sessions.terminal-stream.v2",
-                "external.sessions.runtime-remove.v1", "external.sessions.command-idempotency.durable.v2",
-                "external.questions.v1", "external.delegated-interaction.v1"}));
+            (std::vector<std::string>{"sessions.readonly-history.v1",
+                                      "workspace.collaboration.v1",
+                                      "workspace.collaboration.history.v1",
+                                      "workspace.collaboration.members.v1",
+                                      "workspace.collaboration.mentions.v1",
+                                      "agent.blueprint-provenance.v1",
+                                      "coding.settings.v1",
+                                      "mobile.desktop-authorization.qr.v1",
+                                      "mobile.session-publications.granular-capabilities.v2",
+                                      "external.sessions.launch-options.v1",
+                                      "external.sessions.terminal-mirror.v1",
+                                      "external.sessions.terminal-stream.v2",
+                                      "external.sessions.runtime-remove.v1",
+                                      "external.sessions.command-idempotency.durable.v2",
+                                      "external.questions.v1",
+                                      "external.delegated-interaction.v1",
+                                      "sessions.cross-profile-fork.v1",
+                                      "sessions.space-route.v1",
+                                      "composer.attachments.v1",
+                                      "automations.colleague-owner.v1"}));
 
   // Every listed method is served (bad parameters at worst); others are not.
   const json methods = result["capabilities"]["methods"];

@@ -13,6 +13,7 @@ AutomationScript load_automation_script(const json& legacy) {
     script.scheduler_patch = scheduler->is_null() ? std::nullopt : std::optional<json>(*scheduler);
   }
   script.team_budget_exhausted = flag(legacy, "teamBudgetExhausted", "legacy");
+  script.colleague_jobs = flag(legacy, "colleagueJobs", "legacy");
   return script;
 }
 

@@ -10,6 +10,7 @@
 //   "teamBudgetExhausted": true    every agent team's budget is spent:
 //                                  `session.agents.list` says so and
 //                                  `session.agents.spawn` is refused
+//   "colleagueJobs": true          the sample adds jobs owned by colleagues
 //
 // An engine without `automation.list` or the team methods is scripted by
 // withholding them under "capabilities.methods".
@@ -22,6 +23,7 @@ struct AutomationScript {
   // Nothing: no scheduler record.
   std::optional<nlohmann::json> scheduler_patch = nlohmann::json::object();
   bool team_budget_exhausted = false;
+  bool colleague_jobs = false;
 };
 
 // Reads the keys from the "legacy" object; throws for a mistyped one.

@@ -1,7 +1,10 @@
 // What the engine offers: two enabled plugins with panels and a disabled one,
 // skills of every source, and the models of its one connection.
+#include <algorithm>
+
 #include "jsonrpc/rpc_params.hpp"
 #include "legacy/method_families.hpp"
+#include "legacy/provider_book.hpp"
 
 namespace tavo::fake_engine {
 namespace {
@@ -9,7 +12,7 @@ namespace {
 using nlohmann::json;
 
 const json kEffortLevels = {"low", "medium", "high"};
-const json kImageInput = {{"image", {{"mode", "native"}}}};
+constexpr long long kImageMaxBytes = 5'000'000;
 
 json panel(const char* id, const char* title) { return {{"id", id}, {"title", title}}; }
 
@@ -49,33 +52,56 @@ json skills(const LegacyCall& call) {
   return {{"skills", list}};
 }
 
+// What each model reads of an image: the first natively, the second
+// through a vision model first.
+json image_capabilities(const std::string& id) {
+  if (id == "gpt-5") return {{"image", {{"mode", "native"}, {"maxBytes", kImageMaxBytes}}}};
+  if (id == "gpt-5-mini") return {{"image", {{"mode", "vision-sidecar"}, {"viaModel", "gpt-5"}}}};
+  return {{"image", {{"mode", "unknown"}}}};
+}
+
+// Without a conversation: the engine's own route. With one: its model, its
+// effort and its connection's catalogue.
 json models(const LegacyCall& call) {
-  optional_string_param(call.params, "sessionId");
+  const auto session_id = optional_string_param(call.params, "sessionId");
   optional_string_param(call.params, "cwd");
-  const auto& state = call.engine.state;
+  auto& engine = call.engine;
+  const auto& state = engine.state;
+  const LegacySession* session = session_id ? engine.state.session(*session_id) : nullptr;
+  const auto names = session ? conversation_models(engine, *session) : std::vector<std::string>{"gpt-5", "gpt-5-mini"};
+  const std::string current = session && !session->model.empty() ? session->model : state.model;
+  const std::string effort = session ? session->effort : state.effort;
   json entries = json::array();
-  json names = json::array();
-  for (const char* id : {"gpt-5", "gpt-5-mini"}) {
-    names.push_back(id);
+  for (const auto& id : names) {
     entries.push_back({{"id", id},
                        {"providerId", state.provider},
                        {"effortLevels", kEffortLevels},
-                       {"attachmentCapabilities", kImageInput}});
+                       {"attachmentCapabilities", image_capabilities(id)}});
   }
-  return {{"current", state.model},
-          {"currentAvailable", !state.needs_credentials},
+  const bool listed = std::find(names.begin(), names.end(), current) != names.end();
+  return {{"current", current},
+          {"currentAvailable", listed && !state.needs_credentials},
           {"models", names},
           {"entries", entries},
-          {"effort", state.effort},
+          {"effort", effort.empty() ? json() : json(effort)},
           {"effortLevels", kEffortLevels},
-          {"attachmentCapabilities", kImageInput},
-          {"recommendedModel", state.model},
-          {"profileId", state.profile_id},
+          {"attachmentCapabilities", image_capabilities(current)},
+          {"recommendedModel", names.empty() ? json() : json(names.front())},
+          {"profileId", session ? state.profile_of(*session) : state.profile_id},
           {"defaultModel", state.model},
           {"defaultReasoningEffort", state.effort}};
 }
 
 }  // namespace
+
+std::vector<std::string> conversation_models(LegacyEngine& engine, const LegacySession& session) {
+  const std::string profile = engine.state.profile_of(session);
+  for (const auto& organization : provider_book(engine).organizations) {
+    if (organization.value("id", "") == profile)
+      return organization.value("availableModels", std::vector<std::string>{});
+  }
+  return {"gpt-5", "gpt-5-mini"};
+}
 
 void add_catalogue_methods(LegacyMethodTable& table) {
   table["plugins.list"] = plugins;

@@ -43,6 +43,8 @@ const LegacyMethodTable& legacy_method_table() {
     add_panel_methods(methods);
     add_connection_methods(methods);
     add_external_methods(methods);
+    add_runtime_methods(methods);
+    add_automation_change_methods(methods);
     return methods;
   }();
   return table;
@@ -99,7 +101,11 @@ const std::vector<std::string>& legacy_feature_names() {
                                                  "external.sessions.runtime-remove.v1",
                                                  "external.sessions.command-idempotency.durable.v2",
                                                  "external.questions.v1",
-                                                 "external.delegated-interaction.v1"};
+                                                 "external.delegated-interaction.v1",
+                                                 "sessions.cross-profile-fork.v1",
+                                                 "sessions.space-route.v1",
+                                                 "composer.attachments.v1",
+                                                 "automations.colleague-owner.v1"};
   return names;
 }
 

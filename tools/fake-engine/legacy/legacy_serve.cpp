@@ -85,6 +85,7 @@ int run_legacy_serve(const std::vector<std::string>& args, const Scenario& scena
     state.switch_locked = legacy_scenario.switch_locked;
     LegacyEngine engine(token, legacy_scenario, std::move(state), stream);
     mark_busy_sessions(engine.state, legacy_scenario.busy);
+    if (legacy_scenario.automation.colleague_jobs) add_colleague_jobs(engine.state);
     LegacyProtocol protocol(engine);
     RpcEndpoint rpc(server.soup(), protocol, legacy_scenario.scripts, executable_dir() / kFrameLogFileName);
     engine.broadcast = [&rpc](const nlohmann::json& message) { rpc.broadcast(message); };

@@ -29,7 +29,9 @@ struct LegacySession {
   std::string cwd;
   std::string model;
   std::string approval = "suggest";
-  std::string updated_at;  // ISO time
+  std::string effort;            // empty: the engine's default effort
+  std::string route_profile_id;  // empty: the profile of its Space
+  std::string updated_at;        // ISO time
   bool archived = false;
   std::string source = "interactive";  // "gateway" or "cron" otherwise
   std::string source_name;             // a gateway's name
@@ -104,6 +106,7 @@ struct LegacyState {
     return session.space_id.empty() ? space_id : session.space_id;
   }
   std::string profile_of(const LegacySession& session) const {
+    if (!session.route_profile_id.empty()) return session.route_profile_id;
     return session.space_id.empty() ? profile_id : kOrganizationProfileId;
   }
 };

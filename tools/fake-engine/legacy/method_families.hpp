@@ -14,6 +14,14 @@ void add_server_methods(LegacyMethodTable& table);
 void add_session_methods(LegacyMethodTable& table);
 // `plugins.list`, `skills.list`, `models.list`.
 void add_catalogue_methods(LegacyMethodTable& table);
+// The models a conversation's connection offers.
+std::vector<std::string> conversation_models(LegacyEngine& engine, const LegacySession& session);
+// `session.set-model`, `session.set-approval`, `files.search`.
+void add_runtime_methods(LegacyMethodTable& table);
+// `automation.validate`, `.add`, `.update`, `.toggle`, `.delete`.
+void add_automation_change_methods(LegacyMethodTable& table);
+// The sample's schedules owned by colleagues, one of them by a colleague not hired here.
+void add_colleague_jobs(LegacyState& state);
 // `spaces.list`, `spaces.use`.
 void add_directory_methods(LegacyMethodTable& table);
 // `agents.list`.

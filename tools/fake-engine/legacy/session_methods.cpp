@@ -108,6 +108,16 @@ json fork(const LegacyCall& call) {
   copy.task_state.clear();
   copy.task = nullptr;
   copy.run = nullptr;
+  // A copy onto another connection: its route, model and Space, and the
+  // history only when asked to carry it.
+  if (const auto profile = optional_string_param(call.params, "targetProfileId")) copy.route_profile_id = *profile;
+  if (const auto model = optional_string_param(call.params, "targetModel")) copy.model = *model;
+  if (const auto space = optional_string_param(call.params, "targetSpaceId")) {
+    copy.space_id = *space == state.space_id ? "" : *space;
+  }
+  if (call.params.contains("transferHistory") && !bool_param(call.params, "transferHistory")) {
+    copy.history = json::array();
+  }
   state.sessions.insert(state.sessions.begin(), copy);
   call.engine.announce(kChanged);
   return {{"sessionId", copy.id},

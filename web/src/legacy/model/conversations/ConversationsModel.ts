@@ -255,6 +255,13 @@ export class ConversationsModel extends Store<ConversationsState> {
     }
   }
 
+  /** A copy made onto another connection opens with the history it carried. */
+  async adoptCopy(sessionId: string, history: unknown): Promise<void> {
+    this.setView(sessionId, { items: historyItems(history), task: null, resumed: true, readOnly: null });
+    await this.host.reloadSessions();
+    this.host.select(sessionId);
+  }
+
   /** Null when the row's field may close; else why the rename failed, shown beside the row. */
   async renameConversation(sessionId: string, title: string): Promise<string | null> {
     const client = this.host.client();

@@ -24,6 +24,8 @@ export interface SpaceRecord {
   readonly accessState: string;
   readonly authoritative?: boolean;
   readonly profileId?: string;
+  // "allowed" when members may use their own model keys inside a company Space.
+  readonly personalModelConnections?: string;
 }
 
 export interface SpaceDirectory {
@@ -91,7 +93,7 @@ export function readSpaceDirectory(answer: unknown): SpaceDirectory | null {
   if (!isObject(answer)) return null;
   const spaces = listOf(answer, "spaces")
     .filter(withId)
-    .map((entry) => ({ id: entry.id, name: text(entry.name) || entry.id, kind: text(entry.kind), accessState: text(entry.accessState), authoritative: entry.authoritative === true, profileId: text(entry.profileId) }));
+    .map((entry) => ({ id: entry.id, name: text(entry.name) || entry.id, kind: text(entry.kind), accessState: text(entry.accessState), authoritative: entry.authoritative === true, profileId: text(entry.profileId), ...(text(entry.personalModelConnections) ? { personalModelConnections: text(entry.personalModelConnections) } : {}) }));
   return { activeId: text(answer.activeId) || "personal", spaces, switchLocked: answer.switchLocked === true };
 }
 

@@ -1,7 +1,7 @@
 // A colleague's public card in a side drawer: who it is, its conversations
 // and folder, and the way to its profile editor. Viewing grants nothing.
 
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, type ReactNode } from "react";
 import { agentDisplayName, agentSubtitle, isRootAgent } from "../../../ui/portrait/agentNames";
 import { AgentPortrait } from "../../../ui/portrait/AgentPortrait";
 import type { AgentEntry } from "../../model/agents/agentRecords";
@@ -18,9 +18,11 @@ export interface AgentDetailsDrawerProps {
   readonly onClose: () => void;
   readonly onHistory: () => void;
   readonly onManage: () => void;
+  // The colleague's schedules, when it has its own.
+  readonly schedules?: ReactNode;
 }
 
-export default function AgentDetailsDrawer({ agent, locale, historyCount, onClose, onHistory, onManage }: AgentDetailsDrawerProps) {
+export default function AgentDetailsDrawer({ agent, locale, historyCount, onClose, onHistory, onManage, schedules }: AgentDetailsDrawerProps) {
   const texts = localTexts(DETAILS_TEXTS, locale);
   const backdrop = useRef<HTMLDivElement>(null);
   const drawer = useRef<HTMLElement>(null);
@@ -64,6 +66,7 @@ export default function AgentDetailsDrawer({ agent, locale, historyCount, onClos
             <small>{agent.home}</small>
           </div>
         ) : null}
+        {schedules}
         <button type="button" className="agent-drawer-row" onClick={onManage}>
           <strong>{editable ? texts.editProfile : texts.viewPolicy}</strong>
           <small>{texts.manageHint}</small>

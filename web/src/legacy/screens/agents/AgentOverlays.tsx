@@ -3,6 +3,10 @@
 // one is loaded the first time it opens.
 
 import { AgentProfileEditor } from "../../../ui/profile/AgentProfileEditor";
+import { agentDisplayName, isRootAgent } from "../../../ui/portrait/agentNames";
+import type { EngineClient } from "../../engine";
+import { ColleagueSchedulePanel } from "../composer/ColleagueSchedulePanel";
+import { useColleagueSchedules } from "../composer/useColleagueSchedules";
 import type { AgentEntry } from "../../model/agents/agentRecords";
 import { hiredBlueprintIds } from "../../model/agents/talentHiring";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
@@ -24,9 +28,10 @@ export interface AgentOverlaysProps {
   readonly state: WindowState;
   readonly models: ConversationModels;
   readonly roster: readonly AgentEntry[];
+  readonly client?: EngineClient | null;
 }
 
-export function AgentOverlays({ model, state, models, roster }: AgentOverlaysProps) {
+export function AgentOverlays({ model, state, models, roster, client = null }: AgentOverlaysProps) {
   const agents = models.agents;
   const handlers = useStore(agents);
   const spaceId = model.activeSpaceId();
@@ -40,6 +45,8 @@ export function AgentOverlays({ model, state, models, roster }: AgentOverlaysPro
   const choices = handlers.editorModels;
   const TalentMarket = useLoadedModule(talentMarket, marketShown)?.default;
   const AgentDetailsDrawer = useLoadedModule(detailsDrawer, drawerAgent !== undefined)?.default;
+  const scheduleOwner = drawerAgent && !isRootAgent(drawerAgent) && spaceId === "personal" ? drawerAgent.ref : null;
+  const schedules = useColleagueSchedules(client, scheduleOwner, state.locale);
   return (
     <>
       {marketShown && !TalentMarket ? (
@@ -72,6 +79,11 @@ export function AgentOverlays({ model, state, models, roster }: AgentOverlaysPro
           locale={state.locale}
           historyCount={historyCount}
           onClose={() => agents.closeDetails()}
+          schedules={
+            schedules && drawerAgent ? (
+              <ColleagueSchedulePanel schedules={schedules} locale={state.locale} colleagueName={agentDisplayName(drawerAgent)} confirm={(question) => globalThis.confirm(question)} />
+            ) : null
+          }
           onHistory={() => {
             agents.showAgentConversations(drawerAgent.ref);
             model.setSearchText("");

@@ -186,7 +186,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
           ) : null}
           <ConversationErrorLine models={conversationModels} locale={state.locale} />
           <DockErrorLine dismissLabel={texts.dismissError} />
-          {externalShown(state) ? <ExternalSessionsView key={`${model.activeSpaceId()}:${engineInfo.pid ?? ""}`} model={external} client={client} personal={model.activeSpaceId() === "personal"} locale={state.locale} /> : state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} engineCwd={engineInfo.cwd} office={office} />}
+          {externalShown(state) ? <ExternalSessionsView key={`${model.activeSpaceId()}:${engineInfo.pid ?? ""}`} model={external} client={client} personal={model.activeSpaceId() === "personal"} locale={state.locale} /> : state.zone === "groups" ? <GroupsZoneStage zone={groups} eyebrow={t("groupsEyebrow")} loading={t("loading")} /> : <ZoneContent state={state} conversations={conversationModels} roster={roster} model={model} board={board} engineCwd={engineInfo.cwd} office={office} client={client} />}
         </main>
         {state.spaceSwitching ? (
           <div className="legacy-shield" role="status">
@@ -194,7 +194,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             <span>{texts.switchingSpaceHint}</span>
           </div>
         ) : null}
-        <AgentOverlays model={model} state={state} models={conversationModels} roster={roster} />
+        <AgentOverlays model={model} state={state} models={conversationModels} roster={roster} client={client} />
         {state.settings.open ? <LegacySettingsDialog
             model={model}
             state={state}

@@ -11,6 +11,8 @@ import { ConversationPane } from "../conversation/ConversationPane";
 import { DockedConversation } from "../dock/DockedConversation";
 import type { OfficeModel } from "../../model/office/OfficeModel";
 import { OfficeZoneStage } from "../office/OfficeZone";
+import type { EngineClient } from "../../engine";
+import { WorkStarterHost } from "../composer/WorkStarterHost";
 
 export interface ZoneContentProps {
   readonly state: WindowState;
@@ -20,9 +22,10 @@ export interface ZoneContentProps {
   readonly board: AutomationBoard;
   readonly engineCwd: string;
   readonly office?: OfficeModel;
+  readonly client?: EngineClient;
 }
 
-export function ZoneContent({ state, conversations, roster, model, board, engineCwd, office }: ZoneContentProps) {
+export function ZoneContent({ state, conversations, roster, model, board, engineCwd, office, client }: ZoneContentProps) {
   const { t } = useT();
   if (state.zone === "office" && office) return <OfficeZoneStage office={office} locale={state.locale} personal={model.activeSpaceId() === "personal"} />;
   if (state.zone === "auto") return <AutomationZonePage board={board} model={model} state={state} />;
@@ -32,6 +35,9 @@ export function ZoneContent({ state, conversations, roster, model, board, engine
         <ConversationPane state={state} models={conversations} roster={roster} engineCwd={engineCwd} />
       </DockedConversation>
     );
+  }
+  if (state.zone === "chat" && state.activeSessionId === null && client) {
+    return <WorkStarterHost model={model} conversations={conversations} client={client} locale={state.locale} />;
   }
   if (state.zone === "projects" && state.activeSessionId === null) {
     return <p className="legacy-zone-hint">{t("pickSession")}</p>;
