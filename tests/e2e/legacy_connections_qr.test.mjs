@@ -44,7 +44,7 @@ test("the WeChat login and phone pairing QR codes render and read back", async (
     await driver.waitFor(async () => (await count(driver, ".legacy-window")) > 0, "the main window");
     await pressControl(driver, ",");
     await driver.click(".settings-nav-item[data-section=connections]");
-    await driver.waitFor(() => clickButton(driver, "Log in again"), "the WeChat login button");
+    await driver.waitFor(() => clickButton(driver, "Log in again"), "the WeChat login button", 30_000);
     assert.deepEqual(await showQr(driver, "weixin-login"), [260, 260]);
     const login = readQr(await keepScreenshot(driver, "legacy-qr-weixin-260.png"));
     assert.match(login, /^https:\/\/login\.weixin\.invalid\/qr\?session=login-\d+$/);

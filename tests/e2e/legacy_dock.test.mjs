@@ -4,7 +4,7 @@
 // no way to call the desktop's own commands, and the pop-out is its own
 // 1100 by 780 window titled after the panel.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, writeFileSync, existsSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { execFileSync } from "node:child_process";
@@ -42,7 +42,9 @@ test("a plugin panel in the dock, its pop-out window, and one widening per conve
   installBoardPlugin(home.home);
   const port = await freePort();
   const log = path.join(home.home, "board.log");
-  const project = path.join(home.home, "projects", "board-site");
+  // Conversations in a temporary folder stay out of the sidebar, and the test home lies under /tmp.
+  const projectRoot = mkdtempSync("/var/tmp/tavo-dock-");
+  const project = path.join(projectRoot, "board-site");
   mkdirSync(project, { recursive: true });
   const dialogFile = path.join(home.home, "dialog-answer.json");
   writeFileSync(dialogFile, JSON.stringify(project));
@@ -64,8 +66,12 @@ test("a plugin panel in the dock, its pop-out window, and one widening per conve
     );
     await driver.setWindowRect({ width: 1100, height: 800 });
     await driver.execute("window.dispatchEvent(new KeyboardEvent('keydown', { key: 'n', ctrlKey: true, bubbles: true }))");
-    await driver.waitFor(async () => (await text(driver, ".legacy-conversations")).includes("board-site"), "the project's conversation", 20000);
-    await clickText(driver, ".legacy-conversation-open", "board-site");
+    // The new project conversation opens by itself, under its folder's group.
+    await driver.waitFor(
+      async () => (await count(driver, '.legacy-window[data-zone=projects] .legacy-folder-group[data-folder$="board-site"] .legacy-conversation[aria-current=true]')) > 0,
+      "the project's conversation",
+      20000,
+    );
     await driver.waitFor(async () => (await text(driver, ".dock-header-actions")).includes("◧ Board"), "the board's button in the project header", 20000);
     const mainHandle = (await driver.windowHandles())[0];
 
@@ -115,5 +121,6 @@ test("a plugin panel in the dock, its pop-out window, and one widening per conve
   } finally {
     await closeLegacyApp(driver, home);
     if (serverPid && isRunning(serverPid)) process.kill(serverPid, "SIGKILL");
+    rmSync(projectRoot, { recursive: true, force: true });
   }
 });

@@ -48,9 +48,14 @@ std::string lower(std::string text) {
   return text;
 }
 
-// src/module-001.ts … src/module-119.ts and a README: enough to show the limit.
+// A small project's files, then src/module-001.ts … src/module-119.ts: enough
+// for mentions to find a few and for a search to show its limit.
 std::vector<std::string> project_files() {
-  std::vector<std::string> files = {"README.md"};
+  std::vector<std::string> files = {
+      "README.md",         "package.json",        "src/main.ts",        "src/manifest.json",
+      "src/map/tiles.ts",  "src/map/legend.ts",   "src/markdown.ts",    "src/util/format.ts",
+      "src/util/math.ts",  "src/views/main.css",  "src/views/menu.tsx", "src/views/margin.ts",
+      "src/mail/inbox.ts", "src/mail/compose.ts", "tests/main.test.ts", "docs/manual.md"};
   for (int index = 1; index < kProjectFileCount; ++index) {
     char name[32];
     std::snprintf(name, sizeof name, "src/module-%03d.ts", index);

@@ -12,17 +12,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kBusy = -32002;
-constexpr long long kMaxSearchLimit = 50;
 
 const std::vector<std::string> kApprovalModes = {"suggest", "auto-edit", "full-auto"};
 const std::vector<std::string> kEfforts = {"low", "medium", "high"};
-
-// The files of the sample project, relative to its folder.
-const std::vector<std::string> kProjectFiles = {
-    "README.md",         "package.json",        "src/main.ts",        "src/manifest.json",
-    "src/map/tiles.ts",  "src/map/legend.ts",   "src/markdown.ts",    "src/util/format.ts",
-    "src/util/math.ts",  "src/views/main.css",  "src/views/menu.tsx", "src/views/margin.ts",
-    "src/mail/inbox.ts", "src/mail/compose.ts", "tests/main.test.ts", "docs/manual.md"};
 
 LegacySession& session_of(const LegacyCall& call) {
   LegacySession* session = call.engine.state.session(string_param(call.params, "sessionId"));
@@ -54,29 +46,11 @@ json set_approval(const LegacyCall& call) {
   return {{"approval", session.approval}};
 }
 
-// Paths that hold the query, those starting with it first; at most `limit`.
-json search_files(const LegacyCall& call) {
-  const auto query = string_param(call.params, "query");
-  optional_string_param(call.params, "sessionId");
-  const long long limit = call.params.contains("limit") ? integer_param(call.params, "limit") : 20;
-  if (limit < 1 || limit > kMaxSearchLimit) refuse_params();
-  std::vector<std::string> found;
-  for (const bool leading : {true, false}) {
-    for (const auto& path : kProjectFiles) {
-      const auto at = path.find(query);
-      if (at != std::string::npos && (at == 0) == leading) found.push_back(path);
-    }
-  }
-  if (found.size() > static_cast<std::size_t>(limit)) found.resize(static_cast<std::size_t>(limit));
-  return {{"files", found}};
-}
-
 }  // namespace
 
 void add_runtime_methods(LegacyMethodTable& table) {
   table["session.set-model"] = set_model;
   table["session.set-approval"] = set_approval;
-  table["files.search"] = search_files;
 }
 
 }  // namespace tavo::fake_engine
