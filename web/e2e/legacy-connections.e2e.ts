@@ -128,17 +128,17 @@ describe.skipIf(!fakeEngineExe)("the connections and phone pages", () => {
   it("publishes a session read-only and turns terminal view on with terminal control", async () => {
     const { page, home } = await suite.openLegacy({});
     await openSection(page, "mobile");
-    const session = page.locator("[data-session=coding-1]");
+    const session = page.locator("[data-session=rt-api]");
     await session.getByRole("button", { name: "Allow on phone" }).click();
     await session.getByText("On phone").waitFor();
     const readOnly = { read: true, submit: false, interrupt: false, approve: false, terminalObserve: false, terminalControl: false };
-    expect(paramsOf(home, "mobile.publications.publish")).toEqual([{ sessionId: "coding-1", capabilities: readOnly }]);
+    expect(paramsOf(home, "mobile.publications.publish")).toEqual([{ sessionId: "rt-api", capabilities: readOnly }]);
     // The box follows the engine's answer, so it is clicked rather than checked.
     await session.getByLabel("Control terminal").click();
     await until(() => framesOf(home, "mobile.publications.publish").length === 2, "the second publish");
-    expect(paramsOf(home, "mobile.publications.publish")[1]).toEqual({ sessionId: "coding-1", capabilities: { ...readOnly, terminalObserve: true, terminalControl: true } });
+    expect(paramsOf(home, "mobile.publications.publish")[1]).toEqual({ sessionId: "rt-api", capabilities: { ...readOnly, terminalObserve: true, terminalControl: true } });
     await expect.poll(() => session.getByLabel("View terminal").isChecked()).toBe(true);
-    expect(await page.locator("[data-session=coding-2]").getByLabel("Send & interrupt").count()).toBe(0);
+    expect(await page.locator("[data-session=cl-notes]").getByLabel("Send & interrupt").count()).toBe(0);
   });
 });
 

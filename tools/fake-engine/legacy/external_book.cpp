@@ -7,8 +7,11 @@ namespace {
 
 using nlohmann::json;
 
+// What the coding sessions view reads, and what the phone's publications read
+// of the same source (sending, and typing into its terminal).
 json capabilities(bool create, bool steer, bool terminal, bool remove, bool live) {
-  return {{"create", create}, {"steer", steer}, {"terminalView", terminal}, {"remove", remove}, {"observeLive", live}};
+  return {{"create", create},    {"steer", steer},  {"terminalView", terminal}, {"remove", remove},
+          {"observeLive", live}, {"submit", steer}, {"terminalInput", terminal}};
 }
 
 ExternalSession session(json summary, bool read_only, json messages) {

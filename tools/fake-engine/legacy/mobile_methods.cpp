@@ -166,19 +166,6 @@ json unpublish(const LegacyCall& call) {
   return publications(state);
 }
 
-json local_sessions(const LegacyCall&) {
-  return {
-      {"sessions",
-       {{{"id", "coding-1"}, {"title", "Refactor the exporter"}, {"sourceId", "codex"}, {"workspaceName", "exporter"}},
-        {{"id", "coding-2"},
-         {"title", "Review the release notes"},
-         {"sourceId", "claude"},
-         {"workspaceName", "tavo"}}}},
-      {"sources",
-       {{{"id", "codex"}, {"capabilities", {{"submit", true}, {"terminalView", true}, {"terminalInput", true}}}},
-        {{"id", "claude"}, {"capabilities", {{"submit", false}, {"terminalView", true}, {"terminalInput", false}}}}}}};
-}
-
 }  // namespace
 
 void add_mobile_methods(LegacyMethodTable& table) {
@@ -192,7 +179,6 @@ void add_mobile_methods(LegacyMethodTable& table) {
   table["mobile.publications.publish"] = publish;
   table["mobile.publications.unpublish"] = unpublish;
   // The coding sessions' own family answers this when it is there.
-  if (!table.contains("external.sessions.list")) table["external.sessions.list"] = local_sessions;
 }
 
 }  // namespace tavo::fake_engine

@@ -73,7 +73,8 @@ describe.skipIf(!fakeEngineExe)("the stand-in engine's composer methods", () => 
     ["nothing-here", 8, []],
   ])("answers at most the limit of files for %s", async (query, limit, files) => {
     const client = await connected();
-    const found = (await client.call("files.search", { query, limit })) as Row;
+    const sessionId = (await sessionTitled(client, "Draft the launch note")).id;
+    const found = (await client.call("files.search", { sessionId, query, limit })) as Row;
     expect(found.files).toEqual(files);
   });
 
