@@ -76,6 +76,19 @@ describe.skipIf(!fakeEngineExe)("coding sessions of this computer in the older i
     await expect.poll(() => composer(page).isDisabled()).toBe(false);
   });
 
+  it("closes an unanswered question when its turn is stopped", async () => {
+    const { page, home } = await suite.openLegacy();
+    await openSession(page, "API server on Tavo Live");
+    await composer(page).fill("a question");
+    await composer(page).press("Enter");
+    const card = page.getByRole("form", { name: "A quick question for you" });
+    await card.waitFor({ timeout: READY_MS });
+    await page.getByRole("button", { name: "Stop turn" }).click();
+    await card.getByText("Question closed").waitFor({ timeout: READY_MS });
+    expect(await card.getByRole("button", { name: "Send reply" }).count()).toBe(0);
+    expect(paramsOf(home, "external.question.reply")).toHaveLength(0);
+  });
+
   it("keeps the terminal docked beside the conversation while a question is open", async () => {
     const { page } = await suite.openLegacy();
     await openTerminal(page);
