@@ -103,6 +103,7 @@ describe.skipIf(!fakeEngineExe)("coding sessions of this computer in the older i
     // Asking for the full width waits until the question is answered.
     await page.getByRole("button", { name: "Full-width terminal" }).click();
     expect(await session.getAttribute("data-dock-mode")).toBe("docked");
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-external-question-docked-en.png` });
     await card.getByLabel("SQLite").check();
     await card.getByRole("button", { name: "Send reply" }).click();
     await expect.poll(() => session.getAttribute("data-dock-mode"), { timeout: READY_MS }).toBe("maximized");
