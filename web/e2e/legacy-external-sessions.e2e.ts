@@ -57,6 +57,58 @@ describe.skipIf(!fakeEngineExe)("coding sessions of this computer in the older i
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-external-session-en.png` });
   });
 
+  it("answers the session's own question once and closes its card", async () => {
+    const { page, home } = await suite.openLegacy();
+    await openSession(page, "API server on Tavo Live");
+    await composer(page).fill("one question please");
+    await composer(page).press("Enter");
+    const card = page.getByRole("form", { name: "A quick question for you" });
+    await card.getByText("Which database should the tests use?").waitFor({ timeout: READY_MS });
+    await expect.poll(() => composer(page).isDisabled()).toBe(true);
+    await card.getByLabel("Postgres").check();
+    await card.getByRole("button", { name: "Send reply" }).click();
+    await card.getByText("Reply sent").waitFor({ timeout: READY_MS });
+    expect(await card.getByRole("button", { name: "Send reply" }).count()).toBe(0);
+    expect(await card.getByLabel("Postgres").isDisabled()).toBe(true);
+    const replies = paramsOf(home, "external.question.reply");
+    expect(replies).toHaveLength(1);
+    expect(replies[0]).toMatchObject({ sessionId: "rt-api", answers: { q1: { answers: ["Postgres"] } } });
+    await expect.poll(() => composer(page).isDisabled()).toBe(false);
+  });
+
+  it("closes an unanswered question when its turn is stopped", async () => {
+    const { page, home } = await suite.openLegacy();
+    await openSession(page, "API server on Tavo Live");
+    await composer(page).fill("a question");
+    await composer(page).press("Enter");
+    const card = page.getByRole("form", { name: "A quick question for you" });
+    await card.waitFor({ timeout: READY_MS });
+    await page.getByRole("button", { name: "Stop turn" }).click();
+    await card.getByText("Question closed").waitFor({ timeout: READY_MS });
+    expect(await card.getByRole("button", { name: "Send reply" }).count()).toBe(0);
+    expect(paramsOf(home, "external.question.reply")).toHaveLength(0);
+  });
+
+  it("keeps the terminal docked beside the conversation while a question is open", async () => {
+    const { page } = await suite.openLegacy();
+    await openTerminal(page);
+    const session = page.locator(".external-session");
+    expect(await session.getAttribute("data-dock-mode")).toBe("maximized");
+    expect(await composer(page).isVisible()).toBe(false);
+    await page.getByRole("button", { name: "Restore split view" }).click();
+    await composer(page).fill("a question");
+    await composer(page).press("Enter");
+    const card = page.getByRole("form", { name: "A quick question for you" });
+    await card.waitFor({ timeout: READY_MS });
+    // Asking for the full width waits until the question is answered.
+    await page.getByRole("button", { name: "Full-width terminal" }).click();
+    expect(await session.getAttribute("data-dock-mode")).toBe("docked");
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-external-question-docked-en.png` });
+    await card.getByLabel("SQLite").check();
+    await card.getByRole("button", { name: "Send reply" }).click();
+    await expect.poll(() => session.getAttribute("data-dock-mode"), { timeout: READY_MS }).toBe("maximized");
+  });
+
   it("retries a submit lost with its connection under the same command id", async () => {
     const { page, home } = await suite.openLegacy({ methods: { "external.sessions.submit": { close: true, perform: true, times: 1 } } });
     await openSession(page, "API server on Tavo Live");

@@ -8,7 +8,7 @@ import type { DockEvents } from "../dock/dockEvents";
 import { supportsAgentDelegatedInteraction, supportsExternalDelegatedInteraction, supportsExternalQuestions, supportsTaskApprovals } from "../../engine/capabilities";
 import { turnEndNotice, updateFailureMap, type FailureMap } from "../failures/turnFailures";
 import { readDelegatedApproval, readQuestionRequest, isSafeId } from "../cards/delegatedRequests";
-import { OUTCOMES, addRequest, applyPending, resolve, type Outcome } from "../cards/interactionRegistry";
+import { OUTCOMES, addRequest, applyPending, interruptTurn, resolve, type Outcome } from "../cards/interactionRegistry";
 import { INACTIVE_TASK_APPROVAL, TaskApprovalGeneration, readTaskApprovalState, withTaskApproval } from "../cards/taskApprovals";
 import { mergeFinalReply } from "./mergeFinalReply";
 import { OutputBatches, appendOutput } from "./outputBatches";
@@ -145,6 +145,8 @@ export class TalkModel extends Store<TalkState> {
       case "event.agents_changed":
         if (sessionId && this.window.selectedSessionId() === sessionId) this.agentsChanged(sessionId);
         return;
+      case "external.event.turn_end":
+        return this.externalTurnEnded(event);
       case "external.event.command_committed":
       case "external.event.command_failed":
         if (typeof event.commandId === "string") this.commandRetries?.settle(event.commandId);
@@ -299,6 +301,17 @@ export class TalkModel extends Store<TalkState> {
         return rest;
       }),
     );
+  }
+
+  /** What the ended turn still asked is no longer answerable, in the session asked or the one it continued in. */
+  private externalTurnEnded(event: EngineEvent): void {
+    if (!isSafeId(event.sessionId) || !isSafeId(event.turnId)) return;
+    const sessionIds = isSafeId(event.requestedSessionId) ? [event.sessionId, event.requestedSessionId] : [event.sessionId];
+    const now = this.now().getTime();
+    this.patch({
+      questions: interruptTurn(this.state.questions, sessionIds, event.turnId, now),
+      delegatedApprovals: interruptTurn(this.state.delegatedApprovals, sessionIds, event.turnId, now),
+    });
   }
 
   private delegatedEvent(event: EngineEvent): void {

@@ -54,4 +54,16 @@ describe("delegated replies", () => {
     model.dispatch({ method: "external.approval.resolved", approvalId: "ap", sessionId: "child", turnId: "t-1", outcome: "timed_out" });
     await expect(replies.replyApproval({ approvalId: "ap", sessionId: "child", turnId: "t-1", allow: true })).rejects.toThrow("no longer available");
   });
+
+  it.each([
+    ["its own session", { sessionId: "child", turnId: "t-1" }, "interrupted"],
+    ["the session it continued in", { sessionId: "child-2", requestedSessionId: "child", turnId: "t-1" }, "interrupted"],
+    ["another turn", { sessionId: "child", turnId: "t-2" }, undefined],
+    ["another session", { sessionId: "other", turnId: "t-1" }, undefined],
+  ])("an external turn's end in %s closes what it asked", (_name, end, outcome) => {
+    const { model } = setup();
+    model.dispatch({ method: "external.event.turn_end", ...end });
+    expect(model.state.questions.get(QID)?.outcome).toBe(outcome);
+    expect(model.state.delegatedApprovals.get("ap")?.outcome).toBe(outcome);
+  });
 });

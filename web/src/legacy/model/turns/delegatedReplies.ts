@@ -24,6 +24,8 @@ export interface ViewedPlace {
 export class DelegatedReplies {
   readOnly: (sessionId: string) => boolean = () => false;
   place: () => ViewedPlace = () => ({ personalSpaceActive: true, selectedExternalSessionId: null });
+  // The coding session shown in the coding sessions view, while it is shown.
+  selectedExternal: () => string | null = () => null;
   private readonly approvals = new DelegatedApprovalSender();
 
   constructor(private readonly model: TalkModel) {}

@@ -44,7 +44,7 @@ export function connectTalk(lifecycle: EngineLifecycle, window: LegacyWindowMode
   models.delegated.place = () => {
     const directory = window.getSnapshot().spaceDirectory;
     const active = directory?.spaces.find((space) => space.id === directory.activeId);
-    return { personalSpaceActive: !directory || active?.kind !== "organization", selectedExternalSessionId: null };
+    return { personalSpaceActive: !directory || active?.kind !== "organization", selectedExternalSessionId: models.delegated.selectedExternal() };
   };
   return place.close;
 }

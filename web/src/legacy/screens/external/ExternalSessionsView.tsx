@@ -11,6 +11,7 @@ import type { WindowLocale } from "../../model/window/LegacyWindowModel";
 import { useStore } from "../conversation/useStore";
 import { SelectedSession } from "./SelectedSession";
 import { SessionMemory } from "./sessionMemory";
+import { useAnswerableSession } from "./useSessionQuestions";
 import "./external.css";
 
 export interface ExternalSessionsViewProps {
@@ -30,6 +31,7 @@ export function ExternalSessionsView({ model, client, personal, locale }: Extern
   const { t } = useT();
   const state = useStore(model);
   const [memory] = useState(() => new SessionMemory());
+  useAnswerableSession(personal ? (model.selected()?.id ?? null) : null);
   if (!personal) {
     return (
       <section className="external-view external-locked" aria-label={t("externalSessionsUnavailableTitle")}>

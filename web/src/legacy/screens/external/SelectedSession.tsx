@@ -9,11 +9,14 @@ import type { ExternalSessionsModel } from "../../model/external/ExternalSession
 import type { ExternalSession } from "../../model/external/externalRecords";
 import { defaultInspectorView, hasTerminal, roleKey, sessionSourceLabel, sessionStateKey, sourceBadge, type InspectorView } from "../../model/external/externalRules";
 import type { WindowLocale } from "../../model/window/LegacyWindowModel";
+import { terminalDockMode } from "../../model/external/sessionQuestions";
 import { AssistantMessage } from "../conversation/AssistantMessage";
 import { useStore } from "../conversation/useStore";
+import { QuestionCard } from "../talk/QuestionCard";
 import { SessionComposer } from "./SessionComposer";
 import type { SessionNotes } from "./sessionMemory";
 import { TerminalPanel } from "./TerminalPanel";
+import { useSessionQuestions } from "./useSessionQuestions";
 
 export interface SelectedSessionProps {
   readonly model: ExternalSessionsModel;
@@ -40,6 +43,9 @@ export function SelectedSession({ model, client, session, locale, notes }: Selec
     notes.view = next;
     setShownView(next);
   };
+  const [chosenDock, setChosenDock] = useState(notes.dock);
+  const questions = useSessionQuestions(client, session.id);
+  const dockMode = terminalDockMode(chosenDock, questions.open);
   const terminal = hasTerminal(session, source);
   // "Continue live terminal" opens the session on its terminal.
   useEffect(() => {
@@ -49,10 +55,10 @@ export function SelectedSession({ model, client, session, locale, notes }: Selec
   const messageCount = transcript?.messages.length ?? 0;
   useEffect(() => {
     end.current?.scrollIntoView?.({ block: "end" });
-  }, [activity.length, messageCount, approval]);
+  }, [activity.length, messageCount, approval, questions.questions.length]);
   const removable = model.canRemove(session) && source?.capabilities.remove === true;
   return (
-    <div className="external-session">
+    <div className="external-session" data-dock-mode={view === "terminal" && terminal ? dockMode : undefined}>
       <header className="external-session-head">
         <button type="button" className="legacy-link-button" onClick={() => model.select(null)}>
           {t("externalSessionsBack")}
@@ -123,6 +129,9 @@ export function SelectedSession({ model, client, session, locale, notes }: Selec
               ) : null}
             </div>
           ) : null}
+          {questions.questions.map((entry) => (
+            <QuestionCard key={entry.request.questionId} entry={entry} disabled={!transcript || transcript.readOnly} onReply={questions.reply} />
+          ))}
           <div ref={end} />
         </section>
         {error ? (
@@ -138,7 +147,7 @@ export function SelectedSession({ model, client, session, locale, notes }: Selec
             onResume={() => void model.resume()}
           />
         ) : transcript ? (
-          <SessionComposer notes={notes} model={model} session={session} source={source} transcript={transcript} phase={phase} approvalPending={approval !== null} />
+          <SessionComposer notes={notes} model={model} session={session} source={source} transcript={transcript} phase={phase} approvalPending={approval !== null} questionOpen={questions.open} />
         ) : null}
       </div>
       <aside className="external-inspector">
@@ -153,7 +162,19 @@ export function SelectedSession({ model, client, session, locale, notes }: Selec
           ) : null}
         </div>
         {view === "terminal" && hasTerminal(session, source) ? (
-          <TerminalPanel model={model} client={client} session={session} locale={locale} actionError={error} onClose={() => setView("details")} />
+          <TerminalPanel
+            model={model}
+            client={client}
+            session={session}
+            locale={locale}
+            actionError={error}
+            mode={dockMode}
+            onModeChange={(mode) => {
+              notes.dock = mode;
+              setChosenDock(mode);
+            }}
+            onClose={() => setView("details")}
+          />
         ) : (
           <SessionDetails session={session} />
         )}

@@ -36,7 +36,8 @@ describe("the coding session composer", () => {
         transcript={transcript}
         phase=""
         approvalPending={false}
-        notes={{ draft: "", view: null }}
+        questionOpen={false}
+        notes={{ draft: "", view: null, dock: "maximized" }}
       />,
     );
     const box = rendered.container.querySelector("textarea")!;

@@ -15,10 +15,11 @@ export interface SessionComposerProps {
   readonly transcript: ExternalTranscript;
   readonly phase: Phase;
   readonly approvalPending: boolean;
+  readonly questionOpen: boolean;
   readonly notes: SessionNotes;
 }
 
-export function SessionComposer({ model, session, source, transcript, phase, approvalPending, notes }: SessionComposerProps) {
+export function SessionComposer({ model, session, source, transcript, phase, approvalPending, questionOpen, notes }: SessionComposerProps) {
   const { t } = useT();
   const [draft, setShownDraft] = useState(notes.draft);
   const setDraft = (next: string | ((current: string) => string)) =>
@@ -27,7 +28,7 @@ export function SessionComposer({ model, session, source, transcript, phase, app
       notes.draft = value;
       return value;
     });
-  const rules = composerRules({ phase, source, session, transcript, approvalPending, questionOpen: false });
+  const rules = composerRules({ phase, source, session, transcript, approvalPending, questionOpen });
   const send = () => {
     const text = draft.trim();
     if (text === "" || rules.disabled) return;

@@ -5,6 +5,7 @@ import { lazy, Suspense, useEffect, useMemo, useRef, useState } from "react";
 import { useT } from "../../../i18n/TranslationContext";
 import type { EngineClient } from "../../engine";
 import type { ExternalSessionsModel } from "../../model/external/ExternalSessionsModel";
+import type { DockMode } from "../../model/dock/surfaceTabs";
 import type { ExternalSession } from "../../model/external/externalRecords";
 import { SnapshotPoller } from "../../model/external/terminal/SnapshotPoller";
 import { readTerminalSnapshot, terminalCallbacks, terminalStreaming } from "../../model/external/terminalOperations";
@@ -20,23 +21,28 @@ export interface TerminalPanelProps {
   readonly session: ExternalSession;
   readonly locale: WindowLocale;
   readonly actionError: string;
+  readonly mode: DockMode;
+  readonly onModeChange: (mode: DockMode) => void;
   readonly onClose: () => void;
 }
 
-export function TerminalPanel({ model, client, session, locale, actionError, onClose }: TerminalPanelProps) {
+export function TerminalPanel({ model, client, session, locale, actionError, mode, onModeChange, onClose }: TerminalPanelProps) {
   const { t } = useT();
   const texts = TERMINAL_TEXTS[locale];
   const streaming = terminalStreaming(client);
   const host = useMemo(() => ({ client: () => client, session: () => model.selected(), text: t }), [client, model, t]);
   const callbacks = useMemo(() => terminalCallbacks(host), [host]);
   return (
-    <section className="external-dock" aria-label={texts.dockKind}>
+    <section className="external-dock" aria-label={texts.dockKind} data-mode={mode}>
       <header className="external-dock-head">
         <span className="external-eyebrow">{texts.dockKind}</span>
         <strong>{session.title}</strong>
         <small>
           {texts.dockSource} · {session.workspaceName} · {session.agentKind === "claude" ? "Claude Code" : "Codex"}
         </small>
+        <button type="button" className="ui-button" onClick={() => onModeChange(mode === "docked" ? "maximized" : "docked")}>
+          {mode === "docked" ? texts.dockFullWidth : texts.dockRestore}
+        </button>
         <button type="button" className="ui-button" onClick={onClose}>
           {texts.dockClose}
         </button>

@@ -7,7 +7,7 @@ type TerminalTextKey =
   | "takeControl" | "reconnect" | "releaseControl" | "showKeys" | "hideKeys" | "pageUp" | "pageDown"
   | "takeoverQuestion" | "inputHint" | "snapshotNotice" | "refresh"
   | "esc" | "up" | "down" | "enter" | "tab" | "interrupt"
-  | "dockKind" | "dockSource" | "dockClose" | "dockExtension";
+  | "dockKind" | "dockSource" | "dockClose" | "dockExtension" | "dockFullWidth" | "dockRestore";
 
 export const TERMINAL_TEXTS: LocalTexts<TerminalTextKey> = {
   en: {
@@ -39,6 +39,8 @@ export const TERMINAL_TEXTS: LocalTexts<TerminalTextKey> = {
     dockSource: "Tavo Terminal",
     dockClose: "Close",
     dockExtension: "Extension",
+    dockFullWidth: "Full-width terminal",
+    dockRestore: "Restore split view",
   },
   zh: {
     connecting: "正在连接原生终端…",
@@ -69,6 +71,8 @@ export const TERMINAL_TEXTS: LocalTexts<TerminalTextKey> = {
     dockSource: "Tavo 终端",
     dockClose: "关闭",
     dockExtension: "扩展",
+    dockFullWidth: "全宽终端",
+    dockRestore: "恢复分屏",
   },
 };
 
