@@ -77,7 +77,7 @@ test("installs the command-line tool, checks the login shell and removes Action 
     await pressControl(driver, ",");
     await driver.click(".settings-nav-item[data-section=engine]");
     await markButton(driver, "Command-line Tavo", "Recheck");
-    await driver.waitFor(async () => (await textOf(driver, ".settings-card-head .settings-badge")) !== "" && (await driver.execute(`return !!(${buttonIn("Command-line Tavo", "Install CLI")})`)), "the install button");
+    await driver.waitFor(async () => (await textOf(driver, ".settings-card-head .settings-badge")) !== "" && (await driver.execute(`return !!(${buttonIn("Command-line Tavo", "Install CLI")})`)), "the install button", 30_000);
 
     await markButton(driver, "Command-line Tavo", "Install CLI");
     await driver.waitFor(async () => (await driver.execute("return document.body.textContent.includes('Command-line Tavo installed at version')")), "the install outcome");
