@@ -77,6 +77,19 @@ describe("the office model", () => {
     expect([vi.mocked(host.openAssistantConversation).mock.calls.length, calls.length]).toEqual([1, 2]);
   });
 
+  it.each<[string, string | undefined, string]>([
+    ["the tab's own older revision", "r1", "r1"],
+    ["the current revision when the tab names none", undefined, "r2"],
+  ])("a conversation's tab loads %s", async (_name, revisionId, shown) => {
+    const { model, host } = setup();
+    await model.openDeliverable("deck");
+    await model.savePresentation({ slides: [] });
+    const owner = { place: "chat" as const, sessionId: "s1", cwd: "/w", artifactId: "deck", revisionId };
+    await model.loadTabObject({ type: "artifact", id: "artifact:chat:s1:deck", title: "Q1", surfaceKind: "presentation", owner, mode: "docked" });
+    expect(model.getSnapshot().work).toMatchObject({ place: { place: "chat", sessionId: "s1", cwd: "/w" }, details: { revisionId: shown }, previewHtml: `<p>${shown}</p>` });
+    expect(vi.mocked(host.showInConversation).mock.calls.at(-1)).toEqual([{ place: "chat", sessionId: "s1", cwd: "/w" }]);
+  });
+
   it("refuses imports outside the personal Space", async () => {
     const { model, host, errors } = setup();
     host.isPersonal = () => false;

@@ -11,6 +11,7 @@ import { exportAllowed, FORMAT_TITLE_KEYS, reusesReport, type PresentationFormat
 import { ALL_IMPORT_EXTENSIONS, exportFileName, FILTER_NAME_KEYS, IMPORT_EXTENSIONS, importRoute } from "./officeFiles";
 import { readArtifactList, readDetails, readReceipt, readReport, readRevisions, type ArtifactDetails, type ArtifactKind, type ArtifactList, type ExportReceipt, type RevisionEntry, type ValidationReport } from "./officeRecords";
 import { loadPresentationPreview, presentationErrorKey, type PreviewClient } from "./previewLoad";
+import type { SurfaceTab } from "../dock/surfaceTabs";
 import { workbenchTargetDecision, type ConversationPlace, type TargetInputs } from "./workbenchTarget";
 
 export type WorkStatus = "" | "import" | "open" | "verify" | "export" | "save";
@@ -224,7 +225,19 @@ export class OfficeModel extends Store<OfficeState> {
     }
   }
 
-  async openDeliverable(artifactId: string, place: ConversationPlace | null = null): Promise<void> {
+  openDeliverable(artifactId: string, place: ConversationPlace | null = null): Promise<void> {
+    return this.load(artifactId, place);
+  }
+
+  /** Loads the exact revision a dock tab names; a deck that moved on meanwhile opens at its latest. */
+  loadTabObject(tab: SurfaceTab): Promise<void> {
+    const { place, sessionId, cwd, artifactId, revisionId } = tab.owner;
+    if (!artifactId) return Promise.resolve();
+    const conversation = place !== "office" && sessionId ? { place, sessionId, cwd: cwd ?? "" } : null;
+    return this.load(artifactId, conversation, revisionId);
+  }
+
+  private async load(artifactId: string, place: ConversationPlace | null, revisionId?: string): Promise<void> {
     const client = this.client;
     if (!client) return;
     if (!this.host.isPersonal()) return this.host.showError("inboxDeliverablesPersonalError");
@@ -234,7 +247,7 @@ export class OfficeModel extends Store<OfficeState> {
       const details = readDetails(await client.getArtifact(artifactId));
       presentation = details.kind === "presentation" && details.extension === ".kpres";
       if (presentation && !this.serves("presentation.get", "presentation.preview")) throw new OfficeFailure("artifactNeedsUpdate");
-      this.show(generation, await this.readWorkObject(client, artifactId, presentation, place));
+      this.show(generation, await this.readWorkObject(client, artifactId, presentation, place, revisionId));
     } catch (error) {
       if (generation === this.generation) this.host.showError(error instanceof OfficeFailure ? error.key : presentation ? presentationErrorKey(error) : "artifactOpenFailed");
     } finally {
@@ -307,6 +320,7 @@ export class OfficeModel extends Store<OfficeState> {
       const next = await this.readWorkObject(client, work.details.artifactId, true, work.place, revisionId);
       if (generation !== this.generation) return false;
       this.update({ work: next, dirty: false });
+      if (next.place) this.host.showInConversation(next.place);
       return true;
     } catch (error) {
       if (generation === this.generation) this.host.showError(presentationErrorKey(error, "presentationSaveFailed"));

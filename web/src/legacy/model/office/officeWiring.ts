@@ -44,7 +44,11 @@ export function createOfficeModel(window: LegacyWindowModel, models: Conversatio
     isPlaceShown: (place) => shownHere(window, place),
     showInConversation: (place) => {
       const work = office.getSnapshot().work;
-      if (dock && work) dock.openAndActivate(deliverableTab(place, work.details));
+      if (!dock || !work) return;
+      // The tab moves to the loaded revision in place: same id, same mode.
+      const tab = deliverableTab(place, work.details);
+      const before = dock.getSnapshot().surfaces.tabs.find((entry) => entry.id === tab.id);
+      dock.openAndActivate(before ? { ...tab, mode: before.mode, dirty: office.getSnapshot().dirty } : tab);
     },
     // The main agent's newest conversation in the personal workspace, or a new one there.
     openAssistantConversation: async () => {

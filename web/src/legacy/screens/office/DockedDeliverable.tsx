@@ -17,25 +17,24 @@ export function DockedDeliverable({ item, locale }: DockViewProps) {
   if (!office || !sessionId || !artifactId || (item.owner.place !== "chat" && item.owner.place !== "projects")) {
     return <div className="dock-placeholder" data-artifact={artifactId} />;
   }
-  return <Deliverable office={office} item={item} locale={locale} place={item.owner.place} sessionId={sessionId} cwd={item.owner.cwd ?? ""} artifactId={artifactId} />;
+  return <Deliverable office={office} item={item} locale={locale} sessionId={sessionId} artifactId={artifactId} />;
 }
 
 interface DeliverableProps extends DockViewProps {
   readonly office: OfficeModel;
-  readonly place: "chat" | "projects";
   readonly sessionId: string;
-  readonly cwd: string;
   readonly artifactId: string;
 }
 
-function Deliverable({ office, item, locale, place, sessionId, cwd, artifactId }: DeliverableProps) {
+function Deliverable({ office, item, locale, sessionId, artifactId }: DeliverableProps) {
   const dock = useDockModel();
   const { work, workStatus } = useOfficeState(office);
-  const here = work !== null && work.details.artifactId === artifactId && work.place?.sessionId === sessionId;
+  const revisionId = item.owner.revisionId;
+  const here = work !== null && work.details.artifactId === artifactId && work.place?.sessionId === sessionId && (!revisionId || work.details.revisionId === revisionId);
   useEffect(() => {
-    // The office holds one open object; a tab shown again loads its own.
-    if (!here) void office.openDeliverable(artifactId, { place, sessionId, cwd });
-  }, [office, artifactId, place, sessionId, cwd, here]);
+    // The office holds one open object; a tab shown again loads its own revision.
+    if (!here) void office.loadTabObject(item);
+  }, [office, item, here]);
   if (!here || !work) return <div className="dock-placeholder" data-artifact={artifactId} aria-busy="true" />;
   const markDirty = (dirty: boolean) => {
     office.setDirty(dirty);
