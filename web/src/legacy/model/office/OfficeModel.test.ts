@@ -67,7 +67,7 @@ describe("the office model", () => {
     host.selectedConversation = () => place;
     await model.importDeliverable("presentation", "workbench");
     expect(model.getSnapshot().work?.place).toEqual({ place: "chat", sessionId: "s1", cwd: "/w" });
-    expect([vi.mocked(host.showInConversation).mock.calls, vi.mocked(host.showOffice).mock.calls.length]).toEqual([[[{ place: "chat", sessionId: "s1", cwd: "/w" }]], 0]);
+    expect([vi.mocked(host.showInConversation).mock.calls, vi.mocked(host.showOffice).mock.calls.length]).toEqual([[[{ place: "chat", sessionId: "s1", cwd: "/w" }, undefined]], 0]);
     model.clearWorkObject();
     vi.mocked(host.isPlaceShown).mockReturnValue(false);
     await model.importDeliverable("presentation", "workbench");
@@ -77,17 +77,19 @@ describe("the office model", () => {
     expect([vi.mocked(host.openAssistantConversation).mock.calls.length, calls.length]).toEqual([1, 2]);
   });
 
-  it.each<[string, string | undefined, string]>([
-    ["the tab's own older revision", "r1", "r1"],
-    ["the current revision when the tab names none", undefined, "r2"],
-  ])("a conversation's tab loads %s", async (_name, revisionId, shown) => {
+  it.each<[string, "artifact" | "presentation-browser", string | undefined, string, string | undefined]>([
+    ["the tab's own older revision", "artifact", "r1", "r1", undefined],
+    ["the current revision when the tab names none", "artifact", undefined, "r2", undefined],
+    ["a browser tab's revision, shown in that tab", "presentation-browser", "r1", "r1", "artifact:chat:s1:deck:browser:r1"],
+  ])("a conversation's tab loads %s", async (_name, type, revisionId, shown, browserTab) => {
     const { model, host } = setup();
     await model.openDeliverable("deck");
     await model.savePresentation({ slides: [] });
     const owner = { place: "chat" as const, sessionId: "s1", cwd: "/w", artifactId: "deck", revisionId };
-    await model.loadTabObject({ type: "artifact", id: "artifact:chat:s1:deck", title: "Q1", surfaceKind: "presentation", owner, mode: "docked" });
+    const id = type === "artifact" ? "artifact:chat:s1:deck" : `artifact:chat:s1:deck:browser:${revisionId}`;
+    await model.loadTabObject({ type, id, title: "Q1", surfaceKind: "presentation", owner, mode: "docked" });
     expect(model.getSnapshot().work).toMatchObject({ place: { place: "chat", sessionId: "s1", cwd: "/w" }, details: { revisionId: shown }, previewHtml: `<p>${shown}</p>` });
-    expect(vi.mocked(host.showInConversation).mock.calls.at(-1)).toEqual([{ place: "chat", sessionId: "s1", cwd: "/w" }]);
+    expect(vi.mocked(host.showInConversation).mock.calls.at(-1)).toEqual([{ place: "chat", sessionId: "s1", cwd: "/w" }, browserTab]);
   });
 
   it("refuses imports outside the personal Space", async () => {

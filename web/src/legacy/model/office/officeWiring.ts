@@ -9,7 +9,7 @@ import type { LegacyWindowModel } from "../window/LegacyWindowModel";
 import { localTexts } from "../window/localTexts";
 import { conversationZone } from "../window/zones";
 import type { DockModel } from "../dock/DockModel";
-import { deliverableTab } from "./deliverableTab";
+import { browserTabTitle, deliverableTab } from "./deliverableTab";
 import type { ConversationPlace } from "./workbenchTarget";
 import { LEAVE_TEXTS } from "./leaveTexts";
 import { OfficeModel } from "./OfficeModel";
@@ -42,9 +42,14 @@ export function createOfficeModel(window: LegacyWindowModel, models: Conversatio
     },
     selectedConversation: () => selectedPlace(window),
     isPlaceShown: (place) => shownHere(window, place),
-    showInConversation: (place) => {
+    showInConversation: (place, browserTabId) => {
       const work = office.getSnapshot().work;
       if (!dock || !work) return;
+      const browser = browserTabId ? dock.getSnapshot().surfaces.tabs.find((entry) => entry.id === browserTabId) : undefined;
+      if (browser) {
+        dock.openAndActivate({ ...browser, title: browserTabTitle(work.details.title, t("extensionBrowser")), owner: { ...browser.owner, revisionId: work.details.revisionId } });
+        return;
+      }
       // The tab moves to the loaded revision in place: same id, same mode.
       const tab = deliverableTab(place, work.details);
       const before = dock.getSnapshot().surfaces.tabs.find((entry) => entry.id === tab.id);

@@ -1,14 +1,19 @@
 // A deliverable in a conversation's dock: the tab names the object, the
-// window's office loads it and its workbench shows here.
+// window's office loads it and its workbench (or, for a browser tab, the
+// embedded browser of that exact revision) shows here.
 
-import { useContext, useEffect } from "react";
+import { lazy, useContext, useEffect } from "react";
+import { useT } from "../../../i18n/TranslationContext";
+import { presentationBrowserTab } from "../../model/office/deliverableTab";
 import type { OfficeModel } from "../../model/office/OfficeModel";
 import { useDockModel } from "../dock/DockContext";
 import type { DockViewProps } from "../dock/dockViewSlots";
 import { OfficeContext } from "./officeContext";
-import { OfficeWorkView } from "./OfficeWorkView";
+import { Loaded, OfficeWorkView } from "./OfficeWorkView";
 import { useOfficeState } from "./useOfficeModel";
 import "./office.css";
+
+const EmbeddedBrowserSurface = lazy(() => import("./EmbeddedBrowserSurface"));
 
 export function DockedDeliverable({ item, locale }: DockViewProps) {
   const office = useContext(OfficeContext);
@@ -28,6 +33,7 @@ interface DeliverableProps extends DockViewProps {
 
 function Deliverable({ office, item, locale, sessionId, artifactId }: DeliverableProps) {
   const dock = useDockModel();
+  const { t } = useT();
   const { work, workStatus } = useOfficeState(office);
   const revisionId = item.owner.revisionId;
   const here = work !== null && work.details.artifactId === artifactId && work.place?.sessionId === sessionId && (!revisionId || work.details.revisionId === revisionId);
@@ -36,9 +42,18 @@ function Deliverable({ office, item, locale, sessionId, artifactId }: Deliverabl
     if (!here) void office.loadTabObject(item);
   }, [office, item, here]);
   if (!here || !work) return <div className="dock-placeholder" data-artifact={artifactId} aria-busy="true" />;
+  if (item.type === "presentation-browser") {
+    if (!work.presentation || work.previewHtml === null) return <div className="dock-placeholder" data-artifact={artifactId} />;
+    return (
+      <Loaded>
+        <EmbeddedBrowserSurface title={item.title} artifactId={artifactId} revisionId={work.details.revisionId} html={work.previewHtml} locale={locale} />
+      </Loaded>
+    );
+  }
   const markDirty = (dirty: boolean) => {
     office.setDirty(dirty);
     dock?.setTabDirty(item.id, dirty);
   };
-  return <OfficeWorkView office={office} work={work} workStatus={workStatus} locale={locale} embedded onDirtyChange={markDirty} />;
+  const openBrowser = () => dock?.openAndActivate(presentationBrowserTab(item, work.details, t("extensionBrowser")));
+  return <OfficeWorkView office={office} work={work} workStatus={workStatus} locale={locale} embedded onDirtyChange={markDirty} onOpenBrowser={dock ? openBrowser : undefined} />;
 }
