@@ -61,8 +61,8 @@ export interface OfficeHost {
   openFile(options: OpenDialogOptions): Promise<string | string[] | null>;
   saveFile(options: SaveDialogOptions): Promise<string | null>;
   readImage(path: string): Promise<string>;
-  // Leaves any conversation and shows the office zone.
-  showOffice(): void;
+  // Leaves any conversation and shows the object in the office zone's dock (or the named browser tab).
+  showOffice(browserTabId?: string): void;
   // The selected conversation, as the workbench target reads it.
   selectedConversation(): TargetInputs["selected"];
   // Whether the conversation is still the one shown in its zone.
@@ -189,7 +189,7 @@ export class OfficeModel extends Store<OfficeState> {
     if (generation !== this.generation || (work.place && !this.host.isPlaceShown(work.place))) return;
     this.update({ work, dirty: false });
     if (work.place) this.host.showInConversation(work.place, browserTabId);
-    else this.host.showOffice();
+    else this.host.showOffice(browserTabId);
   }
 
   async importDeliverable(kind?: ArtifactKind, target?: "workbench" | ConversationPlace): Promise<void> {

@@ -1,4 +1,4 @@
-// A deliverable in a conversation's dock: the tab names the object, the
+// A deliverable in a dock (a conversation's or the office's): the tab names the object, the
 // window's office loads it and its workbench (or, for a browser tab, the
 // embedded browser of that exact revision) shows here.
 
@@ -19,7 +19,8 @@ export function DockedDeliverable({ item, locale }: DockViewProps) {
   const office = useContext(OfficeContext);
   const sessionId = item.owner.sessionId;
   const artifactId = item.owner.artifactId;
-  if (!office || !sessionId || !artifactId || (item.owner.place !== "chat" && item.owner.place !== "projects")) {
+  const placed = item.owner.place === "office" || ((item.owner.place === "chat" || item.owner.place === "projects") && sessionId);
+  if (!office || !artifactId || !placed) {
     return <div className="dock-placeholder" data-artifact={artifactId} />;
   }
   return <Deliverable office={office} item={item} locale={locale} sessionId={sessionId} artifactId={artifactId} />;
@@ -27,7 +28,7 @@ export function DockedDeliverable({ item, locale }: DockViewProps) {
 
 interface DeliverableProps extends DockViewProps {
   readonly office: OfficeModel;
-  readonly sessionId: string;
+  readonly sessionId: string | undefined;
   readonly artifactId: string;
 }
 
@@ -36,7 +37,8 @@ function Deliverable({ office, item, locale, sessionId, artifactId }: Deliverabl
   const { t } = useT();
   const { work, workStatus } = useOfficeState(office);
   const revisionId = item.owner.revisionId;
-  const here = work !== null && work.details.artifactId === artifactId && work.place?.sessionId === sessionId && (!revisionId || work.details.revisionId === revisionId);
+  const samePlace = item.owner.place === "office" ? work?.place === null : work?.place?.sessionId === sessionId;
+  const here = work !== null && samePlace && work.details.artifactId === artifactId && (!revisionId || work.details.revisionId === revisionId);
   useEffect(() => {
     // The office holds one open object; a tab shown again loads its own revision.
     if (!here) void office.loadTabObject(item);
