@@ -38,6 +38,7 @@ describe.skipIf(!fakeEngineExe)("a turn's deck in the dock", () => {
     await page.fill(".talk-composer-box", "Make me slides for the review");
     await page.press(".talk-composer-box", "Enter");
     await page.waitForSelector(".extension-dock .presentation-workbench[data-layout=ok]", { timeout: READY_MS });
+    await expect.poll(() => page.locator(".legacy-conversation-pane").textContent(), { timeout: READY_MS }).toContain("Desktop loaded the exact revision. The presentation is now open on the right.");
     await page.getByRole("button", { name: "Open Browser tab", exact: true }).click();
     await expect.poll(() => page.locator(".dock-tab[data-active] [role=tab]").textContent(), { timeout: READY_MS }).toBe("Quarterly review · Browser");
     const frame = page.locator(".extension-dock .embedded-browser-frame");

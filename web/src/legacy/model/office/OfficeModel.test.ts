@@ -44,6 +44,7 @@ function setup(report = "pass") {
     selectedConversation: () => null,
     isPlaceShown: vi.fn(() => true),
     showInConversation: vi.fn(),
+    noticeTabLoaded: vi.fn(),
     openAssistantConversation: vi.fn(async () => null),
   };
   const model = new OfficeModel(host);
@@ -90,6 +91,17 @@ describe("the office model", () => {
     await model.loadTabObject({ type, id, title: "Q1", surfaceKind: "presentation", owner, mode: "docked" });
     expect(model.getSnapshot().work).toMatchObject({ place: { place: "chat", sessionId: "s1", cwd: "/w" }, details: { revisionId: shown }, previewHtml: `<p>${shown}</p>` });
     expect(vi.mocked(host.showInConversation).mock.calls.at(-1)).toEqual([{ place: "chat", sessionId: "s1", cwd: "/w" }, browserTab]);
+    expect(vi.mocked(host.noticeTabLoaded).mock.calls).toEqual([[{ place: "chat", sessionId: "s1", cwd: "/w" }, false]]);
+  });
+
+  it("tells the conversation when its tab's revision was gone and the latest opened instead", async () => {
+    const { model, client, host } = setup();
+    const exact = client.getPresentationPreview;
+    // The asked revision's preview speaks of another one, so the load moves to the latest.
+    client.getPresentationPreview = async (id, revisionId) => (revisionId === "r0" ? { revisionId: "r1", html: "" } : exact(id, revisionId));
+    const owner = { place: "chat" as const, sessionId: "s1", cwd: "/w", artifactId: "deck", revisionId: "r0" };
+    await model.loadTabObject({ type: "artifact", id: "artifact:chat:s1:deck", title: "Q1", surfaceKind: "presentation", owner, mode: "docked" });
+    expect([model.getSnapshot().work?.details.revisionId, vi.mocked(host.noticeTabLoaded).mock.calls]).toEqual(["r1", [[{ place: "chat", sessionId: "s1", cwd: "/w" }, true]]]);
   });
 
   it("refuses imports outside the personal Space", async () => {

@@ -67,6 +67,8 @@ export interface OfficeHost {
   selectedConversation(): TargetInputs["selected"];
   // Whether the conversation is still the one shown in its zone.
   isPlaceShown(place: ConversationPlace): boolean;
+  // Tells the conversation which revision its tab loaded: the one it named, or a newer one.
+  noticeTabLoaded(place: ConversationPlace, newer: boolean): void;
   // Shows the object in the conversation's dock: its own tab, or the named browser tab beside it.
   showInConversation(place: ConversationPlace, browserTabId?: string): void;
   // Opens the assistant conversation when it can hold deliverables.
@@ -185,11 +187,12 @@ export class OfficeModel extends Store<OfficeState> {
   }
 
   // Shows the object where it was asked for, unless the person has since left that place.
-  private show(generation: number, work: WorkObject, browserTabId?: string): void {
-    if (generation !== this.generation || (work.place && !this.host.isPlaceShown(work.place))) return;
+  private show(generation: number, work: WorkObject, browserTabId?: string): boolean {
+    if (generation !== this.generation || (work.place && !this.host.isPlaceShown(work.place))) return false;
     this.update({ work, dirty: false });
     if (work.place) this.host.showInConversation(work.place, browserTabId);
     else this.host.showOffice(browserTabId);
+    return true;
   }
 
   async importDeliverable(kind?: ArtifactKind, target?: "workbench" | ConversationPlace): Promise<void> {
@@ -234,10 +237,10 @@ export class OfficeModel extends Store<OfficeState> {
     const { place, sessionId, cwd, artifactId, revisionId } = tab.owner;
     if (!artifactId) return Promise.resolve();
     const conversation = place !== "office" && sessionId ? { place, sessionId, cwd: cwd ?? "" } : null;
-    return this.load(artifactId, conversation, revisionId, tab.type === "presentation-browser" ? tab.id : undefined);
+    return this.load(artifactId, conversation, revisionId, tab.type === "presentation-browser" ? tab.id : undefined, true);
   }
 
-  private async load(artifactId: string, place: ConversationPlace | null, revisionId?: string, browserTabId?: string): Promise<void> {
+  private async load(artifactId: string, place: ConversationPlace | null, revisionId?: string, browserTabId?: string, forTab = false): Promise<void> {
     const client = this.client;
     if (!client) return;
     if (!this.host.isPersonal()) return this.host.showError("inboxDeliverablesPersonalError");
@@ -247,7 +250,8 @@ export class OfficeModel extends Store<OfficeState> {
       const details = readDetails(await client.getArtifact(artifactId));
       presentation = details.kind === "presentation" && details.extension === ".kpres";
       if (presentation && !this.serves("presentation.get", "presentation.preview")) throw new OfficeFailure("artifactNeedsUpdate");
-      this.show(generation, await this.readWorkObject(client, artifactId, presentation, place, revisionId), browserTabId);
+      const work = await this.readWorkObject(client, artifactId, presentation, place, revisionId);
+      if (this.show(generation, work, browserTabId) && forTab && place) this.host.noticeTabLoaded(place, revisionId !== undefined && work.details.revisionId !== revisionId);
     } catch (error) {
       if (generation === this.generation) this.host.showError(error instanceof OfficeFailure ? error.key : presentation ? presentationErrorKey(error) : "artifactOpenFailed");
     } finally {

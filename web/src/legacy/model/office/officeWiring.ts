@@ -57,6 +57,7 @@ export function createOfficeModel(window: LegacyWindowModel, models: Conversatio
     selectedConversation: () => selectedPlace(window),
     isPlaceShown: (place) => shownHere(window, place),
     showInConversation: (place, browserTabId) => showTab(place, browserTabId),
+    noticeTabLoaded: (place, newer) => dock?.host.notice(place.sessionId, newer ? t("presentationReloadedLatest") : localTexts(LEAVE_TEXTS, window.getSnapshot().locale).exactRevision),
     // The main agent's newest conversation in the personal workspace, or a new one there.
     openAssistantConversation: async () => {
       const folder = personalWorkspace(home);
