@@ -31,6 +31,35 @@ describe.skipIf(!fakeEngineExe)("a turn's deck in the dock", () => {
     expect(await page.locator(".dock-tab").count()).toBe(1);
   });
 
+  // The browser tab keeps the revision it was opened on, even after a newer version is saved.
+  it("opens the exact revision in a sandboxed browser tab beside the deck", async () => {
+    const { page } = await suite.openLegacy({ legacy: { office: { turnCreates: { title: "Quarterly review" } } } }, { extraScript: NATIVE });
+    await openChat(page);
+    await page.fill(".talk-composer-box", "Make me slides for the review");
+    await page.press(".talk-composer-box", "Enter");
+    await page.waitForSelector(".extension-dock .presentation-workbench[data-layout=ok]", { timeout: READY_MS });
+    await expect.poll(() => page.locator(".legacy-conversation-pane").textContent(), { timeout: READY_MS }).toContain("Desktop loaded the exact revision. The presentation is now open on the right.");
+    await page.getByRole("button", { name: "Open Browser tab", exact: true }).click();
+    await expect.poll(() => page.locator(".dock-tab[data-active] [role=tab]").textContent(), { timeout: READY_MS }).toBe("Quarterly review · Browser");
+    const frame = page.locator(".extension-dock .embedded-browser-frame");
+    await frame.waitFor({ timeout: READY_MS });
+    expect(await frame.getAttribute("sandbox")).toBe("allow-scripts allow-modals allow-downloads");
+    expect(await frame.getAttribute("srcdoc")).toContain('class="slide');
+    const address = page.locator(".embedded-browser-address");
+    const first = await address.textContent();
+    expect(first).toMatch(/^tavo:\/\/presentation\/[^/]{1,8}\/[^/]{1,8}$/);
+
+    await page.getByRole("tab", { name: "Quarterly review", exact: true }).click();
+    await page.getByLabel("Deck title").fill("Quarterly review v2");
+    await page.waitForSelector(".extension-dock .presentation-workbench[data-dirty=true][data-layout=ok]", { timeout: READY_MS });
+    await page.getByRole("button", { name: "Save version", exact: true }).click();
+    await page.waitForSelector(".extension-dock .presentation-workbench[data-dirty=false]", { timeout: READY_MS });
+
+    await page.getByRole("tab", { name: "Quarterly review · Browser", exact: true }).click();
+    await address.waitFor({ timeout: READY_MS });
+    expect(await address.textContent()).toBe(first);
+  });
+
   it("asks before leaving the conversation while the docked deck has unsaved slides", async () => {
     const { page } = await suite.openLegacy({ legacy: { office: { turnCreates: { title: "Quarterly review" } } } }, { extraScript: NATIVE });
     await openChat(page);

@@ -76,6 +76,7 @@ async function main() {
     selectedConversation: () => null,
     isPlaceShown: () => false,
     showInConversation: () => undefined,
+    noticeTabLoaded: () => undefined,
     openAssistantConversation: async () => null,
     confirmDiscard: () => window.confirm(LEAVE_TEXTS.en.discardPresentation),
   });

@@ -44,6 +44,7 @@ function setup(report = "pass") {
     selectedConversation: () => null,
     isPlaceShown: vi.fn(() => true),
     showInConversation: vi.fn(),
+    noticeTabLoaded: vi.fn(),
     openAssistantConversation: vi.fn(async () => null),
   };
   const model = new OfficeModel(host);
@@ -67,7 +68,7 @@ describe("the office model", () => {
     host.selectedConversation = () => place;
     await model.importDeliverable("presentation", "workbench");
     expect(model.getSnapshot().work?.place).toEqual({ place: "chat", sessionId: "s1", cwd: "/w" });
-    expect([vi.mocked(host.showInConversation).mock.calls, vi.mocked(host.showOffice).mock.calls.length]).toEqual([[[{ place: "chat", sessionId: "s1", cwd: "/w" }]], 0]);
+    expect([vi.mocked(host.showInConversation).mock.calls, vi.mocked(host.showOffice).mock.calls.length]).toEqual([[[{ place: "chat", sessionId: "s1", cwd: "/w" }, undefined]], 0]);
     model.clearWorkObject();
     vi.mocked(host.isPlaceShown).mockReturnValue(false);
     await model.importDeliverable("presentation", "workbench");
@@ -75,6 +76,32 @@ describe("the office model", () => {
     host.selectedConversation = () => null;
     await model.importDeliverable("presentation", "workbench");
     expect([vi.mocked(host.openAssistantConversation).mock.calls.length, calls.length]).toEqual([1, 2]);
+  });
+
+  it.each<[string, "artifact" | "presentation-browser", string | undefined, string, string | undefined]>([
+    ["the tab's own older revision", "artifact", "r1", "r1", undefined],
+    ["the current revision when the tab names none", "artifact", undefined, "r2", undefined],
+    ["a browser tab's revision, shown in that tab", "presentation-browser", "r1", "r1", "artifact:chat:s1:deck:browser:r1"],
+  ])("a conversation's tab loads %s", async (_name, type, revisionId, shown, browserTab) => {
+    const { model, host } = setup();
+    await model.openDeliverable("deck");
+    await model.savePresentation({ slides: [] });
+    const owner = { place: "chat" as const, sessionId: "s1", cwd: "/w", artifactId: "deck", revisionId };
+    const id = type === "artifact" ? "artifact:chat:s1:deck" : `artifact:chat:s1:deck:browser:${revisionId}`;
+    await model.loadTabObject({ type, id, title: "Q1", surfaceKind: "presentation", owner, mode: "docked" });
+    expect(model.getSnapshot().work).toMatchObject({ place: { place: "chat", sessionId: "s1", cwd: "/w" }, details: { revisionId: shown }, previewHtml: `<p>${shown}</p>` });
+    expect(vi.mocked(host.showInConversation).mock.calls.at(-1)).toEqual([{ place: "chat", sessionId: "s1", cwd: "/w" }, browserTab]);
+    expect(vi.mocked(host.noticeTabLoaded).mock.calls).toEqual([[{ place: "chat", sessionId: "s1", cwd: "/w" }, false]]);
+  });
+
+  it("tells the conversation when its tab's revision was gone and the latest opened instead", async () => {
+    const { model, client, host } = setup();
+    const exact = client.getPresentationPreview;
+    // The asked revision's preview speaks of another one, so the load moves to the latest.
+    client.getPresentationPreview = async (id, revisionId) => (revisionId === "r0" ? { revisionId: "r1", html: "" } : exact(id, revisionId));
+    const owner = { place: "chat" as const, sessionId: "s1", cwd: "/w", artifactId: "deck", revisionId: "r0" };
+    await model.loadTabObject({ type: "artifact", id: "artifact:chat:s1:deck", title: "Q1", surfaceKind: "presentation", owner, mode: "docked" });
+    expect([model.getSnapshot().work?.details.revisionId, vi.mocked(host.noticeTabLoaded).mock.calls]).toEqual(["r1", [[{ place: "chat", sessionId: "s1", cwd: "/w" }, true]]]);
   });
 
   it("refuses imports outside the personal Space", async () => {

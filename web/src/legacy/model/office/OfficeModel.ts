@@ -11,6 +11,7 @@ import { exportAllowed, FORMAT_TITLE_KEYS, reusesReport, type PresentationFormat
 import { ALL_IMPORT_EXTENSIONS, exportFileName, FILTER_NAME_KEYS, IMPORT_EXTENSIONS, importRoute } from "./officeFiles";
 import { readArtifactList, readDetails, readReceipt, readReport, readRevisions, type ArtifactDetails, type ArtifactKind, type ArtifactList, type ExportReceipt, type RevisionEntry, type ValidationReport } from "./officeRecords";
 import { loadPresentationPreview, presentationErrorKey, type PreviewClient } from "./previewLoad";
+import type { SurfaceTab } from "../dock/surfaceTabs";
 import { workbenchTargetDecision, type ConversationPlace, type TargetInputs } from "./workbenchTarget";
 
 export type WorkStatus = "" | "import" | "open" | "verify" | "export" | "save";
@@ -60,14 +61,16 @@ export interface OfficeHost {
   openFile(options: OpenDialogOptions): Promise<string | string[] | null>;
   saveFile(options: SaveDialogOptions): Promise<string | null>;
   readImage(path: string): Promise<string>;
-  // Leaves any conversation and shows the office zone.
-  showOffice(): void;
+  // Leaves any conversation and shows the object in the office zone's dock (or the named browser tab).
+  showOffice(browserTabId?: string): void;
   // The selected conversation, as the workbench target reads it.
   selectedConversation(): TargetInputs["selected"];
   // Whether the conversation is still the one shown in its zone.
   isPlaceShown(place: ConversationPlace): boolean;
-  // Shows the object in the conversation's dock.
-  showInConversation(place: ConversationPlace): void;
+  // Tells the conversation which revision its tab loaded: the one it named, or a newer one.
+  noticeTabLoaded(place: ConversationPlace, newer: boolean): void;
+  // Shows the object in the conversation's dock: its own tab, or the named browser tab beside it.
+  showInConversation(place: ConversationPlace, browserTabId?: string): void;
   // Opens the assistant conversation when it can hold deliverables.
   openAssistantConversation(): Promise<ConversationPlace | null>;
   startPresentationConversation(prompt: string): Promise<void>;
@@ -184,11 +187,12 @@ export class OfficeModel extends Store<OfficeState> {
   }
 
   // Shows the object where it was asked for, unless the person has since left that place.
-  private show(generation: number, work: WorkObject): void {
-    if (generation !== this.generation || (work.place && !this.host.isPlaceShown(work.place))) return;
+  private show(generation: number, work: WorkObject, browserTabId?: string): boolean {
+    if (generation !== this.generation || (work.place && !this.host.isPlaceShown(work.place))) return false;
     this.update({ work, dirty: false });
-    if (work.place) this.host.showInConversation(work.place);
-    else this.host.showOffice();
+    if (work.place) this.host.showInConversation(work.place, browserTabId);
+    else this.host.showOffice(browserTabId);
+    return true;
   }
 
   async importDeliverable(kind?: ArtifactKind, target?: "workbench" | ConversationPlace): Promise<void> {
@@ -224,7 +228,19 @@ export class OfficeModel extends Store<OfficeState> {
     }
   }
 
-  async openDeliverable(artifactId: string, place: ConversationPlace | null = null): Promise<void> {
+  openDeliverable(artifactId: string, place: ConversationPlace | null = null): Promise<void> {
+    return this.load(artifactId, place);
+  }
+
+  /** Loads the exact revision a dock tab names; a deck that moved on meanwhile opens at its latest. */
+  loadTabObject(tab: SurfaceTab): Promise<void> {
+    const { place, sessionId, cwd, artifactId, revisionId } = tab.owner;
+    if (!artifactId) return Promise.resolve();
+    const conversation = place !== "office" && sessionId ? { place, sessionId, cwd: cwd ?? "" } : null;
+    return this.load(artifactId, conversation, revisionId, tab.type === "presentation-browser" ? tab.id : undefined, true);
+  }
+
+  private async load(artifactId: string, place: ConversationPlace | null, revisionId?: string, browserTabId?: string, forTab = false): Promise<void> {
     const client = this.client;
     if (!client) return;
     if (!this.host.isPersonal()) return this.host.showError("inboxDeliverablesPersonalError");
@@ -234,7 +250,8 @@ export class OfficeModel extends Store<OfficeState> {
       const details = readDetails(await client.getArtifact(artifactId));
       presentation = details.kind === "presentation" && details.extension === ".kpres";
       if (presentation && !this.serves("presentation.get", "presentation.preview")) throw new OfficeFailure("artifactNeedsUpdate");
-      this.show(generation, await this.readWorkObject(client, artifactId, presentation, place));
+      const work = await this.readWorkObject(client, artifactId, presentation, place, revisionId);
+      if (this.show(generation, work, browserTabId) && forTab && place) this.host.noticeTabLoaded(place, revisionId !== undefined && work.details.revisionId !== revisionId);
     } catch (error) {
       if (generation === this.generation) this.host.showError(error instanceof OfficeFailure ? error.key : presentation ? presentationErrorKey(error) : "artifactOpenFailed");
     } finally {
@@ -307,6 +324,7 @@ export class OfficeModel extends Store<OfficeState> {
       const next = await this.readWorkObject(client, work.details.artifactId, true, work.place, revisionId);
       if (generation !== this.generation) return false;
       this.update({ work: next, dirty: false });
+      if (next.place) this.host.showInConversation(next.place);
       return true;
     } catch (error) {
       if (generation === this.generation) this.host.showError(presentationErrorKey(error, "presentationSaveFailed"));

@@ -9,7 +9,7 @@ import type { LegacyWindowModel } from "../window/LegacyWindowModel";
 import { localTexts } from "../window/localTexts";
 import { conversationZone } from "../window/zones";
 import type { DockModel } from "../dock/DockModel";
-import { deliverableTab } from "./deliverableTab";
+import { browserTabTitle, deliverableTab } from "./deliverableTab";
 import type { ConversationPlace } from "./workbenchTarget";
 import { LEAVE_TEXTS } from "./leaveTexts";
 import { OfficeModel } from "./OfficeModel";
@@ -30,6 +30,19 @@ const shownHere = (window: LegacyWindowModel, place: ConversationPlace) => {
 };
 
 export function createOfficeModel(window: LegacyWindowModel, models: ConversationModels, t: (key: string) => string, home: string, dock: DockModel | null = null): OfficeModel {
+  // The object's tab, moved to the loaded revision in place (same id, same mode), or the named browser tab beside it.
+  const showTab = (place: ConversationPlace | null, browserTabId?: string) => {
+    const work = office.getSnapshot().work;
+    if (!dock || !work) return;
+    const browser = browserTabId ? dock.getSnapshot().surfaces.tabs.find((entry) => entry.id === browserTabId) : undefined;
+    if (browser) {
+      dock.openAndActivate({ ...browser, title: browserTabTitle(work.details.title, t("extensionBrowser")), owner: { ...browser.owner, revisionId: work.details.revisionId } });
+      return;
+    }
+    const tab = deliverableTab(place, work.details);
+    const before = dock.getSnapshot().surfaces.tabs.find((entry) => entry.id === tab.id);
+    dock.openAndActivate(before ? { ...tab, mode: before.mode, dirty: office.getSnapshot().dirty } : tab);
+  };
   const office: OfficeModel = new OfficeModel({
     isPersonal: () => window.activeSpaceId() === "personal",
     text: (key) => t(key),
@@ -37,15 +50,14 @@ export function createOfficeModel(window: LegacyWindowModel, models: Conversatio
     openFile: (options) => openDialog(options),
     saveFile: (options) => saveDialog(options),
     readImage: (path) => readPresentationImage(path),
-    showOffice: () => {
-      if (window.getSnapshot().zone !== "office") window.setZone("office");
+    showOffice: (browserTabId) => {
+      if (window.getSnapshot().zone !== "office" && !window.setZone("office")) return;
+      showTab(null, browserTabId);
     },
     selectedConversation: () => selectedPlace(window),
     isPlaceShown: (place) => shownHere(window, place),
-    showInConversation: (place) => {
-      const work = office.getSnapshot().work;
-      if (dock && work) dock.openAndActivate(deliverableTab(place, work.details));
-    },
+    showInConversation: (place, browserTabId) => showTab(place, browserTabId),
+    noticeTabLoaded: (place, newer) => dock?.host.notice(place.sessionId, newer ? t("presentationReloadedLatest") : localTexts(LEAVE_TEXTS, window.getSnapshot().locale).exactRevision),
     // The main agent's newest conversation in the personal workspace, or a new one there.
     openAssistantConversation: async () => {
       const folder = personalWorkspace(home);

@@ -26,14 +26,12 @@ export function DockContent({ dock, tab, items, taskState, locale, browserTitle 
       return tab.url ? <PanelFrame key={tab.id} url={tab.url} title={tab.title} onLoad={loaded} /> : null;
     case "web-preview":
       return tab.url ? <PreviewFrame key={tab.id} url={tab.url} title={tab.title} onLoad={loaded} /> : null;
-    case "artifact": {
+    case "artifact":
+    case "presentation-browser": {
       const Deliverable = dockViewSlots.artifact;
       if (Deliverable) return <Deliverable key={tab.id} item={tab} locale={locale} />;
       return <div className="dock-placeholder" data-artifact={tab.owner.artifactId} data-revision={tab.owner.revisionId} />;
     }
-    case "presentation-browser":
-      // The deliverable and presentation workbenches take this place.
-      return <div className="dock-placeholder" data-artifact={tab.owner.artifactId} data-revision={tab.owner.revisionId} />;
     default: {
       const Agents = dockViewSlots.agents;
       if (tab.tool === "agents") return Agents ? <Agents item={tab} locale={locale} /> : <div className="dock-placeholder" data-tool="agents" />;

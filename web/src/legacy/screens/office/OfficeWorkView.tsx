@@ -31,9 +31,10 @@ export interface OfficeWorkViewProps {
   readonly locale: WindowLocale;
   readonly embedded: boolean;
   readonly onDirtyChange: (dirty: boolean) => void;
+  readonly onOpenBrowser?: () => void;
 }
 
-export function OfficeWorkView({ office, work, workStatus, locale, embedded, onDirtyChange }: OfficeWorkViewProps) {
+export function OfficeWorkView({ office, work, workStatus, locale, embedded, onDirtyChange, onOpenBrowser }: OfficeWorkViewProps) {
   const flags = { verifying: workStatus === "verify", exporting: workStatus === "export", validationReport: work.report, exportReceipt: work.receipt };
   if (!work.presentation) {
     return (
@@ -56,6 +57,7 @@ export function OfficeWorkView({ office, work, workStatus, locale, embedded, onD
       onDirtyChange={onDirtyChange}
       onVerify={() => void office.verifyDeliverable()}
       onExport={(format) => void office.exportDeliverable(format)}
+      onOpenBrowser={onOpenBrowser}
       onImportAnother={() => void office.importDeliverable("presentation")}
       onChooseImage={() => office.choosePresentationImage()}
       />

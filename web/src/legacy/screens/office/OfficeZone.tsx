@@ -7,6 +7,8 @@ import type { OfficeModel } from "../../model/office/OfficeModel";
 import type { WindowLocale } from "../../model/window/LegacyWindowModel";
 import { localTexts } from "../../model/window/localTexts";
 import { AUTOMATION_HOST_TEXTS } from "../automations/automationTexts";
+import { useDockModel } from "../dock/DockContext";
+import { OfficeDock } from "./OfficeDock";
 import { Loaded, OfficeWorkView } from "./OfficeWorkView";
 import { useOfficeState } from "./useOfficeModel";
 import "./office.css";
@@ -54,23 +56,25 @@ export function OfficeZoneSidebar({ office, locale, personal }: OfficeZoneProps)
 }
 
 export function OfficeZoneStage({ office, locale, personal }: OfficeZoneProps) {
+  const dock = useDockModel();
   const snapshot = useOfficeState(office);
   const { work, workStatus } = snapshot;
   if (!personal) return <p className="office-standin">{localTexts(AUTOMATION_HOST_TEXTS, locale).companySpace}</p>;
-  if (!work) {
-    return (
-      <Loaded>
-        <OfficeHome
+  const home = (tabCount: number, dockVisible: boolean, onToggle: () => void) => (
+    <Loaded>
+      <OfficeHome
         importing={workStatus === "import"}
         creating={snapshot.creating}
-        tabCount={0}
-        dockVisible={false}
+        tabCount={tabCount}
+        dockVisible={dockVisible}
         onImport={(kind) => void office.importDeliverable(kind)}
         onCreatePresentation={(template) => void office.createPresentation(template)}
-        onToggleExtension={() => undefined}
-        />
-      </Loaded>
-    );
-  }
+        onToggleExtension={onToggle}
+      />
+    </Loaded>
+  );
+  if (dock) return <OfficeDock dock={dock} locale={locale} home={home} />;
+  // Without a window dock the open object shows on the stage itself.
+  if (!work) return home(0, false, () => undefined);
   return <OfficeWorkView office={office} work={work} workStatus={workStatus} locale={locale} embedded={false} onDirtyChange={(dirty) => office.setDirty(dirty)} />;
 }
