@@ -13,12 +13,14 @@ export interface ComposerProps {
   readonly sessionId: string;
   readonly busy: boolean;
   readonly readOnly: boolean;
+  // An attachment the model cannot take, or a model no longer authorized.
+  readonly blocked?: boolean;
   // Text another screen prepared for this conversation (a colleague's creation prompt), taken once.
   readonly takeStaged?: () => string | null;
   readonly stagedWaiting?: boolean;
 }
 
-export function Composer({ models, sessionId, busy, readOnly, takeStaged, stagedWaiting }: ComposerProps) {
+export function Composer({ models, sessionId, busy, readOnly, blocked = false, takeStaged, stagedWaiting }: ComposerProps) {
   const { t } = useT();
   const [draft, setDraftState] = useState(() => models.drafts.get(sessionId) ?? "");
   const setDraft = (value: string | ((current: string) => string)) =>
@@ -51,7 +53,7 @@ export function Composer({ models, sessionId, busy, readOnly, takeStaged, staged
       }),
     [sessionId, models],
   );
-  const canSend = !readOnly && canSendDraft({ text: draft, attachments: [] }, null);
+  const canSend = !readOnly && canSendDraft({ text: draft, attachments: [] }, blocked ? "blocked" : null);
 
   const send = () => {
     if (!canSend) return;

@@ -1,0 +1,64 @@
+// What surrounds the composer's input row: the warnings and their ways out,
+// the added context, and the runtime menu beside the row.
+
+import { useEffect, type ReactNode } from "react";
+import { ATTACHMENTS_FEATURE, attachmentProblem, type AttachmentProblem } from "../../model/composer/attachments";
+import { capabilitiesOf } from "../../model/composer/modelCatalogue";
+import type { Locale } from "../../model/composer/runtimeTexts";
+import type { ConversationModels } from "../../model/conversations/conversationWiring";
+import type { LegacyWindowModel } from "../../model/window/LegacyWindowModel";
+import { ComposerContextRow } from "../composer/ComposerContextRow";
+import { ComposerWarnings } from "../composer/ComposerWarnings";
+import { RuntimeMenuHost } from "../composer/RuntimeMenuHost";
+import type { ComposerKit } from "../composer/useComposerKit";
+import { useStore } from "../conversation/useStore";
+
+export interface ConversationComposerProps {
+  readonly kit: ComposerKit;
+  readonly window: LegacyWindowModel;
+  readonly conversations: ConversationModels;
+  readonly sessionId: string;
+  readonly model: string;
+  readonly locale: Locale;
+  readonly readOnly: boolean;
+  // The input row, given what stops a send.
+  readonly children: (blocked: boolean) => ReactNode;
+}
+
+/** What stops the open draft's attachments from going with the model in use. */
+export function useAttachmentProblem(kit: ComposerKit, client: { supportsFeature(name: string): boolean }, sessionId: string, model: string): AttachmentProblem | null {
+  const drafts = useStore(kit.drafts);
+  const runtime = useStore(kit.runtime);
+  const attachments = drafts.get(sessionId)?.attachments ?? [];
+  const catalogue = runtime.catalogues.get(sessionId) ?? null;
+  const inUse = runtime.models.get(sessionId)?.model ?? model;
+  return attachmentProblem(attachments, capabilitiesOf(catalogue, inUse), client.supportsFeature(ATTACHMENTS_FEATURE));
+}
+
+export function ConversationComposer({ kit, window, conversations, sessionId, model, locale, readOnly, children }: ConversationComposerProps) {
+  useStore(kit.runtime);
+  useEffect(() => void kit.runtime.loadCatalogue(sessionId), [kit, sessionId]);
+  const problem = useAttachmentProblem(kit, conversations.client, sessionId, model);
+  const revoked = kit.runtime.revokedModel(sessionId);
+  return (
+    <div className="talk-composer-area">
+      <ComposerWarnings
+        locale={locale}
+        readOnly={readOnly}
+        failure={null}
+        attachmentProblem={problem}
+        revoked={revoked}
+        onChooseConnection={() => kit.runtime.openConnectionChooser()}
+        onManageRoute={() => kit.runtime.manageConnection()}
+        onOpenMenu={() => kit.runtime.openMenu()}
+        onSwitchModel={(next) => void kit.runtime.choose(next)}
+        onConfigureVision={() => window.openVisionSettings()}
+      />
+      <ComposerContextRow sessionId={sessionId} locale={locale} writable={!readOnly} drafts={kit.drafts} attachments={kit.attachments} onSwitchWorkspace={() => void conversations.folders.pickAndOpen()} />
+      <div className="talk-composer-line">
+        <RuntimeMenuHost runtime={kit.runtime} />
+        {children(problem !== null || revoked !== null)}
+      </div>
+    </div>
+  );
+}
