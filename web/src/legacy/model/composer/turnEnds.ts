@@ -3,7 +3,7 @@
 
 import type { TalkModel } from "../turns/TalkModel";
 
-export function onTurnEnds(talk: Pick<TalkModel, "subscribe" | "state">, ended: (sessionId: string) => void): () => void {
+export function onTurnEnds(talk: Pick<TalkModel, "subscribe"> & { readonly state: { readonly busy: ReadonlySet<string> } }, ended: (sessionId: string) => void): () => void {
   let working: ReadonlySet<string> = new Set(talk.state.busy);
   return talk.subscribe(() => {
     const now = talk.state.busy;

@@ -1,15 +1,18 @@
 // What surrounds the composer's input row: the warnings and their ways out,
 // the added context, and the runtime menu beside the row.
 
-import { useEffect, type ReactNode } from "react";
+import { useEffect, useMemo, type ReactNode } from "react";
 import { ATTACHMENTS_FEATURE, attachmentProblem, type AttachmentProblem } from "../../model/composer/attachments";
+import { COLLEAGUE_OWNER_FEATURE } from "../../model/composer/colleagueSchedules";
 import { capabilitiesOf } from "../../model/composer/modelCatalogue";
+import { gateSend, type GateVerdict } from "../../model/composer/sendGate";
 import type { Locale } from "../../model/composer/runtimeTexts";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
 import type { LegacyWindowModel } from "../../model/window/LegacyWindowModel";
 import { ComposerContextRow } from "../composer/ComposerContextRow";
 import { ComposerWarnings } from "../composer/ComposerWarnings";
 import { RuntimeMenuHost } from "../composer/RuntimeMenuHost";
+import { ScheduleConfirmCard } from "../composer/ScheduleConfirmCard";
 import type { ComposerKit } from "../composer/useComposerKit";
 import { useStore } from "../conversation/useStore";
 
@@ -21,8 +24,10 @@ export interface ConversationComposerProps {
   readonly model: string;
   readonly locale: Locale;
   readonly readOnly: boolean;
-  // The input row, given what stops a send.
-  readonly children: (blocked: boolean) => ReactNode;
+  readonly busy: (sessionId: string) => boolean;
+  readonly colleagueName: string;
+  // The input row, given what stops a send and what a send passes first.
+  readonly children: (blocked: boolean, gate: (sessionId: string, text: string, hasAttachments: boolean) => Promise<GateVerdict>) => ReactNode;
 }
 
 /** What stops the open draft's attachments from going with the model in use. */
@@ -35,13 +40,28 @@ export function useAttachmentProblem(kit: ComposerKit, client: { supportsFeature
   return attachmentProblem(attachments, capabilitiesOf(catalogue, inUse), client.supportsFeature(ATTACHMENTS_FEATURE));
 }
 
-export function ConversationComposer({ kit, window, conversations, sessionId, model, locale, readOnly, children }: ConversationComposerProps) {
+export function ConversationComposer({ kit, window, conversations, sessionId, model, locale, readOnly, busy, colleagueName, children }: ConversationComposerProps) {
   useStore(kit.runtime);
   useEffect(() => void kit.runtime.loadCatalogue(sessionId), [kit, sessionId]);
   const problem = useAttachmentProblem(kit, conversations.client, sessionId, model);
   const revoked = kit.runtime.revokedModel(sessionId);
+  const gate = useMemo(() => {
+    const client = conversations.client;
+    const host = {
+      zone: () => window.getSnapshot().zone,
+      agentOf: (id: string) => window.getSnapshot().sessions.find((entry) => entry.id === id)?.agentRef ?? null,
+      features: () => new Set([COLLEAGUE_OWNER_FEATURE].filter((name) => client.supportsFeature(name))),
+      locale: () => window.getSnapshot().locale,
+      busy,
+      applyStaged: (id: string) => kit.runtime.applyStaged(id),
+      setError: (text: string) => conversations.conversations.setError(text),
+      schedules: kit.schedules,
+    };
+    return (id: string, text: string, hasAttachments: boolean) => gateSend(host, id, text, hasAttachments);
+  }, [kit, window, conversations, busy]);
   return (
     <div className="talk-composer-area">
+      <ScheduleConfirmCard drafts={kit.schedules} sessionId={sessionId} locale={locale} colleagueName={colleagueName} onCancelled={(task) => kit.drafts.setText(sessionId, task)} />
       <ComposerWarnings
         locale={locale}
         readOnly={readOnly}
@@ -57,7 +77,7 @@ export function ConversationComposer({ kit, window, conversations, sessionId, mo
       <ComposerContextRow sessionId={sessionId} locale={locale} writable={!readOnly} drafts={kit.drafts} attachments={kit.attachments} onSwitchWorkspace={() => void conversations.folders.pickAndOpen()} />
       <div className="talk-composer-line">
         <RuntimeMenuHost runtime={kit.runtime} />
-        {children(problem !== null || revoked !== null)}
+        {children(problem !== null || revoked !== null, gate)}
       </div>
     </div>
   );

@@ -68,6 +68,7 @@ function TalkPanels({ sessionId, view, assistantName, assistantPortrait, state, 
   const { stagedDraft } = useStore(conversations.conversations);
   const takeStaged = useCallback(() => conversations.conversations.takeStagedDraft(sessionId), [conversations, sessionId]);
   const busy = talk.busy.has(sessionId);
+  const isBusy = useCallback((id: string) => models.talk.state.busy.has(id), [models]);
   const readOnly = view.readOnly !== null;
   const items = talk.transcripts.get(sessionId) ?? view.items;
   const follow = useFollowBottom(scroll, sessionId, items);
@@ -147,9 +148,9 @@ function TalkPanels({ sessionId, view, assistantName, assistantPortrait, state, 
         {taskApproval ? <TaskApprovalStatus state={taskApproval} sessionId={sessionId} canRevoke={!readOnly} onRevoke={(id, commandId) => models.approvals.revokeTaskApproval(id, commandId)} /> : null}
         <QueueStrip queued={talk.queued.get(sessionId) ?? []} busy={busy} onRetry={(index) => void models.send.retryQueued(sessionId, index)} onCancel={(index) => models.send.cancelQueued(sessionId, index)} />
         <ContextMeter meter={talk.contextMeters.get(sessionId)} busy={busy} onCompact={() => void models.history.compactConversation(sessionId)} />
-        <ConversationComposer kit={kit} window={window} conversations={conversations} sessionId={sessionId} model={state.sessions.find((entry) => entry.id === sessionId)?.model ?? ""} locale={locale === "en" ? "en" : "zh"} readOnly={readOnly}>
-          {(blocked) => (
-            <Composer key={sessionId} models={models} sessionId={sessionId} busy={busy} readOnly={readOnly} blocked={blocked} stagedWaiting={stagedDraft?.sessionId === sessionId} takeStaged={takeStaged} />
+        <ConversationComposer kit={kit} window={window} conversations={conversations} sessionId={sessionId} model={state.sessions.find((entry) => entry.id === sessionId)?.model ?? ""} locale={locale === "en" ? "en" : "zh"} readOnly={readOnly} busy={isBusy} colleagueName={assistantName}>
+          {(blocked, gate) => (
+            <Composer key={sessionId} models={models} drafts={kit.drafts} mentions={kit.mentions} sources={kit.attachments.sources} sessionId={sessionId} busy={busy} readOnly={readOnly} blocked={blocked} gate={gate} stagedWaiting={stagedDraft?.sessionId === sessionId} takeStaged={takeStaged} />
           )}
         </ConversationComposer>
       </div>
