@@ -1,7 +1,6 @@
 // The work starter's models bound to the window, its conversations and one
 // engine client.
 
-import type { JsonObject } from "../../../lib/json";
 import { getHome } from "../../../native/mediaCommands";
 import type { EngineClient } from "../../engine";
 import { personalWorkspace } from "../conversations/companyAccess";
@@ -27,18 +26,13 @@ export function draftsOf(window: LegacyWindowModel): ComposerDrafts {
   return drafts;
 }
 
-/** Attachments as the engine takes them: the draft's id becomes the client id. */
-export function wireAttachments(attachments: readonly DraftAttachment[]): JsonObject[] {
-  return attachments.map(({ id, name: _name, byteSize: _size, ...rest }) => ({ ...rest, clientId: id }));
-}
-
 export type WorkSend = (sessionId: string, prompt: string, attachments: readonly DraftAttachment[]) => Promise<WorkSendOutcome>;
 
 // Until the conversation's send path serves the starter, its first message
 // goes out as one submission that starts a turn when the conversation is idle.
 export function submitOnce(client: EngineClient): WorkSend {
   return async (sessionId, prompt, attachments) => {
-    const wire = wireAttachments(attachments);
+    const wire = attachments.map(({ id, name: _name, byteSize: _size, ...rest }) => ({ ...rest, clientId: id }));
     await client.submit({ sessionId, text: prompt, ...(wire.length ? { attachments: wire } : {}), mode: "start_if_idle" });
     return "started";
   };

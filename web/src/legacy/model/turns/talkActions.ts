@@ -2,7 +2,7 @@
 // failure ends in the window's error line, and the composer gets its text
 // back when nothing was sent.
 import type { JsonObject } from "../../../lib/json";
-import type { SendPath } from "./sendPath";
+import type { SendOptions, SendPath } from "./sendPath";
 import { sendTexts } from "./sendTexts";
 import type { TalkModel } from "./TalkModel";
 
@@ -22,12 +22,12 @@ export class TalkActions {
   }
 
   /** Sends the trimmed draft; answers true when the draft must come back. */
-  async sendComposer(sessionId: string, draft: string, attachments: readonly JsonObject[] = []): Promise<boolean> {
+  async sendComposer(sessionId: string, draft: string, attachments: readonly JsonObject[] = [], options: SendOptions = {}): Promise<boolean> {
     const text = draft.trim();
     if (text === "" && attachments.length === 0) return false;
     try {
       const message = this.workObjectHeader(sessionId) + text;
-      if (attachments.length > 0) await this.send.sendMessage(sessionId, message, attachments);
+      if (attachments.length > 0 || options.expected) await this.send.sendMessage(sessionId, message, attachments, options);
       else await this.send.sendIntoSession(sessionId, message);
       return false;
     } catch (error) {

@@ -6,7 +6,6 @@ import { onDraftInsert } from "../../model/drafts/draftInserts";
 import { useT } from "../../../i18n/TranslationContext";
 import { canSendDraft, isComposingKey } from "../../model/drafts/draftRules";
 import type { AttachmentSources } from "../../model/composer/attachmentSources";
-import { wireAttachments } from "../../model/composer/composerWiring";
 import type { ComposerDrafts } from "../../model/composer/drafts";
 import type { GateVerdict } from "../../model/composer/sendGate";
 import { insertMention, type MentionList } from "../../model/composer/mentions";
@@ -16,7 +15,6 @@ import { pasteImages } from "../composer/pastedFiles";
 import { useStore } from "../conversation/useStore";
 import { ComposerInputRow } from "./ComposerInputRow";
 
-/** "taken": handled another way (a schedule card); "held": given back to the composer. */
 export type SendGate = (sessionId: string, text: string, hasAttachments: boolean) => Promise<GateVerdict>;
 
 export interface ComposerProps {
@@ -63,10 +61,12 @@ export function Composer({ models, drafts, sessionId, busy, readOnly, blocked = 
     const files = draft.attachments;
     drafts.clear(sessionId);
     mentions?.close();
-    const verdict = gate ? await gate(sessionId, sent, files.length > 0) : "send";
-    if (verdict === "taken") return;
+    const verdict: GateVerdict = gate ? await gate(sessionId, sent, files.length > 0) : { kind: "send" };
+    if (verdict.kind === "taken") return;
     // What was typed meanwhile stays after the message that came back.
-    const restore = verdict === "held" || (await models.actions.sendComposer(sessionId, sent, wireAttachments(files)));
+    const restore =
+      verdict.kind === "held" ||
+      (await models.actions.sendComposer(sessionId, sent, files.map((file) => ({ ...file })), verdict.expected ? { expected: verdict.expected } : {}));
     if (restore) drafts.putBack(sessionId, sent, files);
   };
   const pick = (value: string) => {

@@ -43,7 +43,7 @@ export function ComposerInputRow({ value, placeholder, busy, canSend, disabled, 
   const box = boxRef ?? own;
   useLayoutEffect(() => {
     if (box.current) fitHeight(box.current);
-  }, [value]);
+  }, [box, value]);
   useLayoutEffect(() => {
     const element = box.current;
     if (!element || typeof ResizeObserver === "undefined") return;
@@ -55,7 +55,7 @@ export function ComposerInputRow({ value, placeholder, busy, canSend, disabled, 
     });
     observer.observe(element);
     return () => observer.disconnect();
-  }, []);
+  }, [box]);
   return (
     <div className="talk-composer-row">
       <textarea ref={box} className="talk-composer-box" rows={1} value={value} placeholder={placeholder} aria-label={placeholder} disabled={disabled} onChange={(event) => onChange(event.target.value, event.target.selectionStart)} onKeyDown={onKeyDown} onPaste={onPaste} />

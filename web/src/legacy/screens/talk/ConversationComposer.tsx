@@ -54,6 +54,8 @@ export function ConversationComposer({ kit, window, conversations, sessionId, mo
       locale: () => window.getSnapshot().locale,
       busy,
       applyStaged: (id: string) => kit.runtime.applyStaged(id),
+      staged: (id: string) => kit.runtime.getSnapshot().staged.get(id) ?? null,
+      canSubmit: () => client.supports("session.submit"),
       setError: (text: string) => conversations.conversations.setError(text),
       schedules: kit.schedules,
     };
