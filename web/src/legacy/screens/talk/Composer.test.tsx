@@ -5,7 +5,8 @@ import { loadLegacyDictionary } from "../../../i18n";
 import { renderDom, settle, type Rendered } from "../../../testing/renderDom";
 import { createTalkModels } from "../../model/turns/talkModels";
 import { ComposerDrafts } from "../../model/composer/drafts";
-import { Composer } from "./Composer";
+import { makeAttachment } from "../../model/composer/attachments";
+import { Composer, type SendGate } from "./Composer";
 
 let rendered: Rendered | null = null;
 beforeEach(async () => {
@@ -16,11 +17,11 @@ afterEach(async () => {
   rendered = null;
 });
 
-async function composer(sendComposer: (sessionId: string, draft: string) => Promise<boolean>) {
+async function composer(sendComposer: (sessionId: string, draft: string) => Promise<boolean>, gate?: SendGate) {
   const models = createTalkModels();
   models.actions.sendComposer = vi.fn(sendComposer);
   const drafts = new ComposerDrafts();
-  rendered = await renderDom(<Composer models={models} drafts={drafts} sessionId="s-1" busy={false} readOnly={false} />);
+  rendered = await renderDom(<Composer models={models} drafts={drafts} sessionId="s-1" busy={false} readOnly={false} gate={gate} />);
   const box = rendered.container.querySelector("textarea")!;
   const type = async (value: string) =>
     act(async () => {
@@ -49,12 +50,29 @@ describe("Composer", () => {
     const { models, drafts, box, type, press } = await composer(() => new Promise((resolve) => (fail = resolve)));
     await type("  first  ");
     await press({});
-    expect(models.actions.sendComposer).toHaveBeenCalledWith("s-1", "first", []);
+    expect(models.actions.sendComposer).toHaveBeenCalledWith("s-1", "first", [], {});
     expect(box.value).toBe("");
     await type("second");
     await act(async () => fail(true));
     await settle();
     expect(box.value).toBe("first\nsecond");
     expect(drafts.draft("s-1").text).toBe("first\nsecond");
+  });
+
+  it.each([
+    { verdict: { kind: "send" }, sent: true, kept: false },
+    { verdict: { kind: "taken" }, sent: false, kept: false },
+    { verdict: { kind: "held" }, sent: false, kept: true },
+  ] as const)("a gate answering $verdict.kind: sent $sent, draft kept $kept", async ({ verdict, sent, kept }) => {
+    const { models, drafts, press } = await composer(async () => false, async () => verdict);
+    const notes = makeAttachment("/w/notes.md", "file", "a1");
+    await act(async () => {
+      drafts.setText("s-1", "see notes");
+      drafts.addAttachments("s-1", [notes]);
+    });
+    await press({});
+    await settle();
+    expect(vi.mocked(models.actions.sendComposer).mock.calls).toEqual(sent ? [["s-1", "see notes", [{ ...notes }], {}]] : []);
+    expect(drafts.draft("s-1")).toEqual(kept ? { text: "see notes", attachments: [notes] } : { text: "", attachments: [] });
   });
 });
