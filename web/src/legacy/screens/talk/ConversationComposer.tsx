@@ -26,6 +26,8 @@ export interface ConversationComposerProps {
   readonly readOnly: boolean;
   readonly busy: (sessionId: string) => boolean;
   readonly colleagueName: string;
+  // How the conversation's last turn failed on its connection, if it did.
+  readonly failure: "authentication" | "quota" | null;
   // The input row, given what stops a send and what a send passes first.
   readonly children: (blocked: boolean, gate: (sessionId: string, text: string, hasAttachments: boolean) => Promise<GateVerdict>) => ReactNode;
 }
@@ -40,11 +42,16 @@ export function useAttachmentProblem(kit: ComposerKit, client: { supportsFeature
   return attachmentProblem(attachments, capabilitiesOf(catalogue, inUse), client.supportsFeature(ATTACHMENTS_FEATURE));
 }
 
-export function ConversationComposer({ kit, window, conversations, sessionId, model, locale, readOnly, busy, colleagueName, children }: ConversationComposerProps) {
+export function ConversationComposer({ kit, window, conversations, sessionId, model, locale, readOnly, busy, colleagueName, failure, children }: ConversationComposerProps) {
   useStore(kit.runtime);
   useEffect(() => void kit.runtime.loadCatalogue(sessionId), [kit, sessionId]);
   const problem = useAttachmentProblem(kit, conversations.client, sessionId, model);
   const revoked = kit.runtime.revokedModel(sessionId);
+  const cwd = window.getSnapshot().sessions.find((entry) => entry.id === sessionId)?.cwd ?? "";
+  // The warning names the route and the new-chat default, which the route lists give.
+  useEffect(() => {
+    if (failure && cwd) void kit.runtime.loadRoutes(cwd);
+  }, [kit, failure, cwd]);
   const gate = useMemo(() => {
     const client = conversations.client;
     const host = {
@@ -67,7 +74,7 @@ export function ConversationComposer({ kit, window, conversations, sessionId, mo
       <ComposerWarnings
         locale={locale}
         readOnly={readOnly}
-        failure={null}
+        failure={kit.runtime.connectionFailure(failure)}
         attachmentProblem={problem}
         revoked={revoked}
         onChooseConnection={() => kit.runtime.openConnectionChooser()}

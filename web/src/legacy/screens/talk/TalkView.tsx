@@ -148,7 +148,7 @@ function TalkPanels({ sessionId, view, assistantName, assistantPortrait, state, 
         {taskApproval ? <TaskApprovalStatus state={taskApproval} sessionId={sessionId} canRevoke={!readOnly} onRevoke={(id, commandId) => models.approvals.revokeTaskApproval(id, commandId)} /> : null}
         <QueueStrip queued={talk.queued.get(sessionId) ?? []} busy={busy} onRetry={(index) => void models.send.retryQueued(sessionId, index)} onCancel={(index) => models.send.cancelQueued(sessionId, index)} />
         <ContextMeter meter={talk.contextMeters.get(sessionId)} busy={busy} onCompact={() => void models.history.compactConversation(sessionId)} />
-        <ConversationComposer kit={kit} window={window} conversations={conversations} sessionId={sessionId} model={state.sessions.find((entry) => entry.id === sessionId)?.model ?? ""} locale={locale === "en" ? "en" : "zh"} readOnly={readOnly} busy={isBusy} colleagueName={assistantName}>
+        <ConversationComposer kit={kit} window={window} conversations={conversations} sessionId={sessionId} model={state.sessions.find((entry) => entry.id === sessionId)?.model ?? ""} locale={locale === "en" ? "en" : "zh"} readOnly={readOnly} busy={isBusy} colleagueName={assistantName} failure={models.talk.failures.get(sessionId) ?? null}>
           {(blocked, gate) => (
             <Composer key={sessionId} models={models} drafts={kit.drafts} mentions={kit.mentions} sources={kit.attachments.sources} sessionId={sessionId} busy={busy} readOnly={readOnly} blocked={blocked} gate={gate} stagedWaiting={stagedDraft?.sessionId === sessionId} takeStaged={takeStaged} />
           )}
