@@ -101,7 +101,7 @@ describe.skipIf(!fakeEngineExe)("the work starter in the older interface", () =>
     expect(paramsOf(home, "session.create")).toEqual([expect.objectContaining({ cwd: expect.stringMatching(/\/\.tavo\/workspace$/) })]);
     await expect.poll(() => paramsOf(home, "session.submit").length).toBe(1);
     const [submitted] = paramsOf(home, "session.submit");
-    expect(submitted).toMatchObject({ mode: "start_if_idle", attachments: [{ kind: "image", path: "/home/tavo/SHOT.PNG" }] });
+    expect(submitted).toMatchObject({ attachments: [{ kind: "image", path: "/home/tavo/SHOT.PNG" }] });
     expect(String(submitted!.text)).toMatch(/^Help me complete this job: sort the screenshots\n\nFirst restate/);
   });
 });

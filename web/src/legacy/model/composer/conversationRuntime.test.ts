@@ -86,6 +86,14 @@ describe("a conversation's runtime", () => {
     expect(calls.filter((call) => call.startsWith("models")).length).toBe(2);
   });
 
+  it("names the failing route in the warning of a turn that failed on its connection", async () => {
+    const { model } = runtime();
+    await model.loadRoutes("/w");
+    expect(model.connectionFailure(null)).toBeNull();
+    expect(model.connectionFailure("quota")).toEqual({ quota: true, routeLabel: expect.stringContaining("Key A"), defaultLabel: null });
+    expect(model.connectionFailure("authentication")).toMatchObject({ quota: false });
+  });
+
   it("refuses a model that cannot read the history's images", async () => {
     const { model, calls, errors, settle } = runtime({ nativeImages: true });
     model.openMenu();

@@ -8,7 +8,7 @@ import type { CompanySpacePolicy } from "./copyRules";
 import type { ComposerDrafts } from "./drafts";
 import { readModelCatalogue, type ModelCatalogue } from "./modelCatalogue";
 import { readOrganizationRoutes, readProviderConnections, readProviderPins, type ProviderPins } from "./routeRecords";
-import type { OrganizationRoute, ProviderConnection, RouteContext } from "./routeLabels";
+import { newChatDefault, routeLabel, type OrganizationRoute, type ProviderConnection, type RouteContext } from "./routeLabels";
 import { RuntimeActions, type ApprovalMode, type CopiedConversation, type RuntimeClient, type SelectedConversation } from "./runtimeActions";
 import type { StagedChoice } from "./runtimeChoice";
 import { runtimeMenuView, type RuntimeMenuView } from "./runtimeMenu";
@@ -230,6 +230,14 @@ export class ConversationRuntime extends Store<ConversationRuntimeState> {
     const catalogue = state.catalogues.get(sessionId);
     if (!catalogue || catalogue.currentAvailable || state.staged.has(sessionId)) return null;
     return { model: catalogue.current, recommended: catalogue.recommendedModel };
+  }
+
+  /** What the warning of a turn that failed on its connection names: the route and a way out. */
+  connectionFailure(kind: "authentication" | "quota" | null): { quota: boolean; routeLabel: string; defaultLabel: string | null } | null {
+    const selected = this.host.selected();
+    if (!kind || !selected) return null;
+    const context = this.routeContext(selected);
+    return { quota: kind === "quota", routeLabel: routeLabel(this.host.locale(), context), defaultLabel: newChatDefault(context)?.connection.label ?? null };
   }
 
   routeContext(selected: RuntimeConversation): RouteContext {

@@ -3,6 +3,7 @@
 // or a failed start loses nothing.
 
 import { Store } from "../../../lib/store";
+import { appendToDraft } from "../dock/dockRules";
 import { EMPTY_DRAFT, mergeAttachments, type Draft, type DraftAttachment } from "./attachments";
 
 export type DraftMap = ReadonlyMap<string, Draft>;
@@ -23,6 +24,11 @@ export class ComposerDrafts extends Store<DraftMap> {
 
   setText(sessionId: string, text: string): void {
     this.put(sessionId, { ...this.draft(sessionId), text });
+  }
+
+  /** Text another view adds goes after what is there, on a line of its own. */
+  appendText(sessionId: string, text: string): void {
+    this.setText(sessionId, appendToDraft(this.draft(sessionId).text, text));
   }
 
   addAttachments(sessionId: string, added: readonly DraftAttachment[]): void {

@@ -4,6 +4,7 @@ import { createWebviewWindow } from "../../../native/plugins";
 import { ensureExtensionWindowWidth } from "../../../native/shellCommands";
 import type { EngineClient } from "../../engine";
 import { insertIntoDraft } from "../drafts/draftInserts";
+import { draftsOf } from "../composer/composerWiring";
 import type { TalkModels } from "../turns/talkModels";
 import type { LegacyWindowModel } from "../window/LegacyWindowModel";
 import { conversationZone } from "../window/zones";
@@ -63,7 +64,7 @@ export function createDockModel({ window, talk, client, confirm, native = DESKTO
     },
     compose: (text) => {
       const selected = state().activeSessionId;
-      if (talk && selected) insertIntoDraft(talk.drafts, selected, text);
+      if (talk && selected) insertIntoDraft(draftsOf(window), selected, text);
     },
   });
   if (talk) {

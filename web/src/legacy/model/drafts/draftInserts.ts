@@ -1,6 +1,5 @@
 // Text that another view puts into a conversation's draft: the open composer
 // takes it at once; without one it waits in the kept drafts.
-import { appendToDraft } from "../dock/dockRules";
 
 type InsertListener = (text: string) => void;
 
@@ -14,8 +13,8 @@ export function onDraftInsert(sessionId: string, listener: InsertListener): () =
   };
 }
 
-export function insertIntoDraft(drafts: Map<string, string>, sessionId: string, text: string): void {
+export function insertIntoDraft(drafts: { appendText(sessionId: string, text: string): void }, sessionId: string, text: string): void {
   const listener = listeners.get(sessionId);
   if (listener) listener(text);
-  else drafts.set(sessionId, appendToDraft(drafts.get(sessionId) ?? "", text));
+  else drafts.appendText(sessionId, text);
 }

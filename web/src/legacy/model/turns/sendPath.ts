@@ -25,6 +25,8 @@ export interface SendOptions {
   readonly pendingId?: string;
   readonly wireText?: string;
   readonly commandId?: string;
+  // A staged model the engine could not take yet: the turn starts only when idle and on that model.
+  readonly expected?: { readonly model: string; readonly effort: string };
 }
 
 export const MAX_BUSY_RETRIES = 4;
@@ -142,6 +144,7 @@ export class SendPath {
           sessionId,
           text: wireText,
           ...(wireAttachments.length ? { attachments: wireAttachments } : {}),
+          ...(useSubmit && options.expected ? { mode: "start_if_idle" as const, expectedModel: options.expected.model, expectedEffort: options.expected.effort } : {}),
           commandId,
         };
         const reply = useSubmit ? await client.submit(request) : await client.send(request);

@@ -1,7 +1,8 @@
 // What the composer, the decision card and the task section send: each
 // failure ends in the window's error line, and the composer gets its text
 // back when nothing was sent.
-import type { SendPath } from "./sendPath";
+import type { JsonObject } from "../../../lib/json";
+import type { SendOptions, SendPath } from "./sendPath";
 import { sendTexts } from "./sendTexts";
 import type { TalkModel } from "./TalkModel";
 
@@ -21,11 +22,13 @@ export class TalkActions {
   }
 
   /** Sends the trimmed draft; answers true when the draft must come back. */
-  async sendComposer(sessionId: string, draft: string): Promise<boolean> {
+  async sendComposer(sessionId: string, draft: string, attachments: readonly JsonObject[] = [], options: SendOptions = {}): Promise<boolean> {
     const text = draft.trim();
-    if (text === "") return false;
+    if (text === "" && attachments.length === 0) return false;
     try {
-      await this.send.sendIntoSession(sessionId, this.workObjectHeader(sessionId) + text);
+      const message = this.workObjectHeader(sessionId) + text;
+      if (attachments.length > 0 || options.expected) await this.send.sendMessage(sessionId, message, attachments, options);
+      else await this.send.sendIntoSession(sessionId, message);
       return false;
     } catch (error) {
       this.fail(error);

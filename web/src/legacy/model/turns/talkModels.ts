@@ -18,8 +18,6 @@ export interface TalkModels {
   readonly delegated: DelegatedReplies;
   readonly history: HistoryRewrites;
   readonly actions: TalkActions;
-  // What was typed and not yet sent, per conversation.
-  readonly drafts: Map<string, string>;
 }
 
 export function createTalkModels(): TalkModels {
@@ -32,7 +30,6 @@ export function createTalkModels(): TalkModels {
     approvals: new ApprovalAnswers(talk),
     delegated: new DelegatedReplies(talk),
     history: new HistoryRewrites(talk),
-    drafts: new Map(),
   };
 }
 

@@ -8,7 +8,7 @@ import { listenForDrops, type DropSubscribe } from "../../model/composer/fileDro
 import type { Locale } from "../../model/composer/runtimeTexts";
 import { starterText, type StarterTextKey } from "../../model/composer/starterTexts";
 import { workPrompt } from "../../model/composer/workPrompt";
-import { isComposing } from "./keys";
+import { isComposingKey } from "../../model/drafts/draftRules";
 import { AttachmentChips } from "./AttachmentChips";
 import "./composer.css";
 
@@ -84,7 +84,7 @@ export function WorkStarter({ locale, busy, onStart, onPickFiles, onPickDirector
           if (pending) void add(() => pending);
         }}
         onKeyDown={(event) => {
-          if (event.key === "Enter" && (event.ctrlKey || event.metaKey) && !isComposing(event)) {
+          if (event.key === "Enter" && (event.ctrlKey || event.metaKey) && !isComposingKey(event)) {
             event.preventDefault();
             void send();
           }

@@ -4,6 +4,7 @@
 import { useMemo, useState } from "react";
 import type { EngineClient } from "../../engine";
 import { createWorkStarterModels, type WorkSend } from "../../model/composer/composerWiring";
+import { useTalkModels } from "../talk/TalkContext";
 import { nativeDrops } from "../../model/composer/nativeLocalFiles";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
 import type { LegacyWindowModel } from "../../model/window/LegacyWindowModel";
@@ -18,8 +19,11 @@ export interface WorkStarterHostProps {
   readonly send?: WorkSend;
 }
 
-export function WorkStarterHost({ model, conversations, client, locale, send }: WorkStarterHostProps) {
+export function WorkStarterHost({ model, conversations, client, locale, send: given }: WorkStarterHostProps) {
   const [starting, setStarting] = useState(false);
+  const talk = useTalkModels();
+  // The conversation's own send path, so the first message behaves like any other.
+  const send = useMemo<WorkSend | undefined>(() => given ?? (talk ? (id, prompt, attachments) => talk.send.sendMessage(id, prompt, attachments.map((file) => ({ ...file }))) : undefined), [given, talk]);
   const { sources, starts } = useMemo(
     () => createWorkStarterModels({ window: model, conversations, client, setStarting, send }),
     [model, conversations, client, send],

@@ -6,7 +6,7 @@ import { agentDisplayName, agentSubtitle } from "../../../ui/portrait/agentNames
 import { AgentPortrait } from "../../../ui/portrait/AgentPortrait";
 import { conversationAgent } from "../../model/agents/mainAgent";
 import type { ConversationModels } from "../../model/conversations/conversationWiring";
-import type { WindowState } from "../../model/window/LegacyWindowModel";
+import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
 import { localTexts } from "../../model/window/localTexts";
 import { CONVERSATION_TEXTS } from "./conversationTexts";
 import { ProjectAnchor } from "./ProjectAnchor";
@@ -18,6 +18,7 @@ import { ENTRY_TEXTS } from "../agents/entryTexts";
 import { DockHeaderActions } from "../dock/DockHeaderActions";
 import { useDockModel } from "../dock/DockContext";
 import { CodingLinkButton } from "../external/link/CodingLinkButton";
+import { useConversationKit } from "../talk/useConversationKit";
 import "./conversation.css";
 
 export interface ConversationPaneProps {
@@ -25,9 +26,11 @@ export interface ConversationPaneProps {
   readonly models: ConversationModels;
   readonly roster: readonly AgentEntry[];
   readonly engineCwd: string;
+  readonly window: LegacyWindowModel;
 }
 
-export function ConversationPane({ state, models, roster, engineCwd }: ConversationPaneProps) {
+export function ConversationPane({ state, models, roster, engineCwd, window }: ConversationPaneProps) {
+  const kit = useConversationKit(window, models);
   const texts = localTexts(CONVERSATION_TEXTS, state.locale);
   const dock = useDockModel();
   const conversations = useStore(models.conversations);
@@ -77,7 +80,7 @@ export function ConversationPane({ state, models, roster, engineCwd }: Conversat
           {texts.readOnly} {view.readOnly}
         </p>
       ) : null}
-      {view && sessionId ? <TalkView key={sessionId} sessionId={sessionId} view={view} assistantName={name} assistantPortrait={replyPortrait} state={state} conversations={models} /> : null}
+      {view && sessionId ? <TalkView key={sessionId} sessionId={sessionId} view={view} assistantName={name} assistantPortrait={replyPortrait} state={state} conversations={models} kit={kit} window={window} /> : null}
     </div>
   );
 }

@@ -1,6 +1,6 @@
 // The composer's text box with its one button: stop while the conversation
 // works, else send. The box grows with what is typed.
-import { useLayoutEffect, useRef, type KeyboardEvent } from "react";
+import { useLayoutEffect, useRef, type ClipboardEvent, type KeyboardEvent, type RefObject } from "react";
 
 export interface ComposerInputRowProps {
   readonly value: string;
@@ -10,7 +10,10 @@ export interface ComposerInputRowProps {
   readonly disabled?: boolean;
   readonly sendLabel: string;
   readonly stopLabel: string;
-  readonly onChange: (value: string) => void;
+  // The caret comes along so completions can follow what is typed.
+  readonly onChange: (value: string, caret: number) => void;
+  readonly onPaste?: (event: ClipboardEvent<HTMLTextAreaElement>) => void;
+  readonly boxRef?: RefObject<HTMLTextAreaElement | null>;
   readonly onKeyDown: (event: KeyboardEvent<HTMLTextAreaElement>) => void;
   readonly onSend: () => void;
   readonly onStop: () => void;
@@ -35,11 +38,12 @@ function fitHeight(box: HTMLTextAreaElement): void {
   box.style.overflowY = wanted > height + 1 ? "auto" : "hidden";
 }
 
-export function ComposerInputRow({ value, placeholder, busy, canSend, disabled, sendLabel, stopLabel, onChange, onKeyDown, onSend, onStop }: ComposerInputRowProps) {
-  const box = useRef<HTMLTextAreaElement>(null);
+export function ComposerInputRow({ value, placeholder, busy, canSend, disabled, sendLabel, stopLabel, onChange, onKeyDown, onSend, onStop, onPaste, boxRef }: ComposerInputRowProps) {
+  const own = useRef<HTMLTextAreaElement>(null);
+  const box = boxRef ?? own;
   useLayoutEffect(() => {
     if (box.current) fitHeight(box.current);
-  }, [value]);
+  }, [box, value]);
   useLayoutEffect(() => {
     const element = box.current;
     if (!element || typeof ResizeObserver === "undefined") return;
@@ -51,10 +55,10 @@ export function ComposerInputRow({ value, placeholder, busy, canSend, disabled, 
     });
     observer.observe(element);
     return () => observer.disconnect();
-  }, []);
+  }, [box]);
   return (
     <div className="talk-composer-row">
-      <textarea ref={box} className="talk-composer-box" rows={1} value={value} placeholder={placeholder} aria-label={placeholder} disabled={disabled} onChange={(event) => onChange(event.target.value)} onKeyDown={onKeyDown} />
+      <textarea ref={box} className="talk-composer-box" rows={1} value={value} placeholder={placeholder} aria-label={placeholder} disabled={disabled} onChange={(event) => onChange(event.target.value, event.target.selectionStart)} onKeyDown={onKeyDown} onPaste={onPaste} />
       {busy ? (
         <button type="button" className="ui-button talk-composer-stop" onClick={onStop}>
           {stopLabel}

@@ -11,7 +11,9 @@ import type { ApprovalChoice } from "../../model/turns/approvalAnswers";
 import { followConversations } from "../../model/turns/followConversations";
 import { applyReadOnlyRule } from "../../model/turns/talkModels";
 import type { ApprovalItem } from "../../model/turns/transcriptItems";
-import type { WindowState } from "../../model/window/LegacyWindowModel";
+import type { LegacyWindowModel, WindowState } from "../../model/window/LegacyWindowModel";
+import type { ComposerKit } from "../composer/useComposerKit";
+import { ConversationComposer } from "./ConversationComposer";
 import { SessionTranscript } from "../conversation/SessionTranscript";
 import { useStore } from "../conversation/useStore";
 import { Composer } from "./Composer";
@@ -36,6 +38,8 @@ export interface TalkViewProps {
   readonly assistantPortrait?: ReactNode;
   readonly state: WindowState;
   readonly conversations: ConversationModels;
+  readonly kit: ComposerKit;
+  readonly window: LegacyWindowModel;
 }
 
 export function TalkView(props: TalkViewProps) {
@@ -45,7 +49,7 @@ export function TalkView(props: TalkViewProps) {
   return <TalkPanels {...props} />;
 }
 
-function TalkPanels({ sessionId, view, assistantName, assistantPortrait, state, conversations }: TalkViewProps) {
+function TalkPanels({ sessionId, view, assistantName, assistantPortrait, state, conversations, kit, window }: TalkViewProps) {
   const models = useTalkModels()!;
   const { t, locale } = useT();
   const talk = useFrameStore(models.talk);
@@ -64,6 +68,7 @@ function TalkPanels({ sessionId, view, assistantName, assistantPortrait, state, 
   const { stagedDraft } = useStore(conversations.conversations);
   const takeStaged = useCallback(() => conversations.conversations.takeStagedDraft(sessionId), [conversations, sessionId]);
   const busy = talk.busy.has(sessionId);
+  const isBusy = useCallback((id: string) => models.talk.state.busy.has(id), [models]);
   const readOnly = view.readOnly !== null;
   const items = talk.transcripts.get(sessionId) ?? view.items;
   const follow = useFollowBottom(scroll, sessionId, items);
@@ -143,15 +148,11 @@ function TalkPanels({ sessionId, view, assistantName, assistantPortrait, state, 
         {taskApproval ? <TaskApprovalStatus state={taskApproval} sessionId={sessionId} canRevoke={!readOnly} onRevoke={(id, commandId) => models.approvals.revokeTaskApproval(id, commandId)} /> : null}
         <QueueStrip queued={talk.queued.get(sessionId) ?? []} busy={busy} onRetry={(index) => void models.send.retryQueued(sessionId, index)} onCancel={(index) => models.send.cancelQueued(sessionId, index)} />
         <ContextMeter meter={talk.contextMeters.get(sessionId)} busy={busy} onCompact={() => void models.history.compactConversation(sessionId)} />
-        <Composer
-          key={sessionId}
-          models={models}
-          sessionId={sessionId}
-          busy={busy}
-          readOnly={readOnly}
-          stagedWaiting={stagedDraft?.sessionId === sessionId}
-          takeStaged={takeStaged}
-        />
+        <ConversationComposer kit={kit} window={window} conversations={conversations} sessionId={sessionId} model={state.sessions.find((entry) => entry.id === sessionId)?.model ?? ""} locale={locale === "en" ? "en" : "zh"} readOnly={readOnly} busy={isBusy} colleagueName={assistantName} failure={models.talk.failures.get(sessionId) ?? null}>
+          {(blocked, gate) => (
+            <Composer key={sessionId} models={models} drafts={kit.drafts} mentions={kit.mentions} sources={kit.attachments.sources} sessionId={sessionId} busy={busy} readOnly={readOnly} blocked={blocked} gate={gate} stagedWaiting={stagedDraft?.sessionId === sessionId} takeStaged={takeStaged} />
+          )}
+        </ConversationComposer>
       </div>
     </div>
   );

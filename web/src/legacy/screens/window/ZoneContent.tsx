@@ -32,7 +32,7 @@ export function ZoneContent({ state, conversations, roster, model, board, engine
   if ((state.zone === "chat" || state.zone === "projects") && state.activeSessionId !== null) {
     return (
       <DockedConversation state={state} models={conversations}>
-        <ConversationPane state={state} models={conversations} roster={roster} engineCwd={engineCwd} />
+        <ConversationPane state={state} models={conversations} roster={roster} engineCwd={engineCwd} window={model} />
       </DockedConversation>
     );
   }
