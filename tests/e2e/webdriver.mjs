@@ -94,6 +94,9 @@ export class Driver {
   static async start(env) {
     const port = await freePort();
     const child = spawn("WebKitWebDriver", [`--port=${port}`], {
+      // The application and the engine it starts inherit this folder; a checkout
+      // under /tmp would make the engine's sample conversations temporary ones.
+      cwd: os.homedir(),
       env: { ...process.env, ...env },
       stdio: ["ignore", "ignore", "pipe"],
     });

@@ -170,9 +170,10 @@ TEST_F(LegacyServe, PortIsThePreferredOneUnlessItIsHeld) {
   EXPECT_NE(runs()[0]["argv"][3], std::to_string(held.port));
 
   {
-    // 8790 held, by this test or by whoever has it already.
+    // Held by this test; when another process holds it instead, it may let go at
+    // any moment, so only a hold of our own proves anything.
     const HeldPort standard(preferred_serve_port);
-    EXPECT_NE(choose_serve_port().value(), preferred_serve_port);
+    if (standard.port == preferred_serve_port) EXPECT_NE(choose_serve_port().value(), preferred_serve_port);
   }
   uint16_t free = 0;
   {
