@@ -220,6 +220,8 @@ describe.skipIf(!fakeEngineExe)("the older interface's settings pages", () => {
     if (SHOTS) await page.screenshot({ path: `${SHOTS}/legacy-settings-capabilities-en.png` });
     await page.getByRole("button", { name: "Create a skill" }).click();
     await expect.poll(() => framesOf(home, "session.create").length).toBe(1);
+    // The new conversation's composer holds the builder's prompt, ready to send.
+    await expect.poll(() => page.inputValue(".talk-composer-box")).toContain("I want to create a reusable Tavo skill.");
   });
 
   it("prepares the local decision engine after its confirmation and follows it until ready", async () => {

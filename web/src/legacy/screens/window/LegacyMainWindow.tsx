@@ -49,6 +49,7 @@ import { OfficeContext } from "../office/officeContext";
 import { ExternalSessionsView } from "../external/ExternalSessionsView";
 import { ExternalSidebar } from "../external/ExternalSidebar";
 import { externalShown, useExternalSessions } from "../external/useExternalSessions";
+import { personalWorkspace } from "../../model/conversations/companyAccess";
 import "./window.css";
 
 dockViewSlots.agents = DockedTeam;
@@ -202,7 +203,13 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
             activeSpaceName={activeSpace?.name ?? ""}
             runRouteMutation={conversationModels.runRouteMutation}
             board={board}
-            onCreateSkill={() => conversationModels.conversations.startConversation(null, null).then((id) => id !== null && model.closeSettings())}
+            onCreateSkill={() =>
+              conversationModels.conversations.startConversation(personalWorkspace(connection.home), null).then((id) => {
+                if (id === null) return;
+                conversationModels.conversations.stageDraft(id, t("skillCreationPrompt"));
+                model.closeSettings();
+              })
+            }
             showError={(message) => conversationModels.conversations.setError(message)}
           /> : null}
       </div>
