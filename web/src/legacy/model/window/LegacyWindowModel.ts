@@ -415,12 +415,6 @@ export class LegacyWindowModel extends Store<WindowState> {
     this.updateSettings({ automationView: view });
   }
 
-  /** Where a delegated code task's live terminal continues: the coding sessions view, on that session. */
-  openCodingSession(runtimeSessionId: string, _runtime: string): boolean {
-    this.openLiveTerminal(runtimeSessionId);
-    return true;
-  }
-
   private preloadZone(zone: Zone): void {
     this.options.zoneLoaders?.[zone]?.().catch(ignore);
   }

@@ -113,7 +113,7 @@ export function LegacyWindowView({ connection, model, collaborationOpen = false,
   const groups = useGroupsZone(model, connection, conversationModels, state, t);
   const office = useOfficeModel(model, client, conversationModels, t, connection.home, dock);
   const teamHost = useMemo(
-    () => ({ client, agents: roster.map(hostAgent), openRuntimeSession: (id: string, runtime: string) => void model.openCodingSession(id, runtime) }),
+    () => ({ client, agents: roster.map(hostAgent), openRuntimeSession: (id: string) => model.openLiveTerminal(id) }),
     [client, roster, model],
   );
   const external = useExternalSessions(model, client, state, t);
