@@ -7,6 +7,7 @@
 
 #include "platform/bridge_scripts.hpp"
 #include "platform/navigation_guard.hpp"
+#include "platform/ui_font.hpp"
 
 namespace tavo::platform {
 namespace {
@@ -83,6 +84,7 @@ Result<std::unique_ptr<WebviewWindow>> WebviewWindow::create(WindowHost& host, c
   if (config.center) gtk_window_set_position(self->window_, GTK_WIN_POS_CENTER);
 
   WebKitUserContentManager* ucm = webkit_user_content_manager_new();
+  if (options.app_shell) install_ui_font(ucm);
   if (options.command_bridge) {
     install_command_bridge(ucm);
     g_signal_connect(ucm, "script-message-with-reply-received::tavo", G_CALLBACK(on_bridge_message), self.get());

@@ -2,6 +2,7 @@
 // whose first element names its kind.
 
 import type { CoreMessage, CoreMessageChoices, CoreMessagePart, CoreMessageValues, DateTimeStyle } from "./catalogues/coreMessage";
+import { dateTimeFormat, numberFormat, pluralRules } from "./intlFormats";
 
 export type { CoreMessage, CoreMessageChoices, CoreMessagePart, CoreMessageValues, DateTimeStyle } from "./catalogues/coreMessage";
 
@@ -13,14 +14,14 @@ interface RenderContext {
 }
 
 function formatNumber(language: string, value: number, style?: string): string {
-  return new Intl.NumberFormat(language, style === "integer" ? { maximumFractionDigits: 0 } : {}).format(value);
+  return numberFormat(language, style === "integer" ? { maximumFractionDigits: 0 } : undefined).format(value);
 }
 
 function formatDateTime(language: string, kind: "date" | "time", value: string | number, style?: DateTimeStyle): string {
   const moment = new Date(value);
   if (Number.isNaN(moment.getTime())) return String(value);
   const chosen = style ?? "medium";
-  return new Intl.DateTimeFormat(language, kind === "date" ? { dateStyle: chosen } : { timeStyle: chosen }).format(moment);
+  return dateTimeFormat(language, kind === "date" ? { dateStyle: chosen } : { timeStyle: chosen }).format(moment);
 }
 
 function pluralBranch(
@@ -31,7 +32,7 @@ function pluralBranch(
 ): CoreMessage | undefined {
   const exact = Object.keys(choices).find((choice) => choice.startsWith("=") && Number(choice.slice(1)) === value);
   if (exact !== undefined) return choices[exact];
-  const category = new Intl.PluralRules(language, { type }).select(value);
+  const category = pluralRules(language, { type }).select(value);
   return Object.hasOwn(choices, category) ? choices[category] : choices.other;
 }
 

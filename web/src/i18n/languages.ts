@@ -36,7 +36,19 @@ function splitByHand(text: string): LanguageAndScript {
   return { language, script: script ? script[0]!.toUpperCase() + script.slice(1) : null };
 }
 
+// Texts are resolved on every lookup of a message, so each answer is kept.
+const resolved = new Map<string, SupportedLanguage | null>();
+
 export function resolveLanguage(text: string): SupportedLanguage | null {
+  let answer = resolved.get(text);
+  if (answer === undefined) {
+    answer = resolveUncached(text);
+    resolved.set(text, answer);
+  }
+  return answer;
+}
+
+function resolveUncached(text: string): SupportedLanguage | null {
   const cleaned = text.trim().replaceAll("_", "-");
   if (cleaned === "") return null;
   const { language, script } = expandWithLocaleService(cleaned) ?? splitByHand(cleaned);

@@ -2,6 +2,7 @@
 
 import { lookupMessage } from "./catalogues";
 import { catalogueLanguage } from "./languages";
+import { listFormat } from "./intlFormats";
 
 export type MessageParams = Readonly<Record<string, unknown>>;
 
@@ -38,5 +39,5 @@ export function joinList(language: string, items: readonly string[]): string {
 
 /** Names in a sentence, joined as the language joins a list ("A, B, and C", "A、B和C"). */
 export function listNames(language: string, names: readonly string[]): string {
-  return new Intl.ListFormat(catalogueLanguage(language), { type: "conjunction" }).format(names);
+  return listFormat(catalogueLanguage(language), { type: "conjunction" }).format(names);
 }

@@ -6,6 +6,7 @@ import { legacyText, type LegacyHalf } from "./legacy-dictionary";
 import { normalizeLanguage } from "./languages";
 import { fillPlaceholders, formatMessage, type MessageParams } from "./messages";
 import { DEFAULT_LANGUAGE } from "./registry";
+import { pluralRules } from "./intlFormats";
 
 export type Translate = (key: string, params?: MessageParams) => string;
 
@@ -15,7 +16,7 @@ const isPresent = (value: unknown) => value !== null && value !== undefined;
 // English says "1 message", never "1 messages".
 function countedKey(tag: string, key: string, params: MessageParams): string {
   const count = params.n ?? params.count;
-  if (typeof count !== "number" || new Intl.PluralRules(tag).select(count) !== "one") return key;
+  if (typeof count !== "number" || pluralRules(tag).select(count) !== "one") return key;
   return isCatalogueKey(`${key}.one`) ? `${key}.one` : key;
 }
 

@@ -16,6 +16,8 @@ import "./workspace.css";
 
 export type { WorkspaceMode };
 
+const CONNECTING_PHASES: ReadonlySet<string> = new Set(["connecting", "handshake", "loading"]);
+
 export interface WorkspaceRootProps {
   readonly mode?: WorkspaceMode;
   // Already started for this mode; the root stops it when it unmounts.
@@ -48,9 +50,13 @@ export default function WorkspaceRoot({ mode = "workspace", connection }: Worksp
   }, [locale]);
 
   // A few shared texts (the skill prompt, "Technical details") live in the
-  // translator's flat dictionary; its texts show once it has arrived.
+  // translator's flat dictionary; its texts show once it has arrived. They
+  // load once the connection's attempt has settled (after the screen it ends
+  // on has been put up), so they never hold up the attempt's answers.
+  const settled = !CONNECTING_PHASES.has(view.phase);
   const [, setDictionaryArrived] = useState(0);
   useEffect(() => {
+    if (!settled) return;
     let current = true;
     loadLegacyDictionary(locale === "en" ? "en" : "zh").then(
       () => current && setDictionaryArrived((count) => count + 1),
@@ -59,7 +65,7 @@ export default function WorkspaceRoot({ mode = "workspace", connection }: Worksp
     return () => {
       current = false;
     };
-  }, [locale]);
+  }, [locale, settled]);
 
   const reconnect = () => void controller.start();
   return (

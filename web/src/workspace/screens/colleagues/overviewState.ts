@@ -7,6 +7,7 @@ import type { AgentRecord, WorkspaceView } from "../../core/workspaceView";
 import { pendingApprovals as pendingApprovalFields, taskStatus, type TaskStatus } from "../../model/workspaceActivity";
 import { agentDisplayName } from "../shared/labels";
 import { taskGroup, type TaskGroup } from "./taskStatus";
+import { collator } from "../../../i18n/intlFormats";
 
 export interface Activity {
   readonly observedAt: number;
@@ -147,12 +148,12 @@ export function buildTaskLists(
     const status = taskStatus(record.status);
     tasks.push({ id: record.taskId, title: record.objective, status, group: taskGroup(status), colleagueLabel: record.colleague });
   }
-  const collator = new Intl.Collator(locale);
+  const names = collator(locale);
   const expiry = (record: WaitingRecord) => {
     const time = Date.parse(text(record.approval?.expiresAt));
     return Number.isFinite(time) ? time : Number.POSITIVE_INFINITY;
   };
-  waiting.sort((a, b) => Number(b.highPriority) - Number(a.highPriority) || expiry(a) - expiry(b) || collator.compare(a.id, b.id));
+  waiting.sort((a, b) => Number(b.highPriority) - Number(a.highPriority) || expiry(a) - expiry(b) || names.compare(a.id, b.id));
   return { tasks, waiting };
 }
 

@@ -2,6 +2,7 @@
 // pinned, folders, recent, and the hidden entries at the bottom.
 
 import { folderId, type RosterPreferences } from "./rosterPreferences";
+import { collator, dateTimeFormat } from "../../../i18n/intlFormats";
 
 export interface RosterEntry {
   readonly id: string;
@@ -40,8 +41,8 @@ export function badgeText(count: number): string {
 }
 
 export function sortEntries(entries: readonly RosterEntry[], locale: string): RosterEntry[] {
-  const collator = new Intl.Collator(locale);
-  return [...entries].sort((a, b) => b.order - a.order || collator.compare(a.name, b.name) || collator.compare(a.id, b.id));
+  const compare = collator(locale);
+  return [...entries].sort((a, b) => b.order - a.order || compare.compare(a.name, b.name) || compare.compare(a.id, b.id));
 }
 
 const codeUnitOrder = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
@@ -87,5 +88,5 @@ export function entryTime(timestamp: string, locale: string, now: Date = new Dat
   if (timestamp === "" || Number.isNaN(time.getTime())) return "";
   const today = time.getFullYear() === now.getFullYear() && time.getMonth() === now.getMonth() && time.getDate() === now.getDate();
   if (today) return `${two(time.getHours())}:${two(time.getMinutes())}`;
-  return new Intl.DateTimeFormat(locale, { month: "numeric", day: "numeric" }).format(time);
+  return dateTimeFormat(locale, { month: "numeric", day: "numeric" }).format(time);
 }

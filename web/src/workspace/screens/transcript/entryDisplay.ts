@@ -2,6 +2,7 @@
 
 import type { AgentRecord } from "../../core/workspaceView";
 import { agentDisplayName } from "../shared/labels";
+import { dateTimeFormat } from "../../../i18n/intlFormats";
 
 export function agentName(agent: AgentRecord | null | undefined): string {
   return agentDisplayName(agent ?? undefined) || "Tavo";
@@ -13,7 +14,7 @@ export function clockTime(locale: string, iso: unknown): string | null {
   const ms = Date.parse(iso);
   if (!Number.isFinite(ms)) return null;
   try {
-    return new Intl.DateTimeFormat(locale, { hour: "2-digit", minute: "2-digit" }).format(ms);
+    return dateTimeFormat(locale, { hour: "2-digit", minute: "2-digit" }).format(ms);
   } catch {
     return null;
   }
