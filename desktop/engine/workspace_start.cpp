@@ -13,6 +13,7 @@
 #include "engine/engine_process.hpp"
 #include "engine/language_registry.hpp"
 #include "engine/private_document.hpp"
+#include "engine/record_watch.hpp"
 #include "engine/workspace_launch.hpp"
 
 namespace tavo::engine {
@@ -95,8 +96,15 @@ Result<WorkspaceDevConnection> observe_owned_workspace_start(std::optional<Owned
   const auto deadline = std::chrono::steady_clock::now() + options.confirm_window;
   const auto engine = workspace_engine_path(options.sidecar);
   if (!engine) return fail(engine.error());
+  // The engine publishes its record ~20 ms after it starts; sleeping to the
+  // end of each round would add the rest of the round to every start.
+  std::optional<RecordWatch> watch;
   for (;;) {
     if (!slot) return fail("No owned Workspace startup");
+    if (!watch) watch.emplace(workspace_discovery_path(slot->root));
+    // Before the look, so a record written between the look and the wait
+    // ends that wait at once.
+    watch->arm();
     switch (poll_child(slot->pid)) {
       case ChildState::Unknown:
         return fail("Cannot inspect owned Workspace startup");
@@ -119,7 +127,7 @@ Result<WorkspaceDevConnection> observe_owned_workspace_start(std::optional<Owned
       return fail(
           "Workspace startup is not yet confirmed; attachment may be retried without restarting or resending tasks");
     }
-    std::this_thread::sleep_for(options.poll_interval);
+    watch->wait(options.poll_interval);
   }
 }
 

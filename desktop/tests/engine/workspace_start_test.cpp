@@ -12,12 +12,14 @@
 
 #include "commands/app_state.hpp"
 #include "common/home.hpp"
+#include "engine/discovery_record.hpp"
 #include "engine/engine_connection.hpp"
 #include "engine/engine_process.hpp"
 #include "engine/language_registry.hpp"
 #include "engine/sidecar_path.hpp"
 #include "engine/workspace_commands.hpp"
 #include "engine_fixtures.hpp"
+#include "support/background_child.hpp"
 #include "support/fake_engine_dir.hpp"
 #include "support/read_files.hpp"
 #include "support/scoped_env.hpp"
@@ -163,6 +165,40 @@ TEST_F(WorkspaceStartTest, ResumesThePendingStartInsteadOfLaunchingAgain) {
   EXPECT_FALSE(lock_.pending.has_value());
   EXPECT_EQ(record()["pid"], child);
   EXPECT_EQ(runs().size(), 1u);
+}
+
+// Rounds far longer than any start: confirmation follows the record, not
+// the end of the round that was running when it came.
+TEST_F(WorkspaceStartTest, ConfirmsWhenTheRecordAppearsRatherThanAtTheEndOfTheRound) {
+  scenario({{"recordDelayMs", 300}});
+  options_.poll_interval = std::chrono::seconds(8);
+  const auto started = std::chrono::steady_clock::now();
+  auto connection = connect();
+  ASSERT_TRUE(connection.ok()) << connection.error();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+  EXPECT_EQ(record()["pid"], runs()[0]["pid"]);
+}
+
+TEST_F(WorkspaceStartTest, RecordWrittenWhileNobodyWatchedIsConfirmedByTheFirstLook) {
+  scenario({{"recordDelayMs", 300}});
+  options_.confirm_window = std::chrono::milliseconds(0);
+  auto early = connect();
+  ASSERT_FALSE(early.ok());
+  ASSERT_TRUE(lock_.pending.has_value());
+  const auto child = static_cast<uint32_t>(lock_.pending->pid);
+  ASSERT_TRUE(test::wait_until(
+      [&] {
+        auto written = read_private_discovery_at(test::record_path(root()));
+        return written.ok() && written->record.pid == child;
+      },
+      10000));
+
+  options_.confirm_window = std::chrono::seconds(10);
+  options_.poll_interval = std::chrono::seconds(8);
+  const auto started = std::chrono::steady_clock::now();
+  auto resumed = connect();
+  ASSERT_TRUE(resumed.ok()) << resumed.error();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
 }
 
 TEST_F(WorkspaceStartTest, RecordNamingAnotherLiveEngineIsNeverTakenForTheChild) {
