@@ -54,7 +54,8 @@ bool RecordWatch::wait(std::chrono::milliseconds limit) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd ready{fd_, POLLIN, 0};
-    const int answer = ::poll(&ready, 1, static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX)));
+    const int answer =
+        ::poll(&ready, 1, static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX)));
     if (answer < 0 && errno != EINTR) break;
     if (answer <= 0) continue;
     switch (drain()) {

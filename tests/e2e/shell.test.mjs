@@ -57,6 +57,15 @@ describe("main window", () => {
     ]);
   });
 
+  test("sets the interface in the family fontconfig chooses for system-ui, named by the desktop", async () => {
+    const family = execFileSync("fc-match", ["-f", "%{family[0]}", "system-ui"], { encoding: "utf8" });
+    const [named, used] = await driver.execute(
+      `return [getComputedStyle(document.documentElement).getPropertyValue("--tavo-ui-font").trim(), getComputedStyle(document.body).fontFamily];`,
+    );
+    assert.equal(named, JSON.stringify(family));
+    assert.equal(used, `${JSON.stringify(family)}, sans-serif`);
+  });
+
   test("marks the page as running inside the desktop application", async () => {
     const marker = await driver.execute(
       "const d = window.__TAVO_DESKTOP__; return [typeof d, Object.isFrozen(d), typeof d.invoke, Object.keys(window).includes('__TAVO_DESKTOP__')]",
