@@ -152,7 +152,9 @@ describe("main window", () => {
       await driver.waitFor(() => seen.includes("member=NameLost"), "the bus monitor");
       assert.deepEqual(await driver.invoke("set_badge", { count: 5 }), { ok: true, value: null });
       assert.deepEqual(await driver.invoke("set_badge", { count: null }), { ok: true, value: null });
-      await driver.waitFor(async () => (seen.match(/member=Update/g) || []).length >= 2, "both badge signals");
+      // A signal's header can arrive before its body: wait for the second one's last field.
+      const bodies = () => seen.split(/member=Update/).slice(1);
+      await driver.waitFor(async () => /"count-visible"\s+variant\s+boolean/.test(bodies()[1] ?? ""), "both badge signals");
     } finally {
       monitor.kill();
     }

@@ -39,7 +39,9 @@ async function refusal(work: Promise<unknown>): Promise<string> {
   }
 }
 
-describe.skipIf(!fakeEngineExe)("scripted waits of the fake engine", () => {
+// Each case drives the real stand-in engine through several turns; on a busy
+// machine that takes longer than the default wait.
+describe.skipIf(!fakeEngineExe)("scripted waits of the fake engine", { timeout: 20_000 }, () => {
   it("raises every approval kind as a card would show it, and takes one answer each", async () => {
     const model = await connectedModel(["reply"]);
     for (const kind of APPROVAL_KINDS) await sendAndSettle(model, `approve:${kind}`);
