@@ -37,12 +37,16 @@ function splitByHand(text: string): LanguageAndScript {
 }
 
 // Texts are resolved on every lookup of a message, so each answer is kept.
+// A page meets a handful of language texts; the bound only keeps texts that
+// arrive from outside from growing the table without end.
 const resolved = new Map<string, SupportedLanguage | null>();
+const KEPT_TEXTS = 64;
 
 export function resolveLanguage(text: string): SupportedLanguage | null {
   let answer = resolved.get(text);
   if (answer === undefined) {
     answer = resolveUncached(text);
+    if (resolved.size >= KEPT_TEXTS) resolved.clear();
     resolved.set(text, answer);
   }
   return answer;
