@@ -61,6 +61,9 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
 
   ServeLoop run;
   return exit_status_of([&] {
+    // Before anything is written: a stop that comes as soon as the root
+    // appears must end the run cleanly, not kill it half set up.
+    run.handle_stop_signals(scenario.ignore_sigterm);
     const WorkspacePaths paths{options->root};
     const std::string instance_id = prepare_workspace_root(paths);
     // The scenario may publish a malformed token; the endpoint then expects that one.
@@ -77,8 +80,6 @@ int run_workspace_serve(const std::vector<std::string>& args, const Scenario& sc
     RpcEndpoint rpc(server.soup(), protocol, workspace_scenario.scripts, executable_dir() / kFrameLogFileName);
     protocol.engine().broadcast = [&rpc](const nlohmann::json& message) { rpc.broadcast(message); };
     const std::uint16_t port = server.listen(options->port);
-
-    run.handle_stop_signals(scenario.ignore_sigterm);
 
     run.publish_record_as_scripted(scenario, [&] {
       publish_discovery_record(paths.discovery_record(), discovery_record(port, instance_id, token, scenario),
