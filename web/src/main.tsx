@@ -6,6 +6,7 @@ import { loadCatalogues } from "./i18n/catalogues";
 import { currentLanguage } from "./i18n/languages";
 import { applyAppearance, readAppearance } from "./theme/appearance";
 import { installContextMenuPolicy } from "./shell/contextMenuPolicy";
+import { watchPageLeaving } from "./shell/pageLeaving";
 import { ShellRoot } from "./shell/ShellRoot";
 import { applyThemeMode, readThemeMode } from "./theme/themeMode";
 import "./styles.css";
@@ -13,6 +14,7 @@ import "./styles.css";
 applyThemeMode(readThemeMode());
 applyAppearance(readAppearance());
 installContextMenuPolicy(document);
+watchPageLeaving(window);
 
 const rootElement = document.getElementById("root");
 if (!rootElement) throw new Error("Tavo renderer root is unavailable");

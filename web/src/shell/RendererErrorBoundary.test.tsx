@@ -3,6 +3,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import { loadCatalogues } from "../i18n/catalogues";
 import { installNativeMock, type NativeMock } from "../testing/nativeMock";
 import { renderDom, settle, textOf, type Rendered } from "../testing/renderDom";
+import { watchPageLeaving } from "./pageLeaving";
 import { RendererErrorBoundary } from "./RendererErrorBoundary";
 
 function Broken({ error }: { error: Error }): never {
@@ -28,7 +29,10 @@ let rendered: Rendered | null = null;
 let draftEvents: number;
 const countDraftEvents = () => (draftEvents += 1);
 
-beforeAll(() => loadCatalogues("en", ["ws"]));
+beforeAll(() => {
+  watchPageLeaving(window);
+  return loadCatalogues("en", ["ws"]);
+});
 beforeEach(() => {
   mock = installNativeMock();
   draftEvents = 0;
@@ -79,6 +83,30 @@ describe("RendererErrorBoundary", () => {
     expect(errorName).toBe("TypeError");
     expect(componentNames.slice(0, 3)).toEqual(["Broken", "section", "Panel"]);
     expect(draftEvents).toBe(1);
+  });
+
+  it("records nothing for a failure while the page is going away, as when a reload cuts a module load short", async () => {
+    window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false }));
+    try {
+      rendered = await renderDom(
+        <RendererErrorBoundary>
+          <Panel error={namedError("TypeError")} />
+        </RendererErrorBoundary>,
+      );
+      await settle();
+      expect(mock.commands()).toEqual([]);
+      expect(draftEvents).toBe(0);
+    } finally {
+      window.dispatchEvent(new PageTransitionEvent("pageshow", { persisted: true }));
+    }
+    await rendered.unmount();
+    rendered = await renderDom(
+      <RendererErrorBoundary>
+        <Panel error={namedError("TypeError")} />
+      </RendererErrorBoundary>,
+    );
+    await settle();
+    expect(mock.commands()).toEqual(["renderer_ready", "record_renderer_failure"]);
   });
 
   it.each([

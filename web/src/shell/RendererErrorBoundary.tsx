@@ -3,6 +3,7 @@ import { recordRendererFailure } from "../native/crashCommands";
 import { rendererReady } from "../native/shellCommands";
 import { componentNamesFromStack } from "./componentStack";
 import { CRASH_DRAFT_UPDATED_EVENT, setRendererState } from "../crash/rendererState";
+import { pageIsLeaving } from "./pageLeaving";
 import { RendererRecoveryCard } from "./RendererRecoveryCard";
 
 interface BoundaryState {
@@ -25,7 +26,8 @@ export class RendererErrorBoundary extends Component<{ readonly children: ReactN
   }
 
   override componentDidCatch(error: unknown, info: ErrorInfo): void {
-    if (this.reported) return;
+    // A module load cut short by a reload fails here too; that is no crash.
+    if (this.reported || pageIsLeaving()) return;
     this.reported = true;
     setRendererState("recovery");
     rendererReady().catch(() => {});
