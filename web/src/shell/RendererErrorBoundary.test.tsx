@@ -85,8 +85,11 @@ describe("RendererErrorBoundary", () => {
     expect(draftEvents).toBe(1);
   });
 
-  it("records nothing for a failure while the page is going away, as when a reload cuts a module load short", async () => {
-    window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false }));
+  it.each([
+    ["the page is about to unload", () => window.dispatchEvent(new Event("beforeunload", { cancelable: true }))],
+    ["the page is hidden", () => window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false }))],
+  ])("records nothing for a failure once %s, as when a reload cuts a module load short", async (_name, leave) => {
+    leave();
     try {
       rendered = await renderDom(
         <RendererErrorBoundary>
@@ -100,6 +103,19 @@ describe("RendererErrorBoundary", () => {
       window.dispatchEvent(new PageTransitionEvent("pageshow", { persisted: true }));
     }
     await rendered.unmount();
+    rendered = await renderDom(
+      <RendererErrorBoundary>
+        <Panel error={namedError("TypeError")} />
+      </RendererErrorBoundary>,
+    );
+    await settle();
+    expect(mock.commands()).toEqual(["renderer_ready", "record_renderer_failure"]);
+  });
+
+  it("records a failure when something kept the page from unloading", async () => {
+    const keep = (event: Event) => event.preventDefault();
+    window.addEventListener("beforeunload", keep, { once: true });
+    window.dispatchEvent(new Event("beforeunload", { cancelable: true }));
     rendered = await renderDom(
       <RendererErrorBoundary>
         <Panel error={namedError("TypeError")} />
