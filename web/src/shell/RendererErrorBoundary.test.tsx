@@ -29,6 +29,17 @@ let rendered: Rendered | null = null;
 let draftEvents: number;
 const countDraftEvents = () => (draftEvents += 1);
 
+async function renderFailure(name: string): Promise<Rendered> {
+  const shown = await renderDom(
+    <RendererErrorBoundary>
+      <Panel error={namedError(name)} />
+    </RendererErrorBoundary>,
+  );
+  rendered = shown;
+  await settle();
+  return shown;
+}
+
 beforeAll(() => {
   watchPageLeaving(window);
   return loadCatalogues("en", ["ws"]);
@@ -61,14 +72,9 @@ describe("RendererErrorBoundary", () => {
   it("shows the recovery card, reports recovery and records the failure with component names", async () => {
     const recoveries = vi.fn();
     window.addEventListener("tavo-renderer-recovery", recoveries, { once: true });
-    rendered = await renderDom(
-      <RendererErrorBoundary>
-        <Panel error={namedError("TypeError")} />
-      </RendererErrorBoundary>,
-    );
-    await settle();
+    const shown = await renderFailure("TypeError");
 
-    const card = rendered.container.querySelector("main[role=alert]");
+    const card = shown.container.querySelector("main[role=alert]");
     expect(textOf(card)).toBe(
       "TAVO · DESKTOP" +
         "The interface did not start" +
@@ -91,24 +97,14 @@ describe("RendererErrorBoundary", () => {
   ])("records nothing for a failure once %s, as when a reload cuts a module load short", async (_name, leave) => {
     leave();
     try {
-      rendered = await renderDom(
-        <RendererErrorBoundary>
-          <Panel error={namedError("TypeError")} />
-        </RendererErrorBoundary>,
-      );
-      await settle();
+      await renderFailure("TypeError");
       expect(mock.commands()).toEqual([]);
       expect(draftEvents).toBe(0);
     } finally {
       window.dispatchEvent(new PageTransitionEvent("pageshow", { persisted: true }));
     }
-    await rendered.unmount();
-    rendered = await renderDom(
-      <RendererErrorBoundary>
-        <Panel error={namedError("TypeError")} />
-      </RendererErrorBoundary>,
-    );
-    await settle();
+    await rendered?.unmount();
+    await renderFailure("TypeError");
     expect(mock.commands()).toEqual(["renderer_ready", "record_renderer_failure"]);
   });
 
@@ -116,12 +112,7 @@ describe("RendererErrorBoundary", () => {
     const keep = (event: Event) => event.preventDefault();
     window.addEventListener("beforeunload", keep, { once: true });
     window.dispatchEvent(new Event("beforeunload", { cancelable: true }));
-    rendered = await renderDom(
-      <RendererErrorBoundary>
-        <Panel error={namedError("TypeError")} />
-      </RendererErrorBoundary>,
-    );
-    await settle();
+    await renderFailure("TypeError");
     expect(mock.commands()).toEqual(["renderer_ready", "record_renderer_failure"]);
   });
 
@@ -130,12 +121,7 @@ describe("RendererErrorBoundary", () => {
     ["fails", { reject: "persist crash report: disk full" }],
   ] as const)("announces the new draft only once recording %s", async (_name, outcome) => {
     mock.script("record_renderer_failure", { hold: true });
-    rendered = await renderDom(
-      <RendererErrorBoundary>
-        <Panel error={namedError("")} />
-      </RendererErrorBoundary>,
-    );
-    await settle();
+    await renderFailure("");
     expect(mock.calls[1]!.args).toMatchObject({ errorName: "Error" });
     expect(draftEvents).toBe(0);
 
@@ -147,13 +133,8 @@ describe("RendererErrorBoundary", () => {
   it("shows the card even when the desktop refuses every command", async () => {
     mock.script("renderer_ready", { reject: "window is gone" });
     mock.script("record_renderer_failure", { reject: "window is gone" });
-    rendered = await renderDom(
-      <RendererErrorBoundary>
-        <Panel error={namedError("RangeError")} />
-      </RendererErrorBoundary>,
-    );
-    await settle();
-    expect(rendered.container.querySelector("main[role=alert] h1")?.textContent).toBe("The interface did not start");
+    const shown = await renderFailure("RangeError");
+    expect(shown.container.querySelector("main[role=alert] h1")?.textContent).toBe("The interface did not start");
     expect(draftEvents).toBe(1);
   });
 });
