@@ -7,7 +7,7 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { makeHome, openApp } from "./webdriver.mjs";
+import { makeHome, openApp, openMainContact } from "./webdriver.mjs";
 import { count, keepScreenshot } from "./window_shots.mjs";
 
 const clipboardText = () => execFileSync(process.env.TAVO_CLIPBOARD_TEXT_EXE, { env: process.env, timeout: 5000, encoding: "utf8" });
@@ -18,8 +18,7 @@ test("Copy CLI recovery command puts the quoted command on the clipboard", { ski
   try {
     await driver.waitFor(async () => (await count(driver, ".legacy-boot-card[data-intent=assistant] button, .legacy-window")) > 0, "the start cards or the window");
     await driver.execute("document.querySelector('.legacy-boot-card[data-intent=assistant] button')?.click()");
-    await driver.waitFor(async () => (await count(driver, ".legacy-contact[data-agent-ref=main] .legacy-contact-open")) > 0, "the main assistant");
-    await driver.click(".legacy-contact[data-agent-ref=main] .legacy-contact-open");
+    await openMainContact(driver);
     await driver.waitFor(async () => (await count(driver, ".dock-launcher-anchor > button")) > 0, "the dock launcher");
     await driver.click(".dock-launcher-anchor > button");
     await driver.execute("[...document.querySelectorAll('[role=menuitem]')].find((item) => /Agent (collaboration|协作)/.test(item.textContent)).click()");

@@ -8,7 +8,7 @@ import path from "node:path";
 import { test } from "node:test";
 
 import { closeLegacyApp } from "./legacy_app.mjs";
-import { Driver, appBesideEngine, makeHome } from "./webdriver.mjs";
+import { Driver, appBesideEngine, makeHome, openMainContact } from "./webdriver.mjs";
 import { count, keepScreenshot } from "./window_shots.mjs";
 
 const ENTER = "\uE007";
@@ -41,8 +41,7 @@ test("a docked deck exports an editable PPTX through the save dialog and shows a
     await driver.setWindowRect({ width: 1400, height: 900 });
     await driver.waitFor(async () => (await count(driver, ".legacy-boot-card[data-intent=assistant] button")) > 0, "the start cards", 30000);
     await driver.click(".legacy-boot-card[data-intent=assistant] button");
-    await driver.waitFor(async () => (await count(driver, '.legacy-contact[data-agent-ref="main"] .legacy-contact-open')) > 0, "the main assistant", 30000);
-    await driver.click('.legacy-contact[data-agent-ref="main"] .legacy-contact-open');
+    await openMainContact(driver);
     await driver.waitFor(async () => (await count(driver, ".talk-composer-box")) > 0, "the composer");
     await driver.click(".talk-composer-box");
     await type(driver, `Make me slides for the review${ENTER}`);

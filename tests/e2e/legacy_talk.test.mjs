@@ -7,7 +7,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { Driver, appBesideEngine, makeHome } from "./webdriver.mjs";
+import { Driver, appBesideEngine, makeHome, openMainContact } from "./webdriver.mjs";
 
 const artifacts = process.env.TAVO_ARTIFACT_DIR ?? path.join(process.cwd(), "artifacts");
 const ENTER = "\uE007";
@@ -53,8 +53,7 @@ test("a message typed and sent with Enter reaches the engine once and its turn f
     await driver.execute(`localStorage.setItem("tavo.executionView.v1", "standard"); location.reload();`);
     await driver.waitFor(async () => (await count(driver, ".legacy-boot-card[data-intent=assistant] button")) > 0, "the start cards", 30000);
     await driver.click(".legacy-boot-card[data-intent=assistant] button");
-    await driver.waitFor(async () => (await count(driver, ".legacy-contacts .legacy-contact")) > 0, "the contact directory", 30000);
-    await driver.click('.legacy-contact[data-agent-ref="main"] .legacy-contact-open');
+    await openMainContact(driver);
     await driver.waitFor(async () => (await count(driver, ".talk-composer-box")) > 0, "the composer");
 
     await driver.click(".talk-composer-box");

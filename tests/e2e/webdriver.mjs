@@ -234,3 +234,17 @@ export async function openApp(home, extraEnv = {}) {
     throw error;
   }
 }
+
+const MAIN_CONTACT = '.legacy-contact[data-agent-ref="main"] .legacy-contact-open';
+
+// Opens the main assistant's conversation from the older window's contact
+// directory. The Space switcher arrives after the contacts and pushes them
+// down, so a click aimed before it is there lands on the heading above.
+export async function openMainContact(driver, timeoutMs = 30000) {
+  await driver.waitFor(
+    () => driver.execute("return document.querySelector(arguments[0]) !== null && document.querySelector('.legacy-space-trigger') !== null", [MAIN_CONTACT]),
+    "the main assistant below the Space switcher",
+    timeoutMs,
+  );
+  await driver.click(MAIN_CONTACT);
+}
