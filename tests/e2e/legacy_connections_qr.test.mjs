@@ -7,7 +7,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { makeHome, openApp } from "./webdriver.mjs";
+import { makeHome, openApp, waitForSpaceDirectory } from "./webdriver.mjs";
 
 const artifacts = process.env.TAVO_ARTIFACT_DIR ?? path.join(process.cwd(), "artifacts");
 
@@ -42,6 +42,7 @@ test("the WeChat login and phone pairing QR codes render and read back", async (
     await driver.waitFor(async () => (await count(driver, ".legacy-boot-card[data-intent=assistant] button")) > 0, "the start cards");
     await driver.execute("document.querySelector('.legacy-boot-card[data-intent=assistant] button').click()");
     await driver.waitFor(async () => (await count(driver, ".legacy-window")) > 0, "the main window");
+    await waitForSpaceDirectory(driver);
     await pressControl(driver, ",");
     await driver.click(".settings-nav-item[data-section=connections]");
     await driver.waitFor(() => clickButton(driver, "Log in again"), "the WeChat login button", 30_000);

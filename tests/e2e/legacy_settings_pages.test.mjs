@@ -8,7 +8,7 @@ import { existsSync, lstatSync, mkdirSync, readFileSync, rmSync, statSync, symli
 import path from "node:path";
 import { test } from "node:test";
 
-import { makeHome, openApp } from "./webdriver.mjs";
+import { makeHome, openApp, waitForSpaceDirectory } from "./webdriver.mjs";
 
 const artifacts = process.env.TAVO_ARTIFACT_DIR ?? path.join(process.cwd(), "artifacts");
 
@@ -29,11 +29,17 @@ const buttonIn = (card, label) =>
   `?.querySelectorAll('button') ?? [])].find((b) => b.textContent === ${JSON.stringify(label)})`;
 
 // Each press marks its button anew, so a dialog it opens is the next thing the driver meets.
+// The button may not be there yet (a page loads on first view) or not yet
+// enabled (a check started as the page opened is still running); a click
+// before then would be lost.
 let presses = 0;
 async function markButton(driver, card, label) {
   const mark = String(++presses);
-  const found = await driver.execute(`const b = ${buttonIn(card, label)}; if (!b) return false; b.setAttribute('data-e2e', arguments[0]); return true;`, [mark]);
-  assert.ok(found, `the button ${label} in ${card}`);
+  await driver.waitFor(
+    () => driver.execute(`const b = ${buttonIn(card, label)}; if (!b || b.disabled) return false; b.setAttribute('data-e2e', arguments[0]); return true;`, [mark]),
+    `the button ${label} in ${card}`,
+    30_000,
+  );
   await driver.click(`[data-e2e="${mark}"]`);
 }
 
@@ -69,6 +75,7 @@ test("installs the command-line tool, checks the login shell and removes Action 
     await driver.waitFor(async () => (await count(driver, ".legacy-boot-card[data-intent=assistant] button")) > 0, "the start cards");
     await driver.execute("document.querySelector('.legacy-boot-card[data-intent=assistant] button').click()");
     await driver.waitFor(async () => (await count(driver, ".legacy-window")) > 0, "the main window");
+    await waitForSpaceDirectory(driver);
 
     // The window synchronised the tool at mount already; start from nothing.
     const managed = path.join(home.home, ".tavo", "bin", "tavo");

@@ -95,12 +95,13 @@ describe("MarkdownMessage", () => {
   });
 
   it("renders a very long message in the background to the same sanitised HTML", async () => {
-    const text = Array.from({ length: 3000 }, (_, index) => `Paragraph ${index} with [a link](https://a.test/${index}) <b onmouseover="alert(1)">b</b>`).join("\n\n");
+    // Just past the background threshold: the test DOM's sanitising grows faster than linearly with the text.
+    const text = Array.from({ length: 1000 }, (_, index) => `Paragraph ${index} with [a link](https://a.test/${index}) <b onmouseover="alert(1)">b</b>`).join("\n\n");
     expect(text.length).toBeGreaterThan(64 * 1024);
     rendered = await renderDom(<MarkdownMessage text={text} {...labels} />);
     const body = await waitFor(() => rendered!.container.querySelector(".markdown-message:not([aria-busy])"), 15_000);
     expect(body.innerHTML).toBe(renderMarkdown(text));
-    expect(body.querySelectorAll("p")).toHaveLength(3000);
+    expect(body.querySelectorAll("p")).toHaveLength(1000);
     expect(body.querySelector("[onmouseover]")).toBeNull();
   }, 30_000);
 });
