@@ -7,7 +7,8 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { makeHome, openApp, openMainContact } from "./webdriver.mjs";
+import { openMainContact } from "./legacy_app.mjs";
+import { makeHome, openApp } from "./webdriver.mjs";
 import { count, keepScreenshot } from "./window_shots.mjs";
 
 const clipboardText = () => execFileSync(process.env.TAVO_CLIPBOARD_TEXT_EXE, { env: process.env, timeout: 5000, encoding: "utf8" });

@@ -7,8 +7,8 @@ import { existsSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { closeLegacyApp } from "./legacy_app.mjs";
-import { Driver, appBesideEngine, makeHome, openMainContact } from "./webdriver.mjs";
+import { closeLegacyApp, openMainContact } from "./legacy_app.mjs";
+import { Driver, appBesideEngine, makeHome } from "./webdriver.mjs";
 import { count, keepScreenshot } from "./window_shots.mjs";
 
 const ENTER = "\uE007";

@@ -8,7 +8,8 @@ import { existsSync, lstatSync, mkdirSync, readFileSync, rmSync, statSync, symli
 import path from "node:path";
 import { test } from "node:test";
 
-import { makeHome, openApp, waitForSpaceDirectory } from "./webdriver.mjs";
+import { waitForSpaceDirectory } from "./legacy_app.mjs";
+import { makeHome, openApp } from "./webdriver.mjs";
 
 const artifacts = process.env.TAVO_ARTIFACT_DIR ?? path.join(process.cwd(), "artifacts");
 

@@ -7,7 +7,8 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { Driver, appBesideEngine, makeHome, openMainContact } from "./webdriver.mjs";
+import { openMainContact } from "./legacy_app.mjs";
+import { Driver, appBesideEngine, makeHome } from "./webdriver.mjs";
 
 const artifacts = process.env.TAVO_ARTIFACT_DIR ?? path.join(process.cwd(), "artifacts");
 const ENTER = "\uE007";

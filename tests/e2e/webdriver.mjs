@@ -234,20 +234,3 @@ export async function openApp(home, extraEnv = {}) {
     throw error;
   }
 }
-
-// The older window's Space directory arrives a moment after its first view.
-// It puts the Space switcher above the lists (and the Space's name above the
-// settings sections) and pushes them down, so a click aimed before it is
-// there lands on whatever was above its target.
-export function waitForSpaceDirectory(driver, timeoutMs = 30000) {
-  return driver.waitFor(() => driver.execute("return document.querySelector('.legacy-space-trigger') !== null"), "the Space switcher", timeoutMs);
-}
-
-const MAIN_CONTACT = '.legacy-contact[data-agent-ref="main"] .legacy-contact-open';
-
-// Opens the main assistant's conversation from the older window's contact directory.
-export async function openMainContact(driver, timeoutMs = 30000) {
-  await waitForSpaceDirectory(driver, timeoutMs);
-  await driver.waitFor(() => driver.execute("return document.querySelector(arguments[0]) !== null", [MAIN_CONTACT]), "the main assistant", timeoutMs);
-  await driver.click(MAIN_CONTACT);
-}
