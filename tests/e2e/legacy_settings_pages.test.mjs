@@ -75,13 +75,17 @@ test("installs the command-line tool, checks the login shell and removes Action 
   try {
     await driver.waitFor(async () => (await count(driver, ".legacy-boot-card[data-intent=assistant] button")) > 0, "the start cards");
     await driver.execute("document.querySelector('.legacy-boot-card[data-intent=assistant] button').click()");
-    await driver.waitFor(async () => (await count(driver, ".legacy-window")) > 0, "the main window");
+    await driver.waitFor(async () => (await count(driver, ".legacy-window")) > 0, "the main window", 30_000);
     await waitForSpaceDirectory(driver);
 
-    // The window synchronised the tool at mount already; start from nothing.
+    // The window synchronises the tool at mount; once that has written its
+    // receipt (its last step), start from nothing. Removing it earlier lets
+    // the running install put it back.
     const managed = path.join(home.home, ".tavo", "bin", "tavo");
+    const receipt = path.join(home.home, ".tavo", "desktop-cli.json");
+    await driver.waitFor(async () => existsSync(receipt), "the tool synchronised at mount", 30_000);
     rmSync(managed, { force: true });
-    rmSync(path.join(home.home, ".tavo", "desktop-cli.json"), { force: true });
+    rmSync(receipt, { force: true });
     await pressControl(driver, ",");
     await driver.click(".settings-nav-item[data-section=engine]");
     await markButton(driver, "Command-line Tavo", "Recheck");
